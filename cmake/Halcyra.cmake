@@ -1,0 +1,48 @@
+# Shared build settings and the helpers every folder uses.
+
+add_library(halcyra_options INTERFACE)
+target_compile_options(halcyra_options INTERFACE
+  -Wall -Wextra
+  # The flight model and the rules must produce the same bits as the server:
+  # no fused multiply-add contraction and no fast-math reassociation.
+  -ffp-contract=off -fno-fast-math)
+target_include_directories(halcyra_options INTERFACE "${PROJECT_SOURCE_DIR}")
+if(HALCYRA_SANITIZE)
+  target_compile_options(halcyra_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(halcyra_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# halcyra_library(<target> [DEPS <libs...>])
+# One static library of the .cpp files directly inside the calling folder.
+function(halcyra_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${target} STATIC ${sources})
+  target_link_libraries(${target} PUBLIC halcyra_options ${ARG_DEPS})
+endfunction()
+
+# halcyra_test(<target> [DEPS <libs...>] [LABELS <labels...>])
+# One GoogleTest executable of the *_test.cpp files inside the calling folder.
+function(halcyra_test target)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${target} ${sources})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  target_link_libraries(${target} PRIVATE halcyra_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+# halcyra_bench(<target> [DEPS <libs...>])
+# One Google Benchmark executable of the .cpp files inside the calling folder.
+function(halcyra_bench target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${target} ${sources})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+  target_link_libraries(${target} PRIVATE halcyra_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
