@@ -18,6 +18,8 @@ endif()
 function(halcyra_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  # A folder's main.cpp is its program's entry, built by the folder's own add_executable.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC halcyra_options ${ARG_DEPS})
 endfunction()

@@ -1,0 +1,16 @@
+#include "hud/companion_frame.h"
+
+#include "platform/window/window.h"
+#include "shell/game_client.h"
+
+namespace halcyra {
+
+void drawCompanionWindow(GameClient* client, bool evenWhenHidden) {
+    platform::Window* window = client->companion.window;
+    if (window == nullptr) return;
+    if (!evenWhenHidden &&
+        (!platform::isWindowVisible(window) || platform::isWindowMinimized(window)))
+        return;
+}
+
+}  // namespace halcyra

@@ -1,0 +1,12 @@
+#pragma once
+// Drawing the companion window on the second display.
+
+namespace halcyra {
+
+struct GameClient;
+
+// Draws and presents the companion window when it is open; with `evenWhenHidden` false it is
+// skipped while the window is hidden or minimised.
+void drawCompanionWindow(GameClient* client, bool evenWhenHidden);
+
+}  // namespace halcyra

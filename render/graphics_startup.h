@@ -1,0 +1,22 @@
+#pragma once
+// Graphics start-up: the device on the main window, the render target and the first frame's state.
+#include <cstdint>
+#include <string_view>
+
+namespace halcyra::platform {
+struct Window;
+}
+
+namespace halcyra {
+
+struct GameClient;
+
+// Creates the device for the main window and builds the render target; with `startup` also loads
+// the settings and the device passkey. False on failure, with the reason in startupError.
+bool initGraphics(GameClient* client, platform::Window* window, bool startup);
+
+// Stores the message, a blank line, "Error: " and the code as "0x%08X" in startupError; returns
+// false so a failing step can end with it.
+bool setGraphicsError(GameClient* client, std::string_view message, uint32_t code);
+
+}  // namespace halcyra

@@ -1,0 +1,23 @@
+#include "shell/companion_display.h"
+
+#include "platform/window/window.h"
+#include "shell/game_client.h"
+
+namespace halcyra {
+
+bool openCompanionWindow(GameClient* client) {
+    // The companion window's screens are not built yet: it does not open.
+    (void)client;
+    return false;
+}
+
+void closeCompanionWindow(GameClient* client, bool byPlayer) {
+    CompanionDisplay& companion = client->companion;
+    if (companion.window != nullptr) {
+        platform::destroyWindow(companion.window);
+        companion.window = nullptr;
+    }
+    if (byPlayer) companion.companionWanted = 0;
+}
+
+}  // namespace halcyra

@@ -1,0 +1,187 @@
+#pragma once
+// The one object that holds all client state. The program entry builds it once; every subsystem
+// receives it by pointer. Members are laid out in groups, in the order their owners expect them;
+// each group's members arrive with the code that owns them.
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "net/network_client.h"
+#include "render/text_overlay.h"
+#include "shell/audio_engine.h"
+#include "shell/companion_display.h"
+#include "shell/frame_stats.h"
+#include "shell/module_hotkeys.h"
+#include "shell/passkey_file.h"
+#include "shell/text_field.h"
+
+namespace halcyra::platform {
+struct Window;
+struct GpuDevice;
+}  // namespace halcyra::platform
+
+namespace halcyra {
+
+struct GameClient {
+    GameClient();
+    ~GameClient();
+    GameClient(const GameClient&) = delete;
+    GameClient& operator=(const GameClient&) = delete;
+
+    // Window and graphics device.
+    platform::Window* hwnd = nullptr;
+    int32_t clientWidth = 1280;
+    int32_t clientHeight = 720;
+    std::string startupError;
+    platform::GpuDevice* device = nullptr;
+    TextOverlay textOverlay;
+
+    // World.
+    std::mt19937 rng;
+
+    // Own ship and its interface state.
+    float cameraZoom = 0.36f;
+    ModuleHotkeyTable moduleHotkeys;
+    uint8_t pilotGuideOpen = 0;
+    uint8_t pilotGuideFlightTab = 1;
+    int32_t pressedHudControl = -1;
+    int32_t hotkeyRebindSlot = -1;
+    std::string hotkeyPrompt;
+    uint8_t shipInfoOpen = 0;
+    int32_t refitCargoIndex = 0;
+    int32_t selectedCargoEntry = 0;
+    int32_t cargoListPage = 0;
+    int32_t stationPage = 0;
+    int32_t refitTargetSlot = -1;
+    float refitFlashTimer = 0.0f;
+    float shipyardActionTimer = 0.0f;
+    uint8_t pendingShipyardAction = 255;
+    uint8_t pendingShipyardItemKind = 255;
+
+    // Vault and station state.
+    uint64_t vaultViewHash = 0;
+    uint8_t pilotStorageReceived = 0;
+    int32_t selectedVaultEntry = 0;
+    uint8_t docked = 0;
+    uint8_t inAlienWreckageField = 0;
+    uint8_t inCasino = 0;
+
+    AudioEngine audio;
+    NetworkClient network;
+
+    // Frame statistics.
+    FrameTimeStats frameStats;
+    FrameTimeSummary frameSummary;
+    uint8_t frameSummaryReady = 0;
+    float presentMs = 0.0f;
+
+    // Title, files and the device passkey.
+    std::string windowTitle;
+    std::filesystem::path settingsPath;
+    std::filesystem::path passkeyPath;
+    DevicePasskey devicePasskey;
+
+    // Text fields and login.
+    TextFieldSpec pilotNameField = makeTextField(16, TextFieldPilotName);
+    TextFieldSpec squadNumberField = makeTextField(4, TextFieldDigits);
+    std::string pilotNameText;
+    std::string savedPilotName;
+    std::string loginMessage;
+    std::string chatDraft;
+    std::string squadNumberText;
+    std::string squadEditText;
+
+    // Feeds and front end.
+    uint8_t outOfWorld = 1;  // the client starts on the out-of-world screens
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    uint8_t commsInputOpen = 0;
+    uint8_t squadDialogOpen = 0;
+    uint8_t networkStarted = 0;
+    uint8_t frontScreen = 0;
+    uint8_t soundEnabled = 1;
+    int32_t frontEndState = 0;
+    int32_t loginFormMode = 2;
+    uint8_t escortMode = 0;
+
+    // Login, missions and the hangar store.
+    uint32_t zoneInstanceId = 0;
+    uint32_t hangarStoreRequestId = 0;
+    float hangarStoreTimer = 0.0f;
+    uint8_t hangarStoreInFlight = 0;
+    uint8_t hangarStoreFailed = 0;
+    uint8_t hangarStoreSilent = 0;
+    uint8_t hangarStoreRetry = 0;
+    uint8_t exitAfterHangarStore = 0;
+    uint8_t signOutAfterHangarStore = 0;
+    uint8_t activeShipClass = 0;
+    uint8_t resizePending = 0;
+    int32_t lastSwapChainError = 0;
+    float escortCameraZoom = 0.36f;
+
+    // Hotkeys, guides and panels.
+    ModuleHotkeyTable legacyHotkeys;
+    uint8_t legacyHotkeysKept = 0;
+    std::string legacyHotkeysText;
+    uint8_t fieldGuideOpen = 0;
+    uint8_t returnToFieldGuide = 0;
+    int32_t fieldGuidePage = 0;
+    int32_t guidePressed = -1;
+    float fieldGuideOpenTimer = 0.0f;
+    uint8_t cargoFilterMask = 63;
+    uint8_t vaultFilterMask = 63;
+    uint8_t cargoFilterDropdownOpen = 0;
+    int32_t pressedInventoryAction = -1;
+    int32_t selectedQuantity = 1;
+    int64_t pressedCargoHash = -1;
+    int64_t pressedEntryKey = -1;
+    uint8_t actionPopupOpen = 0;
+    uint32_t pendingCargoActionId = 0;
+    float pendingCargoActionTimer = 0.0f;
+    std::string noticeText;
+    std::string cargoActionSuccessText;
+    int32_t renameHangarIndex = -2;
+    uint64_t renameShipId = 0;
+    std::string shipNameText;
+    uint8_t namingNewShip = 0;
+    TextFieldSpec shipNameField = makeTextField(23, TextFieldPrintable);
+    uint8_t shipNameMissing = 0;
+    uint8_t cashSaleMode = 0;
+    uint32_t pendingSaleId = 0;
+    float pendingSaleTimer = 0.0f;
+    int32_t saleIndex = -1;
+    uint8_t saleIsShip = 0;
+    uint64_t saleHash = 0;
+    uint64_t saleValue = 0;
+    std::string saleTitle;
+    uint8_t saleShipHasCargo = 0;
+    uint8_t gameMenuFlag = 0;
+    int32_t knowledgeTab = 0;
+    int32_t gameMenuPressed = -1;
+    int32_t knowledgePages = 0;
+    std::string knowledgeQuantityText = "100";
+    uint8_t spectatorView = 0;
+    float spectatorScale = 0.09f;
+    uint8_t undockRequested = 0;
+
+    // Container panel, charts and the update check.
+    uint8_t zoneChartOpen = 0;
+    uint8_t uplinkFailureScreen = 0;
+    TextFieldSpec chartTextField = makeTextField(32, TextFieldPrintable);
+
+    // Market and trade.
+    uint8_t marketStatePresent = 0;
+    uint8_t tradeOrderOpen = 0;
+    uint8_t tradeBuyMode = 1;
+
+    // Control lock and the frozen frame.
+    float controlLockCountdown = 0.0f;
+
+    CompanionDisplay companion;
+};
+
+// Seed of the world random generator from a random-device value, the process id and the clock.
+uint32_t worldSeed(uint32_t randomDeviceValue, uint32_t processId, uint64_t monotonicNanoseconds);
+
+}  // namespace halcyra

@@ -1,0 +1,5 @@
+#include "shell/main_loop.h"
+
+int main() {
+    return halcyra::runClient();
+}

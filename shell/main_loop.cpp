@@ -1,0 +1,171 @@
+#include "shell/main_loop.h"
+
+#include <chrono>
+#include <string>
+
+#include "hud/companion_frame.h"
+#include "platform/gpu/gpu_device.h"
+#include "platform/window/window.h"
+#include "render/frame_composer.h"
+#include "render/graphics_startup.h"
+#include "shell/diagnostics.h"
+#include "shell/game_client.h"
+#include "shell/update_check.h"
+#include "shell/window_proc.h"
+#include "sim/simulation.h"
+
+namespace halcyra {
+
+GameClient* activeClient = nullptr;
+
+namespace {
+
+constexpr int kInitialClientWidth = 1280;
+constexpr int kInitialClientHeight = 720;
+
+int64_t monotonicNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void runMainLoop(GameClient* client) {
+    int64_t last = monotonicNanoseconds();
+    platform::Message message;
+    while (true) {
+        bool quit = false;
+        while (platform::peekMessage(&message)) {
+            if (message.message == platform::WM_QUIT) {
+                quit = true;
+                break;
+            }
+            platform::translateMessage(message);
+            platform::dispatchMessage(message);
+        }
+        if (quit) return;
+
+        const int64_t now = monotonicNanoseconds();
+        const float raw = static_cast<float>(static_cast<double>(now - last) / 1e9);
+        last = now;
+        const float dt = clampFrameTime(raw);
+
+        if (client->resizePending && !platform::isWindowMinimized(client->hwnd)) {
+            client->resizePending = 0;
+            if (!resizeMainTarget(client)) {
+                outputDebugString(client->startupError);
+                client->resizePending = 1;
+            }
+        }
+
+        CompanionDisplay& companion = client->companion;
+        if (companion.monitorRecountPending) {
+            companion.monitorRecountPending = 0;
+            companion.monitorCount = platform::monitorCount();
+            if (companion.monitorCount < 2 && companion.window != nullptr)
+                closeCompanionWindow(client, false);
+        }
+        if (companion.companionWanted && companion.window == nullptr &&
+            companion.monitorCount >= 2 && !companion.companionOpenFailed) {
+            if (!openCompanionWindow(client)) companion.companionOpenFailed = 1;
+        }
+
+        const int64_t a = monotonicNanoseconds();
+        simulateFrame(client, dt);
+        decayCorrectionOffset(client, dt);
+        const int64_t b = monotonicNanoseconds();
+        drawFrame(client, true);
+        drawCompanionWindow(client, false);
+        const int64_t c = monotonicNanoseconds();
+
+        addFrameTimes(&client->frameStats, raw,
+                      static_cast<float>(static_cast<double>(b - a) / 1e6),
+                      static_cast<float>(static_cast<double>(c - b) / 1e6), client->presentMs,
+                      &client->frameSummary, &client->frameSummaryReady);
+    }
+}
+
+}  // namespace
+
+WindowSize windowSizeForClient(int clientWidth, int clientHeight) {
+    return {clientWidth, clientHeight};
+}
+
+bool resizeMainTarget(GameClient* client) {
+    if (client->device == nullptr) return false;
+    client->textOverlay.releaseTarget();
+    int width = 1, height = 1;
+    platform::clientSize(client->hwnd, &width, &height);
+    client->clientWidth = width;
+    client->clientHeight = height;
+    if (!platform::bindWindowTarget(client->device, client->hwnd, &width, &height)) {
+        return setGraphicsError(client, "Direct3D could not access the display buffer.",
+                                0x80004005u);
+    }
+    client->clientWidth = width;
+    client->clientHeight = height;
+    return true;
+}
+
+void shutdownClient(GameClient* client) {
+    closeCompanionWindow(client, false);
+    client->network.shutdown();
+    client->audio = AudioEngine{};
+    client->textOverlay.releaseTarget();
+    platform::destroyGpuDevice(client->device);
+    client->device = nullptr;
+}
+
+int runClient() {
+    if (checkForUpdateAtStartup()) return 0;
+
+    std::string reason;
+    if (!platform::initWindowing(&reason)) {
+        outputDebugString("Ostravel: no display to open the window on: " + reason + "\n");
+        return 1;
+    }
+
+    const WindowSize outer = windowSizeForClient(kInitialClientWidth, kInitialClientHeight);
+    int cursorX = 0, cursorY = 0;
+    platform::cursorScreenPosition(&cursorX, &cursorY);
+    const platform::ScreenRect work = platform::monitorWorkAreaAt(cursorX, cursorY);
+
+    platform::WindowDesc desc;
+    desc.title = kInitialWindowTitle;
+    desc.x = work.x + (work.width - outer.width) / 2;
+    desc.y = work.y + (work.height - outer.height) / 2;
+    desc.clientWidth = kInitialClientWidth;
+    desc.clientHeight = kInitialClientHeight;
+    desc.proc = mainWindowProc;
+    platform::Window* window = platform::createWindow(desc, &reason);
+    if (window == nullptr) {
+        outputDebugString("Ostravel: the main window could not be created: " + reason + "\n");
+        platform::shutdownWindowing();
+        return 1;
+    }
+    platform::setMinimumClientSize(window, kInitialClientWidth, kInitialClientHeight);
+    platform::setCursor(platform::CursorKind::Cross);
+
+    int exitCode = 0;
+    {
+        GameClient client;
+        activeClient = &client;
+        if (!initGraphics(&client, window, true)) {
+            const std::string& text = client.startupError.empty()
+                                          ? std::string(kStartupErrorDefault)
+                                          : client.startupError;
+            platform::messageBox(window, text, kStartupErrorCaption,
+                                 platform::MB_OK | platform::MB_ICONERROR);
+            activeClient = nullptr;
+            exitCode = 2;
+        } else {
+            platform::showWindow(window, true);
+            runMainLoop(&client);
+            activeClient = nullptr;
+            shutdownClient(&client);
+        }
+    }
+    platform::shutdownWindowing();
+    return exitCode;
+}
+
+}  // namespace halcyra

@@ -1,0 +1,18 @@
+#include "sim/simulation.h"
+
+#include "shell/game_client.h"
+#include "shell/window_title.h"
+
+namespace halcyra {
+
+void simulateFrame(GameClient* client, float dt) {
+    (void)dt;
+    refreshWindowTitle(client);
+}
+
+void decayCorrectionOffset(GameClient* client, float dt) {
+    (void)client;
+    (void)dt;
+}
+
+}  // namespace halcyra
