@@ -802,6 +802,22 @@ int receiveMessagesOnConnection(Sockets* sockets, ConnectionHandle handle, Messa
     Connection* connection = visibleConnection(sockets, handle);
     if (connection == nullptr) return -1;
     if (out == nullptr || maxMessages <= 0) return 0;
+    if (connection->inbox.empty()) {
+        // Whatever the socket holds already is taken on this thread rather than waiting for the
+        // service thread to wake: a caller that polls sees a message one thread hop sooner.
+        ENetHost* host = connection->ownHost;
+        Listener* listener = nullptr;
+        if (host == nullptr) {
+            auto found = sockets->listeners.find(connection->listenSocket);
+            if (found != sockets->listeners.end()) {
+                listener = found->second.get();
+                host = listener->host;
+            }
+        }
+        if (host != nullptr) serviceHost(sockets, host, listener);
+        // Servicing may have ended the connection, but it never removes it.
+        if (connection->inbox.empty()) return 0;
+    }
     int count = 0;
     while (count < maxMessages && !connection->inbox.empty()) {
         connection->inboxBytes -= connection->inbox.front().data.size();

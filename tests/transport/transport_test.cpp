@@ -279,7 +279,7 @@ TEST_F(LoopbackTest, LargeReliableMessagesArriveWholeAndInOrder) {
     std::mt19937 random(7);
     for (uint8_t& b : big)
         b = static_cast<uint8_t>(random());
-    std::vector<uint8_t> bigger(3u << 20, 0xA5);
+    std::vector<uint8_t> bigger(kMaxReliableMessageBytes, 0xA5);
     bigger.back() = 0x5A;
 
     EXPECT_EQ(send(client, clientConnection, "before", kSendReliable), kResultOk);
