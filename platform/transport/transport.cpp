@@ -520,6 +520,9 @@ void serviceHost(Sockets* sockets, ENetHost* host, Listener* listener) {
                     onIncomingPeer(sockets, listener, event.peer);
                 } else if (connection != nullptr) {
                     onConnected(sockets, connection);
+                } else {
+                    // Someone connected to the port of a connection we opened.
+                    enet_peer_disconnect_now(event.peer, kEndRemoteProtocolViolation);
                 }
                 break;
             case ENET_EVENT_TYPE_RECEIVE:

@@ -529,25 +529,35 @@ TEST_F(LoopbackTest, BadHandshakesAndGarbageDoNotDisturbTheListener) {
     struct Case {
         const char* name;
         std::function<void(std::vector<uint8_t>&)> rewrite;
+        ConnectionState end;
+        int32_t reason;
     };
     const Case cases[] = {
-        {"truncated hello", [](std::vector<uint8_t>& b) { b.resize(10); }},
-        {"empty hello", [](std::vector<uint8_t>& b) { b.clear(); }},
-        {"hello with trailing bytes", [](std::vector<uint8_t>& b) { b.resize(b.size() + 64, 7); }},
-        {"hello of another kind", [](std::vector<uint8_t>& b) { b[0] = 9; }},
-        {"hello of another version", [](std::vector<uint8_t>& b) { b[1] = 77; }},
-        {"low-order key", [](std::vector<uint8_t>& b) { std::fill(b.begin() + 2, b.end(), 0); }},
-        {"changed key", [](std::vector<uint8_t>& b) { b[5] ^= 1; }},
+        {"truncated hello", [](std::vector<uint8_t>& b) { b.resize(10); },
+         ConnectionState::ClosedByPeer, kEndRemoteProtocolViolation},
+        {"empty hello", [](std::vector<uint8_t>& b) { b.clear(); }, ConnectionState::ClosedByPeer,
+         kEndRemoteProtocolViolation},
+        {"hello with trailing bytes", [](std::vector<uint8_t>& b) { b.resize(b.size() + 64, 7); },
+         ConnectionState::ClosedByPeer, kEndRemoteProtocolViolation},
+        {"hello of another kind", [](std::vector<uint8_t>& b) { b[0] = 9; },
+         ConnectionState::ClosedByPeer, kEndRemoteProtocolViolation},
+        {"hello of another version", [](std::vector<uint8_t>& b) { b[1] = 77; },
+         ConnectionState::ClosedByPeer, kEndRemoteBadProtocolVersion},
+        {"low-order key", [](std::vector<uint8_t>& b) { std::fill(b.begin() + 2, b.end(), 0); },
+         ConnectionState::ClosedByPeer, kEndRemoteBadCrypt},
+        // The server answers a key it was not sent; the client cannot check that proof.
+        {"changed key", [](std::vector<uint8_t>& b) { b[5] ^= 1; },
+         ConnectionState::ProblemDetectedLocally, kEndRemoteBadCert},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HelloRewrite hello{c.rewrite};
         setOutboundTap(client, rewriteHello, &hello);
         ConnectionHandle bad = connectWithKey(serverKey.publicKey);
-        ASSERT_TRUE(waitFor([&] {
-            const ConnectionStatusChange* last = clientLog.last(bad);
-            return last != nullptr && last->state != ConnectionState::Connected;
-        }));
+        ASSERT_TRUE(waitFor([&] { return clientLog.last(bad) != nullptr; }));
+        const ConnectionStatusChange* end = clientLog.last(bad);
+        EXPECT_EQ(end->state, c.end);
+        EXPECT_EQ(end->endReason, c.reason);
         EXPECT_FALSE(clientLog.saw(bad, ConnectionState::Connected));
         EXPECT_TRUE(closeConnection(client, bad, 0, nullptr, false));
         setOutboundTap(client, nullptr, nullptr);
