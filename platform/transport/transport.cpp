@@ -107,6 +107,7 @@ struct Listener {
     StatusCallback callback = nullptr;
     void* user = nullptr;
     uint16_t port = 0;
+    int64_t helloTimeout = kHelloTimeoutMicroseconds;
 
     Listener() = default;
     Listener(const Listener&) = delete;
@@ -483,7 +484,7 @@ void onIncomingPeer(Sockets* sockets, Listener* listener, ENetPeer* peer) {
     connection->listenSocket = listener->handle;
     connection->peer = peer;
     connection->phase = Phase::AwaitingClientHello;
-    connection->deadline = nowMicroseconds() + kHelloTimeoutMicroseconds;
+    connection->deadline = nowMicroseconds() + listener->helloTimeout;
     connection->callback = listener->callback;
     connection->user = listener->user;
     connection->remote = fromEnetAddress(peer->address);
@@ -712,7 +713,7 @@ ConnectionHandle connectByIPAddress(Sockets* sockets, const IpAddress& address,
     raw->user = options.user;
     raw->remote = address;
     raw->handshake.serverPublicKey = options.serverPublicKey;
-    raw->deadline = nowMicroseconds() + kConnectTimeoutMicroseconds;
+    raw->deadline = nowMicroseconds() + std::max<int64_t>(options.connectTimeoutMicroseconds, 0);
     raw->windowStartTime = nowMicroseconds();
     sockets->connections.emplace(raw->handle, std::move(connection));
 
@@ -926,6 +927,7 @@ ListenSocketHandle createListenSocket(Sockets* sockets, const IpAddress& localAd
     listener->callback = options.onStatusChanged;
     listener->user = options.user;
     listener->port = bound.port;
+    listener->helloTimeout = std::max<int64_t>(options.helloTimeoutMicroseconds, 0);
     ListenSocketHandle handle = listener->handle;
     sockets->listeners.emplace(handle, std::move(listener));
     wake(sockets);

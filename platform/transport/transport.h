@@ -73,6 +73,8 @@ struct ConnectOptions {
     StatusCallback onStatusChanged = nullptr;
     void* user = nullptr;
     Key serverPublicKey{};  // the only server the connection accepts
+    // Until the server has proved itself; then ENet's own time-outs watch the link.
+    int64_t connectTimeoutMicroseconds = kConnectTimeoutMicroseconds;
 };
 
 struct ListenOptions {
@@ -80,6 +82,8 @@ struct ListenOptions {
     void* user = nullptr;
     KeyPair serverKey;  // copied; the transport wipes its copy when the socket closes
     uint32_t maxConnections = 64;
+    // A peer that has not sent its hello by then is dropped, so silent peers cannot hold slots.
+    int64_t helloTimeoutMicroseconds = kHelloTimeoutMicroseconds;
 };
 
 struct Message {

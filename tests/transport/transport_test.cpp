@@ -571,6 +571,47 @@ TEST_F(LoopbackTest, BadHandshakesAndGarbageDoNotDisturbTheListener) {
     EXPECT_EQ(textOf(got[0]), "ping");
 }
 
+void dropHello(OutboundFrame& frame, void*) {
+    if (frame.reliable) frame.drop = true;
+}
+
+TEST_F(LoopbackTest, SilentPeersAndServersTimeOut) {
+    // A server that never answers: the attempt ends after the client's connect time-out.
+    ConnectOptions options;
+    options.onStatusChanged = recordStatus;
+    options.user = &clientLog;
+    options.serverPublicKey = serverKey.publicKey;
+    options.connectTimeoutMicroseconds = 300'000;
+    setOutboundTap(client, dropHello, nullptr);
+    ConnectionHandle unanswered =
+        connectByIPAddress(client, ipv4Address(0x7F000001, port), options);
+    // Nobody listening at all.
+    ConnectionHandle nobody = connectByIPAddress(client, ipv4Address(0x7F000001, 1), options);
+    for (ConnectionHandle handle : {unanswered, nobody}) {
+        ASSERT_TRUE(waitFor([&] { return clientLog.last(handle) != nullptr; }));
+        EXPECT_EQ(clientLog.last(handle)->state, ConnectionState::ProblemDetectedLocally);
+        EXPECT_EQ(clientLog.last(handle)->endReason, kEndMiscTimeout);
+        EXPECT_STREQ(clientLog.last(handle)->endText, "Timed out while connecting to the server");
+        EXPECT_TRUE(closeConnection(client, handle, 0, nullptr, false));
+    }
+    EXPECT_TRUE(serverLog.changes.empty()) << "a peer without a hello is never announced";
+
+    // A peer that never says hello is dropped by the listener after its hello time-out.
+    ListenOptions listen;
+    listen.serverKey = serverKey;
+    listen.helloTimeoutMicroseconds = 200'000;
+    ListenSocketHandle strict = createListenSocket(server, ipv4Address(0x7F000001, 0), listen);
+    ASSERT_NE(strict, kInvalidListenSocket);
+    options.connectTimeoutMicroseconds = kConnectTimeoutMicroseconds;
+    ConnectionHandle silent = connectByIPAddress(
+        client, ipv4Address(0x7F000001, listenSocketPort(server, strict)), options);
+    ASSERT_TRUE(waitFor([&] { return clientLog.last(silent) != nullptr; }));
+    EXPECT_EQ(clientLog.last(silent)->state, ConnectionState::ClosedByPeer);
+    EXPECT_EQ(clientLog.last(silent)->endReason, kEndMiscTimeout);
+    EXPECT_TRUE(closeListenSocket(server, strict));
+    EXPECT_FALSE(closeListenSocket(server, strict));
+}
+
 TEST_F(LoopbackTest, ServerShutdownReachesTheClient) {
     connectPair();
     kill(server);
@@ -578,6 +619,15 @@ TEST_F(LoopbackTest, ServerShutdownReachesTheClient) {
     ASSERT_TRUE(
         waitFor([&] { return clientLog.saw(clientConnection, ConnectionState::ClosedByPeer); }));
     EXPECT_EQ(clientLog.last(clientConnection)->endReason, kEndMiscTransportShutdown);
+}
+
+TEST_F(LoopbackTest, ClosingTheListenSocketEndsItsConnections) {
+    connectPair();
+    ASSERT_TRUE(closeListenSocket(server, listenSocket));
+    EXPECT_EQ(send(server, serverConnection, "late", kSendReliable), kResultNoConnection);
+    ASSERT_TRUE(
+        waitFor([&] { return clientLog.saw(clientConnection, ConnectionState::ClosedByPeer); }));
+    EXPECT_EQ(clientLog.last(clientConnection)->endReason, kEndMiscListenSocketClosed);
 }
 
 TEST_F(LoopbackTest, RealTimeStatusDescribesTheLink) {
