@@ -273,6 +273,40 @@ TEST_F(LoopbackTest, StatusChangesArriveOnlyFromRunCallbacks) {
     EXPECT_EQ(serverLog.changes.size(), serverChanges);
 }
 
+// Closes the connection from inside its own status callback, as the game's handler does.
+struct CloseOnEnd {
+    Sockets* sockets = nullptr;
+    int calls = 0;
+    bool closed = false;
+};
+
+void closeOnEnd(const ConnectionStatusChange& change, void* user) {
+    auto* state = static_cast<CloseOnEnd*>(user);
+    state->calls += 1;
+    if (change.state == ConnectionState::ClosedByPeer ||
+        change.state == ConnectionState::ProblemDetectedLocally) {
+        state->closed = closeConnection(state->sockets, change.connection, 0, nullptr, false);
+    }
+}
+
+TEST_F(LoopbackTest, ACallbackMayCloseItsOwnConnection) {
+    CloseOnEnd state{client};
+    ConnectOptions options;
+    options.onStatusChanged = closeOnEnd;
+    options.user = &state;
+    options.serverPublicKey = serverKey.publicKey;
+    clientConnection = connectByIPAddress(client, ipv4Address(0x7F000001, port), options);
+    ASSERT_TRUE(waitFor([&] { return state.calls == 1 && acceptedConnection() != 0; }));
+    serverConnection = acceptedConnection();
+    EXPECT_EQ(send(server, serverConnection, "unread", kSendReliable), kResultOk);
+    ASSERT_TRUE(closeConnection(server, serverConnection, 0, "restart", false));
+    ASSERT_TRUE(waitFor([&] { return state.closed; }));
+    pumpCallbacks();
+    EXPECT_EQ(state.calls, 2);
+    Message message;
+    EXPECT_EQ(receiveMessagesOnConnection(client, clientConnection, &message, 1), -1);
+}
+
 TEST_F(LoopbackTest, LargeReliableMessagesArriveWholeAndInOrder) {
     connectPair();
     std::vector<uint8_t> big(1u << 20);
