@@ -2,6 +2,7 @@
 // The ENet pair services both hosts on the benchmark thread; the transport pays for its service
 // threads as the game does, so the ratio is the whole price of the transport, not only the cipher.
 #include <benchmark/benchmark.h>
+#include <sodium.h>
 
 #include <array>
 #include <chrono>
@@ -169,6 +170,10 @@ void BM_RawEnetReliableStream(benchmark::State& state) {
 
 // The cipher alone: one frame sealed by one side and opened by the other.
 void BM_SealAndOpen(benchmark::State& state) {
+    if (sodium_init() < 0) {
+        state.SkipWithError("libsodium unavailable");
+        return;
+    }
     KeyPair server;
     generateKeyPair(&server);
     ClientHandshake handshake;
