@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <random>
 #include <vector>
 
 namespace halcyra::transport {
@@ -161,6 +162,25 @@ TEST(SecureSessionTest, ShortFramesAreMalformed) {
         EXPECT_EQ(openFrame(&session.accepted, frame, &kind, &plain), OpenResult::Malformed)
             << size;
     }
+}
+
+TEST(SecureSessionTest, RandomBytesNeverOpen) {
+    Session session;
+    std::mt19937 random(5);
+    FrameKind kind;
+    std::vector<uint8_t> plain;
+    for (int i = 0; i < 20000; ++i) {
+        std::vector<uint8_t> junk(random() % 64);
+        for (uint8_t& b : junk)
+            b = static_cast<uint8_t>(random());
+        if (!junk.empty()) junk[0] = static_cast<uint8_t>(3 + random() % 3);
+        ASSERT_NE(openFrame(&session.accepted, junk, &kind, &plain), OpenResult::Ok);
+        std::array<uint8_t, kServerHelloBytes> reply;
+        SessionKeys keys;
+        ASSERT_NE(answerClientHello(session.server, junk, &keys, &reply), HandshakeResult::Ok);
+    }
+    EXPECT_EQ(session.accepted.lastReliableCounter, 0u);
+    EXPECT_EQ(session.accepted.unreliable.highest, 0u);
 }
 
 TEST(SecureSessionTest, ReliableFramesMustKeepTheirOrder) {
