@@ -1,0 +1,210 @@
+// Round trips and reliable throughput on loopback: the encrypted transport beside plain ENet.
+// The ENet pair services both hosts on the benchmark thread; the transport pays for its service
+// threads as the game does, so the ratio is the whole price of the transport, not only the cipher.
+#include <benchmark/benchmark.h>
+#include <sodium.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/transport/baseline/raw_enet_pair.h"
+#include "platform/transport/transport.h"
+
+namespace halcyra::transport {
+namespace {
+
+void ignoreStatus(const ConnectionStatusChange&, void*) {}
+
+// A connected client and server in two transport instances.
+struct Pair {
+    Sockets* server = nullptr;
+    Sockets* client = nullptr;
+    ConnectionHandle clientConnection = kInvalidConnection;
+    ConnectionHandle serverConnection = kInvalidConnection;
+    Message batch[16];
+
+    static void onServerStatus(const ConnectionStatusChange& change, void* user) {
+        auto* pair = static_cast<Pair*>(user);
+        if (change.state == ConnectionState::Connected) pair->serverConnection = change.connection;
+    }
+
+    bool open() {
+        server = init(nullptr);
+        client = init(nullptr);
+        KeyPair key;
+        if (server == nullptr || client == nullptr || !generateKeyPair(&key)) return false;
+        ListenOptions listen;
+        listen.onStatusChanged = onServerStatus;
+        listen.user = this;
+        listen.serverKey = key;
+        ListenSocketHandle socket = createListenSocket(server, ipv4Address(0x7F000001, 0), listen);
+        ConnectOptions connect;
+        connect.onStatusChanged = ignoreStatus;
+        connect.serverPublicKey = key.publicKey;
+        clientConnection = connectByIPAddress(
+            client, ipv4Address(0x7F000001, listenSocketPort(server, socket)), connect);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        RealTimeStatus status;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            runCallbacks(server);
+            runCallbacks(client);
+            getConnectionRealTimeStatus(client, clientConnection, &status);
+            if (serverConnection != kInvalidConnection &&
+                status.state == ConnectionState::Connected) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    ~Pair() {
+        kill(client);
+        kill(server);
+    }
+
+    // Spins until `count` messages arrived on the connection.
+    bool await(Sockets* sockets, ConnectionHandle connection, int count) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int got = 0;
+        while (got < count) {
+            got += receiveMessagesOnConnection(sockets, connection, batch, 16);
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+        }
+        return true;
+    }
+};
+
+void transportRoundTrip(benchmark::State& state, bool reliable) {
+    Pair pair;
+    if (!pair.open()) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    std::vector<uint8_t> payload(static_cast<size_t>(state.range(0)), 0x5A);
+    const int flags = reliable ? kSendReliable : kSendNoNagle | kSendNoDelay;
+    for (auto _ : state) {
+        sendMessageToConnection(pair.client, pair.clientConnection, payload.data(),
+                                static_cast<uint32_t>(payload.size()), flags, nullptr);
+        if (!pair.await(pair.server, pair.serverConnection, 1)) {
+            state.SkipWithError("message lost");
+            return;
+        }
+        sendMessageToConnection(pair.server, pair.serverConnection, pair.batch[0].data.data(),
+                                static_cast<uint32_t>(pair.batch[0].data.size()), flags, nullptr);
+        if (!pair.await(pair.client, pair.clientConnection, 1)) {
+            state.SkipWithError("echo lost");
+            return;
+        }
+    }
+}
+
+void BM_TransportRoundTripUnreliable(benchmark::State& state) {
+    transportRoundTrip(state, false);
+}
+void BM_TransportRoundTripReliable(benchmark::State& state) {
+    transportRoundTrip(state, true);
+}
+
+void rawRoundTripBench(benchmark::State& state, bool reliable) {
+    baseline::RawEnetPair* pair = baseline::openRawEnetPair();
+    if (pair == nullptr) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    for (auto _ : state) {
+        if (!baseline::rawRoundTrip(pair, static_cast<size_t>(state.range(0)), reliable)) {
+            state.SkipWithError("echo lost");
+            break;
+        }
+    }
+    baseline::closeRawEnetPair(pair);
+}
+
+void BM_RawEnetRoundTripUnreliable(benchmark::State& state) {
+    rawRoundTripBench(state, false);
+}
+void BM_RawEnetRoundTripReliable(benchmark::State& state) {
+    rawRoundTripBench(state, true);
+}
+
+constexpr int kStreamMessages = 64;
+
+void BM_TransportReliableStream(benchmark::State& state) {
+    Pair pair;
+    if (!pair.open()) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    std::vector<uint8_t> payload(static_cast<size_t>(state.range(0)), 0x5A);
+    for (auto _ : state) {
+        for (int i = 0; i < kStreamMessages; ++i) {
+            sendMessageToConnection(pair.client, pair.clientConnection, payload.data(),
+                                    static_cast<uint32_t>(payload.size()), kSendReliable, nullptr);
+        }
+        if (!pair.await(pair.server, pair.serverConnection, kStreamMessages)) {
+            state.SkipWithError("stream stalled");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * kStreamMessages * state.range(0));
+}
+
+void BM_RawEnetReliableStream(benchmark::State& state) {
+    baseline::RawEnetPair* pair = baseline::openRawEnetPair();
+    if (pair == nullptr) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    for (auto _ : state) {
+        if (!baseline::rawStream(pair, static_cast<size_t>(state.range(0)), kStreamMessages)) {
+            state.SkipWithError("stream stalled");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * kStreamMessages * state.range(0));
+    baseline::closeRawEnetPair(pair);
+}
+
+// The cipher alone: one frame sealed by one side and opened by the other.
+void BM_SealAndOpen(benchmark::State& state) {
+    if (sodium_init() < 0) {
+        state.SkipWithError("libsodium unavailable");
+        return;
+    }
+    KeyPair server;
+    generateKeyPair(&server);
+    ClientHandshake handshake;
+    std::array<uint8_t, kClientHelloBytes> hello;
+    std::array<uint8_t, kServerHelloBytes> reply;
+    SessionKeys client;
+    SessionKeys accepted;
+    startClientHandshake(server.publicKey, &handshake, &hello);
+    answerClientHello(server, hello, &accepted, &reply);
+    finishClientHandshake(&handshake, reply, &client);
+    std::vector<uint8_t> plain(static_cast<size_t>(state.range(0)), 0x5A);
+    std::vector<uint8_t> frame(plain.size() + kSealOverheadBytes);
+    std::vector<uint8_t> opened;
+    FrameKind kind;
+    for (auto _ : state) {
+        sealFrame(&client, FrameKind::Reliable, plain, frame);
+        if (openFrame(&accepted, frame, &kind, &opened) != OpenResult::Ok) {
+            state.SkipWithError("frame refused");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_SealAndOpen)->Arg(28)->Arg(16384);
+BENCHMARK(BM_RawEnetRoundTripUnreliable)->Arg(28)->Arg(1024)->UseRealTime();
+BENCHMARK(BM_TransportRoundTripUnreliable)->Arg(28)->Arg(1024)->UseRealTime();
+BENCHMARK(BM_RawEnetRoundTripReliable)->Arg(28)->Arg(1024)->UseRealTime();
+BENCHMARK(BM_TransportRoundTripReliable)->Arg(28)->Arg(1024)->UseRealTime();
+BENCHMARK(BM_RawEnetReliableStream)->Arg(1024)->Arg(16384)->UseRealTime();
+BENCHMARK(BM_TransportReliableStream)->Arg(1024)->Arg(16384)->UseRealTime();
+
+}  // namespace
+}  // namespace halcyra::transport

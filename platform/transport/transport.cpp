@@ -1,0 +1,1000 @@
+#include "platform/transport/transport.h"
+
+#include <enet/enet.h>
+#include <poll.h>
+#include <sodium.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "platform/transport/transport_testing.h"
+
+namespace halcyra::transport {
+namespace {
+
+constexpr uint8_t kReliableChannel = 0;
+constexpr uint8_t kUnreliableChannel = 1;
+constexpr size_t kChannelCount = 2;
+// Resends, pings and time-outs need the host serviced even when nothing arrives; arrivals wake
+// the thread at once, so this only bounds timer precision.
+constexpr int kServicePollMilliseconds = 5;
+constexpr int64_t kLingerMicroseconds = 3'000'000;
+constexpr int64_t kRateWindowMicroseconds = 1'000'000;
+constexpr enet_uint32 kPeerTimeoutMinimumMs = 5000;
+constexpr enet_uint32 kPeerTimeoutMaximumMs = 10000;
+constexpr size_t kMaxWirePacketBytes = kMaxReliableMessageBytes + kSealOverheadBytes;
+constexpr size_t kCloseHeadBytes = 4;
+
+static_assert(kMaxUnreliableMessageBytes + kSealOverheadBytes + 32 <= ENET_HOST_DEFAULT_MTU,
+              "an unreliable frame must fit one datagram: ENet sends larger ones reliably");
+
+enum class Phase {
+    EnetConnecting,       // ours: waiting for ENet's connect
+    AwaitingServerHello,  // ours: hello sent, waiting for the server's proof
+    AwaitingClientHello,  // accepted: waiting for the client's hello
+    Open,
+    Ended,
+};
+
+struct Traffic {
+    uint64_t packetsIn = 0;
+    uint64_t bytesIn = 0;
+    uint64_t packetsOut = 0;
+    uint64_t bytesOut = 0;
+    uint64_t framesAccepted = 0;
+    uint64_t highestCounter = 0;
+};
+
+struct Connection {
+    ConnectionHandle handle = kInvalidConnection;
+    ListenSocketHandle listenSocket = kInvalidListenSocket;
+    ENetHost* ownHost = nullptr;  // connections we open have a host of their own
+    ENetPeer* peer = nullptr;
+    Phase phase = Phase::EnetConnecting;
+    ConnectionState state = ConnectionState::Connecting;
+    bool announced = false;  // the application knows the handle
+    bool detached = false;   // the application closed it; kept until ENet lets go of the peer
+    int64_t deadline = 0;    // handshake deadline, or the end of the linger
+    StatusCallback callback = nullptr;
+    void* user = nullptr;
+    IpAddress remote;
+    ClientHandshake handshake;
+    SessionKeys keys;
+    std::deque<Message> inbox;
+    uint64_t inboxBytes = 0;
+    int64_t nextReceivedNumber = 1;
+    int64_t nextSentNumber = 1;
+    Traffic traffic;
+    Traffic windowStart;
+    int64_t windowStartTime = 0;
+    float inPacketsPerSecond = 0.0f;
+    float inBytesPerSecond = 0.0f;
+    float outPacketsPerSecond = 0.0f;
+    float outBytesPerSecond = 0.0f;
+    float qualityLocal = -1.0f;
+    uint64_t droppedFrames = 0;
+    int32_t endReason = kEndInvalid;
+    char endText[kMaxEndTextBytes + 1] = {};
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        wipeKeys(&keys);
+        wipeHandshake(&handshake);
+        // Unread messages may carry secrets (a login result carries a passkey).
+        for (Message& message : inbox)
+            sodium_memzero(message.data.data(), message.data.size());
+    }
+};
+
+struct Listener {
+    ListenSocketHandle handle = kInvalidListenSocket;
+    ENetHost* host = nullptr;
+    KeyPair key;
+    StatusCallback callback = nullptr;
+    void* user = nullptr;
+    uint16_t port = 0;
+    int64_t helloTimeout = kHelloTimeoutMicroseconds;
+
+    Listener() = default;
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    ~Listener() { sodium_memzero(&key, sizeof(key)); }
+};
+
+struct QueuedStatus {
+    ConnectionStatusChange change;
+    StatusCallback callback = nullptr;
+    void* user = nullptr;
+};
+
+}  // namespace
+
+struct Sockets {
+    std::mutex mutex;
+    std::thread service;
+    std::atomic<bool> stopping{false};
+    int wakeFd = -1;
+    uint32_t nextHandle = 1;
+    std::map<ConnectionHandle, std::unique_ptr<Connection>> connections;
+    std::map<ListenSocketHandle, std::unique_ptr<Listener>> listeners;
+    std::vector<QueuedStatus> statusQueue;
+    OutboundTap tap = nullptr;
+    void* tapUser = nullptr;
+};
+
+namespace {
+
+int64_t nowMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void wake(Sockets* sockets) {
+    uint64_t one = 1;
+    ssize_t written = write(sockets->wakeFd, &one, sizeof(one));
+    (void)written;  // a full counter already means "wake up"
+}
+
+uint32_t takeHandle(Sockets* sockets) {
+    for (;;) {
+        uint32_t handle = sockets->nextHandle++;
+        if (handle == 0) continue;
+        if (sockets->connections.count(handle) == 0 && sockets->listeners.count(handle) == 0) {
+            return handle;
+        }
+    }
+}
+
+ENetAddress toEnetAddress(const IpAddress& address) {
+    ENetAddress result;
+    uint32_t v4 = ipv4Of(address);
+    uint8_t bytes[4] = {static_cast<uint8_t>(v4 >> 24), static_cast<uint8_t>(v4 >> 16),
+                        static_cast<uint8_t>(v4 >> 8), static_cast<uint8_t>(v4)};
+    std::memcpy(&result.host, bytes, 4);  // ENet keeps the host in network byte order
+    result.port = address.port;
+    return result;
+}
+
+IpAddress fromEnetAddress(const ENetAddress& address) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &address.host, 4);
+    uint32_t v4 = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) |
+                  (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
+    return ipv4Address(v4, address.port);
+}
+
+// Texts reach logs and screens: printable ASCII only, cut to the field.
+void copyEndText(char* out, std::string_view text) {
+    size_t length = std::min(text.size(), kMaxEndTextBytes);
+    for (size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        out[i] = (c >= 32 && c <= 126) ? c : '?';
+    }
+    out[length] = '\0';
+}
+
+Connection* visibleConnection(Sockets* sockets, ConnectionHandle handle) {
+    auto found = sockets->connections.find(handle);
+    if (found == sockets->connections.end()) return nullptr;
+    Connection* connection = found->second.get();
+    if (!connection->announced || connection->detached) return nullptr;
+    return connection;
+}
+
+void queueStatus(Sockets* sockets, Connection* connection, ConnectionState oldState) {
+    if (!connection->announced || connection->detached || connection->callback == nullptr) return;
+    QueuedStatus queued;
+    queued.change.connection = connection->handle;
+    queued.change.listenSocket = connection->listenSocket;
+    queued.change.oldState = oldState;
+    queued.change.state = connection->state;
+    queued.change.endReason = connection->endReason;
+    std::memcpy(queued.change.endText, connection->endText, sizeof(queued.change.endText));
+    queued.change.remote = connection->remote;
+    queued.callback = connection->callback;
+    queued.user = connection->user;
+    sockets->statusQueue.push_back(queued);
+}
+
+// Lets go of the ENet peer the way ENet wants: a peer that never connected is reset at once
+// and produces no disconnect event, so it must be forgotten here.
+void disconnectPeer(Connection* connection, enet_uint32 reason, bool linger) {
+    ENetPeer* peer = connection->peer;
+    if (peer == nullptr) return;
+    if (linger) {
+        enet_peer_disconnect_later(peer, reason);
+    } else {
+        enet_peer_disconnect(peer, reason);
+    }
+    enet_host_flush(peer->host);
+    if (peer->state == ENET_PEER_STATE_DISCONNECTED) {
+        peer->data = nullptr;
+        connection->peer = nullptr;
+    }
+}
+
+// A connection the application never saw (a client that failed its hello) goes away quietly.
+void detach(Connection* connection, int64_t now) {
+    connection->detached = true;
+    connection->deadline = now + kLingerMicroseconds;
+}
+
+void endConnection(Sockets* sockets, Connection* connection, ConnectionState state, int32_t reason,
+                   std::string_view text, bool tellPeer) {
+    if (connection->phase == Phase::Ended) return;
+    ConnectionState oldState = connection->state;
+    connection->phase = Phase::Ended;
+    connection->state = state;
+    connection->endReason = reason;
+    copyEndText(connection->endText, text);
+    wipeHandshake(&connection->handshake);
+    if (tellPeer) disconnectPeer(connection, static_cast<enet_uint32>(reason), false);
+    if (!connection->announced) {
+        detach(connection, nowMicroseconds());
+        return;
+    }
+    queueStatus(sockets, connection, oldState);
+}
+
+void endWithReason(Sockets* sockets, Connection* connection, ConnectionState state, int32_t reason,
+                   bool tellPeer) {
+    endConnection(sockets, connection, state, reason, endReasonText(reason), tellPeer);
+}
+
+// Hands a finished wire frame to ENet and pushes it out at once (the callers send without
+// delay). Takes ownership of the packet.
+bool sendPacket(Sockets* sockets, Connection* connection, bool reliable, ENetPacket* packet) {
+    if (connection->peer == nullptr) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    if (sockets->tap != nullptr) {
+        OutboundFrame frame;
+        frame.connection = connection->handle;
+        frame.reliable = reliable;
+        frame.bytes.assign(packet->data, packet->data + packet->dataLength);
+        sockets->tap(frame, sockets->tapUser);
+        if (frame.drop) {
+            enet_packet_destroy(packet);
+            return true;
+        }
+        ENetPacket* replaced =
+            enet_packet_create(frame.bytes.data(), frame.bytes.size(), packet->flags);
+        enet_packet_destroy(packet);
+        if (replaced == nullptr) return false;
+        packet = replaced;
+    }
+    const size_t size = packet->dataLength;
+    if (enet_peer_send(connection->peer, reliable ? kReliableChannel : kUnreliableChannel,
+                       packet) != 0) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    enet_host_flush(connection->peer->host);
+    connection->traffic.packetsOut += 1;
+    connection->traffic.bytesOut += size;
+    return true;
+}
+
+ENetPacket* createPacket(size_t size, bool reliable) {
+    return enet_packet_create(nullptr, size,
+                              reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+}
+
+int sendSealed(Sockets* sockets, Connection* connection, FrameKind kind,
+               std::span<const uint8_t> plain) {
+    const bool reliable = kind != FrameKind::Unreliable;
+    ENetPacket* packet = createPacket(plain.size() + kSealOverheadBytes, reliable);
+    if (packet == nullptr) return kResultLimitExceeded;
+    if (!sealFrame(&connection->keys, kind, plain, {packet->data, packet->dataLength})) {
+        enet_packet_destroy(packet);
+        return kResultLimitExceeded;
+    }
+    return sendPacket(sockets, connection, reliable, packet) ? kResultOk : kResultInvalidState;
+}
+
+bool sendPlain(Sockets* sockets, Connection* connection, std::span<const uint8_t> bytes) {
+    ENetPacket* packet = createPacket(bytes.size(), true);
+    if (packet == nullptr) return false;
+    std::memcpy(packet->data, bytes.data(), bytes.size());
+    return sendPacket(sockets, connection, true, packet);
+}
+
+uint32_t readU32(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+uint64_t frameCounter(std::span<const uint8_t> frame) {
+    uint64_t value = 0;
+    for (int i = 0; i < 8; ++i)
+        value |= uint64_t{frame[1 + i]} << (8 * i);
+    return value;
+}
+
+void deliver(Sockets* sockets, Connection* connection, std::vector<uint8_t>&& plain,
+             bool reliable) {
+    const uint64_t size = plain.size();
+    if (connection->inboxBytes + size > kMaxQueuedReceiveBytes ||
+        connection->inbox.size() >= kMaxQueuedReceiveMessages) {
+        connection->droppedFrames += 1;
+        // A reliable message cannot be dropped without breaking the stream's promise.
+        if (reliable) {
+            endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally,
+                          kEndMiscReceiveQueueFull, true);
+        }
+        return;
+    }
+    Message message;
+    message.data = std::move(plain);
+    message.connection = connection->handle;
+    message.reliable = reliable;
+    message.messageNumber = connection->nextReceivedNumber++;
+    connection->inbox.push_back(std::move(message));
+    connection->inboxBytes += size;
+}
+
+void onClientHello(Sockets* sockets, Connection* connection, uint8_t channel,
+                   std::span<const uint8_t> frame) {
+    auto listener = sockets->listeners.find(connection->listenSocket);
+    if (listener == sockets->listeners.end() || channel != kReliableChannel) {
+        endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally,
+                      kEndRemoteProtocolViolation, true);
+        return;
+    }
+    std::array<uint8_t, kServerHelloBytes> reply;
+    HandshakeResult result =
+        answerClientHello(listener->second->key, frame, &connection->keys, &reply);
+    if (result != HandshakeResult::Ok) {
+        int32_t reason = result == HandshakeResult::BadVersion  ? kEndRemoteBadProtocolVersion
+                         : result == HandshakeResult::Malformed ? kEndRemoteProtocolViolation
+                                                                : kEndRemoteBadCrypt;
+        endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally, reason, true);
+        return;
+    }
+    if (!sendPlain(sockets, connection, reply)) {
+        endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally,
+                      kEndMiscInternalError, true);
+        return;
+    }
+    connection->phase = Phase::Open;
+    connection->state = ConnectionState::Connected;
+    connection->announced = true;
+    queueStatus(sockets, connection, ConnectionState::Connecting);
+}
+
+void onServerHello(Sockets* sockets, Connection* connection, uint8_t channel,
+                   std::span<const uint8_t> frame) {
+    // Unreliable frames the server sent right after its proof may overtake it: they are lost,
+    // as unreliable messages may be.
+    if (channel != kReliableChannel) return;
+    HandshakeResult result =
+        finishClientHandshake(&connection->handshake, frame, &connection->keys);
+    if (result == HandshakeResult::Malformed) {
+        endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally,
+                      kEndRemoteProtocolViolation, true);
+        return;
+    }
+    if (result != HandshakeResult::Ok) {
+        endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally,
+                      kEndRemoteBadCert, true);
+        return;
+    }
+    connection->phase = Phase::Open;
+    connection->state = ConnectionState::Connected;
+    queueStatus(sockets, connection, ConnectionState::Connecting);
+}
+
+void onSealedFrame(Sockets* sockets, Connection* connection, uint8_t channel,
+                   std::span<const uint8_t> frame) {
+    const bool onUnreliable = channel == kUnreliableChannel;
+    const bool unreliableKind = frame[0] == static_cast<uint8_t>(FrameKind::Unreliable);
+    std::vector<uint8_t> plain;
+    FrameKind kind = FrameKind::Reliable;
+    OpenResult result = onUnreliable == unreliableKind
+                            ? openFrame(&connection->keys, frame, &kind, &plain)
+                            : OpenResult::Malformed;
+    if (result != OpenResult::Ok) {
+        connection->droppedFrames += 1;
+        // Anyone on the path can spoil an unreliable datagram; dropping it is all it costs.
+        // A spoilt reliable frame has already been acknowledged, so the stream has a hole.
+        if (!onUnreliable) {
+            endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally,
+                          kEndRemoteBadCrypt, true);
+        }
+        return;
+    }
+    connection->traffic.framesAccepted += 1;
+    connection->traffic.highestCounter =
+        std::max(connection->traffic.highestCounter, frameCounter(frame));
+    if (kind == FrameKind::Close) {
+        int32_t reason = kEndAppGeneric;
+        std::string_view text = endReasonText(kEndAppGeneric);
+        if (plain.size() >= kCloseHeadBytes) {
+            int32_t sent = static_cast<int32_t>(readU32(plain.data()));
+            if (isKnownEndReason(sent)) reason = sent;
+            std::string_view sentText(reinterpret_cast<const char*>(plain.data()) + kCloseHeadBytes,
+                                      plain.size() - kCloseHeadBytes);
+            sentText = sentText.substr(0, sentText.find('\0'));
+            text = sentText.empty() ? endReasonText(reason) : sentText;
+        }
+        endConnection(sockets, connection, ConnectionState::ClosedByPeer, reason, text, false);
+        return;
+    }
+    deliver(sockets, connection, std::move(plain), kind == FrameKind::Reliable);
+}
+
+void onFrame(Sockets* sockets, Connection* connection, uint8_t channel,
+             std::span<const uint8_t> frame) {
+    if (connection->detached || connection->phase == Phase::Ended) return;
+    connection->traffic.packetsIn += 1;
+    connection->traffic.bytesIn += frame.size();
+    if (frame.empty()) {
+        if (channel == kUnreliableChannel) return;
+        endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally,
+                      kEndRemoteProtocolViolation, true);
+        return;
+    }
+    switch (connection->phase) {
+        case Phase::AwaitingClientHello:
+            onClientHello(sockets, connection, channel, frame);
+            break;
+        case Phase::AwaitingServerHello:
+            onServerHello(sockets, connection, channel, frame);
+            break;
+        case Phase::Open:
+            onSealedFrame(sockets, connection, channel, frame);
+            break;
+        case Phase::EnetConnecting:
+        case Phase::Ended:
+            break;
+    }
+}
+
+void onConnected(Sockets* sockets, Connection* connection) {
+    if (connection->detached || connection->phase != Phase::EnetConnecting) return;
+    std::array<uint8_t, kClientHelloBytes> hello;
+    if (!startClientHandshake(connection->handshake.serverPublicKey, &connection->handshake,
+                              &hello) ||
+        !sendPlain(sockets, connection, hello)) {
+        endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally,
+                      kEndMiscInternalError, true);
+        return;
+    }
+    connection->phase = Phase::AwaitingServerHello;
+}
+
+void onIncomingPeer(Sockets* sockets, Listener* listener, ENetPeer* peer) {
+    auto connection = std::make_unique<Connection>();
+    connection->handle = takeHandle(sockets);
+    connection->listenSocket = listener->handle;
+    connection->peer = peer;
+    connection->phase = Phase::AwaitingClientHello;
+    connection->deadline = nowMicroseconds() + listener->helloTimeout;
+    connection->callback = listener->callback;
+    connection->user = listener->user;
+    connection->remote = fromEnetAddress(peer->address);
+    connection->windowStartTime = nowMicroseconds();
+    enet_peer_timeout(peer, 0, kPeerTimeoutMinimumMs, kPeerTimeoutMaximumMs);
+    peer->data = connection.get();
+    sockets->connections.emplace(connection->handle, std::move(connection));
+}
+
+void onPeerGone(Sockets* sockets, Connection* connection, enet_uint32 data) {
+    connection->peer = nullptr;
+    if (connection->detached || connection->phase == Phase::Ended) return;
+    const int32_t reason = static_cast<int32_t>(data);
+    if (data != 0 && isKnownEndReason(reason)) {
+        endWithReason(sockets, connection, ConnectionState::ClosedByPeer, reason, false);
+    } else if (data != 0) {
+        endWithReason(sockets, connection, ConnectionState::ClosedByPeer, kEndAppGeneric, false);
+    } else if (connection->phase == Phase::Open) {
+        endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally,
+                      kEndRemoteTimeout, false);
+    } else {
+        endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally, kEndMiscTimeout,
+                      false);
+    }
+}
+
+void serviceHost(Sockets* sockets, ENetHost* host, Listener* listener) {
+    ENetEvent event;
+    while (enet_host_service(host, &event, 0) > 0) {
+        Connection* connection = static_cast<Connection*>(event.peer->data);
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                if (listener != nullptr && connection == nullptr) {
+                    onIncomingPeer(sockets, listener, event.peer);
+                } else if (connection != nullptr) {
+                    onConnected(sockets, connection);
+                } else {
+                    // Someone connected to the port of a connection we opened.
+                    enet_peer_disconnect_now(event.peer, kEndRemoteProtocolViolation);
+                }
+                break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                if (connection != nullptr) {
+                    onFrame(sockets, connection, event.channelID,
+                            {event.packet->data, event.packet->dataLength});
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                event.peer->data = nullptr;
+                if (connection != nullptr) onPeerGone(sockets, connection, event.data);
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+}
+
+void updateRates(Connection* connection, int64_t now) {
+    const int64_t elapsed = now - connection->windowStartTime;
+    if (elapsed < kRateWindowMicroseconds) return;
+    const Traffic& a = connection->windowStart;
+    const Traffic& b = connection->traffic;
+    const float seconds = static_cast<float>(elapsed) / 1e6f;
+    connection->inPacketsPerSecond = static_cast<float>(b.packetsIn - a.packetsIn) / seconds;
+    connection->inBytesPerSecond = static_cast<float>(b.bytesIn - a.bytesIn) / seconds;
+    connection->outPacketsPerSecond = static_cast<float>(b.packetsOut - a.packetsOut) / seconds;
+    connection->outBytesPerSecond = static_cast<float>(b.bytesOut - a.bytesOut) / seconds;
+    // Every frame of the peer takes the next counter, so counters skipped over are frames lost
+    // on the way (only unreliable ones can be).
+    const uint64_t span = b.highestCounter - a.highestCounter;
+    if (span > 0) {
+        const uint64_t accepted = b.framesAccepted - a.framesAccepted;
+        connection->qualityLocal =
+            std::min(1.0f, static_cast<float>(accepted) / static_cast<float>(span));
+    }
+    connection->windowStart = b;
+    connection->windowStartTime = now;
+}
+
+void destroyConnection(Connection* connection) {
+    if (connection->peer != nullptr) {
+        connection->peer->data = nullptr;
+        enet_peer_reset(connection->peer);
+        connection->peer = nullptr;
+    }
+    if (connection->ownHost != nullptr) {
+        enet_host_destroy(connection->ownHost);
+        connection->ownHost = nullptr;
+    }
+}
+
+void housekeeping(Sockets* sockets) {
+    const int64_t now = nowMicroseconds();
+    for (auto it = sockets->connections.begin(); it != sockets->connections.end();) {
+        Connection* connection = it->second.get();
+        const bool handshaking = connection->phase == Phase::EnetConnecting ||
+                                 connection->phase == Phase::AwaitingServerHello ||
+                                 connection->phase == Phase::AwaitingClientHello;
+        if (!connection->detached && handshaking && now > connection->deadline) {
+            endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally,
+                          kEndMiscTimeout, true);
+        }
+        if (connection->detached && (connection->peer == nullptr || now > connection->deadline)) {
+            destroyConnection(connection);
+            it = sockets->connections.erase(it);
+            continue;
+        }
+        updateRates(connection, now);
+        ++it;
+    }
+}
+
+void serviceAll(Sockets* sockets) {
+    for (auto& [handle, listener] : sockets->listeners) {
+        serviceHost(sockets, listener->host, listener.get());
+    }
+    // Handles are collected first: servicing may add or end connections.
+    std::vector<ENetHost*> hosts;
+    for (auto& [handle, connection] : sockets->connections) {
+        if (connection->ownHost != nullptr) hosts.push_back(connection->ownHost);
+    }
+    for (ENetHost* host : hosts)
+        serviceHost(sockets, host, nullptr);
+    housekeeping(sockets);
+}
+
+void serviceLoop(Sockets* sockets) {
+    std::vector<pollfd> fds;
+    while (!sockets->stopping.load(std::memory_order_acquire)) {
+        fds.clear();
+        fds.push_back({sockets->wakeFd, POLLIN, 0});
+        {
+            std::lock_guard<std::mutex> lock(sockets->mutex);
+            for (auto& [handle, listener] : sockets->listeners) {
+                fds.push_back({listener->host->socket, POLLIN, 0});
+            }
+            for (auto& [handle, connection] : sockets->connections) {
+                if (connection->ownHost != nullptr) {
+                    fds.push_back({connection->ownHost->socket, POLLIN, 0});
+                }
+            }
+        }
+        // A socket closed meanwhile only makes poll return early.
+        poll(fds.data(), fds.size(), kServicePollMilliseconds);
+        if (fds[0].revents & POLLIN) {
+            uint64_t count = 0;
+            ssize_t got = read(sockets->wakeFd, &count, sizeof(count));
+            (void)got;
+        }
+        std::lock_guard<std::mutex> lock(sockets->mutex);
+        serviceAll(sockets);
+    }
+}
+
+std::vector<uint8_t> closePayload(int32_t reason, const char* text) {
+    std::vector<uint8_t> payload(kCloseHeadBytes);
+    const uint32_t value = static_cast<uint32_t>(reason);
+    for (int i = 0; i < 4; ++i)
+        payload[i] = static_cast<uint8_t>(value >> (8 * i));
+    if (text != nullptr) {
+        char cleaned[kMaxEndTextBytes + 1];
+        copyEndText(cleaned, std::string_view(text, strnlen(text, kMaxEndTextBytes)));
+        payload.insert(payload.end(), cleaned, cleaned + std::strlen(cleaned));
+    }
+    return payload;
+}
+
+}  // namespace
+
+Sockets* init(std::string* errorText) {
+    auto fail = [&](const char* text) -> Sockets* {
+        if (errorText != nullptr) *errorText = text;
+        return nullptr;
+    };
+    if (sodium_init() < 0) return fail("libsodium could not be initialised");
+    if (enet_initialize() != 0) return fail("ENet could not be initialised");
+    auto sockets = std::make_unique<Sockets>();
+    sockets->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (sockets->wakeFd < 0) return fail("the transport could not create its wake-up event");
+    try {
+        sockets->service = std::thread(serviceLoop, sockets.get());
+    } catch (const std::system_error&) {
+        close(sockets->wakeFd);
+        return fail("the transport could not start its service thread");
+    }
+    return sockets.release();
+}
+
+void kill(Sockets* sockets) {
+    if (sockets == nullptr) return;
+    sockets->stopping.store(true, std::memory_order_release);
+    wake(sockets);
+    sockets->service.join();
+    {
+        std::lock_guard<std::mutex> lock(sockets->mutex);
+        for (auto& [handle, connection] : sockets->connections) {
+            if (connection->peer != nullptr) {
+                connection->peer->data = nullptr;
+                enet_peer_disconnect_now(connection->peer, kEndMiscTransportShutdown);
+                connection->peer = nullptr;
+            }
+            destroyConnection(connection.get());
+        }
+        sockets->connections.clear();
+        for (auto& [handle, listener] : sockets->listeners)
+            enet_host_destroy(listener->host);
+        sockets->listeners.clear();
+        sockets->statusQueue.clear();
+    }
+    close(sockets->wakeFd);
+    delete sockets;
+}
+
+ConnectionHandle connectByIPAddress(Sockets* sockets, const IpAddress& address,
+                                    const ConnectOptions& options) {
+    if (sockets == nullptr || address.port == 0 || isUnspecified(address)) {
+        return kInvalidConnection;
+    }
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    auto connection = std::make_unique<Connection>();
+    Connection* raw = connection.get();
+    raw->handle = takeHandle(sockets);
+    raw->announced = true;
+    raw->callback = options.onStatusChanged;
+    raw->user = options.user;
+    raw->remote = address;
+    raw->handshake.serverPublicKey = options.serverPublicKey;
+    raw->deadline = nowMicroseconds() + std::max<int64_t>(options.connectTimeoutMicroseconds, 0);
+    raw->windowStartTime = nowMicroseconds();
+    sockets->connections.emplace(raw->handle, std::move(connection));
+
+    if (!isIpv4Mapped(address)) {
+        endWithReason(sockets, raw, ConnectionState::ProblemDetectedLocally,
+                      kEndLocalAddressUnsupported, false);
+        return raw->handle;
+    }
+    if (sodium_is_zero(options.serverPublicKey.data(), options.serverPublicKey.size())) {
+        endWithReason(sockets, raw, ConnectionState::ProblemDetectedLocally, kEndLocalNoServerKey,
+                      false);
+        return raw->handle;
+    }
+    raw->ownHost = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    if (raw->ownHost == nullptr) {
+        endWithReason(sockets, raw, ConnectionState::ProblemDetectedLocally, kEndLocalNetworkConfig,
+                      false);
+        return raw->handle;
+    }
+    raw->ownHost->maximumPacketSize = kMaxWirePacketBytes;
+    ENetAddress target = toEnetAddress(address);
+    raw->peer = enet_host_connect(raw->ownHost, &target, kChannelCount, 0);
+    if (raw->peer == nullptr) {
+        endWithReason(sockets, raw, ConnectionState::ProblemDetectedLocally, kEndMiscInternalError,
+                      false);
+        return raw->handle;
+    }
+    raw->peer->data = raw;
+    enet_peer_timeout(raw->peer, 0, kPeerTimeoutMinimumMs, kPeerTimeoutMaximumMs);
+    enet_host_flush(raw->ownHost);
+    wake(sockets);
+    return raw->handle;
+}
+
+bool closeConnection(Sockets* sockets, ConnectionHandle handle, int32_t reason,
+                     const char* debugText, bool linger) {
+    if (sockets == nullptr) return false;
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    Connection* connection = visibleConnection(sockets, handle);
+    if (connection == nullptr) return false;
+    const int32_t sentReason =
+        (reason >= kEndAppGeneric && reason <= kEndAppExceptionMax) ? reason : kEndAppGeneric;
+    if (connection->phase == Phase::Open && connection->peer != nullptr) {
+        std::vector<uint8_t> payload = closePayload(sentReason, debugText);
+        sendSealed(sockets, connection, FrameKind::Close, payload);
+    }
+    // ENet drops whatever it has not handed out yet when a disconnect arrives, so the close
+    // frame would be lost behind an immediate disconnect. Messages already sent therefore go
+    // out first either way; the linger deadline bounds how long that may take.
+    (void)linger;
+    disconnectPeer(connection, static_cast<enet_uint32>(sentReason), true);
+    for (Message& message : connection->inbox) {
+        sodium_memzero(message.data.data(), message.data.size());
+    }
+    connection->inbox.clear();
+    connection->inboxBytes = 0;
+    detach(connection, nowMicroseconds());
+    wake(sockets);
+    return true;
+}
+
+int sendMessageToConnection(Sockets* sockets, ConnectionHandle handle, const void* data,
+                            uint32_t size, int flags, int64_t* messageNumber) {
+    if (sockets == nullptr) return kResultInvalidParam;
+    if (data == nullptr && size > 0) return kResultInvalidParam;
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    Connection* connection = visibleConnection(sockets, handle);
+    if (connection == nullptr) return kResultNoConnection;
+    const bool reliable = (flags & kSendReliable) != 0;
+    if (size > (reliable ? kMaxReliableMessageBytes : kMaxUnreliableMessageBytes)) {
+        return kResultLimitExceeded;
+    }
+    if (connection->phase != Phase::Open || connection->peer == nullptr) {
+        return kResultInvalidState;
+    }
+    std::span<const uint8_t> plain(static_cast<const uint8_t*>(data), size);
+    int result = sendSealed(sockets, connection,
+                            reliable ? FrameKind::Reliable : FrameKind::Unreliable, plain);
+    if (result == kResultOk && messageNumber != nullptr) {
+        *messageNumber = connection->nextSentNumber;
+    }
+    if (result == kResultOk) connection->nextSentNumber += 1;
+    return result;
+}
+
+int receiveMessagesOnConnection(Sockets* sockets, ConnectionHandle handle, Message* out,
+                                int maxMessages) {
+    if (sockets == nullptr) return -1;
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    Connection* connection = visibleConnection(sockets, handle);
+    if (connection == nullptr) return -1;
+    if (out == nullptr || maxMessages <= 0) return 0;
+    if (connection->inbox.empty()) {
+        // Whatever the socket holds already is taken on this thread rather than waiting for the
+        // service thread to wake: a caller that polls sees a message one thread hop sooner.
+        ENetHost* host = connection->ownHost;
+        Listener* listener = nullptr;
+        if (host == nullptr) {
+            auto found = sockets->listeners.find(connection->listenSocket);
+            if (found != sockets->listeners.end()) {
+                listener = found->second.get();
+                host = listener->host;
+            }
+        }
+        if (host != nullptr) serviceHost(sockets, host, listener);
+        // Servicing may have ended the connection, but it never removes it.
+        if (connection->inbox.empty()) return 0;
+    }
+    int count = 0;
+    while (count < maxMessages && !connection->inbox.empty()) {
+        connection->inboxBytes -= connection->inbox.front().data.size();
+        out[count++] = std::move(connection->inbox.front());
+        connection->inbox.pop_front();
+    }
+    return count;
+}
+
+void runCallbacks(Sockets* sockets) {
+    if (sockets == nullptr) return;
+    std::vector<QueuedStatus> batch;
+    {
+        std::lock_guard<std::mutex> lock(sockets->mutex);
+        batch.swap(sockets->statusQueue);
+    }
+    for (const QueuedStatus& queued : batch) {
+        {
+            // A callback earlier in the batch may have closed this connection.
+            std::lock_guard<std::mutex> lock(sockets->mutex);
+            if (visibleConnection(sockets, queued.change.connection) == nullptr) continue;
+        }
+        queued.callback(queued.change, queued.user);
+    }
+}
+
+int getConnectionRealTimeStatus(Sockets* sockets, ConnectionHandle handle, RealTimeStatus* status) {
+    if (sockets == nullptr || status == nullptr) return kResultInvalidParam;
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    Connection* connection = visibleConnection(sockets, handle);
+    if (connection == nullptr) return kResultNoConnection;
+    RealTimeStatus result;
+    result.state = connection->state;
+    result.inPacketsPerSecond = connection->inPacketsPerSecond;
+    result.inBytesPerSecond = connection->inBytesPerSecond;
+    result.outPacketsPerSecond = connection->outPacketsPerSecond;
+    result.outBytesPerSecond = connection->outBytesPerSecond;
+    result.connectionQualityLocal = connection->qualityLocal;
+    const ENetPeer* peer = connection->peer;
+    if (peer != nullptr && connection->phase == Phase::Open) {
+        result.pingMs = static_cast<int32_t>(peer->roundTripTime);
+        result.maxJitterMicroseconds = static_cast<int32_t>(
+            std::min<uint64_t>(uint64_t{peer->roundTripTimeVariance} * 1000, INT32_MAX));
+        result.connectionQualityRemote =
+            1.0f - static_cast<float>(peer->packetLoss) / float{ENET_PEER_PACKET_LOSS_SCALE};
+        // ENet sends at most a throttled window per round trip.
+        const double window = static_cast<double>(peer->windowSize) * peer->packetThrottle /
+                              double{ENET_PEER_PACKET_THROTTLE_SCALE};
+        const double rate = window * 1000.0 / std::max<enet_uint32>(peer->roundTripTime, 1);
+        result.sendRateBytesPerSecond = static_cast<int32_t>(std::min(rate, double{INT32_MAX}));
+        uint64_t pendingReliable = 0;
+        uint64_t pendingUnreliable = 0;
+        auto& commands = const_cast<ENetList&>(peer->outgoingCommands);
+        for (ENetListIterator it = enet_list_begin(&commands); it != enet_list_end(&commands);
+             it = enet_list_next(it)) {
+            const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(it);
+            if (command->command.header.command & ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE) {
+                pendingReliable += command->fragmentLength;
+            } else {
+                pendingUnreliable += command->fragmentLength;
+            }
+        }
+        result.pendingReliableBytes =
+            static_cast<int32_t>(std::min<uint64_t>(pendingReliable, INT32_MAX));
+        result.pendingUnreliableBytes =
+            static_cast<int32_t>(std::min<uint64_t>(pendingUnreliable, INT32_MAX));
+        result.sentUnackedReliableBytes = static_cast<int32_t>(peer->reliableDataInTransit);
+        if (result.sendRateBytesPerSecond > 0) {
+            result.queueTimeMicroseconds =
+                static_cast<int64_t>((pendingReliable + pendingUnreliable) * 1'000'000ull /
+                                     static_cast<uint64_t>(result.sendRateBytesPerSecond));
+        }
+    }
+    *status = result;
+    return kResultOk;
+}
+
+ListenSocketHandle createListenSocket(Sockets* sockets, const IpAddress& localAddress,
+                                      const ListenOptions& options) {
+    if (sockets == nullptr || options.maxConnections == 0) return kInvalidListenSocket;
+    if (!isIpv4Mapped(localAddress) && !isUnspecified(localAddress)) return kInvalidListenSocket;
+    Key derived;
+    if (!publicKeyOf(options.serverKey.secretKey, &derived) ||
+        sodium_memcmp(derived.data(), options.serverKey.publicKey.data(), derived.size()) != 0) {
+        return kInvalidListenSocket;  // a key pair that does not match could never prove itself
+    }
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    ENetAddress bindAddress = toEnetAddress(localAddress);
+    ENetHost* host = enet_host_create(
+        &bindAddress, std::min<uint32_t>(options.maxConnections, 4095), kChannelCount, 0, 0);
+    if (host == nullptr) return kInvalidListenSocket;
+    host->maximumPacketSize = kMaxWirePacketBytes;
+    host->duplicatePeers = kMaxPeersPerAddress;
+    ENetAddress bound;
+    if (enet_socket_get_address(host->socket, &bound) != 0) {
+        enet_host_destroy(host);
+        return kInvalidListenSocket;
+    }
+    auto listener = std::make_unique<Listener>();
+    listener->handle = takeHandle(sockets);
+    listener->host = host;
+    listener->key = options.serverKey;
+    listener->callback = options.onStatusChanged;
+    listener->user = options.user;
+    listener->port = bound.port;
+    listener->helloTimeout = std::max<int64_t>(options.helloTimeoutMicroseconds, 0);
+    ListenSocketHandle handle = listener->handle;
+    sockets->listeners.emplace(handle, std::move(listener));
+    wake(sockets);
+    return handle;
+}
+
+uint16_t listenSocketPort(Sockets* sockets, ListenSocketHandle handle) {
+    if (sockets == nullptr) return 0;
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    auto found = sockets->listeners.find(handle);
+    return found == sockets->listeners.end() ? 0 : found->second->port;
+}
+
+bool closeListenSocket(Sockets* sockets, ListenSocketHandle handle) {
+    if (sockets == nullptr) return false;
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    auto found = sockets->listeners.find(handle);
+    if (found == sockets->listeners.end()) return false;
+    for (auto it = sockets->connections.begin(); it != sockets->connections.end();) {
+        Connection* connection = it->second.get();
+        if (connection->listenSocket != handle) {
+            ++it;
+            continue;
+        }
+        if (connection->peer != nullptr) {
+            connection->peer->data = nullptr;
+            enet_peer_disconnect_now(connection->peer, kEndMiscListenSocketClosed);
+            connection->peer = nullptr;
+        }
+        it = sockets->connections.erase(it);
+    }
+    enet_host_destroy(found->second->host);
+    sockets->listeners.erase(found);
+    return true;
+}
+
+int64_t localTimestamp() {
+    return nowMicroseconds();
+}
+
+void setOutboundTap(Sockets* sockets, OutboundTap tap, void* user) {
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    sockets->tap = tap;
+    sockets->tapUser = user;
+}
+
+int injectFrame(Sockets* sockets, ConnectionHandle handle, bool reliable, const void* data,
+                size_t size) {
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    Connection* connection = visibleConnection(sockets, handle);
+    if (connection == nullptr) return kResultNoConnection;
+    ENetPacket* packet = createPacket(size, reliable);
+    if (packet == nullptr) return kResultLimitExceeded;
+    if (size > 0) std::memcpy(packet->data, data, size);
+    return sendPacket(sockets, connection, reliable, packet) ? kResultOk : kResultInvalidState;
+}
+
+bool sendRawDatagram(const IpAddress& to, const void* data, size_t size) {
+    ENetSocket socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (socket == ENET_SOCKET_NULL) return false;
+    ENetAddress address = toEnetAddress(to);
+    ENetBuffer buffer;
+    buffer.data = const_cast<void*>(data);
+    buffer.dataLength = size;
+    const int sent = enet_socket_send(socket, &address, &buffer, 1);
+    enet_socket_destroy(socket);
+    return sent >= 0;
+}
+
+}  // namespace halcyra::transport
