@@ -195,7 +195,7 @@ def top_up(poly, count):
                     abs(poly[(k + 1) % n][1] + a[1]) < 1e-9):
                 j = k
         assert j is not None
-        for bulge in (0.03, 0.012, 0.0):
+        for bulge in (0.03, 0.012, 0.005, 0.002, 0.0008, 0.0):
             cand = split_edge(poly, max(i, j), bulge)
             cand = split_edge(cand, min(i, j), bulge)
             if strictly_convex(cand) or bulge == 0.0:
