@@ -177,7 +177,7 @@ CollisionShape buildHullPolygon(int sizeClass, int t, float angle, bool large, b
         const float r = entityTypeRadius(t, large, rigid) / 0.86f;
         return transformHullShape(entityShape(t + 20 * sizeClass), angle, r, r);
     }
-    const int row = std::min(variant < 0 ? (elite ? 1 : 0) : variant + 2, 9);
+    const int row = variant < 0 ? (elite ? 1 : 0) : std::min(variant, 7) + 2;
     if (elite) return transformHullShape(genericShape(row), angle, 61.0f / 0.86f, 48.0f / 0.86f);
     return transformHullShape(genericShape(row), angle, 45.6f / 0.86f, 33.6f / 0.86f);
 }

@@ -1,5 +1,6 @@
 #include "rules/ship_record.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rules/cargo_rules.h"
@@ -29,11 +30,13 @@ int ShipRecord::countWeaponItems() const {
 }
 
 void ShipRecord::removeCargoStack(int index) {
-    if (index < 0 || index >= cargoCount) return;
-    for (int i = index; i + 1 < cargoCount; ++i)
+    // A count from outside may exceed the array; never shift past it.
+    const int used = std::min<int>(cargoCount, kCargoStackLimit);
+    if (index < 0 || index >= used) return;
+    for (int i = index; i + 1 < used; ++i)
         cargo[static_cast<size_t>(i)] = cargo[static_cast<size_t>(i + 1)];
-    --cargoCount;
-    cargo[cargoCount] = ItemRecord{};
+    cargoCount = static_cast<uint8_t>(used - 1);
+    cargo[static_cast<size_t>(used - 1)] = ItemRecord{};
 }
 
 bool ShipRecord::isFitValid() const {

@@ -355,3 +355,26 @@ TEST(ShipRecord, CargoHashSeesCargoChanges) {
 
 }  // namespace
 }  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+TEST(ShipRecordBadInput, OutsideCountsStayInsideTheArrays) {
+    ShipRecord s = testing::validShip(1);
+    s.cargoCount = 255;  // as a received record may hold before validation
+    for (auto& stack : s.cargo)
+        stack = testing::ammoStack(41, 1);
+    EXPECT_FALSE(s.isValid());
+    s.removeCargoStack(60);
+    EXPECT_EQ(s.cargoCount, 255);
+    s.removeCargoStack(49);
+    EXPECT_EQ(s.cargoCount, 49);
+    EXPECT_EQ(s.cargo[49].kind, 255);
+    s.cargoCount = 255;
+    EXPECT_EQ(s.cargoUnitsUsed(), 50);  // stacks are counted up to the 50th, present or not
+    EXPECT_GT(s.totalMass(), 0);
+    EXPECT_NE(cargoHash(s), 0u);
+}
+
+}  // namespace
+}  // namespace halcyra
