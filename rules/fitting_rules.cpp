@@ -1,5 +1,6 @@
 #include "rules/fitting_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rules/cargo_rules.h"
@@ -48,6 +49,14 @@ bool slotAcceptsItemKind(int c, int n, int k) {
     if (n < 0 || n >= row.slotCount) return false;
     if (n < row.hardpointCount) return (hardpointTypeMask(c, n) & weaponMountTypeBits(k)) != 0;
     return !takesHardpoint(k);
+}
+
+int countFittedWeapons(std::span<const ItemRecord> slots, int c) {
+    const size_t limit = std::min<size_t>(slots.size(), shipClass(c).slotCount);
+    int count = 0;
+    for (size_t n = 0; n < limit; ++n)
+        if (slots[n].present != 0 && takesHardpoint(slots[n].kind)) ++count;
+    return count;
 }
 
 std::string slotLabel(int c, int n) {

@@ -20,6 +20,9 @@ uint8_t weaponMountTypeBits(int kind);
 uint8_t hardpointTypeMask(int hullClass, int index);
 bool classCanFitKind(int hullClass, int kind);
 bool slotAcceptsItemKind(int hullClass, int slot, int kind);
+// Present weapons and MINING LASERS among the slots below the class's slot count, system
+// bays included; callers compare the count with the hardpoint count.
+int countFittedWeapons(std::span<const ItemRecord> slots, int hullClass);
 // "HARDPOINT n" or "SYSTEM BAY n" for slot n - 1 of a class.
 std::string slotLabel(int hullClass, int slot);
 

@@ -109,6 +109,11 @@ CollisionShape placedClassOutline(int hullClass, float angle) {
     return transformHullShape(hullShape(hullClass), angle, scale.x, scale.y);
 }
 
+CollisionShape classCollisionShape(int hullClass, float angle, float radius) {
+    if (!isRealHullClass(hullClass)) return makeCircleShape(radius);
+    return placedClassOutline(hullClass, angle);
+}
+
 float hullClassRadius(int hullClass, int /*designIndex*/) {
     if (!isRealHullClass(hullClass)) return 8.0f;
     return placedClassOutline(hullClass, 0.0f).radius + 8.0f;

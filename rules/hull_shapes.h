@@ -54,6 +54,8 @@ struct SpriteScale {
 SpriteScale hullSpriteScale(int hullClass);
 // The class outline placed at a heading; a class outside 1-21 gives the empty shape.
 CollisionShape placedClassOutline(int hullClass, float angle);
+// The class outline at a heading for a class 1-21, else a circle of the given radius.
+CollisionShape classCollisionShape(int hullClass, float angle, float radius);
 // Collision radius of a class; the design index never changes it.
 float hullClassRadius(int hullClass, int designIndex = 0);
 

@@ -199,6 +199,30 @@ inline constexpr bool takesHardpoint(int k) {
     return isWeaponKind(k) || k == kind::MiningLasers;
 }
 
+// Modules the pilot activates; every other kind is passive.
+inline constexpr bool isAbilityModuleKind(int k) {
+    switch (k) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 12:
+        case 13:
+        case 27:
+        case 28:
+        case 31:
+        case 46:
+        case 48:
+        case 49:
+        case 50:
+            return true;
+        default:
+            return false;
+    }
+}
+
 inline constexpr int ammoStackCapacity(int k) {
     return k == kind::BasicMissiles ? 200 : k == kind::RailgunSlugs ? 1000 : 0;
 }

@@ -69,6 +69,17 @@ std::string_view shipSystemRollName(int k, int i) {
     return kNames[static_cast<size_t>(k - 32)][static_cast<size_t>(i)];
 }
 
+Rgba moduleRowPulseColour(bool engaged, double clockSeconds) {
+    Rgba c = engaged ? Rgba{1, 0.17f, 0.12f, 1} : Rgba{0.78f, 0.8f, 0.82f, 1};
+    const double rate = engaged ? 6.0 : 3.0;
+    const float k =
+        (static_cast<float>(std::sin(rate * clockSeconds)) * 0.5f + 0.5f) * 0.35f + 0.65f;
+    c.r *= k;
+    c.g *= k;
+    c.b *= k;
+    return c;
+}
+
 uint32_t stockRollSeed(int k, int variant, int tier) {
     return 997u * static_cast<uint32_t>(k) + 7919u * static_cast<uint32_t>(variant) +
            104729u * static_cast<uint32_t>(tier) + 2708617649u;

@@ -46,6 +46,9 @@ std::string_view systemTierName(int tier);
 Rgba fitCategoryColour(int category);
 std::string_view shipSystemRollName(int kind, int paramIndex);
 
+// Colour of a module bar row: engaged rows pulse red at 6 rad/s, others grey at 3 rad/s.
+Rgba moduleRowPulseColour(bool engaged, double clockSeconds);
+
 // The seed that makes shop and forge stock identical on every client.
 uint32_t stockRollSeed(int kind, int variant, int tier);
 

@@ -268,6 +268,11 @@ float incomingDamageFactor(const ShipModuleBonuses& bonuses, int damageKind) {
     return factor * (1.0f - (static_cast<float>(quality) * 0.002f + 0.05f));
 }
 
+float shipDetectionRange(const ItemRecord& sensorBay, bool escortOrWreckageField) {
+    if (escortOrWreckageField) return 4400.0f;
+    return computeItemStats(sensorBay, 0).main;
+}
+
 float ShipRecord::targetAcquisitionTime() const {
     float best = 0;
     for (const ItemRecord& item : fittedSlots)

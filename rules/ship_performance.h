@@ -104,6 +104,10 @@ float computeShipTurnRate(const ShipPerformance& perf);
 void advancePowerPriority(ShipRecord& ship, float dt);
 ShipStatSheet computeShipStatSheet(const ShipRecord& ship, uint32_t flags);
 
+// Detection range of a ship: 4400 in escort mode or inside the alien wreckage field,
+// otherwise the radius of its sensor array bay.
+float shipDetectionRange(const ItemRecord& sensorBay, bool escortOrWreckageField);
+
 WeaponStats weaponStats(const ShipRecord& ship, const ItemRecord& item,
                         const ShipModuleBonuses& bonuses);
 WeaponStats weaponStatsForShip(const ShipRecord& ship, const ItemRecord& item);

@@ -11,6 +11,16 @@
 
 namespace halcyra {
 
+static_assert(2 + 4 + 4 + 1 + 3 * 4 + 1 + 4 + 4 + 16 + 10 + 2 + 5 * 4 +
+                  kFittedSlotCount * kItemRecordSize + 1 + kCargoStackLimit * kItemRecordSize +
+                  kFittedSlotCount * 4 + 4 + 4 + kSystemBayCount * kItemRecordSize + 3 + 4 + 4 + 2 +
+                  2 + 1 ==
+              kShipRecordSize);
+static_assert(4 + kShipNameBytes + kShipRecordSize + 1 + 1 == kHangarEntrySize);
+static_assert(2 + 4 + 4 + kShipNameBytes + 1 + 1 + 2 + 16 + 2 + kVaultStackLimit * kItemRecordSize +
+                  6 + 4 + kHangarEntryCount * kHangarEntrySize ==
+              kPilotStorageSize);
+
 ShipRecord::ShipRecord() : shipSystems(makeStockShipSystems(1)) {}
 
 uint32_t ShipRecord::totalReactorLoad() const {

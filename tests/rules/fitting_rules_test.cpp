@@ -332,3 +332,21 @@ TEST(FitComparison, StartsFromDefaultsAndMovesRows) {
 
 }  // namespace
 }  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+TEST(SlotRules, CountFittedWeaponsStopsAtTheSlotCount) {
+    std::array<ItemRecord, 22> slots{};
+    slots[0] = testing::weaponItem(16);
+    slots[4] = testing::moduleItem(29);  // a system bay counts too
+    slots[7] = testing::weaponItem(40);
+    slots[8] = testing::weaponItem(40);  // past the VIPER's eight slots
+    slots[2] = testing::moduleItem(2);
+    EXPECT_EQ(countFittedWeapons(slots, 1), 3);
+    EXPECT_EQ(countFittedWeapons(slots, 2), 4);
+    EXPECT_EQ(countFittedWeapons(std::span<const ItemRecord>(slots).first(1), 2), 1);
+}
+
+}  // namespace
+}  // namespace halcyra

@@ -198,3 +198,16 @@ TEST(HullShapes, DescriptorsAndShieldBubbles) {
 
 }  // namespace
 }  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+TEST(HullShapes, ClassCollisionShapeFallsBackToACircle) {
+    EXPECT_EQ(classCollisionShape(4, 0.5f, 30).count, hullShape(4).count);
+    const CollisionShape circle = classCollisionShape(0, 0.5f, 30);
+    EXPECT_EQ(circle.count, 0u);
+    EXPECT_EQ(circle.radius, 30);
+}
+
+}  // namespace
+}  // namespace halcyra

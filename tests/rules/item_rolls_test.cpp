@@ -190,3 +190,24 @@ TEST(ItemRolls, ShipNameIndexSkipsRepeatsAndLongNames) {
 
 }  // namespace
 }  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+TEST(ItemRolls, ModuleRowPulse) {
+    // sin(0) = 0: k = 0.5 x 0.35 + 0.65 = 0.825.
+    const Rgba idle = moduleRowPulseColour(false, 0.0);
+    EXPECT_FLOAT_EQ(idle.r, 0.78f * 0.825f);
+    EXPECT_EQ(idle.a, 1);
+    const Rgba engaged = moduleRowPulseColour(true, 3.14159265358979 / 12.0);  // sin = 1
+    EXPECT_FLOAT_EQ(engaged.r, 1.0f);
+    EXPECT_FLOAT_EQ(engaged.g, 0.17f);
+    int abilities = 0;
+    for (int k = 0; k < 256; ++k)
+        abilities += isAbilityModuleKind(k);
+    EXPECT_EQ(abilities, 15);
+    EXPECT_FALSE(isAbilityModuleKind(4));
+}
+
+}  // namespace
+}  // namespace halcyra

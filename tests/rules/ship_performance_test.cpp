@@ -200,3 +200,16 @@ TEST(StatSheet, CountsWeaponsOnAcceptingHardpoints) {
 
 }  // namespace
 }  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+TEST(Sensors, DetectionRange) {
+    const ShipRecord s = testing::validShip(1);
+    EXPECT_EQ(shipDetectionRange(s.shipSystems[5], false), 12000);
+    EXPECT_EQ(shipDetectionRange(s.shipSystems[5], true), 4400);
+    EXPECT_EQ(shipDetectionRange(ItemRecord{}, false), 0);
+}
+
+}  // namespace
+}  // namespace halcyra
