@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "rules/hull_outline_data.h"
+#include "rules/obstacle_outline_data.h"
 #include "rules/ship_classes.h"
 
 namespace halcyra {
