@@ -1,0 +1,122 @@
+#pragma once
+// Little-endian reading and writing of fixed record layouts. Every read is bounds-checked;
+// a failed read sets a sticky error and yields zero, so a caller decodes a whole record and
+// checks `ok()` once at the end.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+namespace halcyra {
+
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const uint8_t> data) : data_(data) {}
+
+    bool ok() const { return !failed_; }
+    size_t position() const { return pos_; }
+    size_t remaining() const { return failed_ ? 0 : data_.size() - pos_; }
+
+    uint8_t u8() {
+        if (!take(1)) return 0;
+        return data_[pos_ - 1];
+    }
+    uint16_t u16() {
+        if (!take(2)) return 0;
+        const uint8_t* p = &data_[pos_ - 2];
+        return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    }
+    uint32_t u32() {
+        if (!take(4)) return 0;
+        const uint8_t* p = &data_[pos_ - 4];
+        return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    // Keeps the exact bits, NaN payloads included, so a record survives a round trip.
+    float f32() { return std::bit_cast<float>(u32()); }
+    void bytes(std::span<uint8_t> out) {
+        if (!take(out.size())) {
+            std::memset(out.data(), 0, out.size());
+            return;
+        }
+        std::memcpy(out.data(), &data_[pos_ - out.size()], out.size());
+    }
+
+private:
+    bool take(size_t n) {
+        if (failed_ || data_.size() - pos_ < n) {
+            failed_ = true;
+            return false;
+        }
+        pos_ += n;
+        return true;
+    }
+
+    std::span<const uint8_t> data_;
+    size_t pos_ = 0;
+    bool failed_ = false;
+};
+
+class ByteWriter {
+public:
+    explicit ByteWriter(std::span<uint8_t> data) : data_(data) {}
+
+    bool ok() const { return !failed_; }
+    size_t position() const { return pos_; }
+
+    void u8(uint8_t v) {
+        if (take(1)) data_[pos_ - 1] = v;
+    }
+    void u16(uint16_t v) {
+        if (!take(2)) return;
+        data_[pos_ - 2] = static_cast<uint8_t>(v);
+        data_[pos_ - 1] = static_cast<uint8_t>(v >> 8);
+    }
+    void u32(uint32_t v) {
+        if (!take(4)) return;
+        for (int i = 0; i < 4; ++i)
+            data_[pos_ - 4 + i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+    void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+    void bytes(std::span<const uint8_t> in) {
+        if (take(in.size())) std::memcpy(&data_[pos_ - in.size()], in.data(), in.size());
+    }
+
+private:
+    bool take(size_t n) {
+        if (failed_ || data_.size() - pos_ < n) {
+            failed_ = true;
+            return false;
+        }
+        pos_ += n;
+        return true;
+    }
+
+    std::span<uint8_t> data_;
+    size_t pos_ = 0;
+    bool failed_ = false;
+};
+
+// 64-bit FNV-1a with the standard offset basis; sale and cargo fingerprints use it.
+inline constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;
+inline constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+inline uint64_t fnv1aAppend(uint64_t state, std::span<const uint8_t> bytes) {
+    for (uint8_t b : bytes) {
+        state ^= b;
+        state *= kFnvPrime;
+    }
+    return state;
+}
+
+inline uint64_t fnv1aAppendU32(uint64_t state, uint32_t v) {
+    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    return fnv1aAppend(state, b);
+}
+
+}  // namespace halcyra

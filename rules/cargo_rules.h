@@ -1,0 +1,48 @@
+#pragma once
+// How much a ship carries and how cargo is counted: capacity units shared by the system
+// bays and the hold, resource hold limits, ammunition and knowledge stacks, vault growth.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "rules/item_record.h"
+#include "rules/ship_record.h"
+
+namespace halcyra {
+
+inline constexpr std::array<uint32_t, 4> kVaultExpansionPrices = {1000, 5000, 10000, 20000};
+inline constexpr int kKnowledgeStackCopies = 100;
+
+// ⌈amount / 1000⌉: each started thousand of a resource takes one capacity unit.
+inline int64_t resourceUnits(uint32_t amount) {
+    return (static_cast<int64_t>(amount) + 999) / 1000;
+}
+int64_t cargoUnitsWithResources(int64_t units, std::span<const uint32_t, 4> amounts);
+
+// Amounts clamped to 0 below and the class's hold limit above.
+std::array<uint32_t, 4> cappedResourceAmounts(std::span<const int32_t, 4> amounts, int hullClass);
+
+// The live-cargo counts (a list of entries and four amounts, as the client holds them).
+int64_t cargoItemUnitsUsed(std::span<const ItemRecord> liveCargo);
+int64_t cargoUnitsUsed(std::span<const ItemRecord> liveCargo,
+                       std::span<const uint32_t, 4> cappedAmounts);
+// True when `freeCapacity` holds `units` plus the resources' units.
+bool canCargoAccept(int64_t freeCapacity, std::span<const uint32_t, 4> amounts, int64_t units);
+
+bool resourcesWithinHold(std::span<const uint32_t> amounts, int hullClass);
+bool timersInRange(std::span<const float> timers);
+int occupiedHangarCount(const PilotStorage& storage);
+uint32_t vaultExpansionPrice(const PilotStorage& storage);
+
+// Rounds of ammunition kind 41 or 47 added to a ship's cargo; what did not fit is left to
+// the caller.
+uint32_t addAmmoToCargo(ShipRecord& ship, int ammoKind, uint32_t amount, int64_t unitLimit);
+// Places all copies of a knowledge item, merging into stacks of the same target first.
+// A 51st stack is refused.
+bool addItemToCargoStacks(std::span<ItemRecord, kCargoStackLimit> stacks, uint8_t& count,
+                          const ItemRecord& item);
+// ammoType 0 missiles, 1 slugs. On false the record is unchanged.
+bool setAmmoStockTarget(ShipRecord& ship, int ammoType, uint32_t target, int64_t unitLimit);
+
+}  // namespace halcyra

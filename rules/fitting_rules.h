@@ -1,0 +1,101 @@
+#pragma once
+// Where an item may be fitted, what the faction forges stock and build, what hulls cost
+// at the shipyard, and what NPC shops pay. The client-state wrappers of these rules pass
+// in the values they read from the client.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/item_record.h"
+#include "rules/ship_record.h"
+
+namespace halcyra {
+
+// Mount type bits: 1 pulse, 2 railgun, 4 missile launcher, 8 MINING LASERS.
+uint8_t weaponMountTypeBits(int kind);
+// Accepted mount bits of hardpoint `index` of a class; 0 past the hardpoints.
+uint8_t hardpointTypeMask(int hullClass, int index);
+bool classCanFitKind(int hullClass, int kind);
+bool slotAcceptsItemKind(int hullClass, int slot, int kind);
+// Present weapons and MINING LASERS among the slots below the class's slot count, system
+// bays included; callers compare the count with the hardpoint count.
+int countFittedWeapons(std::span<const ItemRecord> slots, int hullClass);
+// "HARDPOINT n" or "SYSTEM BAY n" for slot n - 1 of a class.
+std::string slotLabel(int hullClass, int slot);
+
+// The six faction forges, in zone order.
+struct FactionForge {
+    std::string_view name;
+    uint8_t propulsionVariant;
+    uint8_t reactorVariant;
+    uint8_t capacitorVariant;
+    uint8_t shieldVariant;
+};
+inline constexpr std::array<FactionForge, 6> factionForgeTable = {{
+    {"CONCORD FORGE", 0, 0, 0, 0},
+    {"SYNOD FORGE", 3, 1, 0, 1},
+    {"COMBINE FORGE", 2, 0, 1, 0},
+    {"COVENANT FORGE", 1, 0, 0, 0},
+    {"RESONANT FORGE", 4, 1, 1, 1},
+    {"DIRECTIVE FORGE", 4, 1, 1, 1},
+}};
+
+bool forgeStocksHullClass(int32_t zoneNumber, uint32_t hullClass);
+bool forgeStocksSystemVariant(uint32_t zoneNumber, int32_t kind, int32_t variant);
+
+struct ForgeStockOffer {
+    ItemRecord item;
+    uint32_t price = 0;
+    uint8_t rolled = 0;  // 1 for the rolled hull platings
+};
+inline constexpr int kForgeStockSlots = 19;
+ForgeStockOffer forgeStockItem(int stockSlot);
+
+// Adapts a forge's local starter ship to the forge's stock; forges other than 1-4 leave it.
+void applyForgeStarterFit(ShipRecord& ship, int forgeIndex);
+
+uint32_t shipClassBasePrice(int hullClass);
+uint32_t shipyardPrice(int hullClass, bool blueprintLearned);
+std::string shipyardOfferLabel(int hullClass, bool blueprintLearned);
+std::string formatThousands(uint64_t value);
+
+// One entry of the pilot's knowledge list.
+struct KnowledgeEntry {
+    uint8_t type = 0;  // 1 ship blueprint
+    uint32_t target = 0;
+    uint8_t flags = 0;
+};
+bool isShipBlueprintLearned(const PilotStorage& storage, std::span<const KnowledgeEntry> knowledge,
+                            int hullClass);
+bool hangarHasFreeBay(const PilotStorage& storage);
+bool canBuildShipClassHere(const PilotStorage& storage, std::span<const KnowledgeEntry> knowledge,
+                           int32_t zoneNumber, int hullClass);
+bool canCommissionLocalStarter(const PilotStorage& storage, bool dockedAtNexus);
+
+// The reason an NPC shop refuses an item, empty when it buys it.
+std::string_view saleRefusal(const ItemRecord& item);
+uint32_t npcBuybackPrice(const ItemRecord& item);
+
+// The working state of a fit comparison.
+struct ComparisonRow {
+    std::string label;
+    std::string current;
+    std::string proposed;
+    std::array<uint8_t, 16> values{};
+    uint64_t extra = 0;
+};
+struct FitComparison {
+    std::vector<ComparisonRow> rows;
+    std::string message;
+    bool messageSet = false;
+    ShipRecord currentShip;
+    ShipRecord proposedShip;
+    ItemRecord candidate;
+};
+void initFitComparisonState(FitComparison& state);
+void moveComparisonRow(ComparisonRow& destination, ComparisonRow& source);
+
+}  // namespace halcyra
