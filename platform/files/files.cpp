@@ -1,0 +1,212 @@
+#include "platform/files/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace halcyra::platform {
+namespace {
+
+bool closeQuietly(int& fd) {
+    if (fd < 0) return true;
+    const int result = ::close(fd);
+    fd = -1;
+    return result == 0;
+}
+
+bool writeAll(int fd, const void* bytes, std::size_t count, int& code) {
+    const auto* p = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t written = ::write(fd, p, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            code = errno;
+            return false;
+        }
+        p += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+    closeQuietly(fd);
+}
+
+bool openOutputFile(OutputFile& file, const std::filesystem::path& path, int& code) {
+    closeQuietly(file.fd);
+    file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file.fd < 0) {
+        code = errno;
+        return false;
+    }
+    return true;
+}
+
+bool writeOutputFile(OutputFile& file, const void* bytes, std::size_t count, int& code) {
+    if (file.fd < 0) {
+        code = EBADF;
+        return false;
+    }
+    return writeAll(file.fd, bytes, count, code);
+}
+
+bool closeOutputFile(OutputFile& file, int& code) {
+    if (file.fd < 0) {
+        code = EBADF;
+        return false;
+    }
+    if (::fsync(file.fd) != 0) {
+        code = errno;
+        closeQuietly(file.fd);
+        return false;
+    }
+    if (!closeQuietly(file.fd)) {
+        code = errno;
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, int& code) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    OutputFile file;
+    if (!openOutputFile(file, temporary, code) ||
+        !writeOutputFile(file, bytes.data(), bytes.size(), code) || !closeOutputFile(file, code)) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        code = errno;
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+    return true;
+}
+
+bool copyRegularFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                     bool overwrite, int& code) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        code = errno;
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(in, &status) != 0) {
+        code = errno;
+        ::close(in);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        code = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        ::close(in);
+        return false;
+    }
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
+    OutputFile out;
+    out.fd = ::open(to.c_str(), flags, 0644);
+    if (out.fd < 0) {
+        code = errno;
+        ::close(in);
+        return false;
+    }
+    std::vector<char> buffer(65536);
+    bool ok = true;
+    for (;;) {
+        const ssize_t count = ::read(in, buffer.data(), buffer.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            code = errno;
+            ok = false;
+            break;
+        }
+        if (count == 0) break;
+        if (!writeAll(out.fd, buffer.data(), static_cast<std::size_t>(count), code)) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(in);
+    if (ok) ok = closeOutputFile(out, code);
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+bool moveReplacing(const std::filesystem::path& from, const std::filesystem::path& to, int& code) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (errno != EXDEV) {
+        code = errno;
+        return false;
+    }
+    if (!copyRegularFile(from, to, true, code)) return false;
+    if (::unlink(from.c_str()) != 0) {
+        code = errno;
+        // Two copies are better than none: the target stays, the move reports failure.
+        return false;
+    }
+    return true;
+}
+
+bool isLinkPath(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+bool isPlainRegularFile(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+bool setProgramMode(const std::filesystem::path& path, bool executable, int& code) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        code = errno;
+        return false;
+    }
+    struct stat status {};
+    bool ok = false;
+    if (::fstat(fd, &status) != 0) {
+        code = errno;
+    } else if (!S_ISREG(status.st_mode)) {
+        code = EINVAL;
+    } else if (::fchmod(fd, executable ? 0755 : (status.st_mode & 0777)) != 0) {
+        code = errno;
+    } else {
+        ok = true;
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool makePrivateTempFolder(std::string_view prefix, std::filesystem::path& folder, int& code) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = (base != nullptr && base[0] == '/') ? base : "/tmp";
+    pattern += '/';
+    pattern += prefix;
+    pattern += "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        code = errno;
+        return false;
+    }
+    folder = pattern;
+    return true;
+}
+
+bool syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace halcyra::platform

@@ -1,0 +1,54 @@
+#pragma once
+// File operations the updater needs beyond std::filesystem: writes that report the disk's
+// errors, moves across volumes, link checks that never follow a link, private folders.
+// Failures return false with the errno value in code.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace halcyra::platform {
+
+// A file opened for writing; never opened through a link. Closed (not synced) by the destructor.
+struct OutputFile {
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();
+    int fd = -1;
+};
+
+// Creates or truncates path for writing.
+bool openOutputFile(OutputFile& file, const std::filesystem::path& path, int& code);
+bool writeOutputFile(OutputFile& file, const void* bytes, std::size_t count, int& code);
+// Flushes to the disk and closes; a full disk or quota shows here at the latest.
+bool closeOutputFile(OutputFile& file, int& code);
+
+// Writes <path>.tmp, syncs it and renames it over path.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, int& code);
+
+// Copies a regular file (never through a link) and syncs the copy; with overwrite false the
+// copy fails when target exists.
+bool copyRegularFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                     bool overwrite, int& code);
+
+// Renames from over to; across file systems it copies, syncs and then removes from.
+bool moveReplacing(const std::filesystem::path& from, const std::filesystem::path& to, int& code);
+
+// lstat: true only when path itself is a symbolic link (a status that cannot be read is not).
+bool isLinkPath(const std::filesystem::path& path);
+
+// Regular file that is not a link and has no other hard links.
+bool isPlainRegularFile(const std::filesystem::path& path);
+
+// 0755 for programs, otherwise clears set-id bits; never follows a link.
+bool setProgramMode(const std::filesystem::path& path, bool executable, int& code);
+
+// A new 0700 folder under $TMPDIR (or /tmp) with an unpredictable name.
+bool makePrivateTempFolder(std::string_view prefix, std::filesystem::path& folder, int& code);
+
+// Makes renames inside folder durable.
+bool syncFolder(const std::filesystem::path& folder);
+
+}  // namespace halcyra::platform

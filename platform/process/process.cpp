@@ -1,0 +1,173 @@
+#include "platform/process/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+extern char** environ;
+
+namespace halcyra::platform {
+namespace {
+
+std::vector<char*> argumentPointers(const std::vector<std::string>& arguments) {
+    std::vector<char*> pointers;
+    pointers.reserve(arguments.size() + 1);
+    for (const std::string& argument : arguments)
+        pointers.push_back(const_cast<char*>(argument.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+struct SpawnActions {
+    SpawnActions() { ok = posix_spawn_file_actions_init(&actions) == 0; }
+    ~SpawnActions() {
+        if (ok) posix_spawn_file_actions_destroy(&actions);
+    }
+    posix_spawn_file_actions_t actions{};
+    bool ok = false;
+};
+
+// The child gets the standard descriptors and nothing else of ours.
+int prepareActions(SpawnActions& spawn, const std::filesystem::path& folder, int outputFd) {
+    if (!spawn.ok) return ENOMEM;
+    int result = 0;
+    if (outputFd >= 0) {
+        result = posix_spawn_file_actions_adddup2(&spawn.actions, outputFd, 1);
+        if (result == 0) result = posix_spawn_file_actions_adddup2(&spawn.actions, outputFd, 2);
+    }
+    if (result == 0) result = posix_spawn_file_actions_addclosefrom_np(&spawn.actions, 3);
+    if (result == 0) result = posix_spawn_file_actions_addchdir_np(&spawn.actions, folder.c_str());
+    return result;
+}
+
+int waitForChild(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return 1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+std::int64_t monotonicMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+CapturedRun runCaptured(const std::filesystem::path& program,
+                        const std::vector<std::string>& arguments,
+                        const std::filesystem::path& folder, std::size_t outputLimit,
+                        std::string& output) {
+    CapturedRun run;
+    output.clear();
+    int pipeFds[2] = {-1, -1};
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        run.captureFailed = true;
+        return run;
+    }
+    SpawnActions spawn;
+    int result = prepareActions(spawn, folder, pipeFds[1]);
+    pid_t pid = -1;
+    if (result == 0) {
+        std::vector<char*> argv = argumentPointers(arguments);
+        result =
+            ::posix_spawn(&pid, program.c_str(), &spawn.actions, nullptr, argv.data(), environ);
+    }
+    ::close(pipeFds[1]);
+    if (result != 0) {
+        ::close(pipeFds[0]);
+        run.startError = result;
+        return run;
+    }
+    run.started = true;
+    char chunk[8192];
+    for (;;) {
+        const ssize_t count = ::read(pipeFds[0], chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        if (output.size() + static_cast<std::size_t>(count) > outputLimit) {
+            ::kill(pid, SIGKILL);
+            ::close(pipeFds[0]);
+            waitForChild(pid);
+            run.excessive = true;
+            run.exitCode = 9;
+            return run;
+        }
+        output.append(chunk, static_cast<std::size_t>(count));
+    }
+    ::close(pipeFds[0]);
+    run.exitCode = waitForChild(pid);
+    return run;
+}
+
+bool spawnDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& folder, int& code) {
+    SpawnActions spawn;
+    int result = prepareActions(spawn, folder, -1);
+    pid_t pid = -1;
+    if (result == 0) {
+        std::vector<char*> argv = argumentPointers(arguments);
+        result =
+            ::posix_spawn(&pid, program.c_str(), &spawn.actions, nullptr, argv.data(), environ);
+    }
+    if (result != 0) {
+        code = result;
+        return false;
+    }
+    return true;
+}
+
+ProcessWait waitForProcessExit(std::uint32_t processId, std::uint32_t timeoutMs, int& code) {
+    if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX))
+        return ProcessWait::NoSuchProcess;
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(processId), 0));
+    if (fd < 0) {
+        if (errno == ESRCH) return ProcessWait::NoSuchProcess;
+        code = errno;
+        return ProcessWait::Failed;
+    }
+    const std::int64_t deadline = monotonicMs() + timeoutMs;
+    ProcessWait outcome = ProcessWait::TimedOut;
+    for (;;) {
+        const std::int64_t left = deadline - monotonicMs();
+        if (left < 0) break;
+        pollfd entry{fd, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, static_cast<int>(left));
+        if (ready > 0) {
+            outcome = ProcessWait::Ended;
+            break;
+        }
+        if (ready == 0) break;
+        if (errno != EINTR) {
+            code = errno;
+            outcome = ProcessWait::Failed;
+            break;
+        }
+    }
+    ::close(fd);
+    return outcome;
+}
+
+void ignoreFileSizeSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::uint32_t currentProcessId() {
+    return static_cast<std::uint32_t>(::getpid());
+}
+
+bool runningAsRoot() {
+    return ::geteuid() == 0;
+}
+
+}  // namespace halcyra::platform
