@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 namespace halcyra::platform {
@@ -17,7 +18,31 @@ struct Transfer {
     bool lengthKnown = false;
     bool headersDone = false;
     HttpsOutcome outcome;  // set when a callback stopped the transfer
+    std::chrono::steady_clock::time_point lastMovement;
+    curl_off_t lastSeen = 0;
+    std::chrono::milliseconds stallLimit{0};
+    bool stalled = false;
 };
+
+// A response that moves no byte for the receive time-out is abandoned; connecting has its own
+// time-out, so the clock starts once the request is on its way.
+int onTransferInfo(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    curl_off_t connectTime = 0;
+    curl_easy_getinfo(transfer.curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+    if (connectTime == 0 || received != transfer.lastSeen ||
+        transfer.lastMovement == std::chrono::steady_clock::time_point{}) {
+        transfer.lastSeen = received;
+        transfer.lastMovement = now;
+        return 0;
+    }
+    if (now - transfer.lastMovement > transfer.stallLimit) {
+        transfer.stalled = true;
+        return 1;
+    }
+    return 0;
+}
 
 bool globalInit() {
     static std::once_flag once;
@@ -148,6 +173,10 @@ HttpsOutcome httpsGet(std::string_view url, const HttpsSettings& settings, std::
     set(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs));
     set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
     set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds));
+    transfer.stallLimit = std::chrono::milliseconds(settings.receiveTimeoutMs);
+    set(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
+    set(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onTransferInfo));
+    set(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer));
     set(curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 65536L));
     set(curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, nullptr));
     set(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers));
@@ -165,6 +194,9 @@ HttpsOutcome httpsGet(std::string_view url, const HttpsSettings& settings, std::
         const CURLcode result = curl_easy_perform(curl);
         if (transfer.outcome.stage != HttpsStage::Done) {
             outcome = transfer.outcome;
+        } else if (transfer.stalled) {
+            outcome = {transfer.headersDone ? HttpsStage::ReadFailed : HttpsStage::RequestFailed,
+                       CURLE_OPERATION_TIMEDOUT, 0};
         } else if (result != CURLE_OK) {
             outcome = {stageOfFailure(result, transfer), static_cast<int>(result), 0};
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);

@@ -158,6 +158,50 @@ ProcessWait waitForProcessExit(std::uint32_t processId, std::uint32_t timeoutMs,
     return outcome;
 }
 
+bool startChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                const std::filesystem::path& folder, const std::filesystem::path& outputFile,
+                ChildProcess& child, int& code) {
+    SpawnActions spawn;
+    int result = prepareActions(spawn, folder, -1);
+    if (result == 0 && !outputFile.empty()) {
+        result = posix_spawn_file_actions_addopen(&spawn.actions, 1, outputFile.c_str(),
+                                                  O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (result == 0) result = posix_spawn_file_actions_adddup2(&spawn.actions, 1, 2);
+    }
+    pid_t pid = -1;
+    if (result == 0) {
+        std::vector<char*> argv = argumentPointers(arguments);
+        result =
+            ::posix_spawn(&pid, program.c_str(), &spawn.actions, nullptr, argv.data(), environ);
+    }
+    if (result != 0) {
+        code = result;
+        return false;
+    }
+    child.pid = pid;
+    return true;
+}
+
+int waitChild(ChildProcess& child) {
+    if (child.pid <= 0) return -1;
+    int status = 0;
+    while (::waitpid(child.pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            child.pid = -1;
+            return -1;
+        }
+    }
+    child.pid = -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+void stopChild(ChildProcess& child) {
+    if (child.pid <= 0) return;
+    ::kill(child.pid, SIGKILL);
+    waitChild(child);
+}
+
 void ignoreFileSizeSignal() {
     ::signal(SIGXFSZ, SIG_IGN);
 }
