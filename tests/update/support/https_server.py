@@ -10,6 +10,8 @@ state folder, serves the files of the root folder, and answers a few fault route
   /short/<declared>/<sent>  advertises <declared> bytes, sends <sent>, closes
   /nolength/<n>             <n> bytes without a Content-Length, then closes
   /length/<n>               <n> bytes with their Content-Length
+Served files whose name holds "-truncated" stop after half their advertised length; those
+whose name holds "-stalled" send half and stall.
 Every request path is appended to requests.log; the port is written to the file port last.
 """
 import http.server
@@ -96,7 +98,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             with open(path, "rb") as f:
                 data = f.read()
-            self.body(200, data, len(data))
+            if "-truncated" in path:
+                self.body(200, data[: len(data) // 2], len(data), close=True)
+            elif "-stalled" in path:
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                self.wfile.write(data[: len(data) // 2])
+                self.wfile.flush()
+                time.sleep(60)
+            else:
+                self.body(200, data, len(data))
 
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)

@@ -127,6 +127,14 @@ inline ReleaseFiles makeRelease(std::uint32_t release, const std::filesystem::pa
     files[std::string(update::kReleaseFileName)] = std::to_string(release) + "\n";
     files["assets/ships/hull.png"] = "hull of " + std::to_string(release);
     files["assets/audio/engine.wav"] = std::string(4096, 'w');
+    // Incompressible and the same in every release, so a package outweighs its changed files.
+    std::string noise(60000, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    files["assets/textures/nebula.bin"] = noise;
     for (auto& [name, data] : extra)
         files[name] = data;
     files.erase(std::string(update::kManagedListName));

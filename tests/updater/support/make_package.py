@@ -19,6 +19,7 @@ if form == "zip":
         for entry in entries:
             kind, name = entry[0], entry[1]
             info = zipfile.ZipInfo(name, time.localtime()[:6])
+            info.compress_type = zipfile.ZIP_DEFLATED
             if kind == "file":
                 z.writestr(info, bytes.fromhex(entry[2]) if len(entry) > 2 else b"")
             elif kind == "dir":
