@@ -131,7 +131,9 @@ TEST(ParseDecimalArgument, Table) {
     for (const Case& c : cases) {
         std::uint32_t value = 99;
         EXPECT_EQ(parseDecimalArgument(c.text, value), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 

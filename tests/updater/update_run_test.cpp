@@ -224,6 +224,19 @@ TEST_F(UpdateRun, InstallationChecks) {
                              "228", "--bogus", "x"},
                             root.path);
     EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, "Ostravel Updater: The updater command line contains an unknown option.");
+
+    // Without --test-no-ui the worker thread runs the update and the outcome is shown.
+    run = runUpdaterProgram({"--apply", "--install", (root.path / "nowhere").string(), "--current",
+                             "228", "--manifest-file", (local / "manifest.txt").string(),
+                             "--package-file", (local / "package.zip").string()},
+                            root.path);
+    EXPECT_EQ(run.exitCode, 10);
+    EXPECT_NE(run.output.find("Update could not be completed.\nThis is not a writable Ostravel "
+                              "portable installation.\nYour previous installation was left in "
+                              "place or restored."),
+              std::string::npos)
+        << run.output;
 }
 
 TEST_F(UpdateRun, FullDiskFailsCleanly) {
@@ -292,6 +305,16 @@ TEST_F(UpdateRun, WaitsForTheClientToEnd) {
     EXPECT_EQ(runUpdate(arguments, error, {}, environment), 26);
     EXPECT_EQ(error, "The game did not close within two minutes.");
     EXPECT_EQ(snapshot(install), expectedOldFolder());
+
+    // Already current: the client is started again only once the running one has ended.
+    writeManifest(manifestText(228, package, update::builtInDownloadsAddress()));
+    arguments.noRelaunch = false;
+    error.clear();
+    EXPECT_EQ(runUpdate(arguments, error, {}, environment), 26);
+    EXPECT_EQ(error, "The game did not close within two minutes.");
+    EXPECT_FALSE(std::filesystem::exists(launchLog));
+    arguments.noRelaunch = true;
+    writeManifest(manifestText(229, package, update::builtInDownloadsAddress()));
 
     // A client that has ended but not been reaped yet counts as ended.
     ::testing::internal::CaptureStderr();
