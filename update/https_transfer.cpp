@@ -157,6 +157,16 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
     return true;
 }
 
+std::string sha256Hex(std::string_view bytes) {
+    platform::Sha256Hasher hasher;
+    platform::Sha256Digest digest{};
+    if (!platform::sha256Begin(hasher) ||
+        !platform::sha256Update(hasher, bytes.data(), bytes.size()) ||
+        !platform::sha256Finish(hasher, digest))
+        return {};
+    return hexOf(digest);
+}
+
 bool sha256File(const std::filesystem::path& path, std::string& hexDigest, std::string& error) {
     hexDigest.clear();
     platform::Sha256Hasher hasher;

@@ -38,6 +38,9 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
                        const DownloadProgress& progress, std::string& error,
                        const TransferOptions& options, std::string* streamedDigest = nullptr);
 
+// Lower-case hex SHA-256 of bytes held in memory.
+std::string sha256Hex(std::string_view bytes);
+
 bool sha256File(const std::filesystem::path& path, std::string& hexDigest, std::string& error);
 
 }  // namespace halcyra::update

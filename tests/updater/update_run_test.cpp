@@ -58,6 +58,17 @@ struct UpdateRun : ::testing::Test {
         return arguments;
     }
 
+    // The same run in-process, for faults the program's command line cannot reach.
+    Arguments localRunArguments(bool relaunch) const {
+        Arguments arguments;
+        arguments.installFolder = install;
+        arguments.currentRelease = 228;
+        arguments.noRelaunch = !relaunch;
+        arguments.manifestFile = local / "manifest.txt";
+        arguments.packageFile = local / "package.zip";
+        return arguments;
+    }
+
     FileMap expectedNewFolder() const {
         FileMap files = newRelease.files;
         files["screenshots/shot.png"] = "the pilot's own file";
@@ -275,11 +286,7 @@ TEST_F(UpdateRun, FailedRelaunchRestoresThePreviousBuild) {
     useNewPackage(packageEntriesOf(newRelease.files));
     std::string error;
     std::vector<std::pair<std::string, std::uint32_t>> reports;
-    Arguments arguments;
-    arguments.installFolder = install;
-    arguments.currentRelease = 228;
-    arguments.manifestFile = local / "manifest.txt";
-    arguments.packageFile = local / "package.zip";
+    const Arguments arguments = localRunArguments(true);
     RunReport report;
     const int exitCode = runUpdate(arguments, error, {}, productionEnvironment(), &report);
     EXPECT_EQ(exitCode, 28);
@@ -292,12 +299,7 @@ TEST_F(UpdateRun, WaitsForTheClientToEnd) {
     platform::ChildProcess client;
     int code = 0;
     ASSERT_TRUE(platform::startChild("/bin/sleep", {"sleep", "30"}, root.path, {}, client, code));
-    Arguments arguments;
-    arguments.installFolder = install;
-    arguments.currentRelease = 228;
-    arguments.noRelaunch = true;
-    arguments.manifestFile = local / "manifest.txt";
-    arguments.packageFile = local / "package.zip";
+    Arguments arguments = localRunArguments(false);
     arguments.parentProcessId = static_cast<std::uint32_t>(client.pid);
     UpdateEnvironment environment = productionEnvironment();
     environment.parentWaitMs = 300;
@@ -370,12 +372,7 @@ TEST_F(UpdateRun, IncrementalCopiesOnlyWhenEverythingMatches) {
     installRelease(install, newRelease);  // the files are new, the release number is not
     writeFile(local / "inventory.txt", inventoryText(newRelease, package));
     std::vector<std::pair<std::string, std::uint32_t>> reports;
-    Arguments arguments;
-    arguments.installFolder = install;
-    arguments.currentRelease = 228;
-    arguments.noRelaunch = true;
-    arguments.manifestFile = local / "manifest.txt";
-    arguments.packageFile = local / "package.zip";
+    Arguments arguments = localRunArguments(false);
     arguments.inventoryFile = local / "inventory.txt";
     arguments.objectDirectory = local / "objects";
     std::string error;
@@ -417,10 +414,9 @@ struct HttpsUpdateRun : UpdateRun {
         server.put("downloads/ZEV-alpha.manifest", manifest);
     }
     Arguments arguments() const {
-        Arguments arguments;
-        arguments.installFolder = install;
-        arguments.currentRelease = 228;
-        arguments.noRelaunch = true;
+        Arguments arguments = localRunArguments(false);
+        arguments.manifestFile.clear();
+        arguments.packageFile.clear();
         return arguments;
     }
 };

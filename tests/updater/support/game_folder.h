@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/process/process.h"
-#include "platform/sha256/sha256.h"
 #include "tests/update/support/test_https_server.h"
 #include "update/update_addresses.h"
 #include "update/update_constants.h"
@@ -31,18 +30,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
 }
 
 inline std::string sha256Of(const std::string& bytes) {
-    platform::Sha256Hasher hasher;
-    platform::Sha256Digest digest{};
-    platform::sha256Begin(hasher);
-    platform::sha256Update(hasher, bytes.data(), bytes.size());
-    platform::sha256Finish(hasher, digest);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (const std::uint8_t b : digest) {
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 15]);
-    }
-    return out;
+    return update::sha256Hex(bytes);
 }
 
 inline std::string hexOf(const std::string& bytes) {
