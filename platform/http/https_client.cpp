@@ -182,6 +182,8 @@ HttpsOutcome httpsGet(std::string_view url, const HttpsSettings& settings, std::
     set(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers));
     if (!settings.userAgent.empty())
         set(curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.userAgent.c_str()));
+    // A proxy's CONNECT answer is not the update host's answer.
+    set(curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L));
     set(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeaderLine));
     set(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer));
     set(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBodyPiece));
