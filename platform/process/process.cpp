@@ -35,6 +35,31 @@ struct SpawnActions {
     bool ok = false;
 };
 
+// Children start with default signal handling, whatever this process ignores.
+struct SpawnAttributes {
+    SpawnAttributes() {
+        ok = posix_spawnattr_init(&attributes) == 0;
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGXFSZ);
+        sigaddset(&defaults, SIGPIPE);
+        ok = ok && posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
+             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF) == 0;
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
+    posix_spawnattr_t attributes{};
+    bool ok = false;
+};
+
+int spawnProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                 SpawnActions& spawn, pid_t& pid) {
+    SpawnAttributes attributes;
+    if (!attributes.ok) return ENOMEM;
+    std::vector<char*> argv = argumentPointers(arguments);
+    return ::posix_spawn(&pid, program.c_str(), &spawn.actions, &attributes.attributes, argv.data(),
+                         environ);
+}
+
 // The child gets the standard descriptors and nothing else of ours.
 int prepareActions(SpawnActions& spawn, const std::filesystem::path& folder, int outputFd) {
     if (!spawn.ok) return ENOMEM;
@@ -46,6 +71,27 @@ int prepareActions(SpawnActions& spawn, const std::filesystem::path& folder, int
     if (result == 0) result = posix_spawn_file_actions_addclosefrom_np(&spawn.actions, 3);
     if (result == 0) result = posix_spawn_file_actions_addchdir_np(&spawn.actions, folder.c_str());
     return result;
+}
+
+// Standard output and error go to outputFile when it is not empty.
+bool spawnInto(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+               const std::filesystem::path& folder, const std::filesystem::path& outputFile,
+               pid_t& pid, int& code) {
+    SpawnActions spawn;
+    int result = prepareActions(spawn, folder, -1);
+    if (result == 0 && !outputFile.empty()) {
+        result = posix_spawn_file_actions_addopen(&spawn.actions, 1, outputFile.c_str(),
+                                                  O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (result == 0) result = posix_spawn_file_actions_adddup2(&spawn.actions, 1, 2);
+    }
+    if (result == 0) {
+        result = spawnProgram(program, arguments, spawn, pid);
+    }
+    if (result != 0) {
+        code = result;
+        return false;
+    }
+    return true;
 }
 
 int waitForChild(pid_t pid) {
@@ -79,9 +125,7 @@ CapturedRun runCaptured(const std::filesystem::path& program,
     int result = prepareActions(spawn, folder, pipeFds[1]);
     pid_t pid = -1;
     if (result == 0) {
-        std::vector<char*> argv = argumentPointers(arguments);
-        result =
-            ::posix_spawn(&pid, program.c_str(), &spawn.actions, nullptr, argv.data(), environ);
+        result = spawnProgram(program, arguments, spawn, pid);
     }
     ::close(pipeFds[1]);
     if (result != 0) {
@@ -112,19 +156,8 @@ CapturedRun runCaptured(const std::filesystem::path& program,
 
 bool spawnDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& folder, int& code) {
-    SpawnActions spawn;
-    int result = prepareActions(spawn, folder, -1);
     pid_t pid = -1;
-    if (result == 0) {
-        std::vector<char*> argv = argumentPointers(arguments);
-        result =
-            ::posix_spawn(&pid, program.c_str(), &spawn.actions, nullptr, argv.data(), environ);
-    }
-    if (result != 0) {
-        code = result;
-        return false;
-    }
-    return true;
+    return spawnInto(program, arguments, folder, {}, pid, code);
 }
 
 ProcessWait waitForProcessExit(std::uint32_t processId, std::uint32_t timeoutMs, int& code) {
@@ -156,6 +189,35 @@ ProcessWait waitForProcessExit(std::uint32_t processId, std::uint32_t timeoutMs,
     }
     ::close(fd);
     return outcome;
+}
+
+bool startChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                const std::filesystem::path& folder, const std::filesystem::path& outputFile,
+                ChildProcess& child, int& code) {
+    pid_t pid = -1;
+    if (!spawnInto(program, arguments, folder, outputFile, pid, code)) return false;
+    child.pid = pid;
+    return true;
+}
+
+int waitChild(ChildProcess& child) {
+    if (child.pid <= 0) return -1;
+    int status = 0;
+    while (::waitpid(child.pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            child.pid = -1;
+            return -1;
+        }
+    }
+    child.pid = -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+void stopChild(ChildProcess& child) {
+    if (child.pid <= 0) return;
+    ::kill(child.pid, SIGKILL);
+    waitChild(child);
 }
 
 void ignoreFileSizeSignal() {

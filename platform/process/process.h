@@ -34,6 +34,21 @@ enum class ProcessWait { Ended, NoSuchProcess, TimedOut, Failed };
 // Waits on a pidfd, so a zombie counts as ended.
 ProcessWait waitForProcessExit(std::uint32_t processId, std::uint32_t timeoutMs, int& code);
 
+// A child this process keeps and later awaits or stops (test servers, helper tools).
+struct ChildProcess {
+    int pid = -1;
+};
+
+// Starts program (argv[0] included) in folder; standard output and error go to outputFile
+// when it is not empty.
+bool startChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                const std::filesystem::path& folder, const std::filesystem::path& outputFile,
+                ChildProcess& child, int& code);
+// Exit code of the child (128 + signal when a signal ended it); -1 when it cannot be awaited.
+int waitChild(ChildProcess& child);
+// Ends the child with SIGKILL and reaps it.
+void stopChild(ChildProcess& child);
+
 // A file-size limit then fails the write with EFBIG instead of ending the process.
 void ignoreFileSizeSignal();
 

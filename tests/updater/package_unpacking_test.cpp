@@ -1,0 +1,130 @@
+#include "updater/package_unpacking.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/archive/archive_tool.h"
+#include "tests/updater/support/game_folder.h"
+
+namespace halcyra::updater {
+namespace {
+
+using halcyra::testing::makePackage;
+using halcyra::testing::PackageEntry;
+using halcyra::testing::TemporaryFolder;
+
+TEST(CheckArchiveListing, Table) {
+    std::string entries2048;
+    for (int i = 0; i < 2048; ++i)
+        entries2048 += "f" + std::to_string(i) + "\n";
+    const std::string unsafe = "The update archive contains an unsafe path.";
+    struct Case {
+        const char* name;
+        std::string listing;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"crlf with folder entries", "dir/\r\ndir/a.txt\r\nHalcyraArena\r\n", ""},
+        {"2048 entries", entries2048, ""},
+        {"2049 entries", entries2048 + "one-more\n", unsafe},
+        {"dot slash", "./a\n", unsafe},
+        {"dot dot", "a/../../b\n", unsafe},
+        {"absolute", "/etc/passwd\n", unsafe},
+        {"work folder", ".zev-update/x\n", unsafe},
+        {"duplicate file", "a\nb\na\n", unsafe},
+        {"file and folder of one name", "a\na/\n", unsafe},
+        {"tool warning line", "bsdtar: Damaged archive\n", unsafe},
+        {"empty", "", "The update archive is empty."},
+        {"blank lines only", "\n\r\n\n", "The update archive is empty."},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(checkArchiveListing(c.listing, error), c.error.empty()) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+}
+
+TEST(RunArchiveTool, ListsAndExtractsAZipWithBsdtar) {
+    TemporaryFolder folder;
+    const auto package = folder.path / "package.zip";
+    ASSERT_TRUE(makePackage(package, "zip",
+                            {{"dir", "assets/", ""},
+                             {"file", "assets/a b.txt", "alpha"},
+                             {"file", "HalcyraArena", "client"}}));
+    const auto tool = platform::archiveToolPath();
+    std::string output;
+    std::string error;
+    ASSERT_TRUE(runArchiveTool(tool, platform::archiveListArguments(tool, package), folder.path,
+                               output, error))
+        << error;
+    EXPECT_EQ(output, "assets/\nassets/a b.txt\nHalcyraArena\n");
+    EXPECT_TRUE(checkArchiveListing(output, error));
+    std::filesystem::create_directory(folder.path / "staging");
+    ASSERT_TRUE(runArchiveTool(
+        tool, platform::archiveExtractArguments(tool, package, folder.path / "staging"),
+        folder.path, output, error))
+        << error;
+    std::set<std::string> files;
+    ASSERT_TRUE(collectStagedFiles(folder.path / "staging", files, error)) << error;
+    EXPECT_EQ(files, (std::set<std::string>{"HalcyraArena", "assets/a b.txt"}));
+}
+
+TEST(RunArchiveTool, Failures) {
+    TemporaryFolder folder;
+    halcyra::testing::writeFile(folder.path / "junk.zip", "not an archive");
+    const auto tool = platform::archiveToolPath();
+    std::string output;
+    std::string error;
+    EXPECT_FALSE(runArchiveTool(tool,
+                                platform::archiveListArguments(tool, folder.path / "junk.zip"),
+                                folder.path, output, error));
+    EXPECT_EQ(error, "The system archive tool rejected the update package.");
+    error.clear();
+    EXPECT_FALSE(runArchiveTool(folder.path / "no-tool", {"no-tool"}, folder.path, output, error));
+    EXPECT_EQ(error, "Unable to start the system archive tool (error 2).");
+}
+
+TEST(RunArchiveTool, OutputIsCappedAt262144Bytes) {
+    TemporaryFolder folder;
+    std::string output;
+    std::string error;
+    EXPECT_TRUE(runArchiveTool("/usr/bin/head", {"head", "-c", "262144", "/dev/zero"}, folder.path,
+                               output, error))
+        << error;
+    EXPECT_EQ(output.size(), 262144u);
+    EXPECT_FALSE(runArchiveTool("/usr/bin/head", {"head", "-c", "262145", "/dev/zero"}, folder.path,
+                                output, error));
+    EXPECT_EQ(error, "The archive tool returned excessive output.");
+}
+
+TEST(CollectStagedFiles, RefusesWhatIsNotAPlainFileOrFolder) {
+    TemporaryFolder folder;
+    const auto staging = folder.path / "staging";
+    halcyra::testing::writeFile(staging / "a.txt", "a");
+    halcyra::testing::writeFile(staging / "sub/b.txt", "b");
+    std::set<std::string> files;
+    std::string error;
+    ASSERT_TRUE(collectStagedFiles(staging, files, error));
+    EXPECT_EQ(files, (std::set<std::string>{"a.txt", "sub/b.txt"}));
+
+    std::filesystem::create_symlink("/etc/passwd", staging / "zz-link");
+    EXPECT_FALSE(collectStagedFiles(staging, files, error));
+    EXPECT_EQ(error, "The update archive contains an unsupported file type.");
+    std::filesystem::remove(staging / "zz-link");
+
+    std::filesystem::create_hard_link(staging / "a.txt", staging / "hard.txt");
+    error.clear();
+    EXPECT_FALSE(collectStagedFiles(staging, files, error));
+    EXPECT_EQ(error, "The update archive contains an unsupported file type.");
+    std::filesystem::remove(staging / "hard.txt");
+
+    halcyra::testing::writeFile(staging / "bad name:x", "c");
+    error.clear();
+    EXPECT_FALSE(collectStagedFiles(staging, files, error));
+    EXPECT_EQ(error, "The extracted update contains an unsafe path.");
+}
+
+}  // namespace
+}  // namespace halcyra::updater

@@ -1,0 +1,497 @@
+// End-to-end update runs on a real game folder: the real ZEVUpdater program with --test-no-ui
+// for local packages, and in-process runs against a loopback HTTPS server.
+
+#include "updater/update_run.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/updater/support/game_folder.h"
+
+namespace halcyra::updater {
+namespace {
+
+using namespace halcyra::testing;
+
+struct UpdateRun : ::testing::Test {
+    TemporaryFolder root;
+    std::filesystem::path install = root.path / "game";
+    std::filesystem::path local = root.path / "local";
+    std::filesystem::path launchLog = root.path / "launched.log";
+    ReleaseFiles oldRelease = makeRelease(228, launchLog, {{"old-only.dat", "dropped later"}});
+    ReleaseFiles newRelease =
+        makeRelease(229, launchLog, {{"assets/new/extra.dat", std::string(2000, 'x')}});
+    std::string package;
+
+    void SetUp() override {
+        installRelease(install, oldRelease);
+        writeFile(install / "screenshots/shot.png", "the pilot's own file");
+        std::filesystem::create_directories(local / "objects");
+        useNewPackage(packageEntriesOf(newRelease.files));
+    }
+
+    void useNewPackage(const std::vector<PackageEntry>& entries, const std::string& form = "zip") {
+        ASSERT_TRUE(makePackage(local / "package.zip", form, entries));
+        package = readFile(local / "package.zip");
+        writeManifest(manifestText(229, package, update::builtInDownloadsAddress()));
+    }
+
+    void writeManifest(const std::string& text) { writeFile(local / "manifest.txt", text); }
+
+    std::vector<std::string> localArguments(bool relaunch = true) const {
+        std::vector<std::string> arguments = {"--apply",         "--test-no-ui",
+                                              "--install",       install.string(),
+                                              "--current",       "228",
+                                              "--manifest-file", (local / "manifest.txt").string(),
+                                              "--package-file",  (local / "package.zip").string()};
+        if (!relaunch) arguments.push_back("--no-relaunch");
+        return arguments;
+    }
+
+    std::vector<std::string> incrementalArguments() const {
+        std::vector<std::string> arguments = localArguments(false);
+        arguments.insert(arguments.end(), {"--inventory-file", (local / "inventory.txt").string(),
+                                           "--object-directory", (local / "objects").string()});
+        return arguments;
+    }
+
+    // The same run in-process, for faults the program's command line cannot reach.
+    Arguments localRunArguments(bool relaunch) const {
+        Arguments arguments;
+        arguments.installFolder = install;
+        arguments.currentRelease = 228;
+        arguments.noRelaunch = !relaunch;
+        arguments.manifestFile = local / "manifest.txt";
+        arguments.packageFile = local / "package.zip";
+        return arguments;
+    }
+
+    FileMap expectedNewFolder() const {
+        FileMap files = newRelease.files;
+        files["screenshots/shot.png"] = "the pilot's own file";
+        return files;
+    }
+    FileMap expectedOldFolder() const {
+        FileMap files = oldRelease.files;
+        files["screenshots/shot.png"] = "the pilot's own file";
+        return files;
+    }
+    std::filesystem::path work() const { return install / update::kWorkFolderName; }
+};
+
+TEST_F(UpdateRun, FullUpdateFromALocalPackageRelaunchesTheNewClient) {
+    const ProgramRun run = runUpdaterProgram(localArguments(), root.path);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(snapshot(install), expectedNewFolder());
+    EXPECT_EQ(readFile(work() / "transfer.txt"),
+              "mode=full\r\nbytes=" + std::to_string(package.size()) + "\r\n");
+    EXPECT_EQ(readFile(work() / "backup/old-only.dat"), "dropped later");
+    EXPECT_FALSE(std::filesystem::exists(work() / "package.zip"));
+    EXPECT_FALSE(std::filesystem::exists(work() / "staging"));
+    const auto programs = std::filesystem::status(install / "ZEVUpdater").permissions();
+    EXPECT_EQ(programs & std::filesystem::perms::all, std::filesystem::perms(0755));
+    ASSERT_TRUE(waitForFile(launchLog));
+    EXPECT_EQ(readFile(launchLog), "229\n");
+}
+
+TEST_F(UpdateRun, TarPackagesWorkToo) {
+    useNewPackage(packageEntriesOf(newRelease.files), "tar");
+    const ProgramRun run = runUpdaterProgram(localArguments(false), root.path);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(snapshot(install), expectedNewFolder());
+    EXPECT_FALSE(std::filesystem::exists(launchLog));
+}
+
+TEST_F(UpdateRun, AlreadyCurrentTouchesNothing) {
+    writeManifest(manifestText(228, package, update::builtInDownloadsAddress()));
+    ProgramRun run = runUpdaterProgram(localArguments(false), root.path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(snapshot(install), expectedOldFolder());
+    EXPECT_FALSE(std::filesystem::exists(work()));
+    EXPECT_FALSE(std::filesystem::exists(launchLog));
+
+    run = runUpdaterProgram(localArguments(true), root.path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(waitForFile(launchLog));
+    EXPECT_EQ(readFile(launchLog), "228\n");
+}
+
+// Every bad package and fault leaves the installation exactly as it was.
+TEST_F(UpdateRun, BadPackagesAndFaultsLeaveTheInstallationIntact) {
+    FileMap noUpdater = newRelease.files;
+    noUpdater.erase("ZEVUpdater");
+    noUpdater["ZEV_MANAGED_FILES.txt"] = managedListOf(noUpdater);
+    std::vector<PackageEntry> extra = packageEntriesOf(newRelease.files);
+    extra.push_back({"file", "unlisted.txt", "not in the list"});
+    const auto withEntry = [this](PackageEntry entry) {
+        std::vector<PackageEntry> entries = packageEntriesOf(newRelease.files);
+        entries.push_back(std::move(entry));
+        return entries;
+    };
+    std::vector<PackageEntry> duplicated = packageEntriesOf(newRelease.files);
+    duplicated.push_back({"file", "assets/ships/hull.png", "a second hull"});
+
+    struct Case {
+        const char* name;
+        std::vector<PackageEntry> entries;
+        std::string form;
+        int exitCode;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"dot dot entry", withEntry({"file", "../escape.txt", "x"}), "tar", 21,
+         "The update archive contains an unsafe path."},
+        {"absolute entry", withEntry({"file", "/tmp/halcyra-escape.txt", "x"}), "tar", 21,
+         "The update archive contains an unsafe path."},
+        {"work folder entry", withEntry({"file", ".zev-update/backup/x", "x"}), "zip", 21,
+         "The update archive contains an unsafe path."},
+        {"duplicate names", duplicated, "zip", 21, "The update archive contains an unsafe path."},
+        {"symbolic link in a zip", withEntry({"link", "zz-link", "/etc/passwd"}), "zip", 24,
+         "The update archive contains an unsupported file type."},
+        {"symbolic link in a tar", withEntry({"link", "aa-link", "../.."}), "tar", 24,
+         "The update archive contains an unsupported file type."},
+        {"fifo", withEntry({"fifo", "pipe", ""}), "tar", 24,
+         "The update archive contains an unsupported file type."},
+        {"file the list does not name", extra, "zip", 24,
+         "The update package and managed-file list do not match."},
+        {"staged list without the updater", packageEntriesOf(noUpdater), "zip", 23,
+         "Managed-file list is missing a required runtime."},
+    };
+    for (const Case& c : cases) {
+        useNewPackage(c.entries, c.form);
+        const ProgramRun run = runUpdaterProgram(localArguments(), root.path);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output;
+        EXPECT_EQ(run.output, c.text) << c.name;
+        EXPECT_EQ(snapshot(install), expectedOldFolder()) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists("/tmp/halcyra-escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists(root.path / "escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists(launchLog));
+}
+
+TEST_F(UpdateRun, ManifestAndPackageChecks) {
+    const std::string downloads = update::builtInDownloadsAddress();
+    std::string wrongDigest = manifestText(229, package, downloads);
+    wrongDigest.replace(wrongDigest.find("sha256=") + 7, 64, std::string(64, '0'));
+    std::string wrongSize = manifestText(229, package + "x", downloads);
+    wrongSize.replace(wrongSize.find("sha256=") + 7, 64, sha256Of(package));
+    struct Case {
+        const char* name;
+        std::string manifest;
+        int exitCode;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"digest differs", wrongDigest, 18, "The update archive failed SHA-256 verification."},
+        {"one byte longer in the manifest", wrongSize, 17,
+         "The update archive size does not match the release manifest."},
+        {"invalid manifest", "ZEV-UPDATE/1\nrelease=x\n", 11, "Manifest release is invalid."},
+        {"empty manifest file", "", 11, "An update metadata file has an invalid size."},
+    };
+    for (const Case& c : cases) {
+        writeManifest(c.manifest);
+        const ProgramRun run = runUpdaterProgram(localArguments(), root.path);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output;
+        EXPECT_EQ(run.output, c.text) << c.name;
+        EXPECT_EQ(snapshot(install), expectedOldFolder()) << c.name;
+    }
+    // A package that is not an archive, with a manifest that vouches for it.
+    writeFile(local / "package.zip", "this is not a zip archive at all");
+    package = readFile(local / "package.zip");
+    writeManifest(manifestText(229, package, downloads));
+    const ProgramRun run = runUpdaterProgram(localArguments(), root.path);
+    EXPECT_EQ(run.exitCode, 21) << run.output;
+    EXPECT_EQ(run.output, "The system archive tool rejected the update package.");
+    EXPECT_EQ(snapshot(install), expectedOldFolder());
+}
+
+TEST_F(UpdateRun, InstallationChecks) {
+    ProgramRun run =
+        runUpdaterProgram({"--apply", "--test-no-ui", "--install", (root.path / "nowhere").string(),
+                           "--current", "228", "--manifest-file", (local / "manifest.txt").string(),
+                           "--package-file", (local / "package.zip").string()},
+                          root.path);
+    EXPECT_EQ(run.exitCode, 10);
+    EXPECT_EQ(run.output, "This is not a writable Ostravel portable installation.");
+
+    std::filesystem::create_directories(root.path / "elsewhere");
+    std::filesystem::create_directory_symlink(root.path / "elsewhere", work());
+    run = runUpdaterProgram(localArguments(), root.path);
+    EXPECT_EQ(run.exitCode, 13);
+    EXPECT_EQ(run.output, "The updater work folder is an unsafe reparse point.");
+    EXPECT_TRUE(std::filesystem::exists(root.path / "elsewhere"));
+    std::filesystem::remove(work());
+
+    writeFile(install / "ZEV_MANAGED_FILES.txt", "only/this\n");
+    run = runUpdaterProgram(localArguments(), root.path);
+    EXPECT_EQ(run.exitCode, 25);
+    EXPECT_EQ(run.output, "Managed-file list is missing a required runtime.");
+    EXPECT_EQ(readFile(install / "HalcyraArena"), oldRelease.files["HalcyraArena"]);
+
+    run = runUpdaterProgram({"--apply", "--test-no-ui", "--install", install.string(), "--current",
+                             "228", "--bogus", "x"},
+                            root.path);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, "Ostravel Updater: The updater command line contains an unknown option.");
+
+    // Without --test-no-ui the worker thread runs the update and the outcome is shown.
+    run = runUpdaterProgram({"--apply", "--install", (root.path / "nowhere").string(), "--current",
+                             "228", "--manifest-file", (local / "manifest.txt").string(),
+                             "--package-file", (local / "package.zip").string()},
+                            root.path);
+    EXPECT_EQ(run.exitCode, 10);
+    EXPECT_NE(run.output.find("Update could not be completed.\nThis is not a writable Ostravel "
+                              "portable installation.\nYour previous installation was left in "
+                              "place or restored."),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(UpdateRun, FullDiskFailsCleanly) {
+    // The package itself cannot be copied into the work folder.
+    ProgramRun run = runUpdaterProgram(localArguments(), root.path, package.size() / 2);
+    EXPECT_EQ(run.exitCode, 16) << run.output;
+    EXPECT_EQ(run.output, "Unable to stage the local update package.");
+    EXPECT_EQ(snapshot(install), expectedOldFolder());
+
+    // The package fits but one of its files does not.
+    FileMap big = newRelease.files;
+    big["assets/huge.bin"] = std::string(400000, 'h');
+    big["ZEV_MANAGED_FILES.txt"] = managedListOf(big);
+    std::vector<PackageEntry> entries = packageEntriesOf(big);
+    useNewPackage(entries);
+    run = runUpdaterProgram(localArguments(), root.path, 200000);
+    EXPECT_EQ(run.exitCode, 22) << run.output;
+    EXPECT_EQ(run.output, "The system archive tool rejected the update package.");
+    EXPECT_EQ(snapshot(install), expectedOldFolder());
+}
+
+TEST_F(UpdateRun, FileThatCannotBeReplacedMidInstallRollsBack) {
+    // A file of the pilot's where the release needs a folder: the install fails after the
+    // backup was made.
+    writeFile(install / "assets/new", "in the way");
+    const FileMap before = snapshot(install);
+    const ProgramRun run = runUpdaterProgram(localArguments(), root.path);
+    EXPECT_EQ(run.exitCode, 27) << run.output;
+    EXPECT_EQ(run.output, "Unable to prepare an updated installation folder.");
+    EXPECT_EQ(snapshot(install), before);
+    EXPECT_FALSE(std::filesystem::exists(launchLog));
+}
+
+TEST_F(UpdateRun, FailedRelaunchRestoresThePreviousBuild) {
+    newRelease.files["HalcyraArena"] = "not a program of any kind";
+    useNewPackage(packageEntriesOf(newRelease.files));
+    std::string error;
+    std::vector<std::pair<std::string, std::uint32_t>> reports;
+    const Arguments arguments = localRunArguments(true);
+    RunReport report;
+    const int exitCode = runUpdate(arguments, error, {}, productionEnvironment(), &report);
+    EXPECT_EQ(exitCode, 28);
+    EXPECT_EQ(error, "Unable to relaunch Ostravel (error 8).");
+    EXPECT_TRUE(report.previousBuildIntact);
+    EXPECT_EQ(snapshot(install), expectedOldFolder());
+}
+
+TEST_F(UpdateRun, WaitsForTheClientToEnd) {
+    platform::ChildProcess client;
+    int code = 0;
+    ASSERT_TRUE(platform::startChild("/bin/sleep", {"sleep", "30"}, root.path, {}, client, code));
+    Arguments arguments = localRunArguments(false);
+    arguments.parentProcessId = static_cast<std::uint32_t>(client.pid);
+    UpdateEnvironment environment = productionEnvironment();
+    environment.parentWaitMs = 300;
+    std::string error;
+    EXPECT_EQ(runUpdate(arguments, error, {}, environment), 26);
+    EXPECT_EQ(error, "The game did not close within two minutes.");
+    EXPECT_EQ(snapshot(install), expectedOldFolder());
+
+    // Already current: the client is started again only once the running one has ended.
+    writeManifest(manifestText(228, package, update::builtInDownloadsAddress()));
+    arguments.noRelaunch = false;
+    error.clear();
+    EXPECT_EQ(runUpdate(arguments, error, {}, environment), 26);
+    EXPECT_EQ(error, "The game did not close within two minutes.");
+    EXPECT_FALSE(std::filesystem::exists(launchLog));
+    arguments.noRelaunch = true;
+    writeManifest(manifestText(229, package, update::builtInDownloadsAddress()));
+
+    // A client that has ended but not been reaped yet counts as ended.
+    ::testing::internal::CaptureStderr();
+    platform::ChildProcess ended;
+    ASSERT_TRUE(platform::startChild("/bin/true", {"true"}, root.path, {}, ended, code));
+    ::testing::internal::GetCapturedStderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    arguments.parentProcessId = static_cast<std::uint32_t>(ended.pid);
+    error.clear();
+    EXPECT_EQ(runUpdate(arguments, error, {}, environment), 0) << error;
+    EXPECT_EQ(snapshot(install), expectedNewFolder());
+    platform::waitChild(ended);
+    platform::stopChild(client);
+}
+
+TEST_F(UpdateRun, IncrementalFromLocalObjects) {
+    writeFile(local / "inventory.txt", inventoryText(newRelease, package));
+    std::size_t changed = 0;
+    for (const auto& [name, data] : newRelease.files) {
+        if (oldRelease.files.count(name) != 0 && oldRelease.files.at(name) == data) continue;
+        writeFile(local / "objects" / ("ZEV-file-" + sha256Of(data) + ".bin"), data);
+        ++changed;
+    }
+    const ProgramRun run = runUpdaterProgram(incrementalArguments(), root.path);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(snapshot(install), expectedNewFolder());
+    std::uint64_t bytes = 0;
+    for (const auto& [name, data] : newRelease.files) {
+        if (oldRelease.files.count(name) == 0 || oldRelease.files.at(name) != data)
+            bytes += data.size();
+    }
+    EXPECT_EQ(readFile(work() / "transfer.txt"),
+              "mode=incremental\r\nreused=" + std::to_string(newRelease.files.size() - changed) +
+                  "\r\ndownloaded=" + std::to_string(changed) +
+                  "\r\nbytes=" + std::to_string(bytes) + "\r\n");
+    EXPECT_EQ(std::filesystem::status(install / "HalcyraArena").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms(0755));
+}
+
+TEST_F(UpdateRun, IncrementalFallsBackToThePackage) {
+    writeFile(local / "inventory.txt", inventoryText(newRelease, package));
+    for (const auto& [name, data] : newRelease.files)
+        writeFile(local / "objects" / ("ZEV-file-" + sha256Of(data) + ".bin"), "tampered " + data);
+    ProgramRun run = runUpdaterProgram(incrementalArguments(), root.path);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(snapshot(install), expectedNewFolder());
+    EXPECT_EQ(readFile(work() / "transfer.txt"),
+              "mode=full\r\nbytes=" + std::to_string(package.size()) + "\r\n");
+}
+
+TEST_F(UpdateRun, IncrementalCopiesOnlyWhenEverythingMatches) {
+    installRelease(install, newRelease);  // the files are new, the release number is not
+    writeFile(local / "inventory.txt", inventoryText(newRelease, package));
+    std::vector<std::pair<std::string, std::uint32_t>> reports;
+    Arguments arguments = localRunArguments(false);
+    arguments.inventoryFile = local / "inventory.txt";
+    arguments.objectDirectory = local / "objects";
+    std::string error;
+    ASSERT_EQ(runUpdate(
+                  arguments, error,
+                  [&reports](std::string text, std::uint32_t percent) {
+                      reports.emplace_back(std::move(text), percent);
+                  },
+                  productionEnvironment()),
+              0)
+        << error;
+    EXPECT_EQ(readFile(work() / "transfer.txt"),
+              "mode=incremental\r\nreused=" + std::to_string(newRelease.files.size()) +
+                  "\r\ndownloaded=0\r\nbytes=0\r\n");
+    std::vector<std::uint32_t> percents;
+    for (const auto& report : reports)
+        percents.push_back(report.second);
+    EXPECT_EQ(percents, (std::vector<std::uint32_t>{5, 9, 84, 88, 94, 98, 100}));
+    EXPECT_EQ(reports.back().first, "Update complete. Welcome back, pilot.");
+}
+
+// Runs against a loopback HTTPS server: the update module trusts the test's authority only.
+struct HttpsUpdateRun : UpdateRun {
+    TestHttpsServer server;
+    UpdateEnvironment environment;
+    void SetUp() override {
+        UpdateRun::SetUp();
+        ASSERT_TRUE(server.start(root.path / "https"));
+        environment = productionEnvironment();
+        environment.transfer = server.options();
+        environment.manifestAddress = server.address("/downloads/ZEV-alpha.manifest");
+        environment.parentWaitMs = 1000;
+        publish("ZEV-alpha-229.zip");
+    }
+    void publish(const std::string& name) {
+        server.put("downloads/" + name, package);
+        std::string manifest = manifestText(229, package, server.downloadsAddress());
+        manifest.replace(manifest.find("ZEV-alpha-229.zip"), 17, name);
+        server.put("downloads/ZEV-alpha.manifest", manifest);
+    }
+    Arguments arguments() const {
+        Arguments arguments = localRunArguments(false);
+        arguments.manifestFile.clear();
+        arguments.packageFile.clear();
+        return arguments;
+    }
+};
+
+TEST_F(HttpsUpdateRun, DownloadsVerifiesAndInstallsTheFullPackage) {
+    std::vector<std::uint32_t> percents;
+    std::string error;
+    ASSERT_EQ(runUpdate(
+                  arguments(), error,
+                  [&percents](std::string, std::uint32_t percent) { percents.push_back(percent); },
+                  environment),
+              0)
+        << error;
+    EXPECT_EQ(snapshot(install), expectedNewFolder());
+    // No inventory is published, so the run fell back to the package without a word.
+    EXPECT_NE(server.requestLog().find("/downloads/ZEV-alpha-229.zip.files\n"), std::string::npos);
+    ASSERT_GE(percents.size(), 10u);
+    EXPECT_EQ(std::vector<std::uint32_t>(percents.begin(), percents.begin() + 3),
+              (std::vector<std::uint32_t>{5, 12, 12}));
+    EXPECT_EQ(std::vector<std::uint32_t>(percents.end() - 7, percents.end()),
+              (std::vector<std::uint32_t>{68, 75, 81, 88, 94, 98, 100}));
+    for (std::size_t i = 3; i + 7 < percents.size(); ++i) {
+        EXPECT_GE(percents[i], 12u);
+        EXPECT_LE(percents[i], 65u);
+    }
+}
+
+TEST_F(HttpsUpdateRun, IncrementalDownloadsOnlyChangedFiles) {
+    server.put("downloads/ZEV-alpha-229.zip.files", inventoryText(newRelease, package));
+    for (const auto& [name, data] : newRelease.files)
+        server.put("downloads/ZEV-file-" + sha256Of(data) + ".bin", data);
+    std::string error;
+    ASSERT_EQ(runUpdate(arguments(), error, {}, environment), 0) << error;
+    EXPECT_EQ(snapshot(install), expectedNewFolder());
+    const std::string log = server.requestLog();
+    EXPECT_EQ(log.find("/downloads/ZEV-alpha-229.zip\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ZEV-file-" + sha256Of(newRelease.files["assets/audio/engine.wav"])),
+              std::string::npos);
+    EXPECT_NE(log.find("ZEV-file-" + sha256Of(newRelease.files["assets/new/extra.dat"])),
+              std::string::npos);
+}
+
+TEST_F(HttpsUpdateRun, TransferFaults) {
+    struct Case {
+        const char* name;
+        std::string package;
+        int exitCode;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"truncated download", "ZEV-alpha-229-truncated.zip", 15,
+         "The HTTPS update download did not match its advertised size."},
+        {"stalled download", "ZEV-alpha-229-stalled.zip", 15,
+         "The HTTPS update download ended unexpectedly (error 28)"},
+    };
+    for (const Case& c : cases) {
+        publish(c.package);
+        std::string error;
+        EXPECT_EQ(runUpdate(arguments(), error, {}, environment), c.exitCode) << c.name;
+        EXPECT_EQ(error, c.text) << c.name;
+        EXPECT_EQ(snapshot(install), expectedOldFolder()) << c.name;
+    }
+    std::filesystem::remove(server.root / "downloads/ZEV-alpha-229.zip");
+    publish("ZEV-alpha-229.zip");
+    std::filesystem::remove(server.root / "downloads/ZEV-alpha-229.zip");
+    std::string error;
+    EXPECT_EQ(runUpdate(arguments(), error, {}, environment), 15);
+    EXPECT_EQ(error, "The update host returned HTTP 404.");
+
+    std::filesystem::remove(server.root / "downloads/ZEV-alpha.manifest");
+    error.clear();
+    EXPECT_EQ(runUpdate(arguments(), error, {}, environment), 11);
+    EXPECT_EQ(error, "The update host returned HTTP 404.");
+    EXPECT_EQ(snapshot(install), expectedOldFolder());
+}
+
+}  // namespace
+}  // namespace halcyra::updater

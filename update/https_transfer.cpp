@@ -1,0 +1,202 @@
+#include "update/https_transfer.h"
+
+#include <fstream>
+#include <vector>
+
+#include "platform/files/files.h"
+#include "platform/http/https_client.h"
+#include "platform/sha256/sha256.h"
+#include "update/update_addresses.h"
+#include "update/update_text.h"
+
+namespace halcyra::update {
+namespace {
+
+platform::HttpsSettings httpsSettingsOf(const TransferOptions& options) {
+    platform::HttpsSettings settings;
+    settings.resolveTimeoutMs = options.resolveTimeoutMs;
+    settings.connectTimeoutMs = options.connectTimeoutMs;
+    settings.sendTimeoutMs = options.sendTimeoutMs;
+    settings.receiveTimeoutMs = options.receiveTimeoutMs;
+    settings.userAgent = std::string(kUserAgent);
+    settings.trustedAuthorityFile = options.trustedAuthorityFile;
+    return settings;
+}
+
+std::string hexOf(const platform::Sha256Digest& digest) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(digest.size() * 2);
+    for (const std::uint8_t b : digest) {
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 15]);
+    }
+    return out;
+}
+
+// The texts of every way a request can end; an earlier, more specific text stays.
+void describeOutcome(const platform::HttpsOutcome& outcome, std::string& error) {
+    using platform::HttpsStage;
+    switch (outcome.stage) {
+        case HttpsStage::Done:
+            return;
+        case HttpsStage::BadAddress:
+            setErrorOnce(error, "The update URL is not a valid HTTPS address.");
+            return;
+        case HttpsStage::InitFailed:
+            setErrorOnce(error, appendSystemError("Unable to initialize the HTTPS update check",
+                                                  outcome.code));
+            return;
+        case HttpsStage::ConnectFailed:
+            setErrorOnce(error,
+                         appendSystemError("Unable to connect to the update host", outcome.code));
+            return;
+        case HttpsStage::RequestFailed:
+            setErrorOnce(error, appendSystemError("The HTTPS update request failed", outcome.code));
+            return;
+        case HttpsStage::HttpStatus:
+            setErrorOnce(error,
+                         "The update host returned HTTP " + std::to_string(outcome.status) + ".");
+            return;
+        case HttpsStage::TooLarge:
+            setErrorOnce(error, "The update download is larger than the safety limit.");
+            return;
+        case HttpsStage::ResponseRefused:
+            return;  // the caller already said why
+        case HttpsStage::ReadFailed:
+            setErrorOnce(error, appendSystemError("The HTTPS update download ended unexpectedly",
+                                                  outcome.code));
+            return;
+        case HttpsStage::SizeMismatch:
+            setErrorOnce(error, "The HTTPS update download did not match its advertised size.");
+            return;
+        case HttpsStage::BodyRefused:
+            setErrorOnce(error, "Unable to store the downloaded update.");
+            return;
+    }
+}
+
+}  // namespace
+
+TransferOptions defaultTransferOptions() {
+    TransferOptions options;
+    options.downloadsAddress = builtInDownloadsAddress();
+    return options;
+}
+
+bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error,
+                   const TransferOptions& options) {
+    std::string body;
+    platform::HttpsCallbacks callbacks;
+    callbacks.onBody = [&body](const unsigned char* bytes, std::size_t count) {
+        body.append(reinterpret_cast<const char*>(bytes), count);
+        return true;
+    };
+    const platform::HttpsOutcome outcome =
+        platform::httpsGet(url, httpsSettingsOf(options), kManifestLimit, callbacks);
+    if (outcome.stage != platform::HttpsStage::Done) {
+        describeOutcome(outcome, error);
+        return false;
+    }
+    std::string parseError;
+    if (!parseManifest(body, manifest, parseError, options.downloadsAddress)) {
+        setErrorOnce(error, widenText(parseError));
+        return false;
+    }
+    return true;
+}
+
+bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error) {
+    return fetchManifest(url, manifest, error, defaultTransferOptions());
+}
+
+bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, std::uint64_t limit,
+                       const DownloadProgress& progress, std::string& error,
+                       const TransferOptions& options, std::string* streamedDigest) {
+    platform::OutputFile file;
+    platform::Sha256Hasher hasher;
+    bool opened = false;
+    bool hashing = streamedDigest != nullptr;
+    platform::HttpsCallbacks callbacks;
+    // The file is made only once the host has answered 200 with an acceptable length.
+    callbacks.onResponse = [&](std::uint64_t, bool) {
+        int code = 0;
+        if (!platform::openOutputFile(file, path, code)) {
+            setErrorOnce(error, "Unable to create the temporary update archive.");
+            return false;
+        }
+        opened = true;
+        if (hashing) hashing = platform::sha256Begin(hasher);
+        return true;
+    };
+    callbacks.onBody = [&](const unsigned char* bytes, std::size_t count) {
+        int code = 0;
+        if (!platform::writeOutputFile(file, bytes, count, code)) return false;
+        if (hashing) hashing = platform::sha256Update(hasher, bytes, count);
+        return true;
+    };
+    if (progress) callbacks.onProgress = progress;
+    const platform::HttpsOutcome outcome =
+        platform::httpsGet(url, httpsSettingsOf(options), limit, callbacks);
+    bool ok = outcome.stage == platform::HttpsStage::Done;
+    describeOutcome(outcome, error);
+    if (opened) {
+        int code = 0;
+        if (!platform::closeOutputFile(file, code)) ok = false;
+    }
+    if (ok && !opened) ok = false;
+    if (!ok) {
+        setErrorOnce(error, "Unable to finish the temporary update archive.");
+        return false;
+    }
+    if (streamedDigest != nullptr) {
+        platform::Sha256Digest digest{};
+        streamedDigest->clear();
+        if (hashing && platform::sha256Finish(hasher, digest)) *streamedDigest = hexOf(digest);
+    }
+    return true;
+}
+
+std::string sha256Hex(std::string_view bytes) {
+    platform::Sha256Hasher hasher;
+    platform::Sha256Digest digest{};
+    if (!platform::sha256Begin(hasher) ||
+        !platform::sha256Update(hasher, bytes.data(), bytes.size()) ||
+        !platform::sha256Finish(hasher, digest))
+        return {};
+    return hexOf(digest);
+}
+
+bool sha256File(const std::filesystem::path& path, std::string& hexDigest, std::string& error) {
+    hexDigest.clear();
+    platform::Sha256Hasher hasher;
+    if (!platform::sha256Begin(hasher)) {
+        error = "Could not initialize SHA-256 verification.";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "Unable to read the downloaded update archive.";
+        return false;
+    }
+    std::vector<char> buffer(kTransferBufferSize);
+    for (;;) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const std::streamsize count = in.gcount();
+        if (count > 0 &&
+            !platform::sha256Update(hasher, buffer.data(), static_cast<std::size_t>(count))) {
+            error = "Could not hash the update archive.";
+            return false;
+        }
+        if (!in) break;
+    }
+    platform::Sha256Digest digest{};
+    if (!in.eof() || in.bad() || !platform::sha256Finish(hasher, digest)) {
+        error = "Could not finish SHA-256 verification.";
+        return false;
+    }
+    hexDigest = hexOf(digest);
+    return true;
+}
+
+}  // namespace halcyra::update

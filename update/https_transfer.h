@@ -1,0 +1,46 @@
+#pragma once
+// The transfer half of the update module: the manifest fetch, file downloads and SHA-256.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "update/manifest.h"
+#include "update/update_constants.h"
+
+namespace halcyra::update {
+
+// Bytes received so far and the advertised total (0 when the server sent none).
+using DownloadProgress = std::function<void(std::uint64_t received, std::uint64_t total)>;
+
+// How transfers reach the update host. Production uses the defaults; tests shorten the
+// time-outs, trust their own certificate authority and name their own downloads address.
+struct TransferOptions {
+    std::uint32_t resolveTimeoutMs = kResolveTimeoutMs;
+    std::uint32_t connectTimeoutMs = kConnectTimeoutMs;
+    std::uint32_t sendTimeoutMs = kSendTimeoutMs;
+    std::uint32_t receiveTimeoutMs = kReceiveTimeoutMs;
+    std::string trustedAuthorityFile;
+    std::string downloadsAddress;
+};
+
+TransferOptions defaultTransferOptions();
+
+bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error,
+                   const TransferOptions& options);
+bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error);
+
+// Streams the body to path under limit bytes. When streamedDigest is given it receives the
+// SHA-256 of exactly the bytes written, so the caller need not read the file again.
+bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, std::uint64_t limit,
+                       const DownloadProgress& progress, std::string& error,
+                       const TransferOptions& options, std::string* streamedDigest = nullptr);
+
+// Lower-case hex SHA-256 of bytes held in memory.
+std::string sha256Hex(std::string_view bytes);
+
+bool sha256File(const std::filesystem::path& path, std::string& hexDigest, std::string& error);
+
+}  // namespace halcyra::update

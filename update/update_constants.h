@@ -1,0 +1,58 @@
+#pragma once
+// Names, limits and time-outs of the update formats, in one place for both programs.
+
+#include <cstdint>
+#include <string_view>
+
+namespace halcyra::update {
+
+// Executables of an installation; every text that names them uses these.
+inline constexpr std::string_view kClientExecutableName = "HalcyraArena";
+inline constexpr std::string_view kUpdaterExecutableName = "ZEVUpdater";
+inline constexpr std::string_view kManagedListName = "ZEV_MANAGED_FILES.txt";
+inline constexpr std::string_view kReleaseFileName = "zev_release.txt";
+
+inline constexpr std::string_view kManifestHeader = "ZEV-UPDATE/1";
+inline constexpr std::string_view kInventoryHeader = "ZEV-FILES/1";
+inline constexpr std::string_view kManifestFileName = "ZEV-alpha.manifest";
+inline constexpr std::string_view kPackagePrefix = "ZEV-";
+inline constexpr std::string_view kObjectPrefix = "ZEV-file-";
+inline constexpr std::string_view kObjectSuffix = ".bin";
+inline constexpr std::string_view kInventorySuffix = ".files";
+
+// Work folder inside the installation and what it holds.
+inline constexpr std::string_view kWorkFolderName = ".zev-update";
+inline constexpr std::string_view kPackageFileName = "package.zip";
+inline constexpr std::string_view kStagingFolderName = "staging";
+inline constexpr std::string_view kBackupFolderName = "backup";
+inline constexpr std::string_view kTransferFileName = "transfer.txt";
+inline constexpr std::string_view kInventoryFileName = "inventory.txt";
+
+// Size limits in bytes.
+inline constexpr std::uint64_t kManifestLimit = 8192;
+inline constexpr std::uint64_t kManagedListLimit = 131072;
+inline constexpr std::uint64_t kInventoryLimit = 393216;
+inline constexpr std::uint64_t kPackageSizeLimit = 536870912;
+inline constexpr std::uint64_t kInventoryTotalLimit = 2147483648ULL;
+inline constexpr std::size_t kManagedPathLimit = 1024;
+inline constexpr std::size_t kInventoryRecordLimit = 1024;
+inline constexpr std::size_t kSafePathLengthLimit = 240;
+inline constexpr std::size_t kVersionLengthLimit = 48;
+inline constexpr std::size_t kNotesLengthLimit = 240;
+inline constexpr std::size_t kUrlLengthLimit = 512;
+inline constexpr std::size_t kArchiveOutputLimit = 262144;
+inline constexpr std::size_t kArchiveListingEntryLimit = 2048;
+inline constexpr std::size_t kTransferBufferSize = 65536;
+
+// HTTPS time-outs in milliseconds.
+inline constexpr std::uint32_t kResolveTimeoutMs = 2500;
+inline constexpr std::uint32_t kConnectTimeoutMs = 2500;
+inline constexpr std::uint32_t kSendTimeoutMs = 3000;
+inline constexpr std::uint32_t kReceiveTimeoutMs = 5000;
+
+// How long the updater waits for the running client to end.
+inline constexpr std::uint32_t kParentWaitMs = 120000;
+
+inline constexpr std::string_view kUserAgent = "OstravelAlphaUpdater/1.0";
+
+}  // namespace halcyra::update
