@@ -65,20 +65,20 @@ inline bool runTool(const std::vector<std::string>& arguments, const std::filesy
 
 inline bool makePackage(const std::filesystem::path& out, const std::string& form,
                         const std::vector<PackageEntry>& entries) {
-    std::string spec = form + "\n";
+    std::string entryList = form + "\n";
     for (const PackageEntry& entry : entries) {
-        spec += entry.kind + "\t" + entry.name;
-        if (entry.kind == "file") spec += "\t" + hexOf(entry.data);
-        if (entry.kind == "link") spec += "\t" + entry.data;
-        spec += "\n";
+        entryList += entry.kind + "\t" + entry.name;
+        if (entry.kind == "file") entryList += "\t" + hexOf(entry.data);
+        if (entry.kind == "link") entryList += "\t" + entry.data;
+        entryList += "\n";
     }
-    const std::filesystem::path specFile = out.string() + ".spec";
-    writeFile(specFile, spec);
+    const std::filesystem::path entryListFile = out.string() + ".entries";
+    writeFile(entryListFile, entryList);
     const bool ok = runTool(
         {"/usr/bin/python3", std::string(HALCYRA_TESTS_DIR) + "/updater/support/make_package.py",
-         specFile.string(), out.string()},
+         entryListFile.string(), out.string()},
         out.parent_path());
-    std::filesystem::remove(specFile);
+    std::filesystem::remove(entryListFile);
     return ok;
 }
 

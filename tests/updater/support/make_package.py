@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds a test package from a spec file: first line "zip" or "tar", then one entry a line,
+"""Builds a test package from an entry list file: first line "zip" or "tar", then one entry a line,
 fields separated by tabs: kind, name, then for "file" the hex of its bytes, for "link" its target.
 Kinds: file, dir, link, fifo. Duplicate and hostile names are written as given."""
 import io
@@ -8,8 +8,8 @@ import tarfile
 import time
 import zipfile
 
-spec_path, out_path = sys.argv[1], sys.argv[2]
-with open(spec_path) as f:
+entries_path, out_path = sys.argv[1], sys.argv[2]
+with open(entries_path) as f:
     lines = f.read().split("\n")
 form = lines[0]
 entries = [line.split("\t") for line in lines[1:] if line]
