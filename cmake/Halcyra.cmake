@@ -22,6 +22,9 @@ function(halcyra_library target)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC halcyra_options ${ARG_DEPS})
+  # The client's subsystems call each other both ways (the loop calls the simulation, which
+  # refreshes the shell's window title): repeat the libraries so every call resolves.
+  set_target_properties(${target} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
 endfunction()
 
 # halcyra_test(<target> [DEPS <libs...>] [LABELS <labels...>])

@@ -1,14 +1,91 @@
 #include "render/graphics_startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/gpu/gpu_device.h"
+#include "platform/window/window.h"
+#include "render/geometry_batch.h"
+#include "render/sprite_pipeline.h"
 #include "shell/game_client.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
 
 namespace halcyra {
+namespace {
+
+constexpr platform::VertexElement kGeometryElements[] = {{0, 2, 0}, {1, 4, 8}};
+
+}  // namespace
+
+// The hardware driver first; when it gives no context, Mesa's software rasteriser.
+bool createGraphicsDevice(GameClient* client) {
+    std::string reason;
+    uint32_t code = 0;
+    client->device = platform::createGpuDevice(client->hwnd, &reason, &code);
+    if (client->device == nullptr) {
+        std::fprintf(stderr,
+                     "Ostravel: no hardware GL device (%s); trying the software rasteriser\n",
+                     reason.c_str());
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        client->device = platform::createGpuDevice(client->hwnd, &reason, &code);
+    }
+    if (client->device == nullptr) {
+        std::fprintf(stderr, "Ostravel: no GL device: %s\n", reason.c_str());
+        std::fflush(stderr);
+        return setGraphicsError(
+            client, "Unable to create a Direct3D 11 hardware or software device.", code);
+    }
+    client->warp = platform::gpuDeviceInfo(client->device).software ? 1 : 0;
+    return true;
+}
+
+bool buildGeometryPipeline(GameClient* client) {
+    uint32_t code = 0;
+    platform::GpuShaderStage* vertex = platform::compileShader(
+        client->device, platform::ShaderStage::Vertex, kGeometryVertexShader, &code);
+    if (vertex == nullptr)
+        return setGraphicsError(client, "Unable to compile the geometry vertex shader.", code);
+    platform::GpuShaderStage* pixel = platform::compileShader(
+        client->device, platform::ShaderStage::Pixel, kGeometryPixelShader, &code);
+    if (pixel == nullptr) {
+        platform::releaseShader(vertex);
+        return setGraphicsError(client, "Unable to compile the geometry pixel shader.", code);
+    }
+    platform::releaseProgram(client->geometryProgram);
+    client->geometryProgram = platform::createProgram(client->device, vertex, pixel, &code);
+    platform::releaseShader(vertex);
+    platform::releaseShader(pixel);
+    if (client->geometryProgram == nullptr) {
+        return setGraphicsError(client, "Unable to create the geometry vertex shader.", code);
+    }
+    platform::releaseVertexBuffer(client->geometryVertexBuffer);
+    client->geometryVertexBuffer = platform::createDynamicVertexBuffer(
+        client->device, kGeometryBatchCapacity * sizeof(GeometryVertex), &code);
+    if (client->geometryVertexBuffer == nullptr) {
+        return setGraphicsError(client, "Unable to create the geometry buffer.", code);
+    }
+    platform::releaseInputLayout(client->geometryInputLayout);
+    client->geometryInputLayout =
+        platform::createInputLayout(client->device, client->geometryVertexBuffer, kGeometryElements,
+                                    sizeof(GeometryVertex), &code);
+    if (client->geometryInputLayout == nullptr) {
+        return setGraphicsError(client, "Unable to create the geometry input layout.", code);
+    }
+    return true;
+}
+
+namespace {
+
+void reserveFrameLists(GameClient* client) {
+    if (client->geometryBatch.capacity() < kGeometryBatchCapacity)
+        client->geometryBatch.reserve(kGeometryBatchCapacity);
+    if (client->scaffoldSprites.capacity() < kSpriteVertexCapacity)
+        client->scaffoldSprites.reserve(kSpriteVertexCapacity);
+}
+
+}  // namespace
 
 bool setGraphicsError(GameClient* client, std::string_view message, uint32_t code) {
     char hex[16];
@@ -21,16 +98,14 @@ bool setGraphicsError(GameClient* client, std::string_view message, uint32_t cod
 
 bool initGraphics(GameClient* client, platform::Window* window, bool startup) {
     client->hwnd = window;
-    std::string reason;
-    uint32_t code = 0;
-    client->device = platform::createGpuDevice(window, &reason, &code);
-    if (client->device == nullptr) {
-        std::fprintf(stderr, "Graphics device: %s\n", reason.c_str());
-        std::fflush(stderr);
-        return setGraphicsError(client,
-                                "Unable to create a Direct3D 11 hardware or software device.",
-                                code != 0 ? code : 0x80004005u);
-    }
+    int width = 1, height = 1;
+    platform::clientSize(window, &width, &height);
+    client->clientWidth = width;
+    client->clientHeight = height;
+    if (!createGraphicsDevice(client)) return false;
+    if (!buildGeometryPipeline(client)) return false;
+    if (!loadSpriteResources(client)) return false;
+    reserveFrameLists(client);
     if (!resizeMainTarget(client)) return false;
     if (startup) loadSettings(client);
     return true;

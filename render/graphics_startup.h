@@ -15,6 +15,11 @@ struct GameClient;
 // the settings and the device passkey. False on failure, with the reason in startupError.
 bool initGraphics(GameClient* client, platform::Window* window, bool startup);
 
+// The device for the client's window (hardware first, then the software rasteriser).
+bool createGraphicsDevice(GameClient* client);
+// The pipeline of flat-coloured triangles.
+bool buildGeometryPipeline(GameClient* client);
+
 // Stores the message, a blank line, "Error: " and the code as "0x%08X" in startupError; returns
 // false so a failing step can end with it.
 bool setGraphicsError(GameClient* client, std::string_view message, uint32_t code);

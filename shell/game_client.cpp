@@ -25,6 +25,7 @@ GameClient::GameClient() {
 }
 
 GameClient::~GameClient() {
+    releaseGraphicsObjects(this);
     platform::destroyGpuDevice(device);
     device = nullptr;
     platform::wipeMemory(devicePasskey.passkey.data(), devicePasskey.passkey.size());

@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "net/network_client.h"
+#include "render/geometry_batch.h"
+#include "render/sprite_pipeline.h"
 #include "render/text_overlay.h"
+#include "render/texture_catalog.h"
 #include "shell/audio_engine.h"
 #include "shell/companion_display.h"
 #include "shell/frame_stats.h"
@@ -19,6 +23,10 @@
 namespace halcyra::platform {
 struct Window;
 struct GpuDevice;
+struct GpuProgram;
+struct GpuVertexBuffer;
+struct GpuInputLayout;
+struct GpuSampler;
 }  // namespace halcyra::platform
 
 namespace halcyra {
@@ -35,10 +43,29 @@ struct GameClient {
     int32_t clientHeight = 720;
     std::string startupError;
     platform::GpuDevice* device = nullptr;
+    platform::GpuVertexBuffer* geometryVertexBuffer = nullptr;
+    platform::GpuProgram* geometryProgram = nullptr;
+    platform::GpuInputLayout* geometryInputLayout = nullptr;
+    platform::GpuVertexBuffer* spriteVertexBuffer = nullptr;
+    platform::GpuProgram* spriteProgram = nullptr;
+    platform::GpuInputLayout* spriteInputLayout = nullptr;
+    platform::GpuSampler* spriteSampler = nullptr;
+    platform::GpuSampler* nebulaSampler = nullptr;
+    uint8_t warp = 0;  // the software rasteriser draws
     TextOverlay textOverlay;
+
+    // Texture catalogue.
+    TextureCatalog textures;
+
+    // Frame lists.
+    GeometryBatch geometryBatch;
+    std::vector<SpriteVertex> scaffoldSprites;
 
     // World.
     std::mt19937 rng;
+    float clientClock = 0.0f;
+    uint8_t zoneBackdropIndex = 255;  // faction backdrop 0-5, else deep space
+    uint8_t liveViewActive = 0;       // the companion's live view is being drawn
 
     // Own ship and its interface state.
     float cameraZoom = 0.36f;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/files/files.h"
+#include "platform/files/program_folder.h"
 #include "shell/game_client.h"
 
 namespace halcyra {
@@ -23,13 +24,6 @@ constexpr uintmax_t kMaxSettingsFileSize = 1 << 20;
 bool usableFolderVariable(const char* value) {
     return value != nullptr && value[0] == '/' &&
            std::char_traits<char>::length(value) <= kMaxFolderVariable;
-}
-
-std::filesystem::path programFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return std::filesystem::current_path(ec);
-    return exe.parent_path();
 }
 
 bool startsWith(std::string_view line, std::string_view key) {
@@ -63,7 +57,7 @@ SettingsFolder locateSettingsFolder() {
     if (const char* home = std::getenv("HOME"); usableFolderVariable(home)) {
         return {std::filesystem::path(home) / ".config" / kFolderName, true};
     }
-    return {programFolder(), false};
+    return {platform::programFolder(), false};
 }
 
 std::string normalizePilotName(std::string_view name) {

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/window/window_native.h"
 
@@ -12,22 +15,82 @@ namespace halcyra::platform {
 struct GpuDevice {
     SDL_GLContext context = nullptr;
     GpuDeviceInfo info;
+    GLuint transparentTexture = 0;  // stands in for a null texture: samples as transparent black
+    BlendMode blend = BlendMode::Opaque;
+    int swapInterval = -2;
+    GLuint boundProgram = 0;
+    GLuint boundVertexArray = 0;
 };
+
+struct GpuShaderStage {
+    GLuint shader = 0;
+};
+
+struct GpuProgram {
+    GLuint program = 0;
+};
+
+struct GpuVertexBuffer {
+    GLuint buffer = 0;
+    size_t bytes = 0;
+};
+
+struct GpuInputLayout {
+    GLuint vertexArray = 0;
+};
+
+struct GpuSampler {
+    GLuint sampler = 0;
+};
+
+struct GpuTexture {
+    GLuint texture = 0;
+    int width = 0;
+    int height = 0;
+    int levels = 0;
+    int references = 1;
+};
+
+namespace {
+
+uint32_t failureCode() {
+    const GLenum err = glGetError();
+    return err != GL_NO_ERROR ? static_cast<uint32_t>(err) : kGpuGenericFailure;
+}
+
+void clearErrors() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+void applyBlend(BlendMode mode) {
+    if (mode == BlendMode::Alpha) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+}  // namespace
 
 GpuDevice* createGpuDevice(Window* window, std::string* error, uint32_t* code) {
     if (code) *code = 0;
     SDL_Window* sdl = nativeWindow(window);
     if (sdl == nullptr) {
         if (error) *error = "no window";
+        if (code) *code = kGpuGenericFailure;
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(sdl);
     if (context == nullptr) {
         if (error) *error = SDL_GetError();
+        if (code) *code = kGpuGenericFailure;
         return nullptr;
     }
     if (epoxy_gl_version() < 33) {
         if (error) *error = "OpenGL 3.3 is not available";
+        if (code) *code = kGpuGenericFailure;
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
@@ -37,12 +100,28 @@ GpuDevice* createGpuDevice(Window* window, std::string* error, uint32_t* code) {
     device->info.renderer = renderer ? renderer : "";
     device->info.software = device->info.renderer.find("llvmpipe") != std::string::npos ||
                             device->info.renderer.find("softpipe") != std::string::npos;
+
+    const uint8_t transparent[4] = {0, 0, 0, 0};
+    glGenTextures(1, &device->transparentTexture);
+    glBindTexture(GL_TEXTURE_2D, device->transparentTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    applyBlend(BlendMode::Opaque);
+    clearErrors();
     return device.release();
 }
 
 void destroyGpuDevice(GpuDevice* device) {
     if (device == nullptr) return;
     if (device->context != nullptr) {
+        if (device->transparentTexture != 0) glDeleteTextures(1, &device->transparentTexture);
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(device->context);
     }
@@ -56,11 +135,13 @@ GpuDeviceInfo gpuDeviceInfo(const GpuDevice* device) {
 bool bindWindowTarget(GpuDevice* device, Window* window, int* width, int* height) {
     SDL_Window* sdl = nativeWindow(window);
     if (device == nullptr || sdl == nullptr) return false;
-    if (SDL_GL_MakeCurrent(sdl, device->context) != 0) return false;
+    if (SDL_GL_GetCurrentWindow() != sdl || SDL_GL_GetCurrentContext() != device->context) {
+        if (SDL_GL_MakeCurrent(sdl, device->context) != 0) return false;
+    }
     int w = 1, h = 1;
     SDL_GL_GetDrawableSize(sdl, &w, &h);
-    if (w < 1) w = 1;
-    if (h < 1) h = 1;
+    w = std::max(w, 1);
+    h = std::max(h, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     if (width) *width = w;
@@ -77,8 +158,14 @@ void clearTarget(GpuDevice* device, float r, float g, float b, float a) {
 bool presentWindow(GpuDevice* device, Window* window, int syncInterval, uint32_t* code) {
     if (code) *code = 0;
     SDL_Window* sdl = nativeWindow(window);
-    if (device == nullptr || sdl == nullptr) return false;
-    SDL_GL_SetSwapInterval(syncInterval);
+    if (device == nullptr || sdl == nullptr) {
+        if (code) *code = kGpuGenericFailure;
+        return false;
+    }
+    if (device->swapInterval != syncInterval) {
+        SDL_GL_SetSwapInterval(syncInterval);
+        device->swapInterval = syncInterval;
+    }
     SDL_GL_SwapWindow(sdl);
     // Swapping reports nothing itself; a lost or broken context shows up as a GL error.
     const GLenum err = glGetError();
@@ -87,6 +174,282 @@ bool presentWindow(GpuDevice* device, Window* window, int syncInterval, uint32_t
         return false;
     }
     return true;
+}
+
+bool readTargetPixels(GpuDevice* device, int x, int y, int width, int height, uint8_t* rgba) {
+    if (device == nullptr || rgba == nullptr || width <= 0 || height <= 0) return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int targetHeight = viewport[3];
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+    glReadPixels(x, targetHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rows.data());
+    // GL keeps the bottom row first; callers think in window rows from the top.
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(rgba + stride * row, rows.data() + stride * (height - 1 - row), stride);
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+GpuShaderStage* compileShader(GpuDevice* device, ShaderStage stage, std::string_view source,
+                              uint32_t* code) {
+    if (code) *code = 0;
+    if (device == nullptr) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    clearErrors();
+    const GLuint shader =
+        glCreateShader(stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+    if (shader == 0) {
+        if (code) *code = failureCode();
+        return nullptr;
+    }
+    const GLchar* text = source.data();
+    const GLint length = static_cast<GLint>(source.size());
+    glShaderSource(shader, 1, &text, &length);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteShader(shader);
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    return new GpuShaderStage{shader};
+}
+
+void releaseShader(GpuShaderStage* shader) {
+    if (shader == nullptr) return;
+    glDeleteShader(shader->shader);
+    delete shader;
+}
+
+GpuProgram* createProgram(GpuDevice* device, GpuShaderStage* vertex, GpuShaderStage* pixel,
+                          uint32_t* code) {
+    if (code) *code = 0;
+    if (device == nullptr || vertex == nullptr || pixel == nullptr) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    clearErrors();
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex->shader);
+    glAttachShader(program, pixel->shader);
+    glLinkProgram(program);
+    glDetachShader(program, vertex->shader);
+    glDetachShader(program, pixel->shader);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteProgram(program);
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    // Every texture the pipelines read sits in unit 0.
+    glUseProgram(program);
+    const GLint samplerLocation = glGetUniformLocation(program, "spriteTexture");
+    if (samplerLocation >= 0) glUniform1i(samplerLocation, 0);
+    glUseProgram(device->boundProgram);
+    return new GpuProgram{program};
+}
+
+void releaseProgram(GpuProgram* program) {
+    if (program == nullptr) return;
+    glDeleteProgram(program->program);
+    delete program;
+}
+
+GpuVertexBuffer* createDynamicVertexBuffer(GpuDevice* device, size_t bytes, uint32_t* code) {
+    if (code) *code = 0;
+    if (device == nullptr || bytes == 0) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    clearErrors();
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
+    const GLenum err = glGetError();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (err != GL_NO_ERROR) {
+        glDeleteBuffers(1, &buffer);
+        if (code) *code = err;
+        return nullptr;
+    }
+    return new GpuVertexBuffer{buffer, bytes};
+}
+
+void releaseVertexBuffer(GpuVertexBuffer* buffer) {
+    if (buffer == nullptr) return;
+    glDeleteBuffers(1, &buffer->buffer);
+    delete buffer;
+}
+
+bool writeVertexBuffer(GpuVertexBuffer* buffer, const void* data, size_t bytes) {
+    if (buffer == nullptr || bytes > buffer->bytes) return false;
+    if (bytes == 0) return true;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->buffer);
+    // Orphaning the old storage lets the driver keep drawing from it while we fill the new one,
+    // as a discard map does.
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    if (target == nullptr) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        return false;
+    }
+    std::memcpy(target, data, bytes);
+    const bool ok = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return ok;
+}
+
+GpuInputLayout* createInputLayout(GpuDevice* device, GpuVertexBuffer* buffer,
+                                  std::span<const VertexElement> elements, uint32_t stride,
+                                  uint32_t* code) {
+    if (code) *code = 0;
+    if (device == nullptr || buffer == nullptr || elements.empty()) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    clearErrors();
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->buffer);
+    for (const VertexElement& e : elements) {
+        glEnableVertexAttribArray(e.location);
+        glVertexAttribPointer(e.location, e.components, GL_FLOAT, GL_FALSE,
+                              static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(static_cast<uintptr_t>(e.offset)));
+    }
+    glBindVertexArray(device->boundVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        glDeleteVertexArrays(1, &vertexArray);
+        if (code) *code = err;
+        return nullptr;
+    }
+    return new GpuInputLayout{vertexArray};
+}
+
+void releaseInputLayout(GpuInputLayout* layout) {
+    if (layout == nullptr) return;
+    glDeleteVertexArrays(1, &layout->vertexArray);
+    delete layout;
+}
+
+GpuSampler* createSampler(GpuDevice* device, const SamplerDesc& desc, uint32_t* code) {
+    if (code) *code = 0;
+    if (device == nullptr) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    clearErrors();
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, desc.minLod);
+    glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, desc.maxLod);
+    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, 0.0f);
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        glDeleteSamplers(1, &sampler);
+        if (code) *code = err;
+        return nullptr;
+    }
+    return new GpuSampler{sampler};
+}
+
+void releaseSampler(GpuSampler* sampler) {
+    if (sampler == nullptr) return;
+    glDeleteSamplers(1, &sampler->sampler);
+    delete sampler;
+}
+
+GpuTexture* createTexture(GpuDevice* device, std::span<const TextureLevel> levels, uint32_t* code) {
+    if (code) *code = 0;
+    if (device == nullptr || levels.empty() || levels[0].width <= 0 || levels[0].height <= 0) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    clearErrors();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, levels[i].width,
+                     levels[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba);
+    }
+    // A limited chain is only complete when the texture says where it ends.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        if (code) *code = err;
+        return nullptr;
+    }
+    return new GpuTexture{texture, levels[0].width, levels[0].height,
+                          static_cast<int>(levels.size()), 1};
+}
+
+GpuTexture* retainTexture(GpuTexture* texture) {
+    if (texture != nullptr) ++texture->references;
+    return texture;
+}
+
+void releaseTexture(GpuTexture* texture) {
+    if (texture == nullptr || --texture->references > 0) return;
+    glDeleteTextures(1, &texture->texture);
+    delete texture;
+}
+
+int textureWidth(const GpuTexture* texture) {
+    return texture ? texture->width : 0;
+}
+int textureHeight(const GpuTexture* texture) {
+    return texture ? texture->height : 0;
+}
+int textureLevels(const GpuTexture* texture) {
+    return texture ? texture->levels : 0;
+}
+
+void setBlendMode(GpuDevice* device, BlendMode mode) {
+    if (device == nullptr || device->blend == mode) return;
+    device->blend = mode;
+    applyBlend(mode);
+}
+
+BlendMode blendMode(const GpuDevice* device) {
+    return device ? device->blend : BlendMode::Opaque;
+}
+
+void drawTriangles(GpuDevice* device, GpuProgram* program, GpuInputLayout* layout,
+                   const GpuTexture* texture, const GpuSampler* sampler, uint32_t first,
+                   uint32_t count) {
+    if (device == nullptr || program == nullptr || layout == nullptr || count == 0) return;
+    if (device->boundProgram != program->program) {
+        glUseProgram(program->program);
+        device->boundProgram = program->program;
+    }
+    if (device->boundVertexArray != layout->vertexArray) {
+        glBindVertexArray(layout->vertexArray);
+        device->boundVertexArray = layout->vertexArray;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D,
+                  texture != nullptr ? texture->texture : device->transparentTexture);
+    glBindSampler(0, sampler != nullptr ? sampler->sampler : 0);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
 }
 
 }  // namespace halcyra::platform

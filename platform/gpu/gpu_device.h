@@ -1,12 +1,27 @@
 #pragma once
-// The GL device: one context for the whole run, shared by every window that draws.
+// The GPU device: one GL 3.3 core context for the whole run, shared by every window that draws,
+// with the few object kinds the renderer builds its two pipelines from.
+//
+// Objects are opaque; every create function returns null on failure and gives a result code
+// (the GL error, or 0x80004005 when the library reports none) for the start-up error text.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace halcyra::platform {
 
 struct Window;
-struct GpuDevice;  // opaque
+struct GpuDevice;
+struct GpuShaderStage;
+struct GpuProgram;
+struct GpuVertexBuffer;
+struct GpuInputLayout;
+struct GpuSampler;
+struct GpuTexture;
+
+inline constexpr uint32_t kGpuGenericFailure = 0x80004005u;
 
 struct GpuDeviceInfo {
     bool software = false;  // Mesa's software rasteriser (llvmpipe or softpipe)
@@ -14,15 +29,76 @@ struct GpuDeviceInfo {
 };
 
 // Creates the context on the window and makes it current. Null on failure, with the reason and
-// the library's error code (0 when it gives none).
+// the result code.
 GpuDevice* createGpuDevice(Window* window, std::string* error, uint32_t* code);
 void destroyGpuDevice(GpuDevice* device);
 GpuDeviceInfo gpuDeviceInfo(const GpuDevice* device);
 
-// Makes the window the target of the following drawing; false when it cannot be.
+// Makes the window's back buffer the target of the following drawing, with a viewport over all of
+// it; false when it cannot be. Reports the back buffer's size.
 bool bindWindowTarget(GpuDevice* device, Window* window, int* width, int* height);
 void clearTarget(GpuDevice* device, float r, float g, float b, float a);
-// Shows the window's back buffer. False (with the error code) when the context reports an error.
+// Shows the window's back buffer. False (with the result code) when the context reports an error.
 bool presentWindow(GpuDevice* device, Window* window, int syncInterval, uint32_t* code);
+// Reads back a rectangle of the bound target as RGBA8, rows from the top.
+bool readTargetPixels(GpuDevice* device, int x, int y, int width, int height, uint8_t* rgba);
+
+enum class ShaderStage { Vertex, Pixel };
+GpuShaderStage* compileShader(GpuDevice* device, ShaderStage stage, std::string_view source,
+                              uint32_t* code);
+void releaseShader(GpuShaderStage* shader);
+GpuProgram* createProgram(GpuDevice* device, GpuShaderStage* vertex, GpuShaderStage* pixel,
+                          uint32_t* code);
+void releaseProgram(GpuProgram* program);
+
+GpuVertexBuffer* createDynamicVertexBuffer(GpuDevice* device, size_t bytes, uint32_t* code);
+void releaseVertexBuffer(GpuVertexBuffer* buffer);
+// Replaces the start of the buffer's contents (the earlier contents are discarded); false when the
+// data does not fit or the buffer cannot be written.
+bool writeVertexBuffer(GpuVertexBuffer* buffer, const void* data, size_t bytes);
+
+// One float vertex input: its shader location, its component count and its byte offset.
+struct VertexElement {
+    uint32_t location;
+    int components;
+    uint32_t offset;
+};
+GpuInputLayout* createInputLayout(GpuDevice* device, GpuVertexBuffer* buffer,
+                                  std::span<const VertexElement> elements, uint32_t stride,
+                                  uint32_t* code);
+void releaseInputLayout(GpuInputLayout* layout);
+
+struct SamplerDesc {
+    float minLod = 0.0f;
+    float maxLod = 3.402823466e38f;
+};
+GpuSampler* createSampler(GpuDevice* device, const SamplerDesc& desc, uint32_t* code);
+void releaseSampler(GpuSampler* sampler);
+
+// An RGBA8 texture; every level is given (row pitch width * 4), level 0 first.
+struct TextureLevel {
+    int width;
+    int height;
+    const uint8_t* rgba;
+};
+GpuTexture* createTexture(GpuDevice* device, std::span<const TextureLevel> levels, uint32_t* code);
+GpuTexture* retainTexture(GpuTexture* texture);  // a second reference to the same texture
+void releaseTexture(GpuTexture* texture);
+int textureWidth(const GpuTexture* texture);
+int textureHeight(const GpuTexture* texture);
+int textureLevels(const GpuTexture* texture);
+
+enum class BlendMode {
+    Opaque,  // blending off
+    Alpha,   // colour by source alpha; alpha = source + destination * (1 - source alpha)
+};
+void setBlendMode(GpuDevice* device, BlendMode mode);
+BlendMode blendMode(const GpuDevice* device);
+
+// Draws `count` vertices from `first` as a triangle list, with no culling, no depth and no scissor.
+// A null texture samples as transparent black, so nothing visible is drawn with it.
+void drawTriangles(GpuDevice* device, GpuProgram* program, GpuInputLayout* layout,
+                   const GpuTexture* texture, const GpuSampler* sampler, uint32_t first,
+                   uint32_t count);
 
 }  // namespace halcyra::platform

@@ -1,0 +1,176 @@
+#pragma once
+// Every picture the client shows: loaded once at start-up into fixed slots, read by role or index.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace halcyra::platform {
+struct GpuTexture;
+}
+
+namespace halcyra {
+
+struct GameClient;
+
+// Single pictures, one slot each, in their relative load order.
+enum SinglePicture : int {
+    PicPlayerShip,
+    PicEnemyShip,
+    PicEnemyGeneral,
+    PicDeepSpaceBackground,
+    PicTitleScreenAction,
+    PicScaffoldModulesOpen,
+    PicScaffoldEquipmentOpen,
+    PicStationDebris,
+    PicAlienWreckage,
+    PicShieldUpgrade,
+    PicWeaponUpgrade,
+    PicSeekerMissile,
+    PicMagneticMineGreen,
+    PicMagneticMineRed,
+    PicUpgradeDock,
+    PicStarbase,
+    PicNexus,
+    PicFrigateBlueprint,
+    PicLootContainer,
+    PicNavConsole,
+    PicNavSlider,
+    PicJettisonContainer,
+    PicCasinoOrbital,
+    PicZoneChartScroll,
+    PicInkScrollButton,
+    PicAnchorSeal,
+    PicTradingOutpost,
+    PicMiningDepot,
+    PicTrainingStation,
+    PicTurretBase,
+    PicTurretArm,
+    PicBurstWallet,
+    PicDeadbandSalvo,
+    PicWayfarer,
+    PicScrapRaider,
+    PicBreakersYard,
+    PicDeadRelay,
+    PicInventoryCargoBackdrop,
+    PicForgeConsole,
+    PicEscortFreighterSheet,
+    PicEscortStartPlanet,
+    PicEscortDestinationPlanet,
+    PicCasinoDealers,
+    kSinglePictureCount
+};
+static_assert(kSinglePictureCount == 43);
+
+// Pictures of each faction, in slot order.
+enum FactionPicture : int {
+    FactionCapitalForge,
+    FactionSystemBackground,
+    FactionBase,
+    FactionShipFirst,  // 7 ship pictures: interceptor, gunship, cruiser, miner, drone, boss, turret
+    FactionPopulationFirst = FactionShipFirst + 7,  // 12 population pictures
+    kFactionPictureCount = FactionPopulationFirst + 12
+};
+static_assert(kFactionPictureCount == 22);
+
+inline constexpr int kFactionCount = 6;
+inline constexpr int kSpecialistIconCount = 8;
+inline constexpr int kItemIconCount = 54;
+inline constexpr int kCoreKindFirst = 32;
+inline constexpr int kCoreKindCount = 6;
+inline constexpr int kCoreVariantSlots = 5;
+inline constexpr int kShipSystemIconCount = 8;
+inline constexpr int kHullClassCount = 21;
+inline constexpr int kResourceIconCount = 4;
+inline constexpr int kAsteroidSheetCount = 5;
+inline constexpr int kUpgradeIconCount = 10;
+inline constexpr int kModularShipCount = 81;
+inline constexpr int kTextureAssetCount = 371;
+
+inline constexpr const char* kFactionFolders[kFactionCount] = {"anchor", "vigil",  "ember",
+                                                               "drift",  "chorus", "null_reach"};
+
+// Flat slot numbering of the catalogue's groups.
+inline constexpr int kSlotSingles = 0;
+inline constexpr int kSlotSpecialists = kSlotSingles + kSinglePictureCount;
+inline constexpr int kSlotItemIcons = kSlotSpecialists + kSpecialistIconCount;
+inline constexpr int kSlotCoreVariants = kSlotItemIcons + kItemIconCount;
+inline constexpr int kSlotShipSystems = kSlotCoreVariants + kCoreKindCount * kCoreVariantSlots;
+inline constexpr int kSlotShipClasses = kSlotShipSystems + kShipSystemIconCount;
+inline constexpr int kSlotResources = kSlotShipClasses + kHullClassCount;
+inline constexpr int kSlotFactions = kSlotResources + kResourceIconCount;
+inline constexpr int kSlotAsteroids = kSlotFactions + kFactionCount * kFactionPictureCount;
+inline constexpr int kSlotUpgrades = kSlotAsteroids + kAsteroidSheetCount;
+inline constexpr int kSlotModularShips = kSlotUpgrades + kUpgradeIconCount;
+inline constexpr int kTextureSlotCount = kSlotModularShips + kModularShipCount;
+
+constexpr int singleSlot(SinglePicture picture) {
+    return kSlotSingles + picture;
+}
+constexpr int specialistSlot(int i) {
+    return kSlotSpecialists + i;
+}
+constexpr int itemIconSlot(int kind) {
+    return kSlotItemIcons + kind;
+}
+constexpr int coreVariantSlot(int kind, int variant) {
+    return kSlotCoreVariants + (kind - kCoreKindFirst) * kCoreVariantSlots + variant;
+}
+constexpr int shipSystemSlot(int i) {
+    return kSlotShipSystems + i;
+}
+constexpr int shipClassSlot(int hullClass) {
+    return kSlotShipClasses + hullClass - 1;
+}
+constexpr int resourceSlot(int i) {
+    return kSlotResources + i;
+}
+constexpr int factionSlot(int faction, int picture) {
+    return kSlotFactions + faction * kFactionPictureCount + picture;
+}
+constexpr int asteroidSlot(int sheet) {
+    return kSlotAsteroids + sheet;
+}
+constexpr int upgradeSlot(int i) {
+    return kSlotUpgrades + i;
+}
+constexpr int modularShipSlot(int b, int w, int n, int t) {
+    return kSlotModularShips + 27 * (b - 1) + 9 * (w - 1) + 3 * (n - 1) + (t - 1);
+}
+
+// One step of the start-up load: a file into a slot (with its mip limit, 0 = the full chain), or a
+// second reference to an earlier slot.
+struct TextureLoadStep {
+    std::string path;  // relative to the assets folder; empty for a shared slot
+    int slot = 0;
+    int mipLimit = 0;
+    int sharedFrom = -1;
+};
+
+// The whole load plan, in order.
+const std::vector<TextureLoadStep>& textureLoadPlan();
+
+// The picture files, in load order (each once).
+std::vector<std::string> textureAssetPaths();
+
+struct TextureCatalog {
+    TextureCatalog() = default;
+    TextureCatalog(const TextureCatalog&) = delete;
+    TextureCatalog& operator=(const TextureCatalog&) = delete;
+    ~TextureCatalog();
+    void releaseAll();
+
+    std::array<platform::GpuTexture*, kTextureSlotCount> slots{};
+};
+
+// The core kind variants in use: kind 32 five, 33 two, 34-37 three.
+int coreVariantCount(int kind);
+
+// The item icon of a kind; null above 53.
+platform::GpuTexture* itemIconTexture(const GameClient* client, int kind);
+
+// Loads every picture of the plan, then starts the audio engine; false at the first picture that
+// fails, with the start-up error text set.
+bool loadTextureCatalog(GameClient* client);
+
+}  // namespace halcyra

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "gpu_fixture.h"
+#include "render/geometry_batch.h"
+
+namespace halcyra {
+namespace {
+
+using testing::GpuTest;
+using testing::near;
+
+TEST_F(GpuTest, TrianglesLandWhereTheyWereDrawn) {
+    clear(0, 0, 0);
+    drawFilledRect(&client_, {0, 0}, 32, 48, Color{1, 0, 0, 1});
+    drawFilledRect(&client_, {32, 24}, 32, 24, Color{0, 1, 0, 1});
+    flushGeometryBatch(&client_);
+    EXPECT_TRUE(client_.geometryBatch.empty());
+    EXPECT_TRUE(near(pixel(5, 5), 255, 0, 0));
+    EXPECT_TRUE(near(pixel(31, 47), 255, 0, 0));
+    EXPECT_TRUE(near(pixel(40, 5), 0, 0, 0));     // top right stays clear
+    EXPECT_TRUE(near(pixel(40, 30), 0, 255, 0));  // y grows downwards
+}
+
+TEST_F(GpuTest, GeometryBlendsWithTheBoundState) {
+    struct Case {
+        platform::BlendMode mode;
+        int r, g, b;
+    } cases[] = {
+        {platform::BlendMode::Alpha, 128, 0, 127},
+        {platform::BlendMode::Opaque, 255, 0, 0},
+    };
+    for (const Case& c : cases) {
+        clear(0, 0, 1);
+        platform::setBlendMode(client_.device, c.mode);
+        drawFilledRect(&client_, {0, 0}, 64, 48, Color{1, 0, 0, 0.5f});
+        flushGeometryBatch(&client_);
+        EXPECT_TRUE(near(pixel(10, 10), c.r, c.g, c.b));
+    }
+    platform::setBlendMode(client_.device, platform::BlendMode::Opaque);
+}
+
+TEST_F(GpuTest, AnOversizedBatchDrawsItsFirst120000VerticesAndEmpties) {
+    clear(0, 0, 0);
+    client_.geometryBatch.reserve(kGeometryBatchCapacity);
+    // 40000 red triangles covering the window, then one more vertex that must be dropped.
+    for (int i = 0; i < 20000; ++i)
+        drawFilledRect(&client_, {0, 0}, 64, 48, Color{1, 0, 0, 1});
+    client_.geometryBatch.push_back(client_.geometryBatch.back());
+    ASSERT_EQ(client_.geometryBatch.size(), 120001u);
+    flushGeometryBatch(&client_);
+    EXPECT_TRUE(client_.geometryBatch.empty());
+    EXPECT_GE(client_.geometryBatch.capacity(), kGeometryBatchCapacity);
+    EXPECT_TRUE(near(pixel(20, 20), 255, 0, 0));
+    flushGeometryBatch(&client_);  // an empty batch draws nothing
+}
+
+TEST(GeometryPrimitives, VertexCountsAndTheDeviceRule) {
+    GameClient client;
+    client.clientWidth = 200;
+    client.clientHeight = 100;
+    const Color c{1, 1, 1, 1};
+    drawFilledRect(&client, {50, 25}, 100, 50, c);
+    ASSERT_EQ(client.geometryBatch.size(), 6u);
+    EXPECT_FLOAT_EQ(client.geometryBatch[0].x, -0.5f);
+    EXPECT_FLOAT_EQ(client.geometryBatch[0].y, 0.5f);
+    EXPECT_FLOAT_EQ(client.geometryBatch[2].x, 0.5f);
+    EXPECT_FLOAT_EQ(client.geometryBatch[2].y, -0.5f);
+    client.geometryBatch.clear();
+
+    drawFilledDisc(&client, {10, 10}, 5, c, 3);
+    EXPECT_EQ(client.geometryBatch.size(), 9u);
+    client.geometryBatch.clear();
+    drawFilledDisc(&client, {10, 10}, 5, c, 0);
+    EXPECT_TRUE(client.geometryBatch.empty());
+
+    drawThickLine(&client, {10, 10}, {10, 10}, 4, c);  // zero length: degenerate, still appended
+    ASSERT_EQ(client.geometryBatch.size(), 6u);
+    EXPECT_EQ(client.geometryBatch[0].x, client.geometryBatch[1].x);
+    client.geometryBatch.clear();
+
+    drawRing(&client, {50, 50}, 20, 2, c, 8);
+    EXPECT_EQ(client.geometryBatch.size(), 8u * 6u);
+}
+
+TEST(GeometryPrimitives, FeatheredRings) {
+    struct Case {
+        const char* name;
+        float radius, thickness, feather, alpha;
+        size_t vertices;
+    } cases[] = {
+        // Band 9..11 with ramps 7..9 and 11..13: three pairs of two triangles on 32 segments.
+        {"ring", 10, 4, 2, 1, 32 * 3 * 2 * 3},
+        // A soft disc: one triangle from the centre, then the two of the edge ramp.
+        {"disc", 10, 0, 2, 1, 32 * 3 * 3},
+        {"no alpha", 10, 4, 2, 0, 0},
+        {"no radius", 0, 4, 2, 1, 0},
+        {"large", 200, 4, 2, 1, 100 * 3 * 2 * 3},
+    };
+    for (const Case& c : cases) {
+        GameClient client;
+        tessellateRing({100, 100}, c.radius, c.thickness, Color{1, 1, 1, c.alpha}, c.feather,
+                       &client);
+        EXPECT_EQ(client.geometryBatch.size(), c.vertices) << c.name;
+    }
+    GameClient client;
+    tessellateRing({0, 0}, 10, 4, Color{1, 1, 1, 0.5f}, 2, &client);
+    EXPECT_FLOAT_EQ(client.geometryBatch[0].a, 0.0f);  // at the inner ramp's start
+    EXPECT_FLOAT_EQ(client.geometryBatch[1].a, 0.5f);  // at the band
+}
+
+}  // namespace
+}  // namespace halcyra

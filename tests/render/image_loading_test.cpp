@@ -1,0 +1,176 @@
+#include "shell/image_loading.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "gpu_fixture.h"
+#include "render/sprite_drawing.h"
+
+namespace halcyra {
+namespace {
+
+namespace fs = std::filesystem;
+
+MipLevel level(int w, int h, std::vector<uint8_t> rgba) {
+    return MipLevel{w, h, std::move(rgba)};
+}
+
+TEST(MipChain, LevelSizes) {
+    struct Case {
+        int width, height, limit;
+        std::vector<std::pair<int, int>> sizes;
+    } cases[] = {
+        {1, 1, 0, {{1, 1}}},
+        {3, 1, 0, {{3, 1}, {1, 1}}},
+        {256, 256, 4, {{256, 256}, {128, 128}, {64, 64}, {32, 32}}},
+        {5, 2, 0, {{5, 2}, {2, 1}, {1, 1}}},
+        {8, 8, 1, {{8, 8}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<MipLevel> levels{
+            level(c.width, c.height, std::vector<uint8_t>(size_t(c.width) * c.height * 4, 255))};
+        buildMipChain(&levels, c.limit);
+        ASSERT_EQ(levels.size(), c.sizes.size()) << c.width << "x" << c.height;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            EXPECT_EQ(levels[i].width, c.sizes[i].first);
+            EXPECT_EQ(levels[i].height, c.sizes[i].second);
+            EXPECT_EQ(levels[i].rgba.size(), size_t(levels[i].width) * levels[i].height * 4);
+        }
+    }
+}
+
+TEST(MipChain, ColoursAreWeightedByCoverage) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> block;  // 2 x 2
+        std::array<uint8_t, 4> result;
+    } cases[] = {
+        {"one opaque white texel",
+         {255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {255, 255, 255, 64}},
+        {"fully transparent",
+         {10, 20, 30, 0, 40, 50, 60, 0, 70, 80, 90, 0, 1, 2, 3, 0},
+         {0, 0, 0, 0}},
+        {"half covered mix",
+         {200, 0, 0, 255, 0, 200, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0},
+         {100, 100, 0, 128}},
+    };
+    for (const Case& c : cases) {
+        std::vector<MipLevel> levels{level(2, 2, c.block)};
+        buildMipChain(&levels, 0);
+        ASSERT_EQ(levels.size(), 2u);
+        EXPECT_EQ((std::array<uint8_t, 4>{levels[1].rgba[0], levels[1].rgba[1], levels[1].rgba[2],
+                                          levels[1].rgba[3]}),
+                  c.result)
+            << c.name;
+    }
+}
+
+TEST(MipChain, OddEdgesRepeatTheLastRowAndColumn) {
+    // 3 x 1: the second output texel averages texel 2 with itself.
+    std::vector<MipLevel> levels{level(3, 1, {10, 10, 10, 255, 30, 30, 30, 255, 200, 0, 0, 255})};
+    buildMipChain(&levels, 2);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[1].width, 1);
+    EXPECT_EQ(levels[1].rgba[0], 20);
+}
+
+void writePng(const fs::path& path, int w, int h, int colorType, int bitDepth,
+              const std::vector<uint8_t>& rows) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, bitDepth, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const size_t stride = rows.size() / h;
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, rows.data() + stride * y);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+class ImageLoaderTest : public testing::GpuTest {
+protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        folder_ = fs::temp_directory_path() / ("halcyra-images-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        fs::remove_all(folder_);
+        GpuTest::TearDown();
+    }
+    fs::path folder_;
+};
+
+TEST_F(ImageLoaderTest, FormatsBecomeStraightRgba) {
+    struct Case {
+        const char* name;
+        int colorType;
+        std::vector<uint8_t> row;  // one pixel
+        std::array<int, 3> colour;
+    } cases[] = {
+        {"rgba", PNG_COLOR_TYPE_RGBA, {10, 20, 30, 255}, {10, 20, 30}},
+        {"rgb", PNG_COLOR_TYPE_RGB, {40, 50, 60}, {40, 50, 60}},
+        {"grey", PNG_COLOR_TYPE_GRAY, {90}, {90, 90, 90}},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, {70, 255}, {70, 70, 70}},
+    };
+    for (const Case& c : cases) {
+        const fs::path path = folder_ / (std::string(c.name) + ".png");
+        writePng(path, 1, 1, c.colorType, 8, c.row);
+        platform::GpuTexture* texture = nullptr;
+        ASSERT_TRUE(loadImageTexture(&client_, path, &texture, 0)) << client_.startupError;
+        EXPECT_EQ(platform::textureLevels(texture), 1);
+        clear(0, 0, 0);
+        drawSprite(&client_, {32, 24}, 30, texture, 1.0f);
+        EXPECT_TRUE(testing::near(pixel(32, 24), c.colour[0], c.colour[1], c.colour[2])) << c.name;
+        platform::releaseTexture(texture);
+    }
+}
+
+TEST_F(ImageLoaderTest, FailuresNameTheirCause) {
+    const fs::path missing = folder_ / "missing.png";
+    const fs::path text = folder_ / "text.png";
+    std::ofstream(text) << "not a picture";
+    const fs::path truncated = folder_ / "truncated.png";
+    {
+        std::vector<uint8_t> rows(64 * 64 * 4, 77);
+        writePng(folder_ / "whole.png", 64, 64, PNG_COLOR_TYPE_RGBA, 8, rows);
+        std::ifstream in(folder_ / "whole.png", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string bytes = ss.str();
+        std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    const fs::path headerOnly = folder_ / "header_only.png";
+    std::ofstream(headerOnly, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8);
+
+    struct Case {
+        fs::path path;
+        std::string text;
+    } cases[] = {
+        {missing, "A required image is missing or unreadable:\n\n" + missing.string()},
+        {text, "A required image is missing or unreadable:\n\n" + text.string()},
+        {folder_, "A required image is missing or unreadable:\n\n" + folder_.string()},
+        {truncated, "A required image could not be decoded.\n\nError: 0x80004005"},
+        {headerOnly, "A required image frame could not be decoded.\n\nError: 0x80004005"},
+    };
+    for (const Case& c : cases) {
+        platform::GpuTexture* slot = nullptr;
+        client_.startupError.clear();
+        EXPECT_FALSE(loadImageTexture(&client_, c.path, &slot, 0));
+        EXPECT_EQ(client_.startupError, c.text);
+        EXPECT_EQ(slot, nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace halcyra
