@@ -4,6 +4,7 @@
 // each group's members arrive with the code that owns them.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -22,6 +23,8 @@ struct GpuDevice;
 }  // namespace halcyra::platform
 
 namespace halcyra {
+
+struct ManifestCheck;
 
 struct GameClient {
     GameClient();
@@ -169,6 +172,8 @@ struct GameClient {
     uint8_t zoneChartOpen = 0;
     uint8_t uplinkFailureScreen = 0;
     TextFieldSpec chartTextField = makeTextField(32, TextFieldPrintable);
+    // Shared with the check's worker thread, which may outlive the screen that started it.
+    std::shared_ptr<ManifestCheck> manifestCheck;
 
     // Market and trade.
     uint8_t marketStatePresent = 0;
