@@ -4,6 +4,7 @@
 // each group's members arrive with the code that owns them.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct GpuSampler;
 }  // namespace halcyra::platform
 
 namespace halcyra {
+
+struct ManifestCheck;
 
 struct GameClient {
     GameClient();
@@ -196,6 +199,8 @@ struct GameClient {
     uint8_t zoneChartOpen = 0;
     uint8_t uplinkFailureScreen = 0;
     TextFieldSpec chartTextField = makeTextField(32, TextFieldPrintable);
+    // Shared with the check's worker thread, which may outlive the screen that started it.
+    std::shared_ptr<ManifestCheck> manifestCheck;
 
     // Market and trade.
     uint8_t marketStatePresent = 0;
