@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "rules/hull_shapes.h"
+#include "rules/ship_classes.h"
+#include "tools/assetgen/generator.h"
+
+namespace halcyra::assetgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
+}
+uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+int16_t sampleAt(const std::vector<uint8_t>& b, size_t i) {
+    return static_cast<int16_t>(le16(b, 44 + 2 * i));
+}
+
+// Unblended UI draws show transparent texels: away from the edge bleed (more than five texels
+// from any drawn texel) they must hold the dark fill.
+size_t lightTexelsBeyondTheBleed(const Image& image) {
+    const int w = image.width, h = image.height, r = 5;
+    // Summed-area table of drawn texels.
+    std::vector<uint32_t> sat(size_t(w + 1) * (h + 1), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t drawn = image.rgba[(size_t(y) * w + x) * 4 + 3] != 0;
+            sat[size_t(y + 1) * (w + 1) + x + 1] = drawn + sat[size_t(y) * (w + 1) + x + 1] +
+                                                   sat[size_t(y + 1) * (w + 1) + x] -
+                                                   sat[size_t(y) * (w + 1) + x];
+        }
+    }
+    size_t light = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &image.rgba[(size_t(y) * w + x) * 4];
+            if (p[3] != 0 || (p[0] < 16 && p[1] < 16 && p[2] < 16)) continue;
+            const int x0 = std::max(0, x - r), y0 = std::max(0, y - r);
+            const int x1 = std::min(w, x + r + 1), y1 = std::min(h, y + r + 1);
+            const uint32_t near = sat[size_t(y1) * (w + 1) + x1] - sat[size_t(y0) * (w + 1) + x1] -
+                                  sat[size_t(y1) * (w + 1) + x0] + sat[size_t(y0) * (w + 1) + x0];
+            if (near == 0) ++light;
+        }
+    }
+    return light;
+}
+
+// Every file the generator writes, relative to the assets folder.
+std::vector<std::string> allFiles() {
+    std::vector<std::string> files;
+    for (const AssetSpec& spec : kPictures)
+        files.emplace_back(spec.path);
+    for (std::string_view s : kSoundFiles)
+        files.emplace_back(s);
+    files.emplace_back(kWindowIconFile);
+    return files;
+}
+
+// One generator run shared by the tests: it is the expensive part.
+class GeneratedAssets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = fs::temp_directory_path() / ("assetgen_test_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        result_ = generateAssets(root_, 3);
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(root_);
+        releaseDrawingCaches();
+    }
+    static fs::path root_;
+    static GenerateResult result_;
+};
+fs::path GeneratedAssets::root_;
+GenerateResult GeneratedAssets::result_;
+
+TEST(AssetCatalogue, NamesAreUniqueAndFollowTheIndexRules) {
+    std::set<std::string_view> seen;
+    int perFaction[6] = {};
+    for (const AssetSpec& spec : kPictures) {
+        EXPECT_TRUE(seen.insert(spec.path).second) << spec.path;
+        EXPECT_GT(spec.width, 0);
+        EXPECT_GT(spec.height, 0);
+        if (spec.art == Art::Faction || spec.art == Art::Background) ++perFaction[spec.a];
+        if (spec.art == Art::ModularShip) {
+            int b = 0, w = 0, n = 0, t = 0;
+            const std::string path(spec.path);
+            ASSERT_EQ(
+                std::sscanf(path.c_str(), "modular_ships/ship_b%d_w%d_n%d_t%d.png", &b, &w, &n, &t),
+                4);
+            EXPECT_EQ(spec.a, 27 * (b - 1) + 9 * (w - 1) + 3 * (n - 1) + (t - 1)) << path;
+        }
+        if (spec.art == Art::Faction && spec.b < 20) {
+            EXPECT_NE(spec.path.find(kFactionFolders[spec.a]), std::string_view::npos) << spec.path;
+        }
+    }
+    for (int count : perFaction)
+        EXPECT_EQ(count, 22);
+}
+
+TEST_F(GeneratedAssets, WritesEveryFile) {
+    ASSERT_TRUE(result_.ok) << result_.error;
+    EXPECT_EQ(result_.filesWritten, 371 + 6 + 1);
+    for (const std::string& file : allFiles())
+        EXPECT_TRUE(fs::is_regular_file(root_ / file)) << file;
+}
+
+TEST_F(GeneratedAssets, PicturesDecodeAtTheirSizeAndStayDarkUnderTransparency) {
+    ASSERT_TRUE(result_.ok) << result_.error;
+    for (const AssetSpec& spec : kPictures) {
+        const fs::path path = root_ / spec.path;
+        const std::vector<uint8_t> head = readBytes(path);
+        ASSERT_GT(head.size(), 33u) << spec.path;
+        EXPECT_EQ(head[24], 8) << spec.path << ": 8 bits per channel";
+        EXPECT_EQ(head[25], 6) << spec.path << ": RGBA";
+        Image image;
+        std::string error;
+        ASSERT_TRUE(readPng(path, image, error)) << error;
+        EXPECT_EQ(image.width, spec.width) << spec.path;
+        EXPECT_EQ(image.height, spec.height) << spec.path;
+        EXPECT_EQ(lightTexelsBeyondTheBleed(image), 0u) << spec.path;
+    }
+    Image icon;
+    std::string error;
+    ASSERT_TRUE(readPng(root_ / kWindowIconFile, icon, error)) << error;
+    EXPECT_EQ(icon.width, kWindowIconSize);
+    EXPECT_EQ(icon.height, kWindowIconSize);
+}
+
+TEST_F(GeneratedAssets, BackgroundsAreOpaqueDarkAndDetailedAtTheSampledMipLevel) {
+    ASSERT_TRUE(result_.ok) << result_.error;
+    for (const AssetSpec& spec : kPictures) {
+        if (spec.art != Art::Background && spec.path != "deep_space_background.png") continue;
+        Image image;
+        std::string error;
+        ASSERT_TRUE(readPng(root_ / spec.path, image, error)) << error;
+        // Mean over 32x32 blocks: what mip level 5 holds.
+        const int bw = image.width / 32, bh = image.height / 32;
+        double sum = 0, sumSq = 0, maxLum = 0;
+        for (int by = 0; by < bh; ++by) {
+            for (int bx = 0; bx < bw; ++bx) {
+                double lum = 0;
+                for (int y = 0; y < 32; ++y) {
+                    for (int x = 0; x < 32; ++x) {
+                        const uint8_t* p =
+                            &image.rgba[((size_t(by) * 32 + y) * image.width + bx * 32 + x) * 4];
+                        ASSERT_EQ(p[3], 255) << spec.path;
+                        lum += (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+                    }
+                }
+                lum /= 1024;
+                sum += lum;
+                sumSq += lum * lum;
+                maxLum = std::max(maxLum, lum);
+            }
+        }
+        const double n = double(bw) * bh, mean = sum / n, sd = std::sqrt(sumSq / n - mean * mean);
+        EXPECT_GE(mean, 0.01) << spec.path;
+        EXPECT_LE(maxLum, 0.2) << spec.path;
+        EXPECT_GT(sd, 0.005) << spec.path << ": flat at mip level 5";
+    }
+}
+
+// The class pictures are drawn from the collision outlines: just inside an outline the hull
+// is solid, and well outside it (away from the nozzles at the rear) the picture is empty.
+TEST_F(GeneratedAssets, ClassPicturesMatchTheirCollisionOutlines) {
+    ASSERT_TRUE(result_.ok) << result_.error;
+    for (const AssetSpec& spec : kPictures) {
+        if (spec.art != Art::ClassShip) continue;
+        const int hullClass = spec.a;
+        Image image;
+        std::string error;
+        ASSERT_TRUE(readPng(root_ / spec.path, image, error)) << error;
+        const double half = shipClass(hullClass).drawSize / 0.86;
+        auto texelAlpha = [&](double x, double y) {
+            double u, v;  // 0..1 across the picture
+            if (hullClass == 19) {
+                u = 0.5 + y / (2 * half * 0.5883792);
+                v = 0.5 - x / (2 * half);
+            } else if (hullClass >= 9 && hullClass <= 18) {
+                u = 0.5 + x / (2 * half);
+                v = 0.5 + y / (2 * half);
+            } else {
+                u = 0.5 + x / 2;
+                v = 0.5 + y / 2;
+            }
+            const int px = std::clamp(int(u * image.width), 0, image.width - 1);
+            const int py = std::clamp(int(v * image.height), 0, image.height - 1);
+            return image.rgba[(size_t(py) * image.width + px) * 4 + 3];
+        };
+        const HullShape& shape = hullShape(hullClass);
+        float minX = 1e9f, maxX = -1e9f;
+        for (uint32_t i = 0; i < shape.count; ++i) {
+            minX = std::min(minX, shape.points[i].x);
+            maxX = std::max(maxX, shape.points[i].x);
+        }
+        for (uint32_t i = 0; i < shape.count; ++i) {
+            const OutlinePoint p = shape.points[i];
+            EXPECT_EQ(texelAlpha(p.x * 0.85, p.y * 0.85), 255) << spec.path << " point " << i;
+            if (p.x > minX + 0.2f * (maxX - minX)) {
+                EXPECT_EQ(texelAlpha(p.x * 1.12, p.y * 1.12), 0) << spec.path << " point " << i;
+            }
+        }
+    }
+}
+
+TEST_F(GeneratedAssets, SoundsAreCanonicalPcmWavesOfTheirLength) {
+    ASSERT_TRUE(result_.ok) << result_.error;
+    struct Expect {
+        double minSeconds, maxSeconds;
+    };
+    const Expect expects[6] = {{1.5, 2.0},   {0.12, 0.2}, {1.0, 1.2},
+                               {0.02, 0.15}, {0.35, 0.5}, {1.2, 1.4}};
+    for (size_t s = 0; s < kSoundFiles.size(); ++s) {
+        const std::vector<uint8_t> b = readBytes(root_ / kSoundFiles[s]);
+        ASSERT_GE(b.size(), 46u) << kSoundFiles[s];
+        EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
+        EXPECT_EQ(le32(b, 4), b.size() - 8);
+        EXPECT_EQ(std::memcmp(b.data() + 8, "WAVEfmt ", 8), 0);
+        EXPECT_EQ(le32(b, 16), 16u);
+        EXPECT_EQ(le16(b, 20), 1) << "PCM";
+        EXPECT_EQ(le16(b, 22), 1) << "mono";
+        EXPECT_EQ(le32(b, 24), uint32_t(kSampleRate));
+        EXPECT_EQ(le32(b, 28), uint32_t(kSampleRate) * 2);
+        EXPECT_EQ(le16(b, 32), 2);
+        EXPECT_EQ(le16(b, 34), 16);
+        EXPECT_EQ(std::memcmp(b.data() + 36, "data", 4), 0);
+        const uint32_t dataBytes = le32(b, 40);
+        EXPECT_EQ(dataBytes, b.size() - 44);
+        EXPECT_EQ(dataBytes % 2, 0u);
+        const double seconds = dataBytes / 2.0 / kSampleRate;
+        EXPECT_GE(seconds, expects[s].minSeconds) << kSoundFiles[s];
+        EXPECT_LE(seconds, expects[s].maxSeconds) << kSoundFiles[s];
+        const size_t n = dataBytes / 2;
+        int peak = 0;
+        for (size_t i = 0; i < n; ++i)
+            peak = std::max(peak, std::abs(int(sampleAt(b, i))));
+        EXPECT_GT(peak, 3000) << kSoundFiles[s] << " is nearly silent";
+        if (static_cast<Sound>(s) == Sound::Thruster) {
+            // A seamless loop: the last sample leads into the first without a jump.
+            EXPECT_LT(std::abs(sampleAt(b, n - 1) - sampleAt(b, 0)), 1200);
+        } else {
+            EXPECT_EQ(sampleAt(b, n - 1), 0) << kSoundFiles[s] << " ends in silence";
+        }
+    }
+}
+
+// A second run (the build's own, in another process with another number of workers) writes
+// the same bytes.
+TEST_F(GeneratedAssets, OutputIsByteIdenticalToTheBuildsRun) {
+    ASSERT_TRUE(result_.ok) << result_.error;
+    const fs::path built = HALCYRA_BUILT_ASSETS;
+    ASSERT_TRUE(fs::is_directory(built)) << built;
+    for (const std::string& file : allFiles()) {
+        EXPECT_TRUE(readBytes(root_ / file) == readBytes(built / file)) << file;
+    }
+}
+
+}  // namespace
+}  // namespace halcyra::assetgen

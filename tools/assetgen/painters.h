@@ -1,0 +1,59 @@
+#pragma once
+// The painters of every picture group, and the hull painter they share.
+
+#include <vector>
+
+#include "rules/hull_shapes.h"
+#include "tools/assetgen/asset_catalog.h"
+#include "tools/assetgen/canvas.h"
+#include "tools/assetgen/rng.h"
+
+namespace halcyra::assetgen {
+
+using Outline = std::vector<OutlinePoint>;
+
+Outline outlineOf(const HullShape& shape);
+
+struct HullStyle {
+    Rgb metal;
+    Rgb accent;
+    Rgb glass;
+    Rgb flame;
+    int stripes = 2;
+    bool cockpit = true;
+    bool engines = true;
+};
+
+// Draws a ship seen from above inside its outline, nose toward +x, in the current user
+// frame of `cr` (outline units). Nozzles sit at the rear of the outline, 0.2 of the width
+// to each side, where the flames are drawn.
+void paintHull(cairo_t* cr, const Outline& outline, const HullStyle& style, Rng& rng);
+// A round station inside its outline, readable at any rotation.
+void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, int spokes, Rng& rng);
+void outlinePath(cairo_t* cr, const Outline& outline, double scale = 1.0);
+
+// The faction layer colours, anchor to null_reach; index 6 is deep space.
+Rgb layerColour(int faction);
+
+Image paintClassShip(const AssetSpec& spec);
+Image paintFactionPicture(const AssetSpec& spec);
+Image paintGenericRaider(const AssetSpec& spec);
+Image paintModularShip(const AssetSpec& spec);
+Image paintPlayerShip(const AssetSpec& spec);
+Image paintWindowIcon();
+
+Image paintIcon(const AssetSpec& spec);
+Image paintSystemIcon(const AssetSpec& spec);
+Image paintCoreVariant(const AssetSpec& spec);
+Image paintResource(const AssetSpec& spec);
+Image paintUpgradeIcon(const AssetSpec& spec);
+
+Image paintBackground(const AssetSpec& spec);
+Image paintAsteroidSheet(const AssetSpec& spec);
+Image paintWorldSingle(const AssetSpec& spec);
+Image paintUiSingle(const AssetSpec& spec);
+
+// An opaque dark nebula over the whole canvas, hue from the layer colour.
+void paintNebula(Canvas& canvas, Rgb hue, Rng& rng);
+
+}  // namespace halcyra::assetgen
