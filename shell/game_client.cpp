@@ -25,7 +25,8 @@ GameClient::GameClient() {
 }
 
 GameClient::~GameClient() {
-    releaseGraphicsObjects(this);
+    // GPU objects exist only with a device (and its context) to release them through.
+    if (device != nullptr) releaseGraphicsObjects(this);
     platform::destroyGpuDevice(device);
     device = nullptr;
     platform::wipeMemory(devicePasskey.passkey.data(), devicePasskey.passkey.size());

@@ -8,6 +8,7 @@
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
 #include "render/graphics_startup.h"
+#include "render/sprite_pipeline.h"
 #include "shell/diagnostics.h"
 #include "shell/game_client.h"
 #include "shell/update_check.h"
@@ -111,6 +112,7 @@ void shutdownClient(GameClient* client) {
     client->network.shutdown();
     client->audio = AudioEngine{};
     client->textOverlay.releaseTarget();
+    releaseGraphicsObjects(client);
     platform::destroyGpuDevice(client->device);
     client->device = nullptr;
 }

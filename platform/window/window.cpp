@@ -18,6 +18,9 @@ struct Window {
     SDL_Window* sdl = nullptr;
     uint32_t id = 0;
     WindowProc proc = nullptr;
+    // A destroyed GL window stays behind, hidden, until windowing shuts down: the GL context made
+    // on it must stay current while the client releases its GPU objects after the window closed.
+    SDL_Window* retired = nullptr;
 };
 
 namespace {
@@ -316,10 +319,10 @@ void shutdownWindowing() {
     WindowingState& s = state();
     if (!s.initialised) return;
     for (auto& w : s.windows) {
-        if (w->sdl != nullptr) {
-            SDL_DestroyWindow(w->sdl);
-            w->sdl = nullptr;
-        }
+        if (w->sdl != nullptr) SDL_DestroyWindow(w->sdl);
+        if (w->retired != nullptr) SDL_DestroyWindow(w->retired);
+        w->sdl = nullptr;
+        w->retired = nullptr;
     }
     for (SDL_Cursor*& c : s.cursors) {
         if (c != nullptr) SDL_FreeCursor(c);
@@ -397,7 +400,12 @@ void destroyWindow(Window* window) {
     window->sdl = nullptr;
     window->proc = nullptr;
     std::erase_if(s.queue, [window](const Message& m) { return m.window == window; });
-    SDL_DestroyWindow(sdl);
+    if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL) {
+        SDL_HideWindow(sdl);
+        window->retired = sdl;
+    } else {
+        SDL_DestroyWindow(sdl);
+    }
 }
 
 void showWindow(Window* window, bool show) {
