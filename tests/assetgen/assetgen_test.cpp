@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -18,8 +17,14 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<uint8_t> readBytes(const fs::path& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) return {};
+    std::vector<uint8_t> bytes(size);
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (!in) bytes.clear();
+    return bytes;
 }
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
@@ -72,23 +77,12 @@ std::vector<std::string> allFiles() {
     return files;
 }
 
-// One generator run shared by the tests: it is the expensive part.
-class GeneratedAssets : public ::testing::Test {
+// The build's own run of the generator: the checks of the output read it.
+class BuiltAssets : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        root_ = fs::temp_directory_path() / ("assetgen_test_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        result_ = generateAssets(root_, 3);
-    }
-    static void TearDownTestSuite() {
-        fs::remove_all(root_);
-        releaseDrawingCaches();
-    }
-    static fs::path root_;
-    static GenerateResult result_;
+    void SetUp() override { ASSERT_TRUE(fs::is_directory(root_)) << root_; }
+    const fs::path root_ = HALCYRA_BUILT_ASSETS;
 };
-fs::path GeneratedAssets::root_;
-GenerateResult GeneratedAssets::result_;
 
 TEST(AssetCatalogue, NamesAreUniqueAndFollowTheIndexRules) {
     std::set<std::string_view> seen;
@@ -114,15 +108,7 @@ TEST(AssetCatalogue, NamesAreUniqueAndFollowTheIndexRules) {
         EXPECT_EQ(count, 22);
 }
 
-TEST_F(GeneratedAssets, WritesEveryFile) {
-    ASSERT_TRUE(result_.ok) << result_.error;
-    EXPECT_EQ(result_.filesWritten, 371 + 6 + 1);
-    for (const std::string& file : allFiles())
-        EXPECT_TRUE(fs::is_regular_file(root_ / file)) << file;
-}
-
-TEST_F(GeneratedAssets, PicturesDecodeAtTheirSizeAndStayDarkUnderTransparency) {
-    ASSERT_TRUE(result_.ok) << result_.error;
+TEST_F(BuiltAssets, PicturesDecodeAtTheirSizeAndStayDarkUnderTransparency) {
     for (const AssetSpec& spec : kPictures) {
         const fs::path path = root_ / spec.path;
         const std::vector<uint8_t> head = readBytes(path);
@@ -143,8 +129,7 @@ TEST_F(GeneratedAssets, PicturesDecodeAtTheirSizeAndStayDarkUnderTransparency) {
     EXPECT_EQ(icon.height, kWindowIconSize);
 }
 
-TEST_F(GeneratedAssets, BackgroundsAreOpaqueDarkAndDetailedAtTheSampledMipLevel) {
-    ASSERT_TRUE(result_.ok) << result_.error;
+TEST_F(BuiltAssets, BackgroundsAreOpaqueDarkAndDetailedAtTheSampledMipLevel) {
     for (const AssetSpec& spec : kPictures) {
         if (spec.art != Art::Background && spec.path != "deep_space_background.png") continue;
         Image image;
@@ -179,8 +164,7 @@ TEST_F(GeneratedAssets, BackgroundsAreOpaqueDarkAndDetailedAtTheSampledMipLevel)
 
 // The class pictures are drawn from the collision outlines: just inside an outline the hull
 // is solid, and well outside it (away from the nozzles at the rear) the picture is empty.
-TEST_F(GeneratedAssets, ClassPicturesMatchTheirCollisionOutlines) {
-    ASSERT_TRUE(result_.ok) << result_.error;
+TEST_F(BuiltAssets, ClassPicturesMatchTheirCollisionOutlines) {
     for (const AssetSpec& spec : kPictures) {
         if (spec.art != Art::ClassShip) continue;
         const int hullClass = spec.a;
@@ -220,8 +204,7 @@ TEST_F(GeneratedAssets, ClassPicturesMatchTheirCollisionOutlines) {
     }
 }
 
-TEST_F(GeneratedAssets, SoundsAreCanonicalPcmWavesOfTheirLength) {
-    ASSERT_TRUE(result_.ok) << result_.error;
+TEST_F(BuiltAssets, SoundsAreCanonicalPcmWavesOfTheirLength) {
     struct Expect {
         double minSeconds, maxSeconds;
     };
@@ -261,15 +244,24 @@ TEST_F(GeneratedAssets, SoundsAreCanonicalPcmWavesOfTheirLength) {
     }
 }
 
-// A second run (the build's own, in another process with another number of workers) writes
-// the same bytes.
-TEST_F(GeneratedAssets, OutputIsByteIdenticalToTheBuildsRun) {
-    ASSERT_TRUE(result_.ok) << result_.error;
+// A second run, in another process with another number of workers, writes every file with
+// the same bytes as the build's run.
+TEST(AssetGenerator, AFreshRunWritesEveryFileIdenticalToTheBuildsRun) {
     const fs::path built = HALCYRA_BUILT_ASSETS;
     ASSERT_TRUE(fs::is_directory(built)) << built;
+    const fs::path root =
+        fs::temp_directory_path() / ("assetgen_test_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const GenerateResult result = generateAssets(root, 3);
+    releaseDrawingCaches();
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.filesWritten, 371 + 6 + 1);
     for (const std::string& file : allFiles()) {
-        EXPECT_TRUE(readBytes(root_ / file) == readBytes(built / file)) << file;
+        const std::vector<uint8_t> fresh = readBytes(root / file);
+        EXPECT_FALSE(fresh.empty()) << file;
+        EXPECT_TRUE(fresh == readBytes(built / file)) << file;
     }
+    fs::remove_all(root);
 }
 
 }  // namespace
