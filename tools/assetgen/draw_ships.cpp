@@ -52,6 +52,127 @@ void greebles(cairo_t* cr, const Extents& e, Rgb metal, Rng& rng, int count) {
     }
 }
 
+void hazardBand(cairo_t* cr, double x0, double x1, double y0, double y1) {
+    cairo_save(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    setColour(cr, {0.95, 0.75, 0.1});
+    cairo_paint(cr);
+    setColour(cr, {0.08, 0.08, 0.08});
+    const double step = (x1 - x0) / 3;
+    for (double x = x0 - (y1 - y0); x < x1; x += step) {
+        cairo_move_to(cr, x, y1);
+        cairo_line_to(cr, x + step / 2, y1);
+        cairo_line_to(cr, x + step / 2 + (y1 - y0), y0);
+        cairo_line_to(cr, x + (y1 - y0), y0);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// Role equipment, drawn inside the hull's clip.
+void paintDetail(cairo_t* cr, const Extents& e, const HullStyle& style, Rng& rng) {
+    const double L = e.length(), W = e.width(), cy = (e.minY + e.maxY) / 2;
+    const double line = std::max(L, W) * 0.012;
+    switch (style.detail) {
+        case HullDetail::Plain:
+            break;
+        case HullDetail::Guns:
+            for (int side : {-1, 1}) {
+                const double y = cy + side * 0.2 * W, h = std::max(0.05 * W, 0.02 * L);
+                setColour(cr, scale(style.metal, 0.3));
+                cairo_rectangle(cr, e.minX + 0.55 * L, y - h / 2, 0.4 * L, h);
+                cairo_fill(cr);
+                setColour(cr, style.accent);
+                cairo_rectangle(cr, e.minX + 0.9 * L, y - h / 2, 0.04 * L, h);
+                cairo_fill(cr);
+            }
+            break;
+        case HullDetail::Mining: {
+            hazardBand(cr, e.maxX - 0.2 * L, e.maxX - 0.12 * L, e.minY, e.maxY);
+            // Ore hatches in a grid amidships.
+            const int cols = 3, rows = 2;
+            for (int i = 0; i < cols; ++i) {
+                for (int j = 0; j < rows; ++j) {
+                    const double w = 0.09 * L, h = 0.16 * W;
+                    const double x = e.minX + (0.3 + 0.11 * i) * L,
+                                 y = cy + (j - 0.5) * 0.2 * W - h / 2;
+                    setColour(cr, scale(style.metal, 0.55));
+                    cairo_rectangle(cr, x, y, w, h);
+                    cairo_fill(cr);
+                    setColour(cr, scale(style.metal, 0.35));
+                    cairo_set_line_width(cr, line * 0.5);
+                    cairo_move_to(cr, x, y + h / 2);
+                    cairo_line_to(cr, x + w, y + h / 2);
+                    cairo_stroke(cr);
+                }
+            }
+            break;
+        }
+        case HullDetail::MissileBays:
+            // Rows of launch hatches, lit in the emissive marking colour.
+            for (int side : {-1, 1}) {
+                for (int i = 0; i < 5; ++i) {
+                    const double x = e.minX + (0.3 + 0.09 * i) * L, y = cy + side * 0.28 * W;
+                    setColour(cr, scale(style.metal, 0.35));
+                    cairo_rectangle(cr, x, y - 0.05 * W, 0.06 * L, 0.1 * W);
+                    cairo_fill(cr);
+                    setColour(cr, {0.6, 0.08, 0.12});
+                    cairo_rectangle(cr, x + 0.012 * L, y - 0.03 * W, 0.036 * L, 0.06 * W);
+                    cairo_fill(cr);
+                }
+            }
+            break;
+        case HullDetail::Worn:
+        case HullDetail::Scrap:
+            for (int i = 0; i < 14; ++i) {
+                const double x = e.minX + rng.range(0.05, 0.95) * L,
+                             y = cy + rng.range(-0.45, 0.45) * W;
+                const double r = rng.range(0.02, 0.07) * std::min(L, W) * 2;
+                if (style.detail == HullDetail::Worn)
+                    setColour(cr, {0.45, 0.28, 0.15}, 0.45);
+                else
+                    setColour(cr, mix(style.metal, {rng.unit(), rng.unit(), rng.unit()}, 0.35));
+                if (style.detail == HullDetail::Worn) {
+                    circlePath(cr, x, y, r);
+                } else {
+                    cairo_rectangle(cr, x - r, y - r * 0.6, 2 * r, 1.2 * r);
+                }
+                cairo_fill(cr);
+            }
+            break;
+        case HullDetail::Cargo:
+            for (int i = 0; i < 4; ++i) {
+                for (int side : {-1, 1}) {
+                    const double x = e.minX + (0.2 + 0.13 * i) * L, y = cy + side * 0.17 * W;
+                    const Rgb box =
+                        i % 2 ? mix(style.metal, style.accent, 0.4) : scale(style.metal, 0.75);
+                    setColour(cr, box);
+                    cairo_rectangle(cr, x, y - 0.13 * W, 0.11 * L, 0.26 * W);
+                    cairo_fill_preserve(cr);
+                    setColour(cr, scale(style.metal, 0.35));
+                    cairo_set_line_width(cr, line * 0.6);
+                    cairo_stroke(cr);
+                }
+            }
+            break;
+        case HullDetail::SensorEye: {
+            const double x = e.maxX - 0.3 * L, r = std::min(0.18 * W, 0.12 * L);
+            cairo_pattern_t* p = cairo_pattern_create_radial(x, cy, 0, x, cy, r);
+            cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
+            cairo_pattern_add_color_stop_rgb(p, 0.35, style.accent.r, style.accent.g,
+                                             style.accent.b);
+            cairo_pattern_add_color_stop_rgb(p, 1, 0.05, 0.05, 0.08);
+            cairo_set_source(cr, p);
+            circlePath(cr, x, cy, r);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+            break;
+        }
+    }
+}
+
 HullStyle classStyle(int hullClass) {
     HullStyle s{};
     s.glass = {0.25, 0.7, 0.95};
@@ -79,7 +200,145 @@ HullStyle classStyle(int hullClass) {
         s.accent = {0.22, 0.76, 1.0};
     }
     s.stripes = 1 + hullClass % 3;
+    if (hullClass >= 9 && hullClass <= 13) s.detail = HullDetail::Guns;
+    if (hullClass >= 14 && hullClass <= 18) s.detail = HullDetail::Mining;
+    if (hullClass == 19) s.detail = HullDetail::MissileBays;
+    if (hullClass == 20) s.detail = HullDetail::Worn;
+    if (hullClass == 21) s.detail = HullDetail::Scrap;
+    if (hullClass == 8) s.detail = HullDetail::Guns;
     return s;
+}
+
+void dish(cairo_t* cr, double x, double y, double r, Rgb metal, Rgb accent) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(x - 0.3 * r, y - 0.3 * r, 0, x, y, r);
+    const Rgb light = scale(metal, 1.35), dark = scale(metal, 0.6);
+    cairo_pattern_add_color_stop_rgb(p, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, p);
+    circlePath(cr, x, y, r);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    setColour(cr, scale(metal, 0.35));
+    cairo_set_line_width(cr, r * 0.08);
+    cairo_stroke(cr);
+    for (int i = 0; i < 3; ++i) {
+        const double a = 2 * M_PI * i / 3;
+        cairo_move_to(cr, x + std::cos(a) * r * 0.9, y + std::sin(a) * r * 0.9);
+        cairo_line_to(cr, x, y);
+    }
+    cairo_set_line_width(cr, r * 0.05);
+    cairo_stroke(cr);
+    setColour(cr, accent);
+    circlePath(cr, x, y, r * 0.15);
+    cairo_fill(cr);
+}
+
+void paintStationExtra(cairo_t* cr, double cx, double cy, double r, Rgb metal, Rgb accent,
+                       StationExtra extra, Rng& rng) {
+    switch (extra) {
+        case StationExtra::None:
+            break;
+        case StationExtra::Dishes:
+            for (int i = 0; i < 3; ++i) {
+                const double a = 2 * M_PI * (i + 0.5) / 3;
+                dish(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45, r * 0.16, metal,
+                     accent);
+            }
+            break;
+        case StationExtra::Containers:
+            for (int i = 0; i < 8; ++i) {
+                const double a = 2 * M_PI * (i + 0.5) / 8;
+                cairo_save(cr);
+                cairo_translate(cr, cx + std::cos(a) * r * 0.47, cy + std::sin(a) * r * 0.47);
+                cairo_rotate(cr, a);
+                setColour(cr, i % 2 ? mix(metal, accent, 0.45) : scale(metal, 0.7));
+                cairo_rectangle(cr, -r * 0.07, -r * 0.1, r * 0.14, r * 0.2);
+                cairo_fill_preserve(cr);
+                setColour(cr, scale(metal, 0.3));
+                cairo_set_line_width(cr, r * 0.012);
+                cairo_stroke(cr);
+                cairo_restore(cr);
+            }
+            break;
+        case StationExtra::Tanks:
+            for (int i = 0; i < 6; ++i) {
+                const double a = 2 * M_PI * (i + 0.5) / 6;
+                const double x = cx + std::cos(a) * r * 0.45, y = cy + std::sin(a) * r * 0.45;
+                cairo_pattern_t* p =
+                    cairo_pattern_create_radial(x - r * 0.04, y - r * 0.04, 0, x, y, r * 0.12);
+                cairo_pattern_add_color_stop_rgb(p, 0, 0.9, 0.9, 0.88);
+                cairo_pattern_add_color_stop_rgb(p, 1, metal.r * 0.6, metal.g * 0.6, metal.b * 0.6);
+                cairo_set_source(cr, p);
+                circlePath(cr, x, y, r * 0.12);
+                cairo_fill(cr);
+                cairo_pattern_destroy(p);
+                setColour(cr, accent, 0.8);
+                cairo_set_line_width(cr, r * 0.02);
+                circlePath(cr, x, y, r * 0.12);
+                cairo_stroke(cr);
+            }
+            break;
+        case StationExtra::BigDish:
+            dish(cr, cx + r * 0.1, cy - r * 0.1, r * 0.5, metal, accent);
+            break;
+        case StationExtra::DockingArms:
+            for (int i = 0; i < 4; ++i) {
+                const double a = M_PI / 2 * i + M_PI / 4;
+                cairo_save(cr);
+                cairo_translate(cr, cx, cy);
+                cairo_rotate(cr, a);
+                setColour(cr, scale(metal, 0.85));
+                cairo_rectangle(cr, r * 0.3, -r * 0.05, r * 0.55, r * 0.1);
+                cairo_fill(cr);
+                setColour(cr, {0.3, 1.0, 0.6});
+                for (int k = 0; k < 3; ++k) {
+                    circlePath(cr, r * (0.45 + 0.15 * k), 0, r * 0.018);
+                }
+                cairo_fill(cr);
+                setColour(cr, scale(metal, 0.55));
+                cairo_rectangle(cr, r * 0.78, -r * 0.1, r * 0.08, r * 0.2);
+                cairo_fill(cr);
+                cairo_restore(cr);
+            }
+            break;
+        case StationExtra::HexCore:
+            cairo_new_path(cr);
+            for (int i = 0; i < 6; ++i) {
+                const double a = M_PI / 3 * i;
+                cairo_line_to(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45);
+            }
+            cairo_close_path(cr);
+            setColour(cr, scale(metal, 0.65));
+            cairo_fill_preserve(cr);
+            setColour(cr, accent);
+            cairo_set_line_width(cr, r * 0.03);
+            cairo_stroke(cr);
+            break;
+        case StationExtra::Wrecks:
+            for (int i = 0; i < 5; ++i) {
+                const double a = rng.range(0, 2 * M_PI), d = rng.range(0.3, 0.55) * r;
+                cairo_save(cr);
+                cairo_translate(cr, cx + std::cos(a) * d, cy + std::sin(a) * d);
+                cairo_rotate(cr, rng.range(0, 2 * M_PI));
+                setColour(cr, {0.3, 0.27, 0.24});
+                cairo_move_to(cr, r * 0.12, 0);
+                cairo_line_to(cr, -r * 0.08, -r * 0.06);
+                cairo_line_to(cr, -r * 0.05, 0);
+                cairo_line_to(cr, -r * 0.09, r * 0.07);
+                cairo_close_path(cr);
+                cairo_fill(cr);
+                cairo_restore(cr);
+            }
+            break;
+        case StationExtra::Beacons:
+            for (int i = 0; i < 12; ++i) {
+                const double a = 2 * M_PI * i / 12;
+                setColour(cr, i % 2 ? accent : Rgb{1, 0.3, 0.25});
+                circlePath(cr, cx + std::cos(a) * r * 0.8, cy + std::sin(a) * r * 0.8, r * 0.03);
+                cairo_fill(cr);
+            }
+            break;
+    }
 }
 
 Image finishShip(Canvas& canvas) {
@@ -207,6 +466,8 @@ void paintHull(cairo_t* cr, const Outline& outline, const HullStyle& style, Rng&
         cairo_fill(cr);
     }
 
+    paintDetail(cr, e, style, rng);
+
     if (style.cockpit) {
         const double rx = 0.1 * L, ry = std::min(0.13 * W, 0.06 * L);
         const double x = e.maxX - 0.28 * L;
@@ -236,8 +497,8 @@ void paintHull(cairo_t* cr, const Outline& outline, const HullStyle& style, Rng&
     cairo_restore(cr);
 }
 
-void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, int spokes,
-                  Rng& rng) {
+void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, int spokes, Rng& rng,
+                  StationExtra extra) {
     const Extents e = extentsOf(outline);
     const double cx = (e.minX + e.maxX) / 2, cy = (e.minY + e.maxY) / 2;
     const double r = std::min(e.length(), e.width()) / 2;
@@ -285,6 +546,8 @@ void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, in
         circlePath(cr, cx + std::cos(a) * r * 0.88, cy + std::sin(a) * r * 0.88, r * 0.025);
         cairo_fill(cr);
     }
+    paintStationExtra(cr, cx, cy, r, metal, accent, extra, rng);
+
     // Hub.
     setColour(cr, scale(metal, 0.8));
     circlePath(cr, cx, cy, r * 0.28);
@@ -393,13 +656,17 @@ Image paintFactionPicture(const AssetSpec& spec) {
             ring.push_back(
                 {static_cast<float>(0.8 * std::cos(a)), static_cast<float>(0.8 * std::sin(a))});
         }
-        paintStation(cr, ring, metal, accent, 8, rng);
+        paintStation(cr, ring, metal, accent, 8, rng, StationExtra::Tanks);
         return finishSprite(canvas);
     }
     const Outline outline = outlineOf(entityShape(type + 20 * faction));
     if (type >= 13) {
         const int spokes[7] = {3, 4, 6, 2, 5, 6, 8};
-        paintStation(cr, outline, metal, accent, spokes[type - 13], rng);
+        const StationExtra extras[7] = {StationExtra::Dishes,      StationExtra::Containers,
+                                        StationExtra::Tanks,       StationExtra::BigDish,
+                                        StationExtra::DockingArms, StationExtra::HexCore,
+                                        StationExtra::DockingArms};
+        paintStation(cr, outline, metal, accent, spokes[type - 13], rng, extras[type - 13]);
         return finishSprite(canvas);
     }
     HullStyle style{};
@@ -410,6 +677,28 @@ Image paintFactionPicture(const AssetSpec& spec) {
     style.stripes = type == 5 ? 3 : 1 + (type + faction) % 2;
     style.cockpit = type != 4 && type != 6;
     style.engines = type != 6;
+    switch (type) {
+        case 1:
+        case 2:
+        case 5:
+        case 11:
+        case 12:
+            style.detail = HullDetail::Guns;
+            break;
+        case 3:
+            style.detail = HullDetail::Mining;
+            break;
+        case 4:
+            style.detail = HullDetail::SensorEye;
+            break;
+        case 7:
+        case 8:
+        case 9:
+            style.detail = HullDetail::Cargo;
+            break;
+        default:
+            break;
+    }
     paintHull(cr, outline, style, rng);
     if (type == 6) {
         // Turret: a round mount with the barrel toward +x.

@@ -325,9 +325,10 @@ void scaffoldEquipment(Canvas& canvas, Rng& rng) {
     (void)rng;
 }
 
-void station(Canvas& canvas, Rgb metal, Rgb accent, int spokes, double radius, Rng& rng) {
+void station(Canvas& canvas, Rgb metal, Rgb accent, int spokes, double radius, Rng& rng,
+             StationExtra extra = StationExtra::None) {
     useUnitFrame(canvas);
-    paintStation(canvas.cr, circleOutline(radius), metal, accent, spokes, rng);
+    paintStation(canvas.cr, circleOutline(radius), metal, accent, spokes, rng, extra);
 }
 
 }  // namespace
@@ -461,13 +462,14 @@ Image paintWorldSingle(const AssetSpec& spec) {
             mine(canvas, {1.0, 0.2, 0.15});
             break;
         case Single::UpgradeDock:
-            station(canvas, steel, {0.3, 1.0, 0.6}, 4, 0.86, rng);
+            station(canvas, steel, {0.3, 1.0, 0.6}, 4, 0.86, rng, StationExtra::DockingArms);
             break;
         case Single::Starbase:
-            station(canvas, steel, {0.3, 0.75, 1.0}, 6, 0.86, rng);
+            station(canvas, steel, {0.3, 0.75, 1.0}, 6, 0.86, rng, StationExtra::Containers);
             break;
         case Single::Nexus: {
-            station(canvas, {0.66, 0.68, 0.72}, {0.9, 0.9, 0.95}, 12, 0.86, rng);
+            station(canvas, {0.66, 0.68, 0.72}, {0.9, 0.9, 0.95}, 12, 0.86, rng,
+                    StationExtra::Beacons);
             // Bright neutral core, exactly centred, and the ring at the Nexus radius.
             cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 0.21);
             cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
@@ -488,16 +490,18 @@ Image paintWorldSingle(const AssetSpec& spec) {
             crate(canvas, true);
             break;
         case Single::QirksOrbital:
-            station(canvas, {0.5, 0.45, 0.55}, {1.0, 0.3, 0.8}, 10, 0.86, rng);
+            station(canvas, {0.5, 0.45, 0.55}, {1.0, 0.3, 0.8}, 10, 0.86, rng,
+                    StationExtra::Beacons);
             break;
         case Single::Outpost:
-            station(canvas, steel, {1.0, 0.75, 0.2}, 4, 0.86, rng);
+            station(canvas, steel, {1.0, 0.75, 0.2}, 4, 0.86, rng, StationExtra::DockingArms);
             break;
         case Single::MiningDepot:
-            station(canvas, {0.65, 0.58, 0.42}, {1.0, 0.55, 0.15}, 5, 0.86, rng);
+            station(canvas, {0.65, 0.58, 0.42}, {1.0, 0.55, 0.15}, 5, 0.86, rng,
+                    StationExtra::Tanks);
             break;
         case Single::TrainingStation:
-            station(canvas, steel, {0.25, 0.95, 0.45}, 6, 0.86, rng);
+            station(canvas, steel, {0.25, 0.95, 0.45}, 6, 0.86, rng, StationExtra::HexCore);
             break;
         case Single::TurretBase: {
             useUnitFrame(canvas);
@@ -525,10 +529,10 @@ Image paintWorldSingle(const AssetSpec& spec) {
             break;
         }
         case Single::BreakersYard:
-            station(canvas, {0.5, 0.46, 0.4}, {1.0, 0.6, 0.2}, 3, 0.86, rng);
+            station(canvas, {0.5, 0.46, 0.4}, {1.0, 0.6, 0.2}, 3, 0.86, rng, StationExtra::Wrecks);
             break;
         case Single::DeadRelay:
-            station(canvas, {0.4, 0.4, 0.42}, {0.5, 0.5, 0.55}, 3, 0.8, rng);
+            station(canvas, {0.4, 0.4, 0.42}, {0.5, 0.5, 0.55}, 3, 0.8, rng, StationExtra::BigDish);
             break;
         default:
             break;
