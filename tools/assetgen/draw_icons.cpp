@@ -570,6 +570,10 @@ Image iconCanvas(const AssetSpec& spec, Rgb accent, auto&& draw) {
 
 }  // namespace
 
+void paintIconMotif(cairo_t* cr, Motif motif, Rgb accent) {
+    paintMotif(cr, motif, accent);
+}
+
 Image paintIcon(const AssetSpec& spec) {
     const Rgb accent = accentColour(static_cast<Accent>(spec.b));
     return iconCanvas(spec, accent,

@@ -515,6 +515,28 @@ void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, in
     cairo_pattern_destroy(p);
     cairo_clip(cr);
 
+    // Hull plating: radial seams and a scatter of plates over the outer band.
+    setColour(cr, scale(metal, 0.5), 0.5);
+    cairo_set_line_width(cr, line * 0.6);
+    for (int i = 0; i < 24; ++i) {
+        const double a = 2 * M_PI * i / 24;
+        cairo_move_to(cr, cx + std::cos(a) * r * 0.75, cy + std::sin(a) * r * 0.75);
+        cairo_line_to(cr, cx + std::cos(a) * r * 1.3, cy + std::sin(a) * r * 1.3);
+    }
+    cairo_stroke(cr);
+    circlePath(cr, cx, cy, r * 0.92);
+    cairo_stroke(cr);
+    for (int i = 0; i < 40; ++i) {
+        const double a = rng.range(0, 2 * M_PI), d = rng.range(0.76, 1.1) * r;
+        cairo_save(cr);
+        cairo_translate(cr, cx + std::cos(a) * d, cy + std::sin(a) * d);
+        cairo_rotate(cr, a);
+        setColour(cr, scale(metal, rng.range(0.7, 1.2)), 0.8);
+        cairo_rectangle(cr, -r * 0.03, -r * 0.05, r * 0.06, r * 0.1);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
     // Habitat ring, spokes and pods.
     setColour(cr, scale(metal, 0.45));
     cairo_set_line_width(cr, r * 0.12);
@@ -636,6 +658,22 @@ Image paintGenericRaider(const AssetSpec& spec) {
     style.flame = {1.0, 0.5, 0.2};
     style.stripes = row == 1 ? 3 : 1 + row % 2;
     paintHull(canvas.cr, outlineOf(genericShape(row)), style, rng);
+    if (row >= 2) {
+        // Specialists carry the emblem of their trade amidships.
+        static constexpr Motif kEmblems[8] = {Motif::BlinkThrusters,   Motif::StasisGenerator,
+                                              Motif::RailSiegebreaker, Motif::PhaseCloak,
+                                              Motif::CapacitorLeech,   Motif::ShieldShunt,
+                                              Motif::MineDeployer,     Motif::SalvageConverter};
+        cairo_t* cr = canvas.cr;
+        cairo_save(cr);
+        cairo_translate(cr, -0.12, 0);
+        cairo_scale(cr, 0.34, 0.34);
+        setColour(cr, {0.05, 0.06, 0.08}, 0.85);
+        circlePath(cr, 0, 0, 0.85);
+        cairo_fill(cr);
+        paintIconMotif(cr, kEmblems[row - 2], style.accent);
+        cairo_restore(cr);
+    }
     return finishShip(canvas);
 }
 
@@ -755,8 +793,11 @@ Image paintModularShip(const AssetSpec& spec) {
         setColour(cr, scale(metal, 0.3));
         cairo_set_line_width(cr, 0.012);
         cairo_stroke(cr);
+        // Wing-tip light, just inside the tip of each wing shape.
+        const double tipX = wings == 0 ? -0.53 : wings == 1 ? -0.12 : -0.56;
+        const double tipY = wings == 2 ? wingSpan - 0.12 : wingSpan - 0.06;
         setColour(cr, accent, 0.9);
-        circlePath(cr, -0.4, side * (wingSpan - 0.08), 0.035);
+        circlePath(cr, tipX, side * tipY, 0.03);
         cairo_fill(cr);
     }
 

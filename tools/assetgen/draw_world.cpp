@@ -85,12 +85,13 @@ void paintRock(cairo_t* cr, const Outline& outline, Rgb base, double roughness, 
     }
     if (vein) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         for (int i = 0; i < 4; ++i) {
             double x = rng.range(-0.5, 0.5), y = rng.range(-0.5, 0.5);
             cairo_move_to(cr, x, y);
             for (int k = 0; k < 4; ++k) {
-                x += rng.range(-0.25, 0.25);
-                y += rng.range(-0.25, 0.25);
+                x += rng.range(-0.18, 0.18);
+                y += rng.range(-0.18, 0.18);
                 cairo_line_to(cr, x, y);
             }
             stroke(cr, *vein, 0.05);

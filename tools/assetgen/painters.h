@@ -60,6 +60,9 @@ Image paintModularShip(const AssetSpec& spec);
 Image paintPlayerShip(const AssetSpec& spec);
 Image paintWindowIcon();
 
+// An icon motif in the [-0.7, 0.7] square of the current frame, without its badge.
+void paintIconMotif(cairo_t* cr, Motif motif, Rgb accent);
+
 Image paintIcon(const AssetSpec& spec);
 Image paintSystemIcon(const AssetSpec& spec);
 Image paintCoreVariant(const AssetSpec& spec);
