@@ -76,6 +76,10 @@ void bolt(cairo_t* cr, double x, double y, double len, double angle, Rgb c) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_restore(cr);
+    // A solid core keeps the shape readable when the icon is drawn tiny.
+    roundedRect(cr, -len * 0.82, -len * 0.11, len * 1.64, len * 0.22, len * 0.11);
+    setColour(cr, mix(c, kWhite, 0.6));
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 

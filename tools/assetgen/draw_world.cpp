@@ -249,13 +249,34 @@ void scaffoldModule(cairo_t* cr, const PieceMap& m, int links, Rng& rng) {
     if (links & 2) bar(core, -kLinkHalf, 1, kLinkHalf);
     if (links & 4) bar(-kLinkHalf, -1, kLinkHalf, -core);
     if (links & 8) bar(-kLinkHalf, core, kLinkHalf, 1);
-    m.rect(cr, -core, -core, core, core);
+    // An open frame: outer beams, braces from the corners to a central node, deck plates.
+    const double beam = 0.12;
+    m.rect(cr, -core, -core, core, -core + beam);
+    m.rect(cr, -core, core - beam, core, core);
+    m.rect(cr, -core, -core, -core + beam, core);
+    m.rect(cr, core - beam, -core, core, core);
     setColour(cr, metal);
     cairo_fill(cr);
-    m.rect(cr, -core * 0.75, -core * 0.75, core * 0.75, core * 0.75);
-    setColour(cr, scale(metal, 0.7));
-    cairo_fill(cr);
-    m.rect(cr, -core * 0.5, -core * 0.5, core * 0.5, core * 0.5);
+    setColour(cr, scale(metal, 0.75));
+    cairo_set_line_width(cr, 5);
+    for (int sx : {-1, 1}) {
+        for (int sy : {-1, 1}) {
+            // Each brace stays inside one quarter, where the map is linear.
+            cairo_move_to(cr, m.x(sx * (core - beam)), m.y(sy * (core - beam)));
+            cairo_line_to(cr, m.x(0), m.y(0));
+        }
+    }
+    cairo_stroke(cr);
+    for (int sx : {-1, 1}) {
+        for (int sy : {-1, 1}) {
+            if (rng.unit() < 0.5) continue;
+            m.rect(cr, sx < 0 ? -core + beam + 0.04 : 0.08, sy < 0 ? -core + beam + 0.04 : 0.08,
+                   sx < 0 ? -0.08 : core - beam - 0.04, sy < 0 ? -0.08 : core - beam - 0.04);
+            setColour(cr, scale(metal, 0.6), 0.9);
+            cairo_fill(cr);
+        }
+    }
+    m.rect(cr, -0.16, -0.16, 0.16, 0.16);
     setColour(cr, scale(metal, 1.15));
     cairo_fill(cr);
     // Cyan running lights on the connectors, a red beacon on the core.
