@@ -157,7 +157,8 @@ TEST_F(BuiltAssets, BackgroundsAreOpaqueDarkAndDetailedAtTheSampledMipLevel) {
         }
         const double n = double(bw) * bh, mean = sum / n, sd = std::sqrt(sumSq / n - mean * mean);
         EXPECT_GE(mean, 0.01) << spec.path;
-        EXPECT_LE(maxLum, 0.2) << spec.path;
+        EXPECT_LE(mean, 0.12) << spec.path;
+        EXPECT_LE(maxLum, 0.18) << spec.path;
         EXPECT_GT(sd, 0.005) << spec.path << ": flat at mip level 5";
     }
 }

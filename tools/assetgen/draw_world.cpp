@@ -296,7 +296,29 @@ void scaffoldModule(cairo_t* cr, const PieceMap& m, int links, Rng& rng) {
     cairo_fill(cr);
 }
 
-void scaffoldGirder(cairo_t* cr, const PieceMap& m) {
+void scaffoldGirder(cairo_t* cr, const PieceMap& m, int variant) {
+    // What hangs off the girder: nothing, pipes, solar wings or cargo pods.
+    if (variant == 1) {
+        m.rect(cr, -1, -kLinkHalf - 0.14, 1, -kLinkHalf - 0.06);
+        m.rect(cr, -1, kLinkHalf + 0.06, 1, kLinkHalf + 0.14);
+        setColour(cr, {0.62, 0.5, 0.36});
+        cairo_fill(cr);
+    } else if (variant == 2) {
+        for (int i = 0; i < 4; ++i) {
+            const double u0 = -0.95 + 0.5 * i, u1 = u0 + 0.4;
+            m.rect(cr, u0, -0.85, u1, -kLinkHalf - 0.05);
+            m.rect(cr, u0, kLinkHalf + 0.05, u1, 0.85);
+        }
+        setColour(cr, {0.12, 0.2, 0.42});
+        cairo_fill(cr);
+    } else if (variant == 3) {
+        for (int i = 0; i < 4; ++i) {
+            const double u = -0.875 + 0.5 * i;
+            m.rect(cr, u - 0.09, -0.6, u + 0.09, 0.6);
+        }
+        setColour(cr, {0.5, 0.47, 0.42});
+        cairo_fill(cr);
+    }
     const Rgb metal{0.55, 0.57, 0.6};
     m.rect(cr, -1, -kLinkHalf, 1, -kLinkHalf + 0.08);
     m.rect(cr, -1, kLinkHalf - 0.08, 1, kLinkHalf);
@@ -338,12 +360,13 @@ void scaffoldModules(Canvas& canvas, Rng& rng) {
 }
 
 void scaffoldEquipment(Canvas& canvas, Rng& rng) {
-    // Girders 0-3 stacked as the atlas lists them, then equipment pieces below.
+    // Girders 0-3, one per row as the atlas lists them.
     cairo_t* cr = canvas.cr;
     static constexpr double kRows[4][3] = {
         {62, 187, 312}, {347, 477, 607}, {646, 772, 897}, {931, 1060, 1188}};
-    for (const auto& r : kRows)
-        scaffoldGirder(cr, {1, 626, 1252, r[0], r[1], r[2]});
+    for (int i = 0; i < 4; ++i) {
+        scaffoldGirder(cr, {1, 626, 1252, kRows[i][0], kRows[i][1], kRows[i][2]}, i);
+    }
     (void)rng;
 }
 
@@ -359,6 +382,9 @@ void paintNebula(Canvas& canvas, Rgb hue, Rng& rng) {
     const int w = canvas.width, h = canvas.height;
     NoiseLayer layers[5] = {
         {512, w, h, rng}, {256, w, h, rng}, {128, w, h, rng}, {64, w, h, rng}, {192, w, h, rng}};
+    // Bright layer colours (the grey of anchor) would lift the haze out of the dark range.
+    const double hueLum = 0.2126 * hue.r + 0.7152 * hue.g + 0.0722 * hue.b;
+    hue = scale(hue, std::min(1.0, 0.5 / std::max(hueLum, 1e-3)));
     const Rgb second = mix(hue, {0.3, 0.35, 0.6}, 0.5);
     cairo_surface_flush(canvas.surface);
     unsigned char* data = cairo_image_surface_get_data(canvas.surface);
@@ -370,7 +396,7 @@ void paintNebula(Canvas& canvas, Rgb hue, Rng& rng) {
                             0.17f * layers[2].at(x, y) + 0.1f * layers[3].at(x, y);
             const float cloud = std::clamp((n - 0.3f) * 1.8f, 0.0f, 1.0f);
             const float band = layers[4].at(x, y);
-            const double k = 0.02 + 0.2 * cloud * cloud;
+            const double k = 0.02 + 0.26 * cloud * cloud;
             const double k2 = 0.08 * band * cloud;
             const double r = 0.01 + hue.r * k + second.r * k2;
             const double g = 0.012 + hue.g * k + second.g * k2;
