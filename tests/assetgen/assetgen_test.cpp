@@ -211,6 +211,7 @@ TEST_F(BuiltAssets, SoundsAreCanonicalPcmWavesOfTheirLength) {
     };
     const Expect expects[6] = {{1.5, 2.0},   {0.12, 0.2}, {1.0, 1.2},
                                {0.02, 0.15}, {0.35, 0.5}, {1.2, 1.4}};
+    int peaks[6] = {};
     for (size_t s = 0; s < kSoundFiles.size(); ++s) {
         const std::vector<uint8_t> b = readBytes(root_ / kSoundFiles[s]);
         ASSERT_GE(b.size(), 46u) << kSoundFiles[s];
@@ -236,13 +237,29 @@ TEST_F(BuiltAssets, SoundsAreCanonicalPcmWavesOfTheirLength) {
         for (size_t i = 0; i < n; ++i)
             peak = std::max(peak, std::abs(int(sampleAt(b, i))));
         EXPECT_GT(peak, 3000) << kSoundFiles[s] << " is nearly silent";
+        peaks[s] = peak;
         if (static_cast<Sound>(s) == Sound::Thruster) {
-            // A seamless loop: the last sample leads into the first without a jump.
-            EXPECT_LT(std::abs(sampleAt(b, n - 1) - sampleAt(b, 0)), 1200);
+            // A seamless loop: the step from the last sample to the first is no larger than the
+            // steps inside the loop.
+            int largestStep = 0;
+            for (size_t i = 1; i < n; ++i) {
+                largestStep = std::max(largestStep, std::abs(sampleAt(b, i) - sampleAt(b, i - 1)));
+            }
+            EXPECT_LE(std::abs(sampleAt(b, n - 1) - sampleAt(b, 0)), largestStep / 2);
+            // The loop stops without a fade, so it stays at a moderate level (about -20 dBFS).
+            double sum = 0;
+            for (size_t i = 0; i < n; ++i)
+                sum += double(sampleAt(b, i)) * sampleAt(b, i);
+            const double rmsDb = 20 * std::log10(std::sqrt(sum / double(n)) / 32768);
+            EXPECT_GT(rmsDb, -23);
+            EXPECT_LT(rmsDb, -17);
         } else {
             EXPECT_EQ(sampleAt(b, n - 1), 0) << kSoundFiles[s] << " ends in silence";
         }
     }
+    // The explosion is the loudest sound.
+    for (int p : peaks)
+        EXPECT_LE(p, peaks[static_cast<int>(Sound::Explosion)]);
 }
 
 // A second run, in another process with another number of workers, writes every file with
