@@ -341,6 +341,7 @@ void sheetOfShips(Canvas& canvas, int cols, int rows, bool busts, Rng& rng) {
                             2,
                             true,
                             true};
+            style.detail = HullDetail::Cargo;
             paintHull(cr, outlineOf(entityShape(9 + 20 * i)), style, rng);
         }
         cairo_restore(cr);
