@@ -3,6 +3,7 @@
 
 #include "rules/ship_classes.h"
 #include "tools/assetgen/painters.h"
+#include "tools/assetgen/palette.h"
 
 namespace halcyra::assetgen {
 
@@ -349,17 +350,6 @@ Image finishShip(Canvas& canvas) {
 
 Outline outlineOf(const HullShape& shape) {
     return Outline(shape.points.begin(), shape.points.begin() + shape.count);
-}
-
-Rgb layerColour(int faction) {
-    static constexpr Rgb kLayers[7] = {{230 / 255.0, 230 / 255.0, 230 / 255.0},
-                                       {168 / 255.0, 85 / 255.0, 247 / 255.0},
-                                       {96 / 255.0, 80 / 255.0, 220 / 255.0},
-                                       {51 / 255.0, 136 / 255.0, 255 / 255.0},
-                                       {64 / 255.0, 204 / 255.0, 119 / 255.0},
-                                       {229 / 255.0, 72 / 255.0, 77 / 255.0},
-                                       {0.35, 0.4, 0.55}};
-    return kLayers[std::clamp(faction, 0, 6)];
 }
 
 void outlinePath(cairo_t* cr, const Outline& outline, double s) {

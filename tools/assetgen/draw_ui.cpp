@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tools/assetgen/painters.h"
+#include "tools/assetgen/palette.h"
 
 namespace halcyra::assetgen {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tools/assetgen/painters.h"
+#include "tools/assetgen/palette.h"
 
 namespace halcyra::assetgen {
 
@@ -418,8 +419,7 @@ Image paintBackground(const AssetSpec& spec) {
 }
 
 Image paintAsteroidSheet(const AssetSpec& spec) {
-    static constexpr Rgb kVeins[4] = {
-        {0.38, 0.9, 1.0}, {0.18, 0.48, 1.0}, {1.0, 0.12, 0.44}, {1.0, 0.55, 0.08}};
+    const auto& kVeins = kResourceColours;
     const int sheet = spec.a;
     Canvas canvas(spec.width, spec.height);
     cairo_t* cr = canvas.cr;

@@ -50,9 +50,6 @@ void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, in
                   StationExtra extra = StationExtra::None);
 void outlinePath(cairo_t* cr, const Outline& outline, double scale = 1.0);
 
-// The faction layer colours, anchor to null_reach; index 6 is deep space.
-Rgb layerColour(int faction);
-
 Image paintClassShip(const AssetSpec& spec);
 Image paintFactionPicture(const AssetSpec& spec);
 Image paintGenericRaider(const AssetSpec& spec);
