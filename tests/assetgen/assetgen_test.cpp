@@ -205,6 +205,72 @@ TEST_F(BuiltAssets, ClassPicturesMatchTheirCollisionOutlines) {
     }
 }
 
+Image load(const fs::path& path) {
+    Image image;
+    std::string error;
+    EXPECT_TRUE(readPng(path, image, error)) << error;
+    return image;
+}
+
+const uint8_t* texelAt(const Image& image, double u, double v) {
+    const int x = std::clamp(int(u * image.width), 0, image.width - 1);
+    const int y = std::clamp(int(v * image.height), 0, image.height - 1);
+    return &image.rgba[(size_t(y) * image.width + x) * 4];
+}
+
+// The two mine pictures swap only the lamp: the client blinks between them.
+TEST_F(BuiltAssets, MinePicturesDifferOnlyInTheLamp) {
+    const Image green = load(root_ / "effects/magnetic_mine_green.png");
+    const Image red = load(root_ / "effects/magnetic_mine_red.png");
+    ASSERT_EQ(green.rgba.size(), red.rgba.size());
+    size_t differing = 0, outsideLamp = 0;
+    for (int y = 0; y < green.height; ++y) {
+        for (int x = 0; x < green.width; ++x) {
+            const size_t i = (size_t(y) * green.width + x) * 4;
+            if (std::equal(&green.rgba[i], &green.rgba[i + 4], &red.rgba[i])) continue;
+            ++differing;
+            const double u = (x + 0.5) / green.width * 2 - 1, v = (y + 0.5) / green.height * 2 - 1;
+            if (std::hypot(u, v) > 0.3) ++outsideLamp;
+        }
+    }
+    EXPECT_GT(differing, 0u);
+    EXPECT_EQ(outsideLamp, 0u);
+}
+
+// The Nexus picture turns into a spiral around its exact centre, so the core sits there.
+TEST_F(BuiltAssets, NexusCoreIsBrightNeutralAndCentred) {
+    const Image nexus = load(root_ / "nexus.png");
+    for (const auto& [u, v] :
+         {std::pair{0.5, 0.5}, {0.47, 0.5}, {0.53, 0.5}, {0.5, 0.47}, {0.5, 0.53}}) {
+        const uint8_t* p = texelAt(nexus, u, v);
+        EXPECT_EQ(p[3], 255);
+        EXPECT_GT(std::min({p[0], p[1], p[2]}), 200);
+        EXPECT_LT(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 24);
+    }
+}
+
+// The missile battleship glows where max(r, b) exceeds g: the hull must stay neutral or
+// green-leaning (only dimmed), the markings clearly saturated; half-glowing texels appear only
+// along the edges between the two.
+TEST_F(BuiltAssets, MissileBattleshipSplitsHullAndGlowingMarkings) {
+    const Image ship = load(root_ / "special-ships/deadband_salvo.png");
+    size_t opaque = 0, marking = 0, partial = 0;
+    for (size_t i = 0; i < ship.rgba.size(); i += 4) {
+        if (ship.rgba[i + 3] < 255) continue;
+        ++opaque;
+        const double r = ship.rgba[i] / 255.0, g = ship.rgba[i + 1] / 255.0,
+                     b = ship.rgba[i + 2] / 255.0;
+        const double lead = std::max(r, b) - g;
+        if (lead >= 0.2 && std::max(r, b) >= 0.35)
+            ++marking;
+        else if (lead > 0.03 && std::max(r, b) > 0.08)
+            ++partial;
+    }
+    ASSERT_GT(opaque, 0u);
+    EXPECT_GT(marking, opaque / 100) << "markings";
+    EXPECT_LT(partial, opaque / 25) << "texels that would glow only partly";
+}
+
 TEST_F(BuiltAssets, SoundsAreCanonicalPcmWavesOfTheirLength) {
     struct Expect {
         double minSeconds, maxSeconds;
