@@ -133,8 +133,14 @@ void paintDetail(cairo_t* cr, const Extents& e, const HullStyle& style, Rng& rng
                 const double r = rng.range(0.02, 0.07) * std::min(L, W) * 2;
                 if (style.detail == HullDetail::Worn)
                     setColour(cr, {0.45, 0.28, 0.15}, 0.45);
-                else
-                    setColour(cr, mix(style.metal, {rng.unit(), rng.unit(), rng.unit()}, 0.35));
+                else {
+                    // Patched with whatever plate was at hand: rust, bare grey, old paint.
+                    static constexpr Rgb kPatches[4] = {{0.55, 0.3, 0.15},
+                                                        {0.46, 0.46, 0.46},
+                                                        {0.42, 0.44, 0.3},
+                                                        {0.26, 0.23, 0.21}};
+                    setColour(cr, mix(style.metal, kPatches[rng.below(4)], 0.65));
+                }
                 if (style.detail == HullDetail::Worn) {
                     circlePath(cr, x, y, r);
                 } else {
