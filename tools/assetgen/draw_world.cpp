@@ -560,20 +560,44 @@ Image paintWorldSingle(const AssetSpec& spec) {
         case Single::TurretArm: {
             useUnitFrame(canvas);
             cairo_translate(cr, -0.22, 0.024);  // the pivot
-            roundedRect(cr, -0.7, -0.22, 0.9, 0.44, 0.08);
-            setColour(cr, scale(steel, 0.8));
+            // Twin barrels toward +u, ending just inside the right edge.
+            for (int side : {-1, 1}) {
+                const double y = side * 0.075;
+                cairo_pattern_t* p = cairo_pattern_create_linear(0, y - 0.04, 0, y + 0.04);
+                cairo_pattern_add_color_stop_rgb(p, 0, 0.25, 0.26, 0.28);
+                cairo_pattern_add_color_stop_rgb(p, 0.4, 0.62, 0.64, 0.68);
+                cairo_pattern_add_color_stop_rgb(p, 1, 0.2, 0.21, 0.23);
+                cairo_set_source(cr, p);
+                cairo_rectangle(cr, 0.1, y - 0.04, 1.04, 0.08);
+                cairo_fill(cr);
+                cairo_pattern_destroy(p);
+                for (int k = 0; k < 3; ++k) {
+                    cairo_rectangle(cr, 0.45 + 0.2 * k, y - 0.05, 0.04, 0.1);
+                }
+                setColour(cr, scale(steel, 0.45));
+                cairo_fill(cr);
+                cairo_rectangle(cr, 1.06, y - 0.055, 0.1, 0.11);
+                setColour(cr, {1.0, 0.35, 0.2});
+                cairo_fill(cr);
+            }
+            // Housing with vents, and the pivot cap.
+            roundedRect(cr, -0.7, -0.24, 0.92, 0.48, 0.08);
+            cairo_pattern_t* body = cairo_pattern_create_linear(0, -0.24, 0, 0.24);
+            cairo_pattern_add_color_stop_rgb(body, 0, 0.72, 0.74, 0.78);
+            cairo_pattern_add_color_stop_rgb(body, 1, 0.34, 0.36, 0.4);
+            cairo_set_source(cr, body);
             cairo_fill_preserve(cr);
+            cairo_pattern_destroy(body);
             stroke(cr, scale(steel, 0.35), 0.02);
-            cairo_rectangle(cr, 0.1, -0.07, 1.08, 0.14);
-            setColour(cr, scale(steel, 0.6));
+            for (int k = 0; k < 5; ++k) {
+                cairo_move_to(cr, -0.62 + 0.06 * k, -0.16);
+                cairo_line_to(cr, -0.62 + 0.06 * k, 0.16);
+            }
+            stroke(cr, scale(steel, 0.3), 0.022);
+            circlePath(cr, 0, 0, 0.15);
+            setColour(cr, scale(steel, 1.15));
             cairo_fill_preserve(cr);
-            stroke(cr, scale(steel, 0.3), 0.015);
-            cairo_rectangle(cr, 1.0, -0.09, 0.16, 0.18);
-            setColour(cr, {1.0, 0.35, 0.2});
-            cairo_fill(cr);
-            circlePath(cr, 0, 0, 0.16);
-            setColour(cr, steel);
-            cairo_fill(cr);
+            stroke(cr, {1.0, 0.35, 0.2}, 0.025);
             break;
         }
         case Single::BreakersYard:
