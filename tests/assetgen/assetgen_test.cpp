@@ -172,11 +172,11 @@ TEST_F(BuiltAssets, ClassPicturesMatchTheirCollisionOutlines) {
         Image image;
         std::string error;
         ASSERT_TRUE(readPng(root_ / spec.path, image, error)) << error;
-        const double half = shipClass(hullClass).drawSize / 0.86;
+        const double half = shipClass(hullClass).drawSize / kReferenceZoom;
         auto texelAlpha = [&](double x, double y) {
             double u, v;  // 0..1 across the picture
             if (hullClass == 19) {
-                u = 0.5 + y / (2 * half * 0.5883792);
+                u = 0.5 + y / (2 * half * kBattleshipAspect);
                 v = 0.5 - x / (2 * half);
             } else if (hullClass >= 9 && hullClass <= 18) {
                 u = 0.5 + x / (2 * half);

@@ -599,16 +599,14 @@ Image paintClassShip(const AssetSpec& spec) {
     const double drawSize = shipClass(hullClass).drawSize;
     if (hullClass == 19) {
         // Portrait: texture top is the nose; outline +y runs toward +u.
-        const HullDimensions& d = hullDimensions(hullClass);
-        const double along = 2 * drawSize / 0.86;  // covers the texture height
-        const double across = along * 0.5883792;
-        (void)d;
+        const double along = 2 * drawSize / kReferenceZoom;  // covers the texture height
+        const double across = along * kBattleshipAspect;
         cairo_matrix_t m;
         cairo_matrix_init(&m, 0, -canvas.height / along, canvas.width / across, 0,
                           canvas.width / 2.0, canvas.height / 2.0);
         cairo_set_matrix(cr, &m);
     } else if (hullClass >= 9 && hullClass <= 18) {
-        const double half = drawSize / 0.86;
+        const double half = drawSize / kReferenceZoom;
         cairo_translate(cr, canvas.width / 2.0, canvas.height / 2.0);
         cairo_scale(cr, canvas.width / (2 * half), canvas.height / (2 * half));
     } else {

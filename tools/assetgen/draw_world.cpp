@@ -360,7 +360,7 @@ void scaffoldModules(Canvas& canvas, Rng& rng) {
         scaffoldModule(cr, {t.a0, t.a1, t.a2, t.b0, t.b1, t.b2}, t.links, rng);
 }
 
-void scaffoldEquipment(Canvas& canvas, Rng& rng) {
+void scaffoldEquipment(Canvas& canvas) {
     // Girders 0-3, one per row as the atlas lists them.
     cairo_t* cr = canvas.cr;
     static constexpr double kRows[4][3] = {
@@ -368,7 +368,6 @@ void scaffoldEquipment(Canvas& canvas, Rng& rng) {
     for (int i = 0; i < 4; ++i) {
         scaffoldGirder(cr, {1, 626, 1252, kRows[i][0], kRows[i][1], kRows[i][2]}, i);
     }
-    (void)rng;
 }
 
 void station(Canvas& canvas, Rgb metal, Rgb accent, int spokes, double radius, Rng& rng,
@@ -453,7 +452,7 @@ Image paintWorldSingle(const AssetSpec& spec) {
             scaffoldModules(canvas, rng);
             break;
         case Single::ScaffoldEquipment:
-            scaffoldEquipment(canvas, rng);
+            scaffoldEquipment(canvas);
             break;
         case Single::StationDebris:
             useUnitFrame(canvas);
