@@ -180,6 +180,79 @@ void paintDetail(cairo_t* cr, const Extents& e, const HullStyle& style, Rng& rng
     }
 }
 
+// Each faction marks its hulls its own way, so its ships read as one fleet at a glance.
+void paintFactionMarkings(cairo_t* cr, const Extents& e, int faction, Rgb accent) {
+    const double L = e.length(), W = e.width(), cy = (e.minY + e.maxY) / 2;
+    const double line = std::max(L, W) * 0.012;
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    switch (faction) {
+        case 0:  // anchor: heavy armour bands along the flanks
+            setColour(cr, scale(accent, 0.75), 0.6);
+            for (int side : {-1, 1}) {
+                cairo_rectangle(cr, e.minX + 0.1 * L, cy + side * 0.3 * W - 0.05 * W, 0.75 * L,
+                                0.1 * W);
+            }
+            cairo_fill(cr);
+            break;
+        case 1:  // vigil: fine filigree lines converging on the nose
+            setColour(cr, accent, 0.8);
+            cairo_set_line_width(cr, line * 0.6);
+            for (int side : {-1, 1}) {
+                for (int k = 1; k <= 3; ++k) {
+                    cairo_move_to(cr, e.minX + 0.15 * L, cy + side * 0.12 * k * W);
+                    cairo_curve_to(cr, e.minX + 0.5 * L, cy + side * 0.12 * k * W, e.maxX - 0.3 * L,
+                                   cy + side * 0.04 * k * W, e.maxX - 0.05 * L, cy);
+                }
+            }
+            cairo_stroke(cr);
+            break;
+        case 2:  // ember: furnace bands across the hull
+            for (int k = 0; k < 3; ++k) {
+                setColour(cr, mix(accent, {1.0, 0.5, 0.2}, 0.4 + 0.2 * k), 0.5);
+                cairo_rectangle(cr, e.minX + (0.55 + 0.07 * k) * L, e.minY, 0.025 * L, W);
+            }
+            cairo_fill(cr);
+            break;
+        case 3:  // drift: rows of running lights
+            setColour(cr, mix(accent, {1, 1, 1}, 0.4));
+            for (int side : {-1, 1}) {
+                for (int k = 0; k < 6; ++k) {
+                    circlePath(cr, e.minX + (0.15 + 0.1 * k) * L, cy + side * 0.24 * W, line * 0.9);
+                }
+            }
+            cairo_fill(cr);
+            break;
+        case 4:  // chorus: resonance arcs around the spine
+            setColour(cr, accent, 0.7);
+            cairo_set_line_width(cr, line * 0.8);
+            for (int k = 1; k <= 3; ++k) {
+                cairo_save(cr);
+                cairo_translate(cr, e.minX + 0.45 * L, cy);
+                cairo_scale(cr, 0.1 * k * L, 0.12 * k * W);
+                cairo_arc(cr, 0, 0, 1, -1.2, 1.2);
+                cairo_restore(cr);
+                cairo_stroke(cr);
+            }
+            break;
+        default:  // null_reach: sharp diagonal slashes
+            setColour(cr, scale(accent, 0.85), 0.75);
+            for (int side : {-1, 1}) {
+                for (int k = 0; k < 2; ++k) {
+                    const double x = e.minX + (0.5 + 0.1 * k) * L;
+                    cairo_move_to(cr, x, cy + side * 0.15 * W);
+                    cairo_line_to(cr, x + 0.05 * L, cy + side * 0.15 * W);
+                    cairo_line_to(cr, x - 0.05 * L, cy + side * 0.48 * W);
+                    cairo_line_to(cr, x - 0.1 * L, cy + side * 0.48 * W);
+                    cairo_close_path(cr);
+                }
+            }
+            cairo_fill(cr);
+            break;
+    }
+    cairo_restore(cr);
+}
+
 HullStyle classStyle(int hullClass) {
     HullStyle s{};
     s.glass = {0.25, 0.7, 0.95};
@@ -438,6 +511,8 @@ void paintHull(cairo_t* cr, const Outline& outline, const HullStyle& style, Rng&
     cairo_stroke(cr);
 
     greebles(cr, e, style.metal, rng, 4);
+    if (style.factionMarkings >= 0)
+        paintFactionMarkings(cr, e, style.factionMarkings, style.accent);
 
     // Accent chevrons pointing at the nose, and side bands.
     setColour(cr, style.accent, 0.95);
@@ -707,6 +782,7 @@ Image paintFactionPicture(const AssetSpec& spec) {
     style.glass = mix({0.3, 0.75, 1.0}, colour, 0.3);
     style.flame = {1.0, 0.58, 0.2};
     style.stripes = type == 5 ? 3 : 1 + (type + faction) % 2;
+    style.factionMarkings = faction;
     style.cockpit = type != 4 && type != 6;
     style.engines = type != 6;
     switch (type) {

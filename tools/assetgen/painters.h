@@ -26,6 +26,7 @@ struct HullStyle {
     bool cockpit = true;
     bool engines = true;
     HullDetail detail = HullDetail::Plain;
+    int factionMarkings = -1;  // 0-5: the faction's own hull pattern
 };
 
 // Draws a ship seen from above inside its outline, nose toward +x, in the current user
