@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -18,8 +17,14 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<uint8_t> readBytes(const fs::path& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) return {};
+    std::vector<uint8_t> bytes(size);
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (!in) bytes.clear();
+    return bytes;
 }
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
@@ -72,23 +77,12 @@ std::vector<std::string> allFiles() {
     return files;
 }
 
-// One generator run shared by the tests: it is the expensive part.
-class GeneratedAssets : public ::testing::Test {
+// The build's own run of the generator: the checks of the output read it.
+class BuiltAssets : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        root_ = fs::temp_directory_path() / ("assetgen_test_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        result_ = generateAssets(root_, 3);
-    }
-    static void TearDownTestSuite() {
-        fs::remove_all(root_);
-        releaseDrawingCaches();
-    }
-    static fs::path root_;
-    static GenerateResult result_;
+    void SetUp() override { ASSERT_TRUE(fs::is_directory(root_)) << root_; }
+    const fs::path root_ = HALCYRA_BUILT_ASSETS;
 };
-fs::path GeneratedAssets::root_;
-GenerateResult GeneratedAssets::result_;
 
 TEST(AssetCatalogue, NamesAreUniqueAndFollowTheIndexRules) {
     std::set<std::string_view> seen;
@@ -114,15 +108,7 @@ TEST(AssetCatalogue, NamesAreUniqueAndFollowTheIndexRules) {
         EXPECT_EQ(count, 22);
 }
 
-TEST_F(GeneratedAssets, WritesEveryFile) {
-    ASSERT_TRUE(result_.ok) << result_.error;
-    EXPECT_EQ(result_.filesWritten, 371 + 6 + 1);
-    for (const std::string& file : allFiles())
-        EXPECT_TRUE(fs::is_regular_file(root_ / file)) << file;
-}
-
-TEST_F(GeneratedAssets, PicturesDecodeAtTheirSizeAndStayDarkUnderTransparency) {
-    ASSERT_TRUE(result_.ok) << result_.error;
+TEST_F(BuiltAssets, PicturesDecodeAtTheirSizeAndStayDarkUnderTransparency) {
     for (const AssetSpec& spec : kPictures) {
         const fs::path path = root_ / spec.path;
         const std::vector<uint8_t> head = readBytes(path);
@@ -143,8 +129,7 @@ TEST_F(GeneratedAssets, PicturesDecodeAtTheirSizeAndStayDarkUnderTransparency) {
     EXPECT_EQ(icon.height, kWindowIconSize);
 }
 
-TEST_F(GeneratedAssets, BackgroundsAreOpaqueDarkAndDetailedAtTheSampledMipLevel) {
-    ASSERT_TRUE(result_.ok) << result_.error;
+TEST_F(BuiltAssets, BackgroundsAreOpaqueDarkAndDetailedAtTheSampledMipLevel) {
     for (const AssetSpec& spec : kPictures) {
         if (spec.art != Art::Background && spec.path != "deep_space_background.png") continue;
         Image image;
@@ -172,26 +157,26 @@ TEST_F(GeneratedAssets, BackgroundsAreOpaqueDarkAndDetailedAtTheSampledMipLevel)
         }
         const double n = double(bw) * bh, mean = sum / n, sd = std::sqrt(sumSq / n - mean * mean);
         EXPECT_GE(mean, 0.01) << spec.path;
-        EXPECT_LE(maxLum, 0.2) << spec.path;
+        EXPECT_LE(mean, 0.12) << spec.path;
+        EXPECT_LE(maxLum, 0.18) << spec.path;
         EXPECT_GT(sd, 0.005) << spec.path << ": flat at mip level 5";
     }
 }
 
 // The class pictures are drawn from the collision outlines: just inside an outline the hull
 // is solid, and well outside it (away from the nozzles at the rear) the picture is empty.
-TEST_F(GeneratedAssets, ClassPicturesMatchTheirCollisionOutlines) {
-    ASSERT_TRUE(result_.ok) << result_.error;
+TEST_F(BuiltAssets, ClassPicturesMatchTheirCollisionOutlines) {
     for (const AssetSpec& spec : kPictures) {
         if (spec.art != Art::ClassShip) continue;
         const int hullClass = spec.a;
         Image image;
         std::string error;
         ASSERT_TRUE(readPng(root_ / spec.path, image, error)) << error;
-        const double half = shipClass(hullClass).drawSize / 0.86;
+        const double half = shipClass(hullClass).drawSize / kReferenceZoom;
         auto texelAlpha = [&](double x, double y) {
             double u, v;  // 0..1 across the picture
             if (hullClass == 19) {
-                u = 0.5 + y / (2 * half * 0.5883792);
+                u = 0.5 + y / (2 * half * kBattleshipAspect);
                 v = 0.5 - x / (2 * half);
             } else if (hullClass >= 9 && hullClass <= 18) {
                 u = 0.5 + x / (2 * half);
@@ -220,13 +205,79 @@ TEST_F(GeneratedAssets, ClassPicturesMatchTheirCollisionOutlines) {
     }
 }
 
-TEST_F(GeneratedAssets, SoundsAreCanonicalPcmWavesOfTheirLength) {
-    ASSERT_TRUE(result_.ok) << result_.error;
+Image load(const fs::path& path) {
+    Image image;
+    std::string error;
+    EXPECT_TRUE(readPng(path, image, error)) << error;
+    return image;
+}
+
+const uint8_t* texelAt(const Image& image, double u, double v) {
+    const int x = std::clamp(int(u * image.width), 0, image.width - 1);
+    const int y = std::clamp(int(v * image.height), 0, image.height - 1);
+    return &image.rgba[(size_t(y) * image.width + x) * 4];
+}
+
+// The two mine pictures swap only the lamp: the client blinks between them.
+TEST_F(BuiltAssets, MinePicturesDifferOnlyInTheLamp) {
+    const Image green = load(root_ / "effects/magnetic_mine_green.png");
+    const Image red = load(root_ / "effects/magnetic_mine_red.png");
+    ASSERT_EQ(green.rgba.size(), red.rgba.size());
+    size_t differing = 0, outsideLamp = 0;
+    for (int y = 0; y < green.height; ++y) {
+        for (int x = 0; x < green.width; ++x) {
+            const size_t i = (size_t(y) * green.width + x) * 4;
+            if (std::equal(&green.rgba[i], &green.rgba[i + 4], &red.rgba[i])) continue;
+            ++differing;
+            const double u = (x + 0.5) / green.width * 2 - 1, v = (y + 0.5) / green.height * 2 - 1;
+            if (std::hypot(u, v) > 0.3) ++outsideLamp;
+        }
+    }
+    EXPECT_GT(differing, 0u);
+    EXPECT_EQ(outsideLamp, 0u);
+}
+
+// The Nexus picture turns into a spiral around its exact centre, so the core sits there.
+TEST_F(BuiltAssets, NexusCoreIsBrightNeutralAndCentred) {
+    const Image nexus = load(root_ / "nexus.png");
+    for (const auto& [u, v] :
+         {std::pair{0.5, 0.5}, {0.47, 0.5}, {0.53, 0.5}, {0.5, 0.47}, {0.5, 0.53}}) {
+        const uint8_t* p = texelAt(nexus, u, v);
+        EXPECT_EQ(p[3], 255);
+        EXPECT_GT(std::min({p[0], p[1], p[2]}), 200);
+        EXPECT_LT(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 24);
+    }
+}
+
+// The missile battleship glows where max(r, b) exceeds g: the hull must stay neutral or
+// green-leaning (only dimmed), the markings clearly saturated; half-glowing texels appear only
+// along the edges between the two.
+TEST_F(BuiltAssets, MissileBattleshipSplitsHullAndGlowingMarkings) {
+    const Image ship = load(root_ / "special-ships/deadband_salvo.png");
+    size_t opaque = 0, marking = 0, partial = 0;
+    for (size_t i = 0; i < ship.rgba.size(); i += 4) {
+        if (ship.rgba[i + 3] < 255) continue;
+        ++opaque;
+        const double r = ship.rgba[i] / 255.0, g = ship.rgba[i + 1] / 255.0,
+                     b = ship.rgba[i + 2] / 255.0;
+        const double lead = std::max(r, b) - g;
+        if (lead >= 0.2 && std::max(r, b) >= 0.35)
+            ++marking;
+        else if (lead > 0.03 && std::max(r, b) > 0.08)
+            ++partial;
+    }
+    ASSERT_GT(opaque, 0u);
+    EXPECT_GT(marking, opaque / 100) << "markings";
+    EXPECT_LT(partial, opaque / 25) << "texels that would glow only partly";
+}
+
+TEST_F(BuiltAssets, SoundsAreCanonicalPcmWavesOfTheirLength) {
     struct Expect {
         double minSeconds, maxSeconds;
     };
     const Expect expects[6] = {{1.5, 2.0},   {0.12, 0.2}, {1.0, 1.2},
                                {0.02, 0.15}, {0.35, 0.5}, {1.2, 1.4}};
+    int peaks[6] = {};
     for (size_t s = 0; s < kSoundFiles.size(); ++s) {
         const std::vector<uint8_t> b = readBytes(root_ / kSoundFiles[s]);
         ASSERT_GE(b.size(), 46u) << kSoundFiles[s];
@@ -252,24 +303,49 @@ TEST_F(GeneratedAssets, SoundsAreCanonicalPcmWavesOfTheirLength) {
         for (size_t i = 0; i < n; ++i)
             peak = std::max(peak, std::abs(int(sampleAt(b, i))));
         EXPECT_GT(peak, 3000) << kSoundFiles[s] << " is nearly silent";
+        peaks[s] = peak;
         if (static_cast<Sound>(s) == Sound::Thruster) {
-            // A seamless loop: the last sample leads into the first without a jump.
-            EXPECT_LT(std::abs(sampleAt(b, n - 1) - sampleAt(b, 0)), 1200);
+            // A seamless loop: the step from the last sample to the first is no larger than the
+            // steps inside the loop.
+            int largestStep = 0;
+            for (size_t i = 1; i < n; ++i) {
+                largestStep = std::max(largestStep, std::abs(sampleAt(b, i) - sampleAt(b, i - 1)));
+            }
+            EXPECT_LE(std::abs(sampleAt(b, n - 1) - sampleAt(b, 0)), largestStep / 2);
+            // The loop stops without a fade, so it stays at a moderate level (about -20 dBFS).
+            double sum = 0;
+            for (size_t i = 0; i < n; ++i)
+                sum += double(sampleAt(b, i)) * sampleAt(b, i);
+            const double rmsDb = 20 * std::log10(std::sqrt(sum / double(n)) / 32768);
+            EXPECT_GT(rmsDb, -23);
+            EXPECT_LT(rmsDb, -17);
         } else {
             EXPECT_EQ(sampleAt(b, n - 1), 0) << kSoundFiles[s] << " ends in silence";
         }
     }
+    // The explosion is the loudest sound.
+    for (int p : peaks)
+        EXPECT_LE(p, peaks[static_cast<int>(Sound::Explosion)]);
 }
 
-// A second run (the build's own, in another process with another number of workers) writes
-// the same bytes.
-TEST_F(GeneratedAssets, OutputIsByteIdenticalToTheBuildsRun) {
-    ASSERT_TRUE(result_.ok) << result_.error;
+// A second run, in another process with another number of workers, writes every file with
+// the same bytes as the build's run.
+TEST(AssetGenerator, AFreshRunWritesEveryFileIdenticalToTheBuildsRun) {
     const fs::path built = HALCYRA_BUILT_ASSETS;
     ASSERT_TRUE(fs::is_directory(built)) << built;
+    const fs::path root =
+        fs::temp_directory_path() / ("assetgen_test_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const GenerateResult result = generateAssets(root, 3);
+    releaseDrawingCaches();
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.filesWritten, 371 + 6 + 1);
     for (const std::string& file : allFiles()) {
-        EXPECT_TRUE(readBytes(root_ / file) == readBytes(built / file)) << file;
+        const std::vector<uint8_t> fresh = readBytes(root / file);
+        EXPECT_FALSE(fresh.empty()) << file;
+        EXPECT_TRUE(fresh == readBytes(built / file)) << file;
     }
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -139,6 +139,12 @@ constexpr uint8_t u8(Accent c) {
 
 inline constexpr int kPictureCount = 371;
 
+// World sprite sizes are given at this zoom: a size n is drawn n / 0.86 world units wide.
+inline constexpr double kReferenceZoom = 0.86;
+// The missile battleship's picture is a portrait (nose at the top) of this width over height;
+// the client draws it at that ratio.
+inline constexpr double kBattleshipAspect = 0.5883792;
+
 // In the client's load order.
 // clang-format off
 inline constexpr std::array<AssetSpec, kPictureCount> kPictures = {{

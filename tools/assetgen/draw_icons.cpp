@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tools/assetgen/painters.h"
+#include "tools/assetgen/palette.h"
 
 namespace halcyra::assetgen {
 
@@ -9,26 +10,6 @@ namespace {
 
 constexpr Rgb kWhite{0.95, 0.97, 1.0};
 constexpr Rgb kInk{0.05, 0.07, 0.1};
-
-Rgb accentColour(Accent a) {
-    switch (a) {
-        case Accent::Hull:
-            return {0.25, 0.95, 0.46};
-        case Accent::Energy:
-            return {1.0, 0.74, 0.18};
-        case Accent::Propulsion:
-            return {1.0, 0.52, 0.22};
-        case Accent::Sensors:
-            return {0.62, 0.72, 0.77};
-        case Accent::Shields:
-            return {0.18, 0.72, 1.0};
-        case Accent::Weapons:
-            return {0.98, 0.32, 0.29};
-        case Accent::Other:
-            return {0.73, 0.43, 0.96};
-    }
-    return kWhite;
-}
 
 // The round badge every icon sits on: dark face, accent rim.
 void badge(cairo_t* cr, Rgb accent) {
@@ -76,6 +57,10 @@ void bolt(cairo_t* cr, double x, double y, double len, double angle, Rgb c) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_restore(cr);
+    // A solid core keeps the shape readable when the icon is drawn tiny.
+    roundedRect(cr, -len * 0.82, -len * 0.11, len * 1.64, len * 0.22, len * 0.11);
+    setColour(cr, mix(c, kWhite, 0.6));
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
@@ -570,6 +555,10 @@ Image iconCanvas(const AssetSpec& spec, Rgb accent, auto&& draw) {
 
 }  // namespace
 
+void paintIconMotif(cairo_t* cr, Motif motif, Rgb accent) {
+    paintMotif(cr, motif, accent);
+}
+
 Image paintIcon(const AssetSpec& spec) {
     const Rgb accent = accentColour(static_cast<Accent>(spec.b));
     return iconCanvas(spec, accent,
@@ -683,10 +672,8 @@ Image paintCoreVariant(const AssetSpec& spec) {
 }
 
 Image paintResource(const AssetSpec& spec) {
-    static constexpr Rgb kColours[4] = {
-        {0.38, 0.9, 1.0}, {0.18, 0.48, 1.0}, {1.0, 0.12, 0.44}, {1.0, 0.55, 0.08}};
     const int resource = spec.a;
-    const Rgb c = kColours[resource];
+    const Rgb c = kResourceColours[static_cast<size_t>(resource)];
     Canvas canvas(spec.width, spec.height);
     cairo_t* cr = canvas.cr;
     useUnitFrame(canvas);

@@ -3,6 +3,7 @@
 
 #include "rules/ship_classes.h"
 #include "tools/assetgen/painters.h"
+#include "tools/assetgen/palette.h"
 
 namespace halcyra::assetgen {
 
@@ -52,6 +53,206 @@ void greebles(cairo_t* cr, const Extents& e, Rgb metal, Rng& rng, int count) {
     }
 }
 
+void hazardBand(cairo_t* cr, double x0, double x1, double y0, double y1) {
+    cairo_save(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    setColour(cr, {0.95, 0.75, 0.1});
+    cairo_paint(cr);
+    setColour(cr, {0.08, 0.08, 0.08});
+    const double step = (x1 - x0) / 3;
+    for (double x = x0 - (y1 - y0); x < x1; x += step) {
+        cairo_move_to(cr, x, y1);
+        cairo_line_to(cr, x + step / 2, y1);
+        cairo_line_to(cr, x + step / 2 + (y1 - y0), y0);
+        cairo_line_to(cr, x + (y1 - y0), y0);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// Role equipment, drawn inside the hull's clip.
+void paintDetail(cairo_t* cr, const Extents& e, const HullStyle& style, Rng& rng) {
+    const double L = e.length(), W = e.width(), cy = (e.minY + e.maxY) / 2;
+    const double line = std::max(L, W) * 0.012;
+    switch (style.detail) {
+        case HullDetail::Plain:
+            break;
+        case HullDetail::Guns:
+            for (int side : {-1, 1}) {
+                const double y = cy + side * 0.2 * W, h = std::max(0.05 * W, 0.02 * L);
+                setColour(cr, scale(style.metal, 0.3));
+                cairo_rectangle(cr, e.minX + 0.55 * L, y - h / 2, 0.4 * L, h);
+                cairo_fill(cr);
+                setColour(cr, style.accent);
+                cairo_rectangle(cr, e.minX + 0.9 * L, y - h / 2, 0.04 * L, h);
+                cairo_fill(cr);
+            }
+            break;
+        case HullDetail::Mining: {
+            hazardBand(cr, e.maxX - 0.2 * L, e.maxX - 0.12 * L, e.minY, e.maxY);
+            // Ore hatches in a grid amidships.
+            const int cols = 3, rows = 2;
+            for (int i = 0; i < cols; ++i) {
+                for (int j = 0; j < rows; ++j) {
+                    const double w = 0.09 * L, h = 0.16 * W;
+                    const double x = e.minX + (0.3 + 0.11 * i) * L,
+                                 y = cy + (j - 0.5) * 0.2 * W - h / 2;
+                    setColour(cr, scale(style.metal, 0.55));
+                    cairo_rectangle(cr, x, y, w, h);
+                    cairo_fill(cr);
+                    setColour(cr, scale(style.metal, 0.35));
+                    cairo_set_line_width(cr, line * 0.5);
+                    cairo_move_to(cr, x, y + h / 2);
+                    cairo_line_to(cr, x + w, y + h / 2);
+                    cairo_stroke(cr);
+                }
+            }
+            break;
+        }
+        case HullDetail::MissileBays:
+            // Rows of launch hatches, lit in the emissive marking colour.
+            for (int side : {-1, 1}) {
+                for (int i = 0; i < 5; ++i) {
+                    const double x = e.minX + (0.3 + 0.09 * i) * L, y = cy + side * 0.28 * W;
+                    setColour(cr, scale(style.metal, 0.35));
+                    cairo_rectangle(cr, x, y - 0.05 * W, 0.06 * L, 0.1 * W);
+                    cairo_fill(cr);
+                    setColour(cr, {0.6, 0.08, 0.12});
+                    cairo_rectangle(cr, x + 0.012 * L, y - 0.03 * W, 0.036 * L, 0.06 * W);
+                    cairo_fill(cr);
+                }
+            }
+            break;
+        case HullDetail::Worn:
+        case HullDetail::Scrap:
+            for (int i = 0; i < 14; ++i) {
+                const double x = e.minX + rng.range(0.05, 0.95) * L,
+                             y = cy + rng.range(-0.45, 0.45) * W;
+                const double r = rng.range(0.02, 0.07) * std::min(L, W) * 2;
+                if (style.detail == HullDetail::Worn)
+                    setColour(cr, {0.45, 0.28, 0.15}, 0.45);
+                else {
+                    // Patched with whatever plate was at hand: rust, bare grey, old paint.
+                    static constexpr Rgb kPatches[4] = {{0.55, 0.3, 0.15},
+                                                        {0.46, 0.46, 0.46},
+                                                        {0.42, 0.44, 0.3},
+                                                        {0.26, 0.23, 0.21}};
+                    setColour(cr, mix(style.metal, kPatches[rng.below(4)], 0.65));
+                }
+                if (style.detail == HullDetail::Worn) {
+                    circlePath(cr, x, y, r);
+                } else {
+                    cairo_rectangle(cr, x - r, y - r * 0.6, 2 * r, 1.2 * r);
+                }
+                cairo_fill(cr);
+            }
+            break;
+        case HullDetail::Cargo:
+            for (int i = 0; i < 4; ++i) {
+                for (int side : {-1, 1}) {
+                    const double x = e.minX + (0.2 + 0.13 * i) * L, y = cy + side * 0.17 * W;
+                    const Rgb box =
+                        i % 2 ? mix(style.metal, style.accent, 0.4) : scale(style.metal, 0.75);
+                    setColour(cr, box);
+                    cairo_rectangle(cr, x, y - 0.13 * W, 0.11 * L, 0.26 * W);
+                    cairo_fill_preserve(cr);
+                    setColour(cr, scale(style.metal, 0.35));
+                    cairo_set_line_width(cr, line * 0.6);
+                    cairo_stroke(cr);
+                }
+            }
+            break;
+        case HullDetail::SensorEye: {
+            const double x = e.maxX - 0.3 * L, r = std::min(0.18 * W, 0.12 * L);
+            cairo_pattern_t* p = cairo_pattern_create_radial(x, cy, 0, x, cy, r);
+            cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
+            cairo_pattern_add_color_stop_rgb(p, 0.35, style.accent.r, style.accent.g,
+                                             style.accent.b);
+            cairo_pattern_add_color_stop_rgb(p, 1, 0.05, 0.05, 0.08);
+            cairo_set_source(cr, p);
+            circlePath(cr, x, cy, r);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+            break;
+        }
+    }
+}
+
+// Each faction marks its hulls its own way, so its ships read as one fleet at a glance.
+void paintFactionMarkings(cairo_t* cr, const Extents& e, int faction, Rgb accent) {
+    const double L = e.length(), W = e.width(), cy = (e.minY + e.maxY) / 2;
+    const double line = std::max(L, W) * 0.012;
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    switch (faction) {
+        case 0:  // anchor: heavy armour bands along the flanks
+            setColour(cr, scale(accent, 0.75), 0.6);
+            for (int side : {-1, 1}) {
+                cairo_rectangle(cr, e.minX + 0.1 * L, cy + side * 0.3 * W - 0.05 * W, 0.75 * L,
+                                0.1 * W);
+            }
+            cairo_fill(cr);
+            break;
+        case 1:  // vigil: fine filigree lines converging on the nose
+            setColour(cr, accent, 0.8);
+            cairo_set_line_width(cr, line * 0.6);
+            for (int side : {-1, 1}) {
+                for (int k = 1; k <= 3; ++k) {
+                    cairo_move_to(cr, e.minX + 0.15 * L, cy + side * 0.12 * k * W);
+                    cairo_curve_to(cr, e.minX + 0.5 * L, cy + side * 0.12 * k * W, e.maxX - 0.3 * L,
+                                   cy + side * 0.04 * k * W, e.maxX - 0.05 * L, cy);
+                }
+            }
+            cairo_stroke(cr);
+            break;
+        case 2:  // ember: furnace bands across the hull
+            for (int k = 0; k < 3; ++k) {
+                setColour(cr, mix(accent, {1.0, 0.5, 0.2}, 0.4 + 0.2 * k), 0.5);
+                cairo_rectangle(cr, e.minX + (0.55 + 0.07 * k) * L, e.minY, 0.025 * L, W);
+            }
+            cairo_fill(cr);
+            break;
+        case 3:  // drift: rows of running lights
+            setColour(cr, mix(accent, {1, 1, 1}, 0.4));
+            for (int side : {-1, 1}) {
+                for (int k = 0; k < 6; ++k) {
+                    circlePath(cr, e.minX + (0.15 + 0.1 * k) * L, cy + side * 0.24 * W, line * 0.9);
+                }
+            }
+            cairo_fill(cr);
+            break;
+        case 4:  // chorus: resonance arcs around the spine
+            setColour(cr, accent, 0.7);
+            cairo_set_line_width(cr, line * 0.8);
+            for (int k = 1; k <= 3; ++k) {
+                cairo_save(cr);
+                cairo_translate(cr, e.minX + 0.45 * L, cy);
+                cairo_scale(cr, 0.1 * k * L, 0.12 * k * W);
+                cairo_arc(cr, 0, 0, 1, -1.2, 1.2);
+                cairo_restore(cr);
+                cairo_stroke(cr);
+            }
+            break;
+        default:  // null_reach: sharp diagonal slashes
+            setColour(cr, scale(accent, 0.85), 0.75);
+            for (int side : {-1, 1}) {
+                for (int k = 0; k < 2; ++k) {
+                    const double x = e.minX + (0.5 + 0.1 * k) * L;
+                    cairo_move_to(cr, x, cy + side * 0.15 * W);
+                    cairo_line_to(cr, x + 0.05 * L, cy + side * 0.15 * W);
+                    cairo_line_to(cr, x - 0.05 * L, cy + side * 0.48 * W);
+                    cairo_line_to(cr, x - 0.1 * L, cy + side * 0.48 * W);
+                    cairo_close_path(cr);
+                }
+            }
+            cairo_fill(cr);
+            break;
+    }
+    cairo_restore(cr);
+}
+
 HullStyle classStyle(int hullClass) {
     HullStyle s{};
     s.glass = {0.25, 0.7, 0.95};
@@ -79,7 +280,145 @@ HullStyle classStyle(int hullClass) {
         s.accent = {0.22, 0.76, 1.0};
     }
     s.stripes = 1 + hullClass % 3;
+    if (hullClass >= 9 && hullClass <= 13) s.detail = HullDetail::Guns;
+    if (hullClass >= 14 && hullClass <= 18) s.detail = HullDetail::Mining;
+    if (hullClass == 19) s.detail = HullDetail::MissileBays;
+    if (hullClass == 20) s.detail = HullDetail::Worn;
+    if (hullClass == 21) s.detail = HullDetail::Scrap;
+    if (hullClass == 8) s.detail = HullDetail::Guns;
     return s;
+}
+
+void dish(cairo_t* cr, double x, double y, double r, Rgb metal, Rgb accent) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(x - 0.3 * r, y - 0.3 * r, 0, x, y, r);
+    const Rgb light = scale(metal, 1.35), dark = scale(metal, 0.6);
+    cairo_pattern_add_color_stop_rgb(p, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, p);
+    circlePath(cr, x, y, r);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    setColour(cr, scale(metal, 0.35));
+    cairo_set_line_width(cr, r * 0.08);
+    cairo_stroke(cr);
+    for (int i = 0; i < 3; ++i) {
+        const double a = 2 * M_PI * i / 3;
+        cairo_move_to(cr, x + std::cos(a) * r * 0.9, y + std::sin(a) * r * 0.9);
+        cairo_line_to(cr, x, y);
+    }
+    cairo_set_line_width(cr, r * 0.05);
+    cairo_stroke(cr);
+    setColour(cr, accent);
+    circlePath(cr, x, y, r * 0.15);
+    cairo_fill(cr);
+}
+
+void paintStationExtra(cairo_t* cr, double cx, double cy, double r, Rgb metal, Rgb accent,
+                       StationExtra extra, Rng& rng) {
+    switch (extra) {
+        case StationExtra::None:
+            break;
+        case StationExtra::Dishes:
+            for (int i = 0; i < 3; ++i) {
+                const double a = 2 * M_PI * (i + 0.5) / 3;
+                dish(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45, r * 0.16, metal,
+                     accent);
+            }
+            break;
+        case StationExtra::Containers:
+            for (int i = 0; i < 8; ++i) {
+                const double a = 2 * M_PI * (i + 0.5) / 8;
+                cairo_save(cr);
+                cairo_translate(cr, cx + std::cos(a) * r * 0.47, cy + std::sin(a) * r * 0.47);
+                cairo_rotate(cr, a);
+                setColour(cr, i % 2 ? mix(metal, accent, 0.45) : scale(metal, 0.7));
+                cairo_rectangle(cr, -r * 0.07, -r * 0.1, r * 0.14, r * 0.2);
+                cairo_fill_preserve(cr);
+                setColour(cr, scale(metal, 0.3));
+                cairo_set_line_width(cr, r * 0.012);
+                cairo_stroke(cr);
+                cairo_restore(cr);
+            }
+            break;
+        case StationExtra::Tanks:
+            for (int i = 0; i < 6; ++i) {
+                const double a = 2 * M_PI * (i + 0.5) / 6;
+                const double x = cx + std::cos(a) * r * 0.45, y = cy + std::sin(a) * r * 0.45;
+                cairo_pattern_t* p =
+                    cairo_pattern_create_radial(x - r * 0.04, y - r * 0.04, 0, x, y, r * 0.12);
+                cairo_pattern_add_color_stop_rgb(p, 0, 0.9, 0.9, 0.88);
+                cairo_pattern_add_color_stop_rgb(p, 1, metal.r * 0.6, metal.g * 0.6, metal.b * 0.6);
+                cairo_set_source(cr, p);
+                circlePath(cr, x, y, r * 0.12);
+                cairo_fill(cr);
+                cairo_pattern_destroy(p);
+                setColour(cr, accent, 0.8);
+                cairo_set_line_width(cr, r * 0.02);
+                circlePath(cr, x, y, r * 0.12);
+                cairo_stroke(cr);
+            }
+            break;
+        case StationExtra::BigDish:
+            dish(cr, cx + r * 0.1, cy - r * 0.1, r * 0.5, metal, accent);
+            break;
+        case StationExtra::DockingArms:
+            for (int i = 0; i < 4; ++i) {
+                const double a = M_PI / 2 * i + M_PI / 4;
+                cairo_save(cr);
+                cairo_translate(cr, cx, cy);
+                cairo_rotate(cr, a);
+                setColour(cr, scale(metal, 0.85));
+                cairo_rectangle(cr, r * 0.3, -r * 0.05, r * 0.55, r * 0.1);
+                cairo_fill(cr);
+                setColour(cr, {0.3, 1.0, 0.6});
+                for (int k = 0; k < 3; ++k) {
+                    circlePath(cr, r * (0.45 + 0.15 * k), 0, r * 0.018);
+                }
+                cairo_fill(cr);
+                setColour(cr, scale(metal, 0.55));
+                cairo_rectangle(cr, r * 0.78, -r * 0.1, r * 0.08, r * 0.2);
+                cairo_fill(cr);
+                cairo_restore(cr);
+            }
+            break;
+        case StationExtra::HexCore:
+            cairo_new_path(cr);
+            for (int i = 0; i < 6; ++i) {
+                const double a = M_PI / 3 * i;
+                cairo_line_to(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45);
+            }
+            cairo_close_path(cr);
+            setColour(cr, scale(metal, 0.65));
+            cairo_fill_preserve(cr);
+            setColour(cr, accent);
+            cairo_set_line_width(cr, r * 0.03);
+            cairo_stroke(cr);
+            break;
+        case StationExtra::Wrecks:
+            for (int i = 0; i < 5; ++i) {
+                const double a = rng.range(0, 2 * M_PI), d = rng.range(0.3, 0.55) * r;
+                cairo_save(cr);
+                cairo_translate(cr, cx + std::cos(a) * d, cy + std::sin(a) * d);
+                cairo_rotate(cr, rng.range(0, 2 * M_PI));
+                setColour(cr, {0.3, 0.27, 0.24});
+                cairo_move_to(cr, r * 0.12, 0);
+                cairo_line_to(cr, -r * 0.08, -r * 0.06);
+                cairo_line_to(cr, -r * 0.05, 0);
+                cairo_line_to(cr, -r * 0.09, r * 0.07);
+                cairo_close_path(cr);
+                cairo_fill(cr);
+                cairo_restore(cr);
+            }
+            break;
+        case StationExtra::Beacons:
+            for (int i = 0; i < 12; ++i) {
+                const double a = 2 * M_PI * i / 12;
+                setColour(cr, i % 2 ? accent : Rgb{1, 0.3, 0.25});
+                circlePath(cr, cx + std::cos(a) * r * 0.8, cy + std::sin(a) * r * 0.8, r * 0.03);
+                cairo_fill(cr);
+            }
+            break;
+    }
 }
 
 Image finishShip(Canvas& canvas) {
@@ -90,17 +429,6 @@ Image finishShip(Canvas& canvas) {
 
 Outline outlineOf(const HullShape& shape) {
     return Outline(shape.points.begin(), shape.points.begin() + shape.count);
-}
-
-Rgb layerColour(int faction) {
-    static constexpr Rgb kLayers[7] = {{230 / 255.0, 230 / 255.0, 230 / 255.0},
-                                       {168 / 255.0, 85 / 255.0, 247 / 255.0},
-                                       {96 / 255.0, 80 / 255.0, 220 / 255.0},
-                                       {51 / 255.0, 136 / 255.0, 255 / 255.0},
-                                       {64 / 255.0, 204 / 255.0, 119 / 255.0},
-                                       {229 / 255.0, 72 / 255.0, 77 / 255.0},
-                                       {0.35, 0.4, 0.55}};
-    return kLayers[std::clamp(faction, 0, 6)];
 }
 
 void outlinePath(cairo_t* cr, const Outline& outline, double s) {
@@ -183,6 +511,8 @@ void paintHull(cairo_t* cr, const Outline& outline, const HullStyle& style, Rng&
     cairo_stroke(cr);
 
     greebles(cr, e, style.metal, rng, 4);
+    if (style.factionMarkings >= 0)
+        paintFactionMarkings(cr, e, style.factionMarkings, style.accent);
 
     // Accent chevrons pointing at the nose, and side bands.
     setColour(cr, style.accent, 0.95);
@@ -206,6 +536,8 @@ void paintHull(cairo_t* cr, const Outline& outline, const HullStyle& style, Rng&
         circlePath(cr, e.minX + 0.3 * L, cy + side * 0.4 * W, std::max(line * 1.4, 0.012 * W));
         cairo_fill(cr);
     }
+
+    paintDetail(cr, e, style, rng);
 
     if (style.cockpit) {
         const double rx = 0.1 * L, ry = std::min(0.13 * W, 0.06 * L);
@@ -236,8 +568,8 @@ void paintHull(cairo_t* cr, const Outline& outline, const HullStyle& style, Rng&
     cairo_restore(cr);
 }
 
-void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, int spokes,
-                  Rng& rng) {
+void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, int spokes, Rng& rng,
+                  StationExtra extra) {
     const Extents e = extentsOf(outline);
     const double cx = (e.minX + e.maxX) / 2, cy = (e.minY + e.maxY) / 2;
     const double r = std::min(e.length(), e.width()) / 2;
@@ -253,6 +585,28 @@ void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, in
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
     cairo_clip(cr);
+
+    // Hull plating: radial seams and a scatter of plates over the outer band.
+    setColour(cr, scale(metal, 0.5), 0.5);
+    cairo_set_line_width(cr, line * 0.6);
+    for (int i = 0; i < 24; ++i) {
+        const double a = 2 * M_PI * i / 24;
+        cairo_move_to(cr, cx + std::cos(a) * r * 0.75, cy + std::sin(a) * r * 0.75);
+        cairo_line_to(cr, cx + std::cos(a) * r * 1.3, cy + std::sin(a) * r * 1.3);
+    }
+    cairo_stroke(cr);
+    circlePath(cr, cx, cy, r * 0.92);
+    cairo_stroke(cr);
+    for (int i = 0; i < 40; ++i) {
+        const double a = rng.range(0, 2 * M_PI), d = rng.range(0.76, 1.1) * r;
+        cairo_save(cr);
+        cairo_translate(cr, cx + std::cos(a) * d, cy + std::sin(a) * d);
+        cairo_rotate(cr, a);
+        setColour(cr, scale(metal, rng.range(0.7, 1.2)), 0.8);
+        cairo_rectangle(cr, -r * 0.03, -r * 0.05, r * 0.06, r * 0.1);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
 
     // Habitat ring, spokes and pods.
     setColour(cr, scale(metal, 0.45));
@@ -285,6 +639,8 @@ void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, in
         circlePath(cr, cx + std::cos(a) * r * 0.88, cy + std::sin(a) * r * 0.88, r * 0.025);
         cairo_fill(cr);
     }
+    paintStationExtra(cr, cx, cy, r, metal, accent, extra, rng);
+
     // Hub.
     setColour(cr, scale(metal, 0.8));
     circlePath(cr, cx, cy, r * 0.28);
@@ -318,16 +674,14 @@ Image paintClassShip(const AssetSpec& spec) {
     const double drawSize = shipClass(hullClass).drawSize;
     if (hullClass == 19) {
         // Portrait: texture top is the nose; outline +y runs toward +u.
-        const HullDimensions& d = hullDimensions(hullClass);
-        const double along = 2 * drawSize / 0.86;  // covers the texture height
-        const double across = along * 0.5883792;
-        (void)d;
+        const double along = 2 * drawSize / kReferenceZoom;  // covers the texture height
+        const double across = along * kBattleshipAspect;
         cairo_matrix_t m;
         cairo_matrix_init(&m, 0, -canvas.height / along, canvas.width / across, 0,
                           canvas.width / 2.0, canvas.height / 2.0);
         cairo_set_matrix(cr, &m);
     } else if (hullClass >= 9 && hullClass <= 18) {
-        const double half = drawSize / 0.86;
+        const double half = drawSize / kReferenceZoom;
         cairo_translate(cr, canvas.width / 2.0, canvas.height / 2.0);
         cairo_scale(cr, canvas.width / (2 * half), canvas.height / (2 * half));
     } else {
@@ -373,6 +727,22 @@ Image paintGenericRaider(const AssetSpec& spec) {
     style.flame = {1.0, 0.5, 0.2};
     style.stripes = row == 1 ? 3 : 1 + row % 2;
     paintHull(canvas.cr, outlineOf(genericShape(row)), style, rng);
+    if (row >= 2) {
+        // Specialists carry the emblem of their trade amidships.
+        static constexpr Motif kEmblems[8] = {Motif::BlinkThrusters,   Motif::StasisGenerator,
+                                              Motif::RailSiegebreaker, Motif::PhaseCloak,
+                                              Motif::CapacitorLeech,   Motif::ShieldShunt,
+                                              Motif::MineDeployer,     Motif::SalvageConverter};
+        cairo_t* cr = canvas.cr;
+        cairo_save(cr);
+        cairo_translate(cr, -0.12, 0);
+        cairo_scale(cr, 0.34, 0.34);
+        setColour(cr, {0.05, 0.06, 0.08}, 0.85);
+        circlePath(cr, 0, 0, 0.85);
+        cairo_fill(cr);
+        paintIconMotif(cr, kEmblems[row - 2], style.accent);
+        cairo_restore(cr);
+    }
     return finishShip(canvas);
 }
 
@@ -393,13 +763,17 @@ Image paintFactionPicture(const AssetSpec& spec) {
             ring.push_back(
                 {static_cast<float>(0.8 * std::cos(a)), static_cast<float>(0.8 * std::sin(a))});
         }
-        paintStation(cr, ring, metal, accent, 8, rng);
+        paintStation(cr, ring, metal, accent, 8, rng, StationExtra::Tanks);
         return finishSprite(canvas);
     }
     const Outline outline = outlineOf(entityShape(type + 20 * faction));
     if (type >= 13) {
         const int spokes[7] = {3, 4, 6, 2, 5, 6, 8};
-        paintStation(cr, outline, metal, accent, spokes[type - 13], rng);
+        const StationExtra extras[7] = {StationExtra::Dishes,      StationExtra::Containers,
+                                        StationExtra::Tanks,       StationExtra::BigDish,
+                                        StationExtra::DockingArms, StationExtra::HexCore,
+                                        StationExtra::DockingArms};
+        paintStation(cr, outline, metal, accent, spokes[type - 13], rng, extras[type - 13]);
         return finishSprite(canvas);
     }
     HullStyle style{};
@@ -408,8 +782,31 @@ Image paintFactionPicture(const AssetSpec& spec) {
     style.glass = mix({0.3, 0.75, 1.0}, colour, 0.3);
     style.flame = {1.0, 0.58, 0.2};
     style.stripes = type == 5 ? 3 : 1 + (type + faction) % 2;
+    style.factionMarkings = faction;
     style.cockpit = type != 4 && type != 6;
     style.engines = type != 6;
+    switch (type) {
+        case 1:
+        case 2:
+        case 5:
+        case 11:
+        case 12:
+            style.detail = HullDetail::Guns;
+            break;
+        case 3:
+            style.detail = HullDetail::Mining;
+            break;
+        case 4:
+            style.detail = HullDetail::SensorEye;
+            break;
+        case 7:
+        case 8:
+        case 9:
+            style.detail = HullDetail::Cargo;
+            break;
+        default:
+            break;
+    }
     paintHull(cr, outline, style, rng);
     if (type == 6) {
         // Turret: a round mount with the barrel toward +x.
@@ -466,8 +863,11 @@ Image paintModularShip(const AssetSpec& spec) {
         setColour(cr, scale(metal, 0.3));
         cairo_set_line_width(cr, 0.012);
         cairo_stroke(cr);
+        // Wing-tip light, just inside the tip of each wing shape.
+        const double tipX = wings == 0 ? -0.53 : wings == 1 ? -0.12 : -0.56;
+        const double tipY = wings == 2 ? wingSpan - 0.12 : wingSpan - 0.06;
         setColour(cr, accent, 0.9);
-        circlePath(cr, -0.4, side * (wingSpan - 0.08), 0.035);
+        circlePath(cr, tipX, side * tipY, 0.03);
         cairo_fill(cr);
     }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tools/assetgen/painters.h"
+#include "tools/assetgen/palette.h"
 
 namespace halcyra::assetgen {
 
@@ -74,11 +75,16 @@ void titleScreen(Canvas& canvas, Rng& rng) {
         cairo_rotate(cr, s.angle);
         cairo_scale(cr, s.size * h, s.size * h);
         // Exhaust trail first, then the hull.
-        cairo_pattern_t* trail = cairo_pattern_create_linear(-3, 0, -0.8, 0);
+        cairo_pattern_t* trail = cairo_pattern_create_linear(-2.2, 0, -0.85, 0);
         cairo_pattern_add_color_stop_rgba(trail, 0, 1, 0.6, 0.2, 0);
-        cairo_pattern_add_color_stop_rgba(trail, 1, 1, 0.7, 0.3, 0.8);
+        cairo_pattern_add_color_stop_rgba(trail, 1, 1, 0.8, 0.45, 0.55);
         cairo_set_source(cr, trail);
-        cairo_rectangle(cr, -3, -0.12, 2.2, 0.24);
+        for (int side : {-1, 1}) {
+            cairo_move_to(cr, -0.85, side * 0.18 - 0.06);
+            cairo_line_to(cr, -2.2, side * 0.18);
+            cairo_line_to(cr, -0.85, side * 0.18 + 0.06);
+            cairo_close_path(cr);
+        }
         cairo_fill(cr);
         cairo_pattern_destroy(trail);
         HullStyle style{{0.62, 0.67, 0.73},
@@ -336,6 +342,7 @@ void sheetOfShips(Canvas& canvas, int cols, int rows, bool busts, Rng& rng) {
                             2,
                             true,
                             true};
+            style.detail = HullDetail::Cargo;
             paintHull(cr, outlineOf(entityShape(9 + 20 * i)), style, rng);
         }
         cairo_restore(cr);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tools/assetgen/painters.h"
+#include "tools/assetgen/palette.h"
 
 namespace halcyra::assetgen {
 
@@ -85,12 +86,13 @@ void paintRock(cairo_t* cr, const Outline& outline, Rgb base, double roughness, 
     }
     if (vein) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         for (int i = 0; i < 4; ++i) {
             double x = rng.range(-0.5, 0.5), y = rng.range(-0.5, 0.5);
             cairo_move_to(cr, x, y);
             for (int k = 0; k < 4; ++k) {
-                x += rng.range(-0.25, 0.25);
-                y += rng.range(-0.25, 0.25);
+                x += rng.range(-0.18, 0.18);
+                y += rng.range(-0.18, 0.18);
                 cairo_line_to(cr, x, y);
             }
             stroke(cr, *vein, 0.05);
@@ -248,13 +250,34 @@ void scaffoldModule(cairo_t* cr, const PieceMap& m, int links, Rng& rng) {
     if (links & 2) bar(core, -kLinkHalf, 1, kLinkHalf);
     if (links & 4) bar(-kLinkHalf, -1, kLinkHalf, -core);
     if (links & 8) bar(-kLinkHalf, core, kLinkHalf, 1);
-    m.rect(cr, -core, -core, core, core);
+    // An open frame: outer beams, braces from the corners to a central node, deck plates.
+    const double beam = 0.12;
+    m.rect(cr, -core, -core, core, -core + beam);
+    m.rect(cr, -core, core - beam, core, core);
+    m.rect(cr, -core, -core, -core + beam, core);
+    m.rect(cr, core - beam, -core, core, core);
     setColour(cr, metal);
     cairo_fill(cr);
-    m.rect(cr, -core * 0.75, -core * 0.75, core * 0.75, core * 0.75);
-    setColour(cr, scale(metal, 0.7));
-    cairo_fill(cr);
-    m.rect(cr, -core * 0.5, -core * 0.5, core * 0.5, core * 0.5);
+    setColour(cr, scale(metal, 0.75));
+    cairo_set_line_width(cr, 5);
+    for (int sx : {-1, 1}) {
+        for (int sy : {-1, 1}) {
+            // Each brace stays inside one quarter, where the map is linear.
+            cairo_move_to(cr, m.x(sx * (core - beam)), m.y(sy * (core - beam)));
+            cairo_line_to(cr, m.x(0), m.y(0));
+        }
+    }
+    cairo_stroke(cr);
+    for (int sx : {-1, 1}) {
+        for (int sy : {-1, 1}) {
+            if (rng.unit() < 0.5) continue;
+            m.rect(cr, sx < 0 ? -core + beam + 0.04 : 0.08, sy < 0 ? -core + beam + 0.04 : 0.08,
+                   sx < 0 ? -0.08 : core - beam - 0.04, sy < 0 ? -0.08 : core - beam - 0.04);
+            setColour(cr, scale(metal, 0.6), 0.9);
+            cairo_fill(cr);
+        }
+    }
+    m.rect(cr, -0.16, -0.16, 0.16, 0.16);
     setColour(cr, scale(metal, 1.15));
     cairo_fill(cr);
     // Cyan running lights on the connectors, a red beacon on the core.
@@ -274,7 +297,29 @@ void scaffoldModule(cairo_t* cr, const PieceMap& m, int links, Rng& rng) {
     cairo_fill(cr);
 }
 
-void scaffoldGirder(cairo_t* cr, const PieceMap& m) {
+void scaffoldGirder(cairo_t* cr, const PieceMap& m, int variant) {
+    // What hangs off the girder: nothing, pipes, solar wings or cargo pods.
+    if (variant == 1) {
+        m.rect(cr, -1, -kLinkHalf - 0.14, 1, -kLinkHalf - 0.06);
+        m.rect(cr, -1, kLinkHalf + 0.06, 1, kLinkHalf + 0.14);
+        setColour(cr, {0.62, 0.5, 0.36});
+        cairo_fill(cr);
+    } else if (variant == 2) {
+        for (int i = 0; i < 4; ++i) {
+            const double u0 = -0.95 + 0.5 * i, u1 = u0 + 0.4;
+            m.rect(cr, u0, -0.85, u1, -kLinkHalf - 0.05);
+            m.rect(cr, u0, kLinkHalf + 0.05, u1, 0.85);
+        }
+        setColour(cr, {0.12, 0.2, 0.42});
+        cairo_fill(cr);
+    } else if (variant == 3) {
+        for (int i = 0; i < 4; ++i) {
+            const double u = -0.875 + 0.5 * i;
+            m.rect(cr, u - 0.09, -0.6, u + 0.09, 0.6);
+        }
+        setColour(cr, {0.5, 0.47, 0.42});
+        cairo_fill(cr);
+    }
     const Rgb metal{0.55, 0.57, 0.6};
     m.rect(cr, -1, -kLinkHalf, 1, -kLinkHalf + 0.08);
     m.rect(cr, -1, kLinkHalf - 0.08, 1, kLinkHalf);
@@ -315,19 +360,20 @@ void scaffoldModules(Canvas& canvas, Rng& rng) {
         scaffoldModule(cr, {t.a0, t.a1, t.a2, t.b0, t.b1, t.b2}, t.links, rng);
 }
 
-void scaffoldEquipment(Canvas& canvas, Rng& rng) {
-    // Girders 0-3 stacked as the atlas lists them, then equipment pieces below.
+void scaffoldEquipment(Canvas& canvas) {
+    // Girders 0-3, one per row as the atlas lists them.
     cairo_t* cr = canvas.cr;
     static constexpr double kRows[4][3] = {
         {62, 187, 312}, {347, 477, 607}, {646, 772, 897}, {931, 1060, 1188}};
-    for (const auto& r : kRows)
-        scaffoldGirder(cr, {1, 626, 1252, r[0], r[1], r[2]});
-    (void)rng;
+    for (int i = 0; i < 4; ++i) {
+        scaffoldGirder(cr, {1, 626, 1252, kRows[i][0], kRows[i][1], kRows[i][2]}, i);
+    }
 }
 
-void station(Canvas& canvas, Rgb metal, Rgb accent, int spokes, double radius, Rng& rng) {
+void station(Canvas& canvas, Rgb metal, Rgb accent, int spokes, double radius, Rng& rng,
+             StationExtra extra = StationExtra::None) {
     useUnitFrame(canvas);
-    paintStation(canvas.cr, circleOutline(radius), metal, accent, spokes, rng);
+    paintStation(canvas.cr, circleOutline(radius), metal, accent, spokes, rng, extra);
 }
 
 }  // namespace
@@ -336,6 +382,9 @@ void paintNebula(Canvas& canvas, Rgb hue, Rng& rng) {
     const int w = canvas.width, h = canvas.height;
     NoiseLayer layers[5] = {
         {512, w, h, rng}, {256, w, h, rng}, {128, w, h, rng}, {64, w, h, rng}, {192, w, h, rng}};
+    // Bright layer colours (the grey of anchor) would lift the haze out of the dark range.
+    const double hueLum = 0.2126 * hue.r + 0.7152 * hue.g + 0.0722 * hue.b;
+    hue = scale(hue, std::min(1.0, 0.5 / std::max(hueLum, 1e-3)));
     const Rgb second = mix(hue, {0.3, 0.35, 0.6}, 0.5);
     cairo_surface_flush(canvas.surface);
     unsigned char* data = cairo_image_surface_get_data(canvas.surface);
@@ -347,7 +396,7 @@ void paintNebula(Canvas& canvas, Rgb hue, Rng& rng) {
                             0.17f * layers[2].at(x, y) + 0.1f * layers[3].at(x, y);
             const float cloud = std::clamp((n - 0.3f) * 1.8f, 0.0f, 1.0f);
             const float band = layers[4].at(x, y);
-            const double k = 0.02 + 0.2 * cloud * cloud;
+            const double k = 0.02 + 0.26 * cloud * cloud;
             const double k2 = 0.08 * band * cloud;
             const double r = 0.01 + hue.r * k + second.r * k2;
             const double g = 0.012 + hue.g * k + second.g * k2;
@@ -369,8 +418,7 @@ Image paintBackground(const AssetSpec& spec) {
 }
 
 Image paintAsteroidSheet(const AssetSpec& spec) {
-    static constexpr Rgb kVeins[4] = {
-        {0.38, 0.9, 1.0}, {0.18, 0.48, 1.0}, {1.0, 0.12, 0.44}, {1.0, 0.55, 0.08}};
+    const auto& kVeins = kResourceColours;
     const int sheet = spec.a;
     Canvas canvas(spec.width, spec.height);
     cairo_t* cr = canvas.cr;
@@ -404,7 +452,7 @@ Image paintWorldSingle(const AssetSpec& spec) {
             scaffoldModules(canvas, rng);
             break;
         case Single::ScaffoldEquipment:
-            scaffoldEquipment(canvas, rng);
+            scaffoldEquipment(canvas);
             break;
         case Single::StationDebris:
             useUnitFrame(canvas);
@@ -461,13 +509,14 @@ Image paintWorldSingle(const AssetSpec& spec) {
             mine(canvas, {1.0, 0.2, 0.15});
             break;
         case Single::UpgradeDock:
-            station(canvas, steel, {0.3, 1.0, 0.6}, 4, 0.86, rng);
+            station(canvas, steel, {0.3, 1.0, 0.6}, 4, 0.86, rng, StationExtra::DockingArms);
             break;
         case Single::Starbase:
-            station(canvas, steel, {0.3, 0.75, 1.0}, 6, 0.86, rng);
+            station(canvas, steel, {0.3, 0.75, 1.0}, 6, 0.86, rng, StationExtra::Containers);
             break;
         case Single::Nexus: {
-            station(canvas, {0.66, 0.68, 0.72}, {0.9, 0.9, 0.95}, 12, 0.86, rng);
+            station(canvas, {0.66, 0.68, 0.72}, {0.9, 0.9, 0.95}, 12, 0.86, rng,
+                    StationExtra::Beacons);
             // Bright neutral core, exactly centred, and the ring at the Nexus radius.
             cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 0.21);
             cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
@@ -488,16 +537,18 @@ Image paintWorldSingle(const AssetSpec& spec) {
             crate(canvas, true);
             break;
         case Single::QirksOrbital:
-            station(canvas, {0.5, 0.45, 0.55}, {1.0, 0.3, 0.8}, 10, 0.86, rng);
+            station(canvas, {0.5, 0.45, 0.55}, {1.0, 0.3, 0.8}, 10, 0.86, rng,
+                    StationExtra::Beacons);
             break;
         case Single::Outpost:
-            station(canvas, steel, {1.0, 0.75, 0.2}, 4, 0.86, rng);
+            station(canvas, steel, {1.0, 0.75, 0.2}, 4, 0.86, rng, StationExtra::DockingArms);
             break;
         case Single::MiningDepot:
-            station(canvas, {0.65, 0.58, 0.42}, {1.0, 0.55, 0.15}, 5, 0.86, rng);
+            station(canvas, {0.65, 0.58, 0.42}, {1.0, 0.55, 0.15}, 5, 0.86, rng,
+                    StationExtra::Tanks);
             break;
         case Single::TrainingStation:
-            station(canvas, steel, {0.25, 0.95, 0.45}, 6, 0.86, rng);
+            station(canvas, steel, {0.25, 0.95, 0.45}, 6, 0.86, rng, StationExtra::HexCore);
             break;
         case Single::TurretBase: {
             useUnitFrame(canvas);
@@ -508,27 +559,51 @@ Image paintWorldSingle(const AssetSpec& spec) {
         case Single::TurretArm: {
             useUnitFrame(canvas);
             cairo_translate(cr, -0.22, 0.024);  // the pivot
-            roundedRect(cr, -0.7, -0.22, 0.9, 0.44, 0.08);
-            setColour(cr, scale(steel, 0.8));
+            // Twin barrels toward +u, ending just inside the right edge.
+            for (int side : {-1, 1}) {
+                const double y = side * 0.075;
+                cairo_pattern_t* p = cairo_pattern_create_linear(0, y - 0.04, 0, y + 0.04);
+                cairo_pattern_add_color_stop_rgb(p, 0, 0.25, 0.26, 0.28);
+                cairo_pattern_add_color_stop_rgb(p, 0.4, 0.62, 0.64, 0.68);
+                cairo_pattern_add_color_stop_rgb(p, 1, 0.2, 0.21, 0.23);
+                cairo_set_source(cr, p);
+                cairo_rectangle(cr, 0.1, y - 0.04, 1.04, 0.08);
+                cairo_fill(cr);
+                cairo_pattern_destroy(p);
+                for (int k = 0; k < 3; ++k) {
+                    cairo_rectangle(cr, 0.45 + 0.2 * k, y - 0.05, 0.04, 0.1);
+                }
+                setColour(cr, scale(steel, 0.45));
+                cairo_fill(cr);
+                cairo_rectangle(cr, 1.06, y - 0.055, 0.1, 0.11);
+                setColour(cr, {1.0, 0.35, 0.2});
+                cairo_fill(cr);
+            }
+            // Housing with vents, and the pivot cap.
+            roundedRect(cr, -0.7, -0.24, 0.92, 0.48, 0.08);
+            cairo_pattern_t* body = cairo_pattern_create_linear(0, -0.24, 0, 0.24);
+            cairo_pattern_add_color_stop_rgb(body, 0, 0.72, 0.74, 0.78);
+            cairo_pattern_add_color_stop_rgb(body, 1, 0.34, 0.36, 0.4);
+            cairo_set_source(cr, body);
             cairo_fill_preserve(cr);
+            cairo_pattern_destroy(body);
             stroke(cr, scale(steel, 0.35), 0.02);
-            cairo_rectangle(cr, 0.1, -0.07, 1.08, 0.14);
-            setColour(cr, scale(steel, 0.6));
+            for (int k = 0; k < 5; ++k) {
+                cairo_move_to(cr, -0.62 + 0.06 * k, -0.16);
+                cairo_line_to(cr, -0.62 + 0.06 * k, 0.16);
+            }
+            stroke(cr, scale(steel, 0.3), 0.022);
+            circlePath(cr, 0, 0, 0.15);
+            setColour(cr, scale(steel, 1.15));
             cairo_fill_preserve(cr);
-            stroke(cr, scale(steel, 0.3), 0.015);
-            cairo_rectangle(cr, 1.0, -0.09, 0.16, 0.18);
-            setColour(cr, {1.0, 0.35, 0.2});
-            cairo_fill(cr);
-            circlePath(cr, 0, 0, 0.16);
-            setColour(cr, steel);
-            cairo_fill(cr);
+            stroke(cr, {1.0, 0.35, 0.2}, 0.025);
             break;
         }
         case Single::BreakersYard:
-            station(canvas, {0.5, 0.46, 0.4}, {1.0, 0.6, 0.2}, 3, 0.86, rng);
+            station(canvas, {0.5, 0.46, 0.4}, {1.0, 0.6, 0.2}, 3, 0.86, rng, StationExtra::Wrecks);
             break;
         case Single::DeadRelay:
-            station(canvas, {0.4, 0.4, 0.42}, {0.5, 0.5, 0.55}, 3, 0.8, rng);
+            station(canvas, {0.4, 0.4, 0.42}, {0.5, 0.5, 0.55}, 3, 0.8, rng, StationExtra::BigDish);
             break;
         default:
             break;

@@ -14,6 +14,9 @@ using Outline = std::vector<OutlinePoint>;
 
 Outline outlineOf(const HullShape& shape);
 
+// Equipment drawn on a hull by its role.
+enum class HullDetail : uint8_t { Plain, Guns, Mining, MissileBays, Worn, Scrap, Cargo, SensorEye };
+
 struct HullStyle {
     Rgb metal;
     Rgb accent;
@@ -22,18 +25,31 @@ struct HullStyle {
     int stripes = 2;
     bool cockpit = true;
     bool engines = true;
+    HullDetail detail = HullDetail::Plain;
+    int factionMarkings = -1;  // 0-5: the faction's own hull pattern
 };
 
 // Draws a ship seen from above inside its outline, nose toward +x, in the current user
 // frame of `cr` (outline units). Nozzles sit at the rear of the outline, 0.2 of the width
 // to each side, where the flames are drawn.
 void paintHull(cairo_t* cr, const Outline& outline, const HullStyle& style, Rng& rng);
-// A round station inside its outline, readable at any rotation.
-void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, int spokes, Rng& rng);
-void outlinePath(cairo_t* cr, const Outline& outline, double scale = 1.0);
+// What a station carries besides its ring and hub.
+enum class StationExtra : uint8_t {
+    None,
+    Dishes,
+    Containers,
+    Tanks,
+    BigDish,
+    DockingArms,
+    HexCore,
+    Wrecks,
+    Beacons
+};
 
-// The faction layer colours, anchor to null_reach; index 6 is deep space.
-Rgb layerColour(int faction);
+// A round station inside its outline, readable at any rotation.
+void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, int spokes, Rng& rng,
+                  StationExtra extra = StationExtra::None);
+void outlinePath(cairo_t* cr, const Outline& outline, double scale = 1.0);
 
 Image paintClassShip(const AssetSpec& spec);
 Image paintFactionPicture(const AssetSpec& spec);
@@ -41,6 +57,9 @@ Image paintGenericRaider(const AssetSpec& spec);
 Image paintModularShip(const AssetSpec& spec);
 Image paintPlayerShip(const AssetSpec& spec);
 Image paintWindowIcon();
+
+// An icon motif in the [-0.7, 0.7] square of the current frame, without its badge.
+void paintIconMotif(cairo_t* cr, Motif motif, Rgb accent);
 
 Image paintIcon(const AssetSpec& spec);
 Image paintSystemIcon(const AssetSpec& spec);
