@@ -174,6 +174,12 @@ bool hasMessageHeader(std::span<const uint8_t> message, MessageType type) {
            h.type == static_cast<uint16_t>(type);
 }
 
+bool isFixedMessage(std::span<const uint8_t> message, MessageType type) {
+    const MessageTypeInfo* info = messageTypeInfo(static_cast<uint16_t>(type));
+    return info && info->sizeRule == R::Fixed && message.size() == info->size &&
+           hasMessageHeader(message, type);
+}
+
 uint64_t expectedMessageLength(std::span<const uint8_t> message) {
     if (message.size() < kMessageHeaderSize) return 0;
     const MessageTypeInfo* info = messageTypeInfo(static_cast<uint16_t>(u16At(message, 6)));

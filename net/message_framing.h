@@ -169,6 +169,9 @@ void writeMessageHeader(ByteWriter& out, MessageType type);
 // length beyond the header is not looked at.
 bool hasMessageHeader(std::span<const uint8_t> message, MessageType type);
 
+// The header of `type` and exactly the fixed size the type table gives it.
+bool isFixedMessage(std::span<const uint8_t> message, MessageType type);
+
 // The exact length a message of its header's type must have, computed from the counts the
 // message carries, in 64 bits; 0 when the type is not known or the counts cannot be read
 // (including a count above its type's limit where the formula names one, and, for a zone
