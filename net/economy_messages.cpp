@@ -11,10 +11,6 @@ namespace halcyra {
 
 namespace {
 
-ByteReader bodyReader(std::span<const uint8_t> message) {
-    return ByteReader(message.subspan(kMessageHeaderSize));
-}
-
 // A fixed name followed directly by its NUL.
 bool isExactName(std::span<const uint8_t> field, std::string_view name) {
     if (field.size() <= name.size()) return false;
@@ -81,7 +77,7 @@ bool isValidForgeJob(std::span<const uint8_t> job, bool allowEmpty) {
 
 bool isValidChatMessage(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::ChatMessage)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t sender = in.u32();
     const uint32_t zone = in.u32();
@@ -114,7 +110,7 @@ bool isValidModeResult(std::span<const uint8_t> message) {
 
 bool isValidEscortMissionStatus(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::EscortMissionStatus)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t instance = in.u32();
     const uint8_t phase = in.u8();
@@ -156,7 +152,7 @@ bool isValidEscortMissionStatus(std::span<const uint8_t> message) {
 
 bool isValidServerPresence(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::ServerPresence)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint16_t pilots = in.u16();
     const uint16_t restartSeconds = in.u16();
@@ -166,7 +162,7 @@ bool isValidServerPresence(std::span<const uint8_t> message) {
 
 bool isValidJurisdictionStatus(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::JurisdictionStatus)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t instance = in.u32();
     const uint32_t layer = in.u32();
@@ -183,7 +179,7 @@ bool isValidJurisdictionStatus(std::span<const uint8_t> message) {
 
 bool isValidModuleStateUpdate(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::ModuleStateUpdate)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t instance = in.u32();
     std::array<uint32_t, 22> states{};
@@ -203,7 +199,7 @@ bool isValidModuleStateUpdate(std::span<const uint8_t> message) {
 
 bool isValidMarketUpdate(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::MarketUpdate)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     in.u32();  // reference
     const uint32_t instance = in.u32();
@@ -235,7 +231,7 @@ bool isValidMarketUpdate(std::span<const uint8_t> message) {
 
 bool isValidSaleResult(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::SaleResult)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     in.u32();  // sequence: gated by the dispatcher
     const uint64_t balance = readU64(in);
     const uint64_t credited = readU64(in);
@@ -245,7 +241,7 @@ bool isValidSaleResult(std::span<const uint8_t> message) {
 
 bool isValidForgeJobStatus(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::ForgeJobStatus)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     in.u32();  // reference
     const uint32_t instance = in.u32();
@@ -265,7 +261,7 @@ bool isValidForgeJobStatus(std::span<const uint8_t> message) {
 
 bool isValidWeaponSlotStatus(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::WeaponSlotStatus)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t instance = in.u32();
     bool slotsValid = true;
@@ -294,7 +290,7 @@ bool isValidContainerContents(std::span<const uint8_t> message) {
 
 bool isValidNavigationState(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::NavigationState)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     in.u32();  // sequence
     in.u32();  // instance
     const uint8_t state = in.u8();
@@ -306,7 +302,7 @@ bool isValidNavigationState(std::span<const uint8_t> message) {
 
 bool isValidSensorInspectResult(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::SensorInspectResult)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t instance = in.u32();
     const uint32_t target = in.u32();
@@ -325,10 +321,8 @@ bool isValidSensorInspectResult(std::span<const uint8_t> message) {
 }
 
 bool decodeEscortLobbyStatus(std::span<const uint8_t> message, EscortLobbyContent& out) {
-    if (!hasMessageHeader(message, MessageType::EscortLobbyStatus)) return false;
-    const uint64_t expected = expectedMessageLength(message);
-    if (expected == 0 || expected != message.size()) return false;
-    ByteReader in = bodyReader(message);
+    if (!isWholeMessage(message, MessageType::EscortLobbyStatus)) return false;
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint16_t count = in.u16();
     const uint8_t readyCount = in.u8();

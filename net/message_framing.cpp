@@ -180,6 +180,12 @@ bool isFixedMessage(std::span<const uint8_t> message, MessageType type) {
            hasMessageHeader(message, type);
 }
 
+bool isWholeMessage(std::span<const uint8_t> message, MessageType type) {
+    if (!hasMessageHeader(message, type)) return false;
+    const uint64_t expected = expectedMessageLength(message);
+    return expected != 0 && expected == message.size();
+}
+
 uint64_t expectedMessageLength(std::span<const uint8_t> message) {
     if (message.size() < kMessageHeaderSize) return 0;
     const MessageTypeInfo* info = messageTypeInfo(static_cast<uint16_t>(u16At(message, 6)));

@@ -172,6 +172,14 @@ bool hasMessageHeader(std::span<const uint8_t> message, MessageType type);
 // The header of `type` and exactly the fixed size the type table gives it.
 bool isFixedMessage(std::span<const uint8_t> message, MessageType type);
 
+// The header of `type` and exactly the length its size rule gives, counts included.
+bool isWholeMessage(std::span<const uint8_t> message, MessageType type);
+
+// A reader over the body, after the 8-byte header; the caller has checked the length.
+inline ByteReader messageBodyReader(std::span<const uint8_t> message) {
+    return ByteReader(message.subspan(kMessageHeaderSize));
+}
+
 // The exact length a message of its header's type must have, computed from the counts the
 // message carries, in 64 bits; 0 when the type is not known or the counts cannot be read
 // (including a count above its type's limit where the formula names one, and, for a zone

@@ -11,10 +11,6 @@ namespace halcyra {
 
 namespace {
 
-ByteReader bodyReader(std::span<const uint8_t> message) {
-    return ByteReader(message.subspan(kMessageHeaderSize));
-}
-
 bool isValidShipRecordAt(std::span<const uint8_t> message, size_t offset) {
     ShipRecord ship;
     return decodeShipRecord(message.subspan(offset, kShipRecordSize), ship) && ship.isValid();
@@ -44,7 +40,7 @@ bool areValidKnowledgeEntries(std::span<const uint8_t> entries, size_t count) {
 
 bool isValidOwnShipHit(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::OwnShipHit)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     in.u32();  // sequence: gated by the dispatcher
     in.u32();  // pilot id: the own one
     in.u32();  // instance: the current one
@@ -56,7 +52,7 @@ bool isValidOwnShipHit(std::span<const uint8_t> message) {
 
 bool isValidResourceAward(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::ResourceAward)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t pilot = in.u32();
     const uint32_t instance = in.u32();
@@ -67,19 +63,8 @@ bool isValidResourceAward(std::span<const uint8_t> message) {
     const ItemRecord item = readPresentItemBytes(in);
     if (!in.ok()) return false;
     if (sequence == 0 || pilot == 0 || instance == 0 || source == 0 || effect > 1) return false;
-    switch (kind) {
-        case 0:
-        case 4:
-        case 5:
-        case 6:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-            break;
-        default:
-            return false;
-    }
+    // A supply find and BURST are never handed over as an award.
+    if (!isPickupKind(kind) || kind == 12 || kind == 13) return false;
     if (amount < 1 || amount > 250000) return false;
     if (kind == 8 && amount != 100) return false;
     if ((kind == 9 || kind == 10 || kind == 11) && amount != 1) return false;
@@ -88,7 +73,7 @@ bool isValidResourceAward(std::span<const uint8_t> message) {
 
 bool isValidBurstAward(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::BurstAward)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t pilot = in.u32();
     const uint64_t balance = readU64(in);
@@ -99,7 +84,7 @@ bool isValidBurstAward(std::span<const uint8_t> message) {
 
 bool isValidOwnShipRelocation(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::OwnShipRelocation)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t pilot = in.u32();
     const uint32_t instance = in.u32();
@@ -116,7 +101,7 @@ bool isValidOwnShipRelocation(std::span<const uint8_t> message) {
 
 bool isValidHangarStoreResult(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::HangarStoreResult)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t request = in.u32();
     const uint64_t token = readU64(in);
     const uint8_t code = in.u8();
@@ -127,7 +112,7 @@ bool isValidHangarStoreResult(std::span<const uint8_t> message) {
 
 bool isValidShipRecordUpdate(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::ShipRecordUpdate)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint64_t token = readU64(in);
     if (!in.ok()) return false;
     return token != 0 && isValidShipRecordAt(message, 16);
@@ -135,7 +120,7 @@ bool isValidShipRecordUpdate(std::span<const uint8_t> message) {
 
 bool isValidActiveShipUpdate(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::ActiveShipUpdate)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t instance = in.u32();
     const uint32_t reference = in.u32();
@@ -156,7 +141,7 @@ bool isValidActiveShipUpdate(std::span<const uint8_t> message) {
 
 bool isValidPilotStorageUpdate(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::PilotStorageUpdate)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     in.u32();  // reference
     const uint64_t owner = readU64(in);
     // About 40 KiB: kept off the stack.
@@ -197,7 +182,7 @@ bool isValidBookmark(std::span<const uint8_t> record) {
 
 bool isValidPilotBookmarks(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::PilotBookmarks)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     in.u32();  // sequence: the id of the answered request
     const uint8_t accepted = in.u8();
     const uint8_t count = in.u8();
@@ -216,7 +201,7 @@ bool isValidPilotBookmarks(std::span<const uint8_t> message) {
 
 bool isValidOwnShipState(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::OwnShipState)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t instance = in.u32();
     const float rate1 = in.f32(), rate2 = in.f32();
@@ -274,7 +259,7 @@ bool isValidOwnShipState(std::span<const uint8_t> message) {
 
 bool isValidRiftEntryResult(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::RiftEntryResult)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t request = in.u32();
     const uint32_t target = in.u32();
     const uint32_t instance = in.u32();

@@ -27,19 +27,6 @@ inline void skipBytes(ByteReader& in, size_t n) {
         in.u8();
 }
 
-// The next `n` bytes as a view, without copying; an empty view (and the error set) when fewer
-// remain.
-inline std::span<const uint8_t> takeBytes(ByteReader& in, std::span<const uint8_t> whole,
-                                          size_t n) {
-    const size_t at = in.position();
-    if (in.remaining() < n) {
-        skipBytes(in, in.remaining() + 1);
-        return {};
-    }
-    skipBytes(in, n);
-    return whole.subspan(at, n);
-}
-
 // Range tests on floats fail for NaN and infinities as well.
 inline bool finiteIn(float v, float low, float high) {
     return std::isfinite(v) && v >= low && v <= high;

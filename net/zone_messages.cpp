@@ -10,10 +10,6 @@ namespace halcyra {
 namespace {
 
 // A reader past the header of a message whose header and exact size were checked.
-ByteReader bodyReader(std::span<const uint8_t> message) {
-    return ByteReader(message.subspan(kMessageHeaderSize));
-}
-
 bool isZoneEventKind(uint8_t kind) {
     constexpr std::array<uint8_t, 15> kinds = {0,  1,  2,  3,  6,  7,  12, 13,
                                                27, 28, 31, 46, 48, 49, 50};
@@ -48,7 +44,7 @@ void copyEntries(std::span<const uint8_t> message, size_t offset, size_t count,
 
 bool isValidEntityEvent(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::EntityEvent)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint8_t kind = in.u8();
     const uint32_t entity = in.u32();
@@ -63,7 +59,7 @@ bool isValidEntityEvent(std::span<const uint8_t> message) {
 
 bool isValidShotFired(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::ShotFired)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t tick = in.u32();
     if (!in.ok()) return false;
@@ -72,7 +68,7 @@ bool isValidShotFired(std::span<const uint8_t> message) {
 
 bool isValidZoneEvent(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::ZoneEvent)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t subject = in.u32();
     const uint32_t instance = in.u32();
@@ -94,7 +90,7 @@ bool isValidZoneEvent(std::span<const uint8_t> message) {
 
 bool isValidEntityUpdate(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::EntityUpdate)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t tick = in.u32();
     const uint32_t instance = in.u32();
@@ -106,7 +102,7 @@ bool isValidEntityUpdate(std::span<const uint8_t> message) {
 
 bool isValidZoneFeature(std::span<const uint8_t> message) {
     if (!isFixedMessage(message, MessageType::ZoneFeature)) return false;
-    ByteReader in = bodyReader(message);
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t instance = in.u32();
     const uint32_t feature = in.u32();
@@ -147,10 +143,8 @@ bool isValidSensorContactEntry(std::span<const uint8_t> entry) {
 }
 
 bool decodePilotRoster(std::span<const uint8_t> message, PilotRosterContent& out) {
-    if (!hasMessageHeader(message, MessageType::PilotRoster)) return false;
-    const uint64_t expected = expectedMessageLength(message);
-    if (expected == 0 || expected != message.size()) return false;
-    ByteReader in = bodyReader(message);
+    if (!isWholeMessage(message, MessageType::PilotRoster)) return false;
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint16_t count = in.u16();
     if (!in.ok()) return false;
@@ -162,10 +156,8 @@ bool decodePilotRoster(std::span<const uint8_t> message, PilotRosterContent& out
 }
 
 bool decodeSensorContacts(std::span<const uint8_t> message, SensorContactsContent& out) {
-    if (!hasMessageHeader(message, MessageType::SensorContacts)) return false;
-    const uint64_t expected = expectedMessageLength(message);
-    if (expected == 0 || expected != message.size()) return false;
-    ByteReader in = bodyReader(message);
+    if (!isWholeMessage(message, MessageType::SensorContacts)) return false;
+    ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint32_t instance = in.u32();
     const uint16_t count = in.u16();

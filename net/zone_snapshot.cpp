@@ -46,6 +46,11 @@ ItemRecord readPresentItemBytes(ByteReader& in) {
     return item;
 }
 
+bool isPickupKind(uint8_t kind) {
+    constexpr std::array<uint8_t, 10> kinds = {0, 4, 5, 6, 8, 9, 10, 11, 12, 13};
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
 bool isValidPickupItem(uint8_t pickupKind, const ItemRecord& item) {
     const bool blank = item.quality == 0 && item.size == 0 && item.reactorLoad == 0;
     switch (pickupKind) {
@@ -221,21 +226,7 @@ bool isValidZonePickup(std::span<const uint8_t> record) {
     if (!in.ok()) return false;
 
     if (id == 0 || !isWorldPosition(x, y)) return false;
-    switch (kind) {
-        case 0:
-        case 4:
-        case 5:
-        case 6:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-            break;
-        default:
-            return false;
-    }
+    if (!isPickupKind(kind)) return false;
     if (flag > 1 || amount == 0) return false;
     if (!finiteIn(life, -1, kind == 12 ? 600.0f : 180.1f)) return false;
     if (!finiteIn(percentage, 0, 100)) return false;

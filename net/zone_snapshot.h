@@ -64,6 +64,10 @@ bool isValidZoneEffectField(std::span<const uint8_t> record);
 // present item record.
 ItemRecord readPresentItemBytes(ByteReader& in);
 
+// Pickup kinds: 0, 4, 5 and 6 resources, 8 alloy, 9 an item, 10 a blueprint, 11 a hull core,
+// 12 a supply find, 13 BURST.
+bool isPickupKind(uint8_t kind);
+
 // The item rules of pickup and award kinds 9 (an item), 10 (a blueprint) and 11 (a hull core);
 // other kinds carry no item and pass.
 bool isValidPickupItem(uint8_t pickupKind, const ItemRecord& item);
