@@ -4,6 +4,7 @@
 
 #include "net/transfer_assembler.h"
 #include "net/zone_snapshot.h"
+#include "tests/support/transfer_chunks.h"
 #include "tests/support/zone_fixtures.h"
 
 namespace halcyra {
@@ -53,17 +54,7 @@ void BM_AssembleTransfer(benchmark::State& state) {
     std::vector<uint8_t> payload(total);
     for (size_t i = 0; i < total; ++i)
         payload[i] = static_cast<uint8_t>(i * 7);
-    const uint64_t hash = transferHash(payload);
-    const uint32_t count = static_cast<uint32_t>((total + 1023) / 1024);
-    std::vector<std::vector<uint8_t>> chunks;
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t length = std::min<size_t>(1024, total - size_t{i} * 1024);
-        MessageBuilder m(MessageType::StateTransferChunk, 52 + length);
-        m.u32(8, 1).u32(12, 1).u32(16, 1).u32(20, 1).u64(24, total).u64(32, hash);
-        m.u32(40, i).u32(44, count).u16(48, static_cast<uint16_t>(length)).u8(50, 1);
-        m.raw(52, std::span(payload).subspan(size_t{i} * 1024, length));
-        chunks.push_back(std::move(m.bytes));
-    }
+    const std::vector<std::vector<uint8_t>> chunks = transferChunks({}, payload);
     TransferAssembler assembler;
     for (auto _ : state) {
         std::optional<CompletedTransfer> done;

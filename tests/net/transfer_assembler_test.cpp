@@ -4,44 +4,18 @@
 
 #include <numeric>
 
-#include "tests/support/message_builder.h"
+#include "tests/support/transfer_chunks.h"
 
 namespace halcyra {
 namespace {
 
-using testing::MessageBuilder;
-
-struct TransferSpec {
-    uint8_t kind = 3;
-    uint32_t transferId = 10;
-    uint32_t scope = 7;
-    uint32_t sequence = 100;
-    uint32_t layoutId = 5;
-    uint8_t flags = 0;
-};
+using namespace halcyra::testing;
 
 std::vector<uint8_t> payloadOf(size_t n, uint8_t seed = 1) {
     std::vector<uint8_t> p(n);
     for (size_t i = 0; i < n; ++i)
         p[i] = static_cast<uint8_t>(seed + i * 31);
     return p;
-}
-
-// Chunk `index` of `payload`, with the head a correct server would send; `hash` 0 means the
-// payload's own hash.
-std::vector<uint8_t> chunkOf(const TransferSpec& t, std::span<const uint8_t> payload,
-                             uint32_t index, uint64_t hash = 0) {
-    const uint64_t total = payload.size();
-    const uint32_t count = static_cast<uint32_t>((total + 1023) / 1024);
-    const size_t offset = static_cast<size_t>(index) * 1024;
-    const size_t length = std::min<size_t>(1024, total - offset);
-    MessageBuilder m(MessageType::StateTransferChunk, 52 + length);
-    m.u32(8, t.transferId).u32(12, t.scope).u32(16, t.sequence).u32(20, t.layoutId);
-    m.u64(24, total).u64(32, hash ? hash : transferHash(payload));
-    m.u32(40, index).u32(44, count).u16(48, static_cast<uint16_t>(length));
-    m.u8(50, t.kind).u8(51, t.flags);
-    m.raw(52, payload.subspan(offset, length));
-    return m.bytes;
 }
 
 // A chunk that only declares a large transfer (its bytes are whatever the first chunk holds).
@@ -66,7 +40,7 @@ TEST(StateTransfer, OneChunkTakesTheSingleChunkPath) {
     TransferAssembler assembler;
     CompletedTransfer single, assembled;
     const auto payload = payloadOf(300);
-    const auto msg = chunkOf({}, payload, 0);
+    const auto msg = transferChunk({}, payload, 0);
     const CompletedTransfer* done = receiveStateTransferChunk(assembler, single, assembled, msg);
     ASSERT_EQ(done, &single);
     EXPECT_EQ(single.payload, payload);
@@ -79,7 +53,7 @@ TEST(StateTransfer, OneChunkTakesTheSingleChunkPath) {
 TEST(StateTransfer, OneChunkWithWrongHashIsAssembledAndDropped) {
     TransferAssembler assembler;
     CompletedTransfer single, assembled;
-    const auto msg = chunkOf({}, payloadOf(300), 0, 0xDEAD);
+    const auto msg = transferChunk({}, payloadOf(300), 0, 0xDEAD);
     EXPECT_EQ(receiveStateTransferChunk(assembler, single, assembled, msg), nullptr);
     EXPECT_TRUE(assembler.transfers.empty());
     EXPECT_EQ(assembler.transferBytesHeld, 0u);
@@ -89,8 +63,9 @@ TEST(StateTransfer, Exactly1024BytesIsOneChunk) {
     TransferAssembler assembler;
     CompletedTransfer single, assembled;
     const auto payload = payloadOf(1024);
-    EXPECT_EQ(receiveStateTransferChunk(assembler, single, assembled, chunkOf({}, payload, 0)),
-              &single);
+    EXPECT_EQ(
+        receiveStateTransferChunk(assembler, single, assembled, transferChunk({}, payload, 0)),
+        &single);
 }
 
 TEST(StateTransfer, Bytes1025InTwoChunksEitherOrder) {
@@ -98,9 +73,9 @@ TEST(StateTransfer, Bytes1025InTwoChunksEitherOrder) {
     for (bool reversed : {false, true}) {
         TransferAssembler assembler;
         CompletedTransfer single, assembled;
-        const auto first = chunkOf({}, payload, reversed ? 1 : 0);
-        const auto second = chunkOf({}, payload, reversed ? 0 : 1);
-        EXPECT_EQ(chunkOf({}, payload, 1).size(), 53u);
+        const auto first = transferChunk({}, payload, reversed ? 1 : 0);
+        const auto second = transferChunk({}, payload, reversed ? 0 : 1);
+        EXPECT_EQ(transferChunk({}, payload, 1).size(), 53u);
         EXPECT_EQ(receiveStateTransferChunk(assembler, single, assembled, first), nullptr);
         EXPECT_EQ(assembler.transferBytesHeld, 1025u);
         // A repeated chunk neither changes the buffer nor counts twice.
@@ -118,16 +93,16 @@ TEST(StateTransfer, Bytes1025InTwoChunksEitherOrder) {
 TEST(StateTransfer, DuplicateAfterCompletionStartsNothingUseful) {
     TransferAssembler assembler;
     const auto payload = payloadOf(2048);
-    ASSERT_FALSE(assembler.addChunk(chunkOf({}, payload, 0)));
-    ASSERT_TRUE(assembler.addChunk(chunkOf({}, payload, 1)));
+    ASSERT_FALSE(assembler.addChunk(transferChunk({}, payload, 0)));
+    ASSERT_TRUE(assembler.addChunk(transferChunk({}, payload, 1)));
     // A late copy opens a new pending transfer that waits for its partner.
-    EXPECT_FALSE(assembler.addChunk(chunkOf({}, payload, 1)));
+    EXPECT_FALSE(assembler.addChunk(transferChunk({}, payload, 1)));
     EXPECT_EQ(assembler.transferBytesHeld, 2048u);
 }
 
 TEST(StateTransfer, MalformedChunksAreRefused) {
     const auto payload = payloadOf(1025);
-    const auto good = chunkOf({}, payload, 1);
+    const auto good = transferChunk({}, payload, 1);
     struct Case {
         const char* what;
         size_t offset;
@@ -175,16 +150,16 @@ TEST(StateTransfer, NewerIdOfTheSameKindSupersedes) {
     t10.transferId = 10;
     TransferSpec otherKind = t9;
     otherKind.kind = 4;
-    EXPECT_FALSE(assembler.addChunk(chunkOf(t9, p9, 0)));
-    EXPECT_FALSE(assembler.addChunk(chunkOf(otherKind, p9, 0)));
-    EXPECT_FALSE(assembler.addChunk(chunkOf(t10, p10, 0)));
+    EXPECT_FALSE(assembler.addChunk(transferChunk(t9, p9, 0)));
+    EXPECT_FALSE(assembler.addChunk(transferChunk(otherKind, p9, 0)));
+    EXPECT_FALSE(assembler.addChunk(transferChunk(t10, p10, 0)));
     EXPECT_EQ(assembler.transfers.count({3, 9}), 0u);
     EXPECT_EQ(assembler.transfers.count({4, 9}), 1u);  // another kind is left alone
     EXPECT_EQ(assembler.transferBytesHeld, 4096u);
     // A late chunk of 9 starts a new pending 9, which the next chunk of 10 discards again.
-    EXPECT_FALSE(assembler.addChunk(chunkOf(t9, p9, 1)));
+    EXPECT_FALSE(assembler.addChunk(transferChunk(t9, p9, 1)));
     EXPECT_EQ(assembler.transfers.count({3, 9}), 1u);
-    auto done = assembler.addChunk(chunkOf(t10, p10, 1));
+    auto done = assembler.addChunk(transferChunk(t10, p10, 1));
     ASSERT_TRUE(done);
     EXPECT_EQ(done->payload, p10);
     EXPECT_EQ(assembler.transfers.count({3, 9}), 0u);
@@ -197,8 +172,8 @@ TEST(StateTransfer, IdsCompareAcrossTheWrap) {
     old.transferId = 0xFFFFFFF0u;
     wrapped.transferId = 1;
     const auto p = payloadOf(2048);
-    EXPECT_FALSE(assembler.addChunk(chunkOf(old, p, 0)));
-    EXPECT_FALSE(assembler.addChunk(chunkOf(wrapped, p, 0)));
+    EXPECT_FALSE(assembler.addChunk(transferChunk(old, p, 0)));
+    EXPECT_FALSE(assembler.addChunk(transferChunk(wrapped, p, 0)));
     EXPECT_EQ(assembler.transfers.count({3, 0xFFFFFFF0u}), 0u);
     EXPECT_EQ(assembler.transfers.count({3, 1}), 1u);
 }
@@ -209,12 +184,12 @@ TEST(StateTransfer, SingleChunkSupersedesPendingOlderIds) {
     TransferSpec t9, t10;
     t9.transferId = 9;
     t10.transferId = 10;
-    EXPECT_EQ(
-        receiveStateTransferChunk(assembler, single, assembled, chunkOf(t9, payloadOf(2048), 0)),
-        nullptr);
-    EXPECT_EQ(
-        receiveStateTransferChunk(assembler, single, assembled, chunkOf(t10, payloadOf(10), 0)),
-        &single);
+    EXPECT_EQ(receiveStateTransferChunk(assembler, single, assembled,
+                                        transferChunk(t9, payloadOf(2048), 0)),
+              nullptr);
+    EXPECT_EQ(receiveStateTransferChunk(assembler, single, assembled,
+                                        transferChunk(t10, payloadOf(10), 0)),
+              &single);
     EXPECT_TRUE(assembler.transfers.empty());
     EXPECT_EQ(assembler.transferBytesHeld, 0u);
 }
@@ -231,19 +206,19 @@ TEST(StateTransfer, ContradictingHeadDropsTheTransfer) {
     };
     for (const Case& c : cases) {
         TransferAssembler assembler;
-        EXPECT_FALSE(assembler.addChunk(chunkOf({}, payload, 0)));
-        auto second = chunkOf({}, payload, 1);
+        EXPECT_FALSE(assembler.addChunk(transferChunk({}, payload, 0)));
+        auto second = transferChunk({}, payload, 1);
         second.at(c.offset) = c.value;
         EXPECT_FALSE(assembler.addChunk(second)) << c.what;
         EXPECT_TRUE(assembler.transfers.empty()) << c.what;
         EXPECT_EQ(assembler.transferBytesHeld, 0u) << c.what;
         // The rest of the original transfer cannot complete it any more.
-        EXPECT_FALSE(assembler.addChunk(chunkOf({}, payload, 2))) << c.what;
+        EXPECT_FALSE(assembler.addChunk(transferChunk({}, payload, 2))) << c.what;
     }
     // A different total size is a contradiction too (its count and lengths agree with it).
     TransferAssembler assembler;
-    EXPECT_FALSE(assembler.addChunk(chunkOf({}, payload, 0)));
-    EXPECT_FALSE(assembler.addChunk(chunkOf({}, payloadOf(2500), 1)));
+    EXPECT_FALSE(assembler.addChunk(transferChunk({}, payload, 0)));
+    EXPECT_FALSE(assembler.addChunk(transferChunk({}, payloadOf(2500), 1)));
     EXPECT_TRUE(assembler.transfers.empty());
 }
 
@@ -270,7 +245,7 @@ TEST(StateTransfer, BudgetBoundsPendingBytes) {
 
 TEST(StateTransfer, EraseLeavesTheCountToTheCaller) {
     TransferAssembler assembler;
-    EXPECT_FALSE(assembler.addChunk(chunkOf({}, payloadOf(2048), 0)));
+    EXPECT_FALSE(assembler.addChunk(transferChunk({}, payloadOf(2048), 0)));
     EXPECT_TRUE(assembler.erase({3, 10}));
     EXPECT_FALSE(assembler.erase({3, 10}));
     EXPECT_EQ(assembler.transferBytesHeld, 2048u);
