@@ -143,7 +143,64 @@ uint64_t zoneLayoutLength(std::span<const uint8_t> m) {
     return pos + 20 * sites + 28 * areas + 12 * obstacles;
 }
 
+struct ZoneBindingRow {
+    MessageType type;
+    ZoneBinding binding;
+    uint32_t offset;
+};
+
+using B = ZoneBinding;
+constexpr std::array<ZoneBindingRow, 22> kZoneBindings = {{
+    {MessageType::ZoneSnapshot, B::Current, 12},
+    {MessageType::OwnShipHit, B::Current, 16},
+    {MessageType::EntityEvent, B::Current, 17},
+    {MessageType::ResourceAward, B::Current, 16},
+    {MessageType::ShotFired, B::Current, 16 + 28},  // inside the shot record
+    {MessageType::ZoneEvent, B::Current, 16},
+    {MessageType::SensorContacts, B::Current, 12},
+    {MessageType::OwnShipRelocation, B::CurrentOrPending, 16},
+    {MessageType::EscortMissionStatus, B::Current, 12},
+    {MessageType::EntityUpdate, B::Current, 16},
+    {MessageType::ZoneFeature, B::CurrentOrPending, 12},
+    {MessageType::ZoneEntryGranted, B::PendingOnly, 12},
+    {MessageType::ActiveShipUpdate, B::Current, 12},
+    {MessageType::JurisdictionStatus, B::Current, 12},
+    {MessageType::ModuleStateUpdate, B::Current, 12},
+    {MessageType::MarketUpdate, B::Current, 16},
+    {MessageType::ForgeJobStatus, B::Current, 16},
+    {MessageType::WeaponSlotStatus, B::Current, 12},
+    {MessageType::ContainerContents, B::Current, 12},
+    {MessageType::NavigationState, B::Current, 12},
+    {MessageType::OwnShipState, B::Current, 12},
+    {MessageType::SensorInspectResult, B::Current, 12},
+}};
+
 }  // namespace
+
+ZoneInstanceField zoneInstanceField(MessageType type) {
+    for (const ZoneBindingRow& row : kZoneBindings)
+        if (row.type == type) return {row.binding, row.offset};
+    return {};
+}
+
+bool isZoneInstanceAccepted(std::span<const uint8_t> message, MessageType type,
+                            uint32_t currentInstance, uint32_t pendingInstance) {
+    const ZoneInstanceField field = zoneInstanceField(type);
+    if (field.binding == B::None) return true;
+    if (message.size() < static_cast<size_t>(field.offset) + 4) return false;
+    const uint32_t instance = u32At(message, field.offset);
+    switch (field.binding) {
+        case B::Current:
+            return instance == currentInstance;
+        case B::CurrentOrPending:
+            return instance == currentInstance || instance == pendingInstance;
+        case B::PendingOnly:
+            return instance == pendingInstance;
+        case B::None:
+            break;
+    }
+    return true;
+}
 
 const std::array<MessageTypeInfo, kHighestMessageType + 1> kMessageTypes = kTypeTable;
 

@@ -201,6 +201,28 @@ struct FrameResult {
 // protocol version, a type this client receives, and the exact length of that type.
 FrameResult checkReceivedFrame(std::span<const uint8_t> message);
 
+// Which zone instance a zone-bound server message must carry to be looked at further.
+enum class ZoneBinding : uint8_t {
+    None,              // not bound to a zone instance here
+    Current,           // the current zone instance
+    CurrentOrPending,  // also the instance of a zone being entered
+    PendingOnly,       // only the instance of the zone being entered
+};
+
+struct ZoneInstanceField {
+    ZoneBinding binding = ZoneBinding::None;
+    uint32_t offset = 0;  // of the u32 instance id inside the message
+};
+
+// The instance field of a server message type; `RiftEntryResult` only echoes the instance of
+// its request, which the network step compares, so it counts as not bound here.
+ZoneInstanceField zoneInstanceField(MessageType type);
+
+// False when the message is zone-bound and its instance id is not the one its binding asks for.
+// The message must already have passed the frame tests (its length is not checked again).
+bool isZoneInstanceAccepted(std::span<const uint8_t> message, MessageType type,
+                            uint32_t currentInstance, uint32_t pendingInstance);
+
 // Sequences, ticks and transfer ids are compared by their signed 32-bit difference, so the
 // rule survives the wrap of a counter: newer when candidate - held, as a signed value, is
 // above 0. Equal values are not newer.

@@ -141,6 +141,40 @@ TEST(MessageFraming, ZoneLayoutLengthWalksRasters) {
     EXPECT_EQ(checkReceivedFrame(tooManyObstacles.span()).verdict, FrameVerdict::Drop);
 }
 
+TEST(MessageFraming, ZoneInstanceBinding) {
+    constexpr uint32_t current = 50, pending = 60;
+    struct Case {
+        const char* what;
+        MessageType type;
+        size_t length;
+        size_t offset;
+        uint32_t instance;
+        bool accepted;
+    } cases[] = {
+        {"snapshot of the current zone", MessageType::ZoneSnapshot, 28, 12, current, true},
+        {"snapshot of the pending zone", MessageType::ZoneSnapshot, 28, 12, pending, false},
+        {"shot carries it in its record", MessageType::ShotFired, 63, 44, current, true},
+        {"shot of another zone", MessageType::ShotFired, 63, 44, 7, false},
+        {"feature of the pending zone", MessageType::ZoneFeature, 29, 12, pending, true},
+        {"relocation into the pending zone", MessageType::OwnShipRelocation, 61, 16, pending, true},
+        {"relocation elsewhere", MessageType::OwnShipRelocation, 61, 16, 7, false},
+        {"entry grant of the pending zone", MessageType::ZoneEntryGranted, 24, 12, pending, true},
+        {"entry grant of the current zone", MessageType::ZoneEntryGranted, 24, 12, current, false},
+        {"market of another zone", MessageType::MarketUpdate, 6571, 16, 7, false},
+        {"rift result echoes any instance", MessageType::RiftEntryResult, 25, 16, 7, true},
+        {"presence is not zone-bound", MessageType::ServerPresence, 16, 12, 7, true},
+    };
+    for (const Case& c : cases) {
+        MessageBuilder m(c.type, c.length);
+        m.u32(c.offset, c.instance);
+        EXPECT_EQ(isZoneInstanceAccepted(m.span(), c.type, current, pending), c.accepted) << c.what;
+    }
+    // Outside a zone nothing zone-bound passes, whatever instance it names.
+    MessageBuilder m(MessageType::NavigationState, 109);
+    m.u32(12, 9);
+    EXPECT_FALSE(isZoneInstanceAccepted(m.span(), MessageType::NavigationState, 0, 0));
+}
+
 TEST(MessageFraming, SequenceGate) {
     EXPECT_TRUE(isSequenceAfter(1, 0));
     EXPECT_TRUE(isSequenceAfter(2147483647u, 0));
