@@ -109,9 +109,9 @@ TEST_F(ProtocolLoopback, ChunkedTransferAndItsAcknowledgement) {
     std::vector<uint8_t> payload(5000);
     for (size_t i = 0; i < payload.size(); ++i)
         payload[i] = static_cast<uint8_t>(i * 13 + 1);
-    TransferSpec spec;
-    spec.kind = static_cast<uint8_t>(TransferKind::ZoneBaseline);
-    const auto chunks = transferChunks(spec, payload);
+    TransferFields fields;
+    fields.kind = static_cast<uint8_t>(TransferKind::ZoneBaseline);
+    const auto chunks = transferChunks(fields, payload);
     ASSERT_EQ(chunks.size(), 5u);
     // The last chunk first, and one chunk twice before the transfer is whole.
     for (size_t index : {4, 0, 1, 1, 2, 3})

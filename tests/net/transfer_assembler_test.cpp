@@ -19,7 +19,7 @@ std::vector<uint8_t> payloadOf(size_t n, uint8_t seed = 1) {
 }
 
 // A chunk that only declares a large transfer (its bytes are whatever the first chunk holds).
-std::vector<uint8_t> firstChunkOfSize(const TransferSpec& t, uint64_t total) {
+std::vector<uint8_t> firstChunkOfSize(const TransferFields& t, uint64_t total) {
     MessageBuilder m(MessageType::StateTransferChunk, 52 + 1024);
     m.u32(8, t.transferId).u32(12, t.scope).u32(16, t.sequence).u32(20, t.layoutId);
     m.u64(24, total).u64(32, 0x1234);
@@ -145,10 +145,10 @@ TEST(StateTransfer, NewerIdOfTheSameKindSupersedes) {
     TransferAssembler assembler;
     const auto p9 = payloadOf(2048, 9);
     const auto p10 = payloadOf(2048, 10);
-    TransferSpec t9, t10;
+    TransferFields t9, t10;
     t9.transferId = 9;
     t10.transferId = 10;
-    TransferSpec otherKind = t9;
+    TransferFields otherKind = t9;
     otherKind.kind = 4;
     EXPECT_FALSE(assembler.addChunk(transferChunk(t9, p9, 0)));
     EXPECT_FALSE(assembler.addChunk(transferChunk(otherKind, p9, 0)));
@@ -168,7 +168,7 @@ TEST(StateTransfer, NewerIdOfTheSameKindSupersedes) {
 
 TEST(StateTransfer, IdsCompareAcrossTheWrap) {
     TransferAssembler assembler;
-    TransferSpec old, wrapped;
+    TransferFields old, wrapped;
     old.transferId = 0xFFFFFFF0u;
     wrapped.transferId = 1;
     const auto p = payloadOf(2048);
@@ -181,7 +181,7 @@ TEST(StateTransfer, IdsCompareAcrossTheWrap) {
 TEST(StateTransfer, SingleChunkSupersedesPendingOlderIds) {
     TransferAssembler assembler;
     CompletedTransfer single, assembled;
-    TransferSpec t9, t10;
+    TransferFields t9, t10;
     t9.transferId = 9;
     t10.transferId = 10;
     EXPECT_EQ(receiveStateTransferChunk(assembler, single, assembled,
@@ -224,7 +224,7 @@ TEST(StateTransfer, ContradictingHeadDropsTheTransfer) {
 
 TEST(StateTransfer, BudgetBoundsPendingBytes) {
     TransferAssembler assembler;
-    TransferSpec a, b, c;
+    TransferFields a, b, c;
     a.transferId = 1;
     b.kind = 4;
     c.kind = 5;

@@ -11,7 +11,7 @@
 
 namespace halcyra::testing {
 
-struct TransferSpec {
+struct TransferFields {
     uint8_t kind = 3;
     uint32_t transferId = 10;
     uint32_t scope = 7;
@@ -21,7 +21,7 @@ struct TransferSpec {
 };
 
 // Chunk `index` of `payload`; `hash` 0 means the payload's own hash.
-inline std::vector<uint8_t> transferChunk(const TransferSpec& t, std::span<const uint8_t> payload,
+inline std::vector<uint8_t> transferChunk(const TransferFields& t, std::span<const uint8_t> payload,
                                           uint32_t index, uint64_t hash = 0) {
     const uint64_t total = payload.size();
     const uint32_t count = static_cast<uint32_t>((total + 1023) / 1024);
@@ -37,7 +37,7 @@ inline std::vector<uint8_t> transferChunk(const TransferSpec& t, std::span<const
 }
 
 // Every chunk of `payload`, in order.
-inline std::vector<std::vector<uint8_t>> transferChunks(const TransferSpec& t,
+inline std::vector<std::vector<uint8_t>> transferChunks(const TransferFields& t,
                                                         std::span<const uint8_t> payload) {
     std::vector<std::vector<uint8_t>> chunks;
     const uint32_t count = static_cast<uint32_t>((payload.size() + 1023) / 1024);
