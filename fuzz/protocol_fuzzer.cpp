@@ -1,0 +1,192 @@
+// Feeds arbitrary bytes to the game message decoders and the state transfer assembler. The
+// first byte chooses what is exercised; for a message type it also supplies the header, so the
+// search spends its time on bodies rather than on finding the magic.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "net/economy_messages.h"
+#include "net/message_framing.h"
+#include "net/pilot_messages.h"
+#include "net/transfer_assembler.h"
+#include "net/zone_messages.h"
+#include "net/zone_snapshot.h"
+
+namespace {
+
+using namespace halcyra;
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool decodeAny(MessageType type, std::span<const uint8_t> m) {
+    switch (type) {
+        case MessageType::ZoneSnapshot: {
+            ZoneSnapshotContent out;
+            const bool ok = decodeZoneSnapshot(m, out);
+            if (ok) {
+                require(out.pilots.size() == out.head.pilotCount);
+                require(expectedMessageLength(m) == m.size());
+            }
+            return ok;
+        }
+        case MessageType::PilotRoster: {
+            PilotRosterContent out;
+            return decodePilotRoster(m, out);
+        }
+        case MessageType::SensorContacts: {
+            SensorContactsContent out;
+            return decodeSensorContacts(m, out);
+        }
+        case MessageType::EscortLobbyStatus: {
+            EscortLobbyContent out;
+            return decodeEscortLobbyStatus(m, out);
+        }
+        case MessageType::EntityEvent:
+            return isValidEntityEvent(m);
+        case MessageType::ShotFired:
+            return isValidShotFired(m);
+        case MessageType::ZoneEvent:
+            return isValidZoneEvent(m);
+        case MessageType::EntityUpdate:
+            return isValidEntityUpdate(m);
+        case MessageType::ZoneFeature:
+            return isValidZoneFeature(m);
+        case MessageType::OwnShipHit:
+            return isValidOwnShipHit(m);
+        case MessageType::ResourceAward:
+            return isValidResourceAward(m);
+        case MessageType::BurstAward:
+            return isValidBurstAward(m);
+        case MessageType::OwnShipRelocation:
+            return isValidOwnShipRelocation(m);
+        case MessageType::HangarStoreResult:
+            return isValidHangarStoreResult(m);
+        case MessageType::ShipRecordUpdate:
+            return isValidShipRecordUpdate(m);
+        case MessageType::ActiveShipUpdate:
+            return isValidActiveShipUpdate(m);
+        case MessageType::PilotStorageUpdate:
+            return isValidPilotStorageUpdate(m);
+        case MessageType::PilotFlagsState:
+            return isValidPilotFlagsState(m);
+        case MessageType::PilotBookmarks:
+            return isValidPilotBookmarks(m);
+        case MessageType::OwnShipState:
+            return isValidOwnShipState(m);
+        case MessageType::RiftEntryResult:
+            return isValidRiftEntryResult(m);
+        case MessageType::ChatMessage:
+            return isValidChatMessage(m);
+        case MessageType::ModeResult:
+            return isValidModeResult(m);
+        case MessageType::EscortMissionStatus:
+            return isValidEscortMissionStatus(m);
+        case MessageType::ServerPresence:
+            return isValidServerPresence(m);
+        case MessageType::JurisdictionStatus:
+            return isValidJurisdictionStatus(m);
+        case MessageType::ModuleStateUpdate:
+            return isValidModuleStateUpdate(m);
+        case MessageType::MarketUpdate:
+            return isValidMarketUpdate(m);
+        case MessageType::SaleResult:
+            return isValidSaleResult(m);
+        case MessageType::ForgeJobStatus:
+            return isValidForgeJobStatus(m);
+        case MessageType::WeaponSlotStatus:
+            return isValidWeaponSlotStatus(m);
+        case MessageType::ContainerContents:
+            return isValidContainerContents(m);
+        case MessageType::NavigationState:
+            return isValidNavigationState(m);
+        case MessageType::SensorInspectResult:
+            return isValidSensorInspectResult(m);
+        default:
+            return false;
+    }
+}
+
+uint64_t pendingBytes(const TransferAssembler& a) {
+    uint64_t sum = 0;
+    for (const auto& [key, pending] : a.transfers)
+        sum += pending.buffer.size();
+    return sum;
+}
+
+// The rest of the input as a run of chunk messages, each prefixed by a 16-bit length. With
+// `fixHashes`, a chunk that claims to be a whole transfer gets the right hash, so the applied
+// path is reached too.
+void feedTransfers(std::span<const uint8_t> data, bool fixHashes) {
+    TransferAssembler assembler;
+    // Small enough to keep every run fast; the refusals at the budget are what is exercised.
+    assembler.transferBudget = 1 << 20;
+    CompletedTransfer single, assembled;
+    size_t p = 0;
+    while (data.size() - p >= 2) {
+        const size_t length = data[p] | (static_cast<size_t>(data[p + 1]) << 8);
+        p += 2;
+        const size_t take = std::min(length, data.size() - p);
+        // The header is given; the fuzzer supplies bytes 8 onwards.
+        std::vector<uint8_t> message = {'H', 'C', 'A', 'R', 139, 0, 43, 0};
+        message.insert(message.end(), data.begin() + static_cast<std::ptrdiff_t>(p),
+                       data.begin() + static_cast<std::ptrdiff_t>(p + take));
+        p += take;
+        if (fixHashes && message.size() > kTransferChunkHeadSize) {
+            const uint64_t h = transferHash(std::span(message).subspan(kTransferChunkHeadSize));
+            for (size_t i = 0; i < 8; ++i)
+                message[32 + i] = static_cast<uint8_t>(h >> (8 * i));
+        }
+        const CompletedTransfer* done =
+            receiveStateTransferChunk(assembler, single, assembled, message);
+        if (done) {
+            require(done->payload.size() == done->head.totalSize);
+            require(transferHash(done->payload) == done->head.hash);
+            std::vector<uint8_t> image;
+            decodeTransferPayload(done->payload, done->payload, done->head.sequence, image);
+        }
+        require(assembler.transferBytesHeld == pendingBytes(assembler));
+        require(assembler.transferBytesHeld <= assembler.transferBudget);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t selector = data[0];
+    const std::span<const uint8_t> rest(data + 1, size - 1);
+
+    if (selector == 0) {
+        // Raw bytes through the frame tests.
+        const FrameResult frame = checkReceivedFrame(rest);
+        if (frame.verdict == FrameVerdict::Accept) decodeAny(frame.type, rest);
+        return 0;
+    }
+    if (selector == 1 || selector == 2) {
+        feedTransfers(rest, selector == 2);
+        return 0;
+    }
+    if (selector == 3) {
+        // A payload and, after it, the held image it may be XOR-coded against.
+        const size_t split = rest.empty() ? 0 : rest[0] % (rest.size());
+        std::vector<uint8_t> image;
+        if (decodeTransferPayload(rest.subspan(0, split), rest.subspan(split), 7, image))
+            require(transferHash(image) != 0);
+        return 0;
+    }
+    const uint16_t type = static_cast<uint16_t>(selector % (kHighestMessageType + 1));
+    const MessageTypeInfo* info = messageTypeInfo(type);
+    if (!info || info->direction != MessageDirection::ToClient) return 0;
+    std::vector<uint8_t> message = {'H', 'C', 'A', 'R', 139, 0, static_cast<uint8_t>(type), 0};
+    message.insert(message.end(), rest.begin(), rest.end());
+    const FrameResult frame = checkReceivedFrame(message);
+    const bool decoded = decodeAny(static_cast<MessageType>(type), message);
+    // Nothing the frame tests drop may pass a decoder.
+    if (decoded) require(frame.verdict == FrameVerdict::Accept);
+    return 0;
+}

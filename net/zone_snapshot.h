@@ -1,0 +1,75 @@
+#pragma once
+// The zone snapshot and the six packed zone records it carries. Records are kept as their wire
+// images: a decoder validates a record and the held lists copy it whole; the same records travel
+// in entity updates, shot messages and zone baseline transfers.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "net/message_framing.h"
+#include "rules/item_record.h"
+
+namespace halcyra {
+
+using ZonePilot = std::array<uint8_t, kZonePilotSize>;
+using ReplicatedShip = std::array<uint8_t, kReplicatedShipSize>;
+using ZoneShot = std::array<uint8_t, kZoneShotSize>;
+using ZoneWreck = std::array<uint8_t, kZoneWreckSize>;
+using ZonePickup = std::array<uint8_t, kZonePickupSize>;
+using ZoneEffectField = std::array<uint8_t, kZoneEffectFieldSize>;
+
+// Offsets inside the records that other code reads.
+inline constexpr size_t kZonePilotIdOffset = 10;
+inline constexpr size_t kZonePilotNameOffset = 152;
+inline constexpr size_t kReplicatedShipFlagsOffset = 40;
+inline constexpr size_t kZoneShotInstanceOffset = 28;
+inline constexpr size_t kZoneEffectFieldInstanceOffset = 20;
+
+struct ZoneSnapshotHead {
+    uint32_t sequence = 0;  // the server tick the snapshot was taken at
+    uint32_t instanceId = 0;
+    uint16_t pilotCount = 0;
+    uint16_t shipCount = 0;
+    uint16_t shotCount = 0;
+    uint16_t wreckCount = 0;
+    uint16_t pickupCount = 0;
+    uint16_t effectFieldCount = 0;
+};
+
+struct ZoneSnapshotContent {
+    ZoneSnapshotHead head;
+    std::vector<ZonePilot> pilots;
+    std::vector<ReplicatedShip> ships;
+    std::vector<ZoneShot> shots;
+    std::vector<ZoneWreck> wrecks;
+    std::vector<ZonePickup> pickups;
+    std::vector<ZoneEffectField> effectFields;
+};
+
+// Fills `out` and returns true when the whole message is a valid snapshot; on false the lists
+// hold no usable content. The lists keep their capacity from one snapshot to the next.
+bool decodeZoneSnapshot(std::span<const uint8_t> message, ZoneSnapshotContent& out);
+
+// Record validators, each over exactly one record's bytes (another length is invalid).
+bool isValidZonePilot(std::span<const uint8_t> record);
+bool isValidReplicatedShip(std::span<const uint8_t> record);
+bool isValidZoneShot(std::span<const uint8_t> record);
+bool isValidZoneWreck(std::span<const uint8_t> record);
+bool isValidZonePickup(std::span<const uint8_t> record);
+bool isValidZoneEffectField(std::span<const uint8_t> record);
+
+// The 14 item bytes of pickups and awards (an item record without its presence byte) read as a
+// present item record.
+ItemRecord readPresentItemBytes(ByteReader& in);
+
+// Pickup kinds: 0, 4, 5 and 6 resources, 8 alloy, 9 an item, 10 a blueprint, 11 a hull core,
+// 12 a supply find, 13 BURST.
+bool isPickupKind(uint8_t kind);
+
+// The item rules of pickup and award kinds 9 (an item), 10 (a blueprint) and 11 (a hull core);
+// other kinds carry no item and pass.
+bool isValidPickupItem(uint8_t pickupKind, const ItemRecord& item);
+
+}  // namespace halcyra

@@ -1,0 +1,252 @@
+#include "net/zone_snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include "rules/item_rolls.h"
+#include "tests/support/zone_fixtures.h"
+
+namespace halcyra {
+namespace {
+
+using namespace halcyra::testing;
+
+// One record of each kind, at these message offsets.
+constexpr size_t kPilot = 28, kShip = kPilot + 174, kShot = kShip + 50, kWreck = kShot + 47,
+                 kPickup = kWreck + 35, kField = kPickup + 41, kSnapshotLength = kField + 25;
+
+MessageBuilder snapshotFixture() {
+    MessageBuilder m(MessageType::ZoneSnapshot, kSnapshotLength);
+    m.u32(8, 900).u32(12, kFixtureInstance);
+    for (size_t i = 0; i < 6; ++i)
+        m.u16(16 + 2 * i, 1);
+    writeZonePilot(m, kPilot);
+    writeReplicatedShip(m, kShip);
+    writeZoneShot(m, kShot);
+    writeZoneWreck(m, kWreck);
+    writeZonePickup(m, kPickup);
+    writeEffectField(m, kField);
+    return m;
+}
+
+TEST(ZoneSnapshot, ValidFixtureDecodes) {
+    ZoneSnapshotContent out;
+    const MessageBuilder m = snapshotFixture();
+    ASSERT_TRUE(decodeZoneSnapshot(m.span(), out));
+    EXPECT_EQ(out.head.sequence, 900u);
+    EXPECT_EQ(out.head.instanceId, kFixtureInstance);
+    ASSERT_EQ(out.pilots.size(), 1u);
+    EXPECT_EQ(out.pilots[0][kZonePilotIdOffset], kFixturePilotId & 0xFF);
+    EXPECT_EQ(out.ships.size(), 1u);
+    EXPECT_EQ(out.effectFields.size(), 1u);
+    // An empty snapshot is valid too.
+    MessageBuilder empty(MessageType::ZoneSnapshot, 28);
+    empty.u32(8, 1).u32(12, 1);
+    EXPECT_TRUE(decodeZoneSnapshot(empty.span(), out));
+    EXPECT_TRUE(out.pilots.empty());
+}
+
+TEST(ZoneSnapshot, HeadAndLength) {
+    ZoneSnapshotContent out;
+    MessageBuilder m = snapshotFixture();
+    m.bytes.push_back(0);
+    EXPECT_FALSE(decodeZoneSnapshot(m.span(), out));
+    m.bytes.resize(kSnapshotLength - 1);
+    EXPECT_FALSE(decodeZoneSnapshot(m.span(), out));
+    EXPECT_FALSE(decodeZoneSnapshot(std::span(m.bytes).first(27), out));
+    // 101 pilots with a length that agrees is still refused.
+    MessageBuilder many(MessageType::ZoneSnapshot, 28 + 174 * 101);
+    many.u32(8, 1).u32(12, 1).u16(16, 101);
+    for (size_t i = 0; i < 101; ++i)
+        writeZonePilot(many, 28 + 174 * i);
+    EXPECT_FALSE(decodeZoneSnapshot(many.span(), out));
+    many.bytes.resize(28 + 174 * 100);
+    many.u16(16, 100);
+    EXPECT_TRUE(decodeZoneSnapshot(many.span(), out));
+}
+
+struct Mutation {
+    const char* what;
+    std::function<void(MessageBuilder&)> change;
+    bool accepted;
+};
+
+void expectMutations(const std::vector<Mutation>& cases) {
+    for (const Mutation& c : cases) {
+        MessageBuilder m = snapshotFixture();
+        c.change(m);
+        ZoneSnapshotContent out;
+        EXPECT_EQ(decodeZoneSnapshot(m.span(), out), c.accepted) << c.what;
+    }
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST(ZoneSnapshot, HeadMutations) {
+    expectMutations({
+        {"magic", [](MessageBuilder& m) { m.u8(0, 'X'); }, false},
+        {"sequence 0", [](MessageBuilder& m) { m.u32(8, 0); }, false},
+        {"instance 0", [](MessageBuilder& m) { m.u32(12, 0); }, false},
+        {"pilot count 2", [](MessageBuilder& m) { m.u16(16, 2); }, false},
+    });
+}
+
+TEST(ZoneSnapshot, PilotMutations) {
+    const size_t p = kPilot;
+    expectMutations({
+        {"pilot state 2", [&](MessageBuilder& m) { m.u8(p, 2); }, true},
+        {"pilot state 3", [&](MessageBuilder& m) { m.u8(p, 3); }, false},
+        {"engine state 4", [&](MessageBuilder& m) { m.u8(p + 1, 4); }, true},
+        {"engine state 5", [&](MessageBuilder& m) { m.u8(p + 1, 5); }, false},
+        {"rate 10.01", [&](MessageBuilder& m) { m.f32(p + 2, 10.01f); }, true},
+        {"rate 10.02", [&](MessageBuilder& m) { m.f32(p + 2, 10.02f); }, false},
+        {"x at the limit", [&](MessageBuilder& m) { m.f32(p + 14, -1e7f); }, true},
+        {"x beyond the limit", [&](MessageBuilder& m) { m.f32(p + 14, 1.0001e7f); }, false},
+        {"y NaN", [&](MessageBuilder& m) { m.f32(p + 18, kNaN); }, false},
+        {"heading infinite", [&](MessageBuilder& m) { m.f32(p + 30, kInf); }, false},
+        {"zone 10000", [&](MessageBuilder& m) { m.u32(p + 34, 10000); }, false},
+        {"appearance 3", [&](MessageBuilder& m) { m.u8(p + 40, 3); }, false},
+        {"alive with hull 0", [&](MessageBuilder& m) { m.f32(p + 136, 0); }, false},
+        {"dead with hull 0",
+         [&](MessageBuilder& m) {
+             m.f32(p + 136, 0);
+             m.u8(p + 42, 0);
+         },
+         true},
+        {"flag bits 6 and 7", [&](MessageBuilder& m) { m.u8(p + 42, 0xC1); }, false},
+        {"flag bit 6", [&](MessageBuilder& m) { m.u8(p + 42, 0x41); }, true},
+        {"layer 9999", [&](MessageBuilder& m) { m.u32(p + 43, 9999); }, false},
+        {"value NaN is not tested", [&](MessageBuilder& m) { m.f32(p + 47, kNaN); }, true},
+        {"hull class 0", [&](MessageBuilder& m) { m.u8(p + 51, 0); }, false},
+        {"hull class 22", [&](MessageBuilder& m) { m.u8(p + 51, 22); }, false},
+        {"cargo over capacity", [&](MessageBuilder& m) { m.u16(p + 52, 60000); }, false},
+        {"percentage 101", [&](MessageBuilder& m) { m.u8(p + 107, 101); }, false},
+        {"resource above 60 000", [&](MessageBuilder& m) { m.u32(p + 108, 60001); }, false},
+        {"mining class hold",
+         [&](MessageBuilder& m) {
+             m.u8(p + 51, 14);
+             m.u32(p + 120, 100000);
+         },
+         true},
+        {"shields above maximum", [&](MessageBuilder& m) { m.f32(p + 132, 101); }, false},
+        {"maximum shields 0", [&](MessageBuilder& m) { m.f32(p + 140, 0); }, false},
+        {"limit 49", [&](MessageBuilder& m) { m.f32(p + 148, 49); }, false},
+        {"lower-case name", [&](MessageBuilder& m) { m.u8(p + 152, 'a'); }, false},
+        {"empty name", [&](MessageBuilder& m) { m.u8(p + 152, 0); }, false},
+        {"name without NUL", [&](MessageBuilder& m) { m.fill(p + 152, 20, 'A'); }, false},
+        {"squad 9999", [&](MessageBuilder& m) { m.u16(p + 172, 9999); }, true},
+        {"squad 10000", [&](MessageBuilder& m) { m.u16(p + 172, 10000); }, false},
+    });
+}
+
+TEST(ZoneSnapshot, ShipMutations) {
+    const size_t s = kShip;
+    expectMutations({
+        {"id 0", [&](MessageBuilder& m) { m.u32(s, 0); }, false},
+        {"velocity 1200", [&](MessageBuilder& m) { m.f32(s + 12, 1200); }, true},
+        {"velocity 1201", [&](MessageBuilder& m) { m.f32(s + 16, -1201); }, false},
+        {"maximum shields 0, type 0", [&](MessageBuilder& m) { m.f32(s + 28, 0).f32(s + 24, 0); },
+         false},
+        {"maximum shields 0, type 21",
+         [&](MessageBuilder& m) { m.f32(s + 28, 0).f32(s + 24, 0).u8(s + 46, 21).u8(s + 47, 255); },
+         true},
+        {"maximum hull 25001", [&](MessageBuilder& m) { m.f32(s + 36, 25001); }, false},
+        {"hull above maximum", [&](MessageBuilder& m) { m.f32(s + 32, 100.5f); }, false},
+        {"flag bit 6 without type 5", [&](MessageBuilder& m) { m.u8(s + 40, 0x41); }, false},
+        {"flag bit 6 with type 5", [&](MessageBuilder& m) { m.u8(s + 40, 0x41).u8(s + 46, 5); },
+         true},
+        {"type 5 without flag bit 6", [&](MessageBuilder& m) { m.u8(s + 46, 5); }, false},
+        {"flag bit 7 with type 20", [&](MessageBuilder& m) { m.u8(s + 40, 0x81).u8(s + 46, 20); },
+         true},
+        {"bits 3 and 4", [&](MessageBuilder& m) { m.u8(s + 40, 0x19).u8(s + 41, 2); }, false},
+        {"class code without bit 4", [&](MessageBuilder& m) { m.u8(s + 41, 3); }, false},
+        {"class code with bit 4", [&](MessageBuilder& m) { m.u8(s + 41, 3).u8(s + 40, 0x11); },
+         true},
+        {"class code 8", [&](MessageBuilder& m) { m.u8(s + 41, 8); }, false},
+        {"layer 10000", [&](MessageBuilder& m) { m.u32(s + 42, 10000); }, true},
+        {"layer 5", [&](MessageBuilder& m) { m.u32(s + 42, 5); }, false},
+        {"type 23", [&](MessageBuilder& m) { m.u8(s + 46, 23); }, false},
+        {"variant 255 for type 0", [&](MessageBuilder& m) { m.u8(s + 47, 255); }, false},
+        {"variant 6", [&](MessageBuilder& m) { m.u8(s + 47, 6); }, false},
+        {"extra state 4", [&](MessageBuilder& m) { m.u8(s + 48, 4); }, false},
+        {"hull class 21", [&](MessageBuilder& m) { m.u8(s + 49, 21); }, true},
+        {"hull class 22", [&](MessageBuilder& m) { m.u8(s + 49, 22); }, false},
+    });
+}
+
+TEST(ZoneSnapshot, ShotWreckPickupAndFieldMutations) {
+    const size_t o = kShot, w = kWreck, c = kPickup, f = kField;
+    const std::array<ItemRecord, 7> systems = makeStockShipSystems(1);
+    const ItemRecord& goodItem = systems[0];
+    ASSERT_TRUE(goodItem.isValid(true));
+    expectMutations({
+        {"shot owner 0", [&](MessageBuilder& m) { m.u32(o + 4, 0); }, false},
+        {"shot life 120.5", [&](MessageBuilder& m) { m.f32(o + 24, 120.5f); }, false},
+        {"shot of another instance", [&](MessageBuilder& m) { m.u32(o + 28, 4243); }, false},
+        {"shot level 5", [&](MessageBuilder& m) { m.u8(o + 33, 5); }, false},
+        {"shot kind 1 with level", [&](MessageBuilder& m) { m.u8(o + 39, 1); }, false},
+        {"shot kind 1 without level", [&](MessageBuilder& m) { m.u8(o + 39, 1).u8(o + 33, 0); },
+         true},
+        {"shot kind 3", [&](MessageBuilder& m) { m.u8(o + 39, 3).u8(o + 33, 0); }, false},
+        {"shot scale 3.5", [&](MessageBuilder& m) { m.f32(o + 41, 3.5f); }, false},
+        {"shot value 10000", [&](MessageBuilder& m) { m.u16(o + 45, 10000); }, false},
+        {"wreck radius 9", [&](MessageBuilder& m) { m.f32(w + 12, 9); }, false},
+        {"wreck radius 151", [&](MessageBuilder& m) { m.f32(w + 12, 151); }, false},
+        {"wreck bits 0 and 1, amount 1", [&](MessageBuilder& m) { m.u8(w + 30, 3).u32(w + 31, 1); },
+         false},
+        {"wreck bits 0 and 1, amount 0",
+         [&](MessageBuilder& m) { m.u8(w + 30, 3).u32(w + 31, 0).f32(w + 12, 600); }, true},
+        {"wreck bit 1 alone", [&](MessageBuilder& m) { m.u8(w + 30, 2).u32(w + 31, 0); }, false},
+        {"wreck count without bit 0", [&](MessageBuilder& m) { m.u8(w + 29, 1); }, false},
+        {"wreck count 79 with bit 0", [&](MessageBuilder& m) { m.u8(w + 29, 79).u8(w + 30, 1); },
+         true},
+        {"wreck first value NaN", [&](MessageBuilder& m) { m.f32(w + 16, kNaN); }, false},
+        {"wreck third value -501", [&](MessageBuilder& m) { m.f32(w + 24, -501); }, false},
+        {"wreck amount 20001", [&](MessageBuilder& m) { m.u32(w + 31, 20001); }, false},
+        {"pickup kind 1", [&](MessageBuilder& m) { m.u8(c + 12, 1); }, false},
+        {"pickup kind 13", [&](MessageBuilder& m) { m.u8(c + 12, 13); }, true},
+        {"pickup kind 9, bad item", [&](MessageBuilder& m) { m.u8(c + 12, 9).u8(c + 14, 200); },
+         false},
+        {"pickup kind 9, good item",
+         [&](MessageBuilder& m) {
+             m.u8(c + 12, 9);
+             writeItemBytes(m, c + 14, goodItem);
+         },
+         true},
+        {"pickup blueprint", [&](MessageBuilder& m) { m.u8(c + 12, 10).u32(c + 28, 1); }, true},
+        {"pickup blueprint of 2", [&](MessageBuilder& m) { m.u8(c + 12, 10).u32(c + 28, 2); },
+         false},
+        {"pickup blueprint kind 3",
+         [&](MessageBuilder& m) { m.u8(c + 12, 10).u32(c + 28, 1).u8(c + 14, 3); }, false},
+        {"pickup hull core 7",
+         [&](MessageBuilder& m) { m.u8(c + 12, 11).u32(c + 28, 1).u8(c + 14, 7); }, true},
+        {"pickup hull core with size",
+         [&](MessageBuilder& m) { m.u8(c + 12, 11).u32(c + 28, 1).u8(c + 14, 7).u8(c + 16, 1); },
+         false},
+        {"pickup amount 0", [&](MessageBuilder& m) { m.u32(c + 28, 0); }, false},
+        {"pickup life 180.2", [&](MessageBuilder& m) { m.f32(c + 32, 180.2f); }, false},
+        {"supply life 600", [&](MessageBuilder& m) { m.u8(c + 12, 12).f32(c + 32, 600); }, true},
+        {"kind-12 flag on kind 0", [&](MessageBuilder& m) { m.u8(c + 40, 1); }, false},
+        {"kind-12 flag on kind 12", [&](MessageBuilder& m) { m.u8(c + 12, 12).u8(c + 40, 1); },
+         true},
+        {"field radius 99", [&](MessageBuilder& m) { m.f32(f + 12, 99); }, false},
+        {"field of another instance", [&](MessageBuilder& m) { m.u32(f + 20, 1); }, false},
+        {"field strength 34", [&](MessageBuilder& m) { m.u8(f + 24, 34); }, false},
+        {"field strength 100", [&](MessageBuilder& m) { m.u8(f + 24, 100); }, true},
+        {"field strength 101", [&](MessageBuilder& m) { m.u8(f + 24, 101); }, false},
+    });
+}
+
+TEST(ZoneSnapshot, RecordValidatorsNeedTheirExactSize) {
+    MessageBuilder m = snapshotFixture();
+    const auto bytes = m.span();
+    EXPECT_TRUE(isValidReplicatedShip(bytes.subspan(kShip, 50)));
+    EXPECT_FALSE(isValidReplicatedShip(bytes.subspan(kShip, 49)));
+    EXPECT_FALSE(isValidZonePilot(bytes.subspan(kPilot, 175)));
+}
+
+}  // namespace
+}  // namespace halcyra
