@@ -109,7 +109,7 @@ bool resizeMainTarget(GameClient* client) {
 void shutdownClient(GameClient* client) {
     closeCompanionWindow(client, false);
     client->network.shutdown();
-    client->audio = AudioEngine{};
+    releaseAudioVoices(&client->audio);
     client->textOverlay.releaseTarget();
     platform::destroyGpuDevice(client->device);
     client->device = nullptr;
