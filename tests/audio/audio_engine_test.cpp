@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/game_client.h"
@@ -288,6 +290,19 @@ TEST_F(AudioEngineTest, ShutdownReleasesEverythingAndAStartCanFollow) {
         EXPECT_EQ(slot.voice, nullptr);
         EXPECT_TRUE(slot.samples.empty());
     }
+}
+
+TEST_F(AudioEngineTest, TheDeviceMixesOnItsOwnThread) {
+    AudioEngine audio;
+    ASSERT_TRUE(audio.initAudio(folder_));
+    audio.playLaser();
+    audio.setThrusterLoop(true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (state(audio, SoundLaser).playing && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(state(audio, SoundLaser).playing);
+    EXPECT_TRUE(state(audio, SoundThruster).playing);
+    releaseAudioVoices(&audio);
 }
 
 TEST_F(AudioEngineTest, AClientWithoutAnAudioDeviceRunsSilent) {
