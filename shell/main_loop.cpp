@@ -110,7 +110,7 @@ bool resizeMainTarget(GameClient* client) {
 void shutdownClient(GameClient* client) {
     closeCompanionWindow(client, false);
     client->network.shutdown();
-    client->audio = AudioEngine{};
+    releaseAudioVoices(&client->audio);
     client->textOverlay.releaseTarget();
     releaseGraphicsObjects(client);
     platform::destroyGpuDevice(client->device);
