@@ -4,6 +4,7 @@
 #include "render/graphics_startup.h"
 #include "render/texture_catalog.h"
 #include "shell/game_client.h"
+#include "shell/image_loading.h"
 
 namespace halcyra {
 
@@ -94,7 +95,10 @@ constexpr platform::VertexElement kSpriteElements[] = {
 
 bool loadSpriteResources(GameClient* client) {
     if (!buildSpritePipeline(client)) return false;
-    return loadTextureCatalog(client);
+    if (!loadTextureCatalog(client)) return false;
+    // A client without sound still plays: the result is not a reason to stop.
+    client->audio.initAudio(assetsRoot() / "audio");
+    return true;
 }
 
 bool buildSpritePipeline(GameClient* client) {

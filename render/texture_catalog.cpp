@@ -1,6 +1,11 @@
 #include "render/texture_catalog.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 #include "platform/gpu/gpu_device.h"
@@ -307,7 +312,106 @@ platform::GpuTexture* itemIconTexture(const GameClient* client, int kind) {
 }
 
 bool loadTextureCatalog(GameClient* client) {
-    const std::filesystem::path root = assetsRoot();
+    return loadTextureCatalog(client, assetsRoot());
+}
+
+namespace {
+
+// Pictures are decoded and reduced on worker threads a few files ahead of the device, which takes
+// them strictly in the plan's order: the first file that fails in that order is still the one
+// named, and no more than a few decoded pictures wait in memory at once.
+class PictureQueue {
+public:
+    PictureQueue(const std::filesystem::path& root, std::vector<const TextureLoadStep*> files)
+        : root_(root), files_(std::move(files)), pictures_(files_.size()), done_(files_.size(), 0) {
+        const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned workers = std::min(hardware, 8u);
+        lookAhead_ = static_cast<size_t>(workers) * 2;
+        for (unsigned i = 0; i < workers; ++i) {
+            try {
+                threads_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;  // fewer helpers (or none: the device's thread then decodes for itself)
+            }
+        }
+    }
+
+    ~PictureQueue() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    // The decoded picture of file i, waiting for it when a worker is still at it.
+    DecodedPicture* take(size_t i) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (threads_.empty() && !done_[i]) {
+            lock.unlock();
+            decodePicture(root_ / files_[i]->path, files_[i]->mipLimit, &pictures_[i]);
+            return &pictures_[i];
+        }
+        changed_.wait(lock, [&] { return done_[i] != 0; });
+        return &pictures_[i];
+    }
+
+    // File i has gone to the device: its memory is free and the workers may go further.
+    void release(size_t i) {
+        pictures_[i] = DecodedPicture{};
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            consumed_ = i + 1;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    void work() {
+        while (true) {
+            size_t i = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [&] {
+                    return stop_ || (next_ < files_.size() && next_ < consumed_ + lookAhead_);
+                });
+                if (stop_) return;
+                i = next_++;
+            }
+            decodePicture(root_ / files_[i]->path, files_[i]->mipLimit, &pictures_[i]);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                done_[i] = 1;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const std::filesystem::path root_;
+    const std::vector<const TextureLoadStep*> files_;
+    std::vector<DecodedPicture> pictures_;
+    std::vector<uint8_t> done_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t next_ = 0;
+    size_t consumed_ = 0;
+    size_t lookAhead_ = 2;
+    bool stop_ = false;
+};
+
+}  // namespace
+
+bool loadTextureCatalog(GameClient* client, const std::filesystem::path& root) {
+    std::vector<const TextureLoadStep*> files;
+    files.reserve(kTextureAssetCount);
+    for (const TextureLoadStep& step : textureLoadPlan()) {
+        if (step.sharedFrom < 0) files.push_back(&step);
+    }
+    PictureQueue queue(root, files);
+    size_t file = 0;
     for (const TextureLoadStep& step : textureLoadPlan()) {
         platform::GpuTexture*& slot = client->textures.slots[static_cast<size_t>(step.slot)];
         if (step.sharedFrom >= 0) {
@@ -317,7 +421,10 @@ bool loadTextureCatalog(GameClient* client) {
             slot = platform::retainTexture(source);
             continue;
         }
-        if (!loadImageTexture(client, root / step.path, &slot, step.mipLimit)) return false;
+        const bool uploaded = uploadPicture(client, root / step.path, queue.take(file), &slot);
+        queue.release(file);
+        ++file;
+        if (!uploaded) return false;
     }
     return true;
 }

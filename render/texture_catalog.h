@@ -2,6 +2,7 @@
 // Every picture the client shows: loaded once at start-up into fixed slots, read by role or index.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -172,5 +173,6 @@ platform::GpuTexture* itemIconTexture(const GameClient* client, int kind);
 // Loads every picture of the plan, then starts the audio engine; false at the first picture that
 // fails, with the start-up error text set.
 bool loadTextureCatalog(GameClient* client);
+bool loadTextureCatalog(GameClient* client, const std::filesystem::path& assetsFolder);
 
 }  // namespace halcyra

@@ -55,45 +55,64 @@ void buildMipChain(std::vector<MipLevel>* levels, int mipLimit) {
     }
 }
 
-bool loadImageTexture(GameClient* client, const std::filesystem::path& path,
-                      platform::GpuTexture** slot, int mipLimit) {
+void decodePicture(const std::filesystem::path& path, int mipLimit, DecodedPicture* picture) {
     platform::DecodedImage image;
     platform::ImageError error = platform::ImageError::None;
-    uint32_t code = 0;
-    if (!platform::decodePng(path, &image, &error, &code)) {
-        switch (error) {
-            case platform::ImageError::FrameUndecodable:
-                return setGraphicsError(client, "A required image frame could not be decoded.",
-                                        code);
-            case platform::ImageError::NotConvertible:
-                return setGraphicsError(client, "A required image could not be converted to RGBA.",
-                                        code);
-            case platform::ImageError::InvalidDimensions:
-                return setGraphicsError(client, "A required image has invalid dimensions.", code);
-            case platform::ImageError::PixelsUndecodable:
-                return setGraphicsError(client, "A required image could not be decoded.", code);
-            default:
-                client->startupError =
-                    "A required image is missing or unreadable:\n\n" + path.string();
-                return false;
-        }
+    picture->levels.clear();
+    picture->code = 0;
+    if (!platform::decodePng(path, &image, &error, &picture->code)) {
+        picture->error = static_cast<int>(error);
+        return;
     }
-    std::vector<MipLevel> levels(1);
-    levels[0].width = image.width;
-    levels[0].height = image.height;
-    levels[0].rgba = std::move(image.rgba);
-    buildMipChain(&levels, mipLimit);
+    picture->error = static_cast<int>(platform::ImageError::None);
+    picture->levels.resize(1);
+    picture->levels[0].width = image.width;
+    picture->levels[0].height = image.height;
+    picture->levels[0].rgba = std::move(image.rgba);
+    buildMipChain(&picture->levels, mipLimit);
+}
 
+bool uploadPicture(GameClient* client, const std::filesystem::path& path, DecodedPicture* picture,
+                   platform::GpuTexture** slot) {
+    const uint32_t code = picture->code;
+    switch (static_cast<platform::ImageError>(picture->error)) {
+        case platform::ImageError::None:
+            break;
+        case platform::ImageError::FrameUndecodable:
+            return setGraphicsError(client, "A required image frame could not be decoded.", code);
+        case platform::ImageError::NotConvertible:
+            return setGraphicsError(client, "A required image could not be converted to RGBA.",
+                                    code);
+        case platform::ImageError::InvalidDimensions:
+            return setGraphicsError(client, "A required image has invalid dimensions.", code);
+        case platform::ImageError::PixelsUndecodable:
+            return setGraphicsError(client, "A required image could not be decoded.", code);
+        default:
+            client->startupError = "A required image is missing or unreadable:\n\n" + path.string();
+            return false;
+    }
     std::vector<platform::TextureLevel> upload;
-    upload.reserve(levels.size());
-    for (const MipLevel& level : levels)
+    upload.reserve(picture->levels.size());
+    for (const MipLevel& level : picture->levels)
         upload.push_back({level.width, level.height, level.rgba.data()});
-    platform::GpuTexture* texture = platform::createTexture(client->device, upload, &code);
+    uint32_t createCode = 0;
+    platform::GpuTexture* texture = platform::createTexture(client->device, upload, &createCode);
+    // The levels are not needed once the device holds them.
+    picture->levels.clear();
+    picture->levels.shrink_to_fit();
     if (texture == nullptr)
-        return setGraphicsError(client, "Direct3D could not create a required texture.", code);
+        return setGraphicsError(client, "Direct3D could not create a required texture.",
+                                createCode);
     platform::releaseTexture(*slot);
     *slot = texture;
     return true;
+}
+
+bool loadImageTexture(GameClient* client, const std::filesystem::path& path,
+                      platform::GpuTexture** slot, int mipLimit) {
+    DecodedPicture picture;
+    decodePicture(path, mipLimit, &picture);
+    return uploadPicture(client, path, &picture, slot);
 }
 
 }  // namespace halcyra

@@ -25,6 +25,21 @@ struct MipLevel {
 // (0 = down to 1 x 1). Colours are averaged by coverage, so transparent texels do not darken edges.
 void buildMipChain(std::vector<MipLevel>* levels, int mipLimit);
 
+// A picture decoded and reduced on the processor, ready to upload, or the reason it is not.
+struct DecodedPicture {
+    std::vector<MipLevel> levels;
+    int error = 0;  // platform::ImageError
+    uint32_t code = 0;
+};
+
+// The processor half of loading: decode and build the chain. Safe on any thread.
+void decodePicture(const std::filesystem::path& path, int mipLimit, DecodedPicture* picture);
+
+// The device half: uploads a decoded picture into `slot` (left unchanged on failure), or sets the
+// start-up error text for the picture's failure; false on failure.
+bool uploadPicture(GameClient* client, const std::filesystem::path& path, DecodedPicture* picture,
+                   platform::GpuTexture** slot);
+
 // Loads one picture into `slot` (left unchanged on failure); false with the start-up error text
 // set.
 bool loadImageTexture(GameClient* client, const std::filesystem::path& path,
