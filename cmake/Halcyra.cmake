@@ -27,7 +27,8 @@ function(halcyra_library target)
   set_target_properties(${target} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
 endfunction()
 
-# halcyra_test(<target> [DEPS <libs...>] [LABELS <labels...>])
+# halcyra_test(<target> [DEPS <libs...>] [LABELS <label>])
+# Labels: "unit" (the default), "gpu" for tests that draw through Mesa's software rasteriser.
 # One GoogleTest executable of the *_test.cpp files inside the calling folder.
 function(halcyra_test target)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
@@ -37,6 +38,12 @@ function(halcyra_test target)
   target_link_libraries(${target} PRIVATE halcyra_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
+  endif()
+  # One label per group: the discovered tests' properties pass through a script that keeps only
+  # the first entry of a list.
+  list(LENGTH ARG_LABELS label_count)
+  if(label_count GREATER 1)
+    message(FATAL_ERROR "${target}: give one label (unit, gpu, ...)")
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}")

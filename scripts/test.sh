@@ -23,10 +23,10 @@ echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DHALCYRA_SANITIZE=ON -DHALCYRA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
-echo "== unit tests under sanitizers"
+echo "== unit and gpu tests under sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-"${xvfb[@]}" ctest --test-dir "$root/build-asan" -L unit -LE gpu --output-on-failure -j "$jobs" --timeout 600
+"${xvfb[@]}" ctest --test-dir "$root/build-asan" -L unit --output-on-failure -j "$jobs" --timeout 600
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1" \
   "${xvfb[@]}" ctest --test-dir "$root/build-asan" -L gpu --output-on-failure -j "$jobs" --timeout 600
