@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "net/pilot_name.h"
+#include "net/wire_fields.h"
 #include "platform/files/files.h"
 
 namespace halcyra {
@@ -16,10 +16,6 @@ constexpr size_t kNameOffset = 8;
 constexpr size_t kPasskeyOffset = 28;
 static_assert(kPasskeyOffset + 32 == kPasskeyPlaintextSize);
 
-bool allZero(std::span<const uint8_t> bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
-}
-
 // Wipes a stack buffer on every way out of the function.
 template <size_t N>
 struct WipedBuffer {
@@ -28,15 +24,6 @@ struct WipedBuffer {
 };
 
 }  // namespace
-
-bool isValidPilotNameField(std::span<const uint8_t> field) {
-    if (field.size() != kPasskeyNameFieldSize) return false;
-    const auto nul = std::find(field.begin(), field.end(), uint8_t{0});
-    if (nul == field.end()) return false;
-    const std::string_view name(reinterpret_cast<const char*>(field.data()),
-                                static_cast<size_t>(nul - field.begin()));
-    return checkPilotName(name) == PilotNameOk;
-}
 
 platform::ProtectKeyStore passkeyKeyStore(const std::filesystem::path& passkeyPath) {
     platform::ProtectKeyStore store;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/wire_fields.h"
 #include "platform/protect/protect.h"
 
 namespace halcyra {
@@ -20,7 +21,7 @@ struct DevicePasskey {
 };
 
 inline constexpr size_t kPasskeyPlaintextSize = 60;
-inline constexpr size_t kPasskeyNameFieldSize = 20;
+inline constexpr size_t kPasskeyNameFieldSize = kPilotNameFieldBytes;
 inline constexpr size_t kPasskeyFileMaxSize = 16384;
 
 // Bound to every sealed passkey record as additional data: it names the record's purpose and is
@@ -28,9 +29,6 @@ inline constexpr size_t kPasskeyFileMaxSize = 16384;
 inline constexpr uint8_t kPasskeyRecordContext[24] = {'H', 'a', 'l', 'c', 'y', 'r', 'a', 'A',
                                                       'r', 'e', 'n', 'a', ' ', 'p', 'a', 's',
                                                       's', 'k', 'e', 'y', ' ', 'v', '0', '1'};
-
-// True when the 20-byte field holds a NUL and the name before it passes the pilot-name rule.
-bool isValidPilotNameField(std::span<const uint8_t> field);
 
 // Reads the file into `passkey`; true when a passkey was loaded. Every failure leaves the record
 // empty (and says nothing: the login screen then asks for the password).

@@ -1,5 +1,7 @@
 #include "shell/passkey_file.h"
 
+#include "net/wire_fields.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
