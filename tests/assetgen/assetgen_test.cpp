@@ -69,8 +69,8 @@ size_t lightTexelsBeyondTheBleed(const Image& image) {
 // Every file the generator writes, relative to the assets folder.
 std::vector<std::string> allFiles() {
     std::vector<std::string> files;
-    for (const AssetSpec& spec : kPictures)
-        files.emplace_back(spec.path);
+    for (const AssetSpec& asset : kPictures)
+        files.emplace_back(asset.path);
     for (std::string_view s : kSoundFiles)
         files.emplace_back(s);
     files.emplace_back(kWindowIconFile);
@@ -87,21 +87,21 @@ protected:
 TEST(AssetCatalogue, NamesAreUniqueAndFollowTheIndexRules) {
     std::set<std::string_view> seen;
     int perFaction[6] = {};
-    for (const AssetSpec& spec : kPictures) {
-        EXPECT_TRUE(seen.insert(spec.path).second) << spec.path;
-        EXPECT_GT(spec.width, 0);
-        EXPECT_GT(spec.height, 0);
-        if (spec.art == Art::Faction || spec.art == Art::Background) ++perFaction[spec.a];
-        if (spec.art == Art::ModularShip) {
+    for (const AssetSpec& asset : kPictures) {
+        EXPECT_TRUE(seen.insert(asset.path).second) << asset.path;
+        EXPECT_GT(asset.width, 0);
+        EXPECT_GT(asset.height, 0);
+        if (asset.art == Art::Faction || asset.art == Art::Background) ++perFaction[asset.a];
+        if (asset.art == Art::ModularShip) {
             int b = 0, w = 0, n = 0, t = 0;
-            const std::string path(spec.path);
+            const std::string path(asset.path);
             ASSERT_EQ(
                 std::sscanf(path.c_str(), "modular_ships/ship_b%d_w%d_n%d_t%d.png", &b, &w, &n, &t),
                 4);
-            EXPECT_EQ(spec.a, 27 * (b - 1) + 9 * (w - 1) + 3 * (n - 1) + (t - 1)) << path;
+            EXPECT_EQ(asset.a, 27 * (b - 1) + 9 * (w - 1) + 3 * (n - 1) + (t - 1)) << path;
         }
-        if (spec.art == Art::Faction && spec.b < 20) {
-            EXPECT_NE(spec.path.find(kFactionFolders[spec.a]), std::string_view::npos) << spec.path;
+        if (asset.art == Art::Faction && asset.b < 20) {
+            EXPECT_NE(asset.path.find(kFactionFolders[asset.a]), std::string_view::npos) << asset.path;
         }
     }
     for (int count : perFaction)
@@ -109,18 +109,18 @@ TEST(AssetCatalogue, NamesAreUniqueAndFollowTheIndexRules) {
 }
 
 TEST_F(BuiltAssets, PicturesDecodeAtTheirSizeAndStayDarkUnderTransparency) {
-    for (const AssetSpec& spec : kPictures) {
-        const fs::path path = root_ / spec.path;
+    for (const AssetSpec& asset : kPictures) {
+        const fs::path path = root_ / asset.path;
         const std::vector<uint8_t> head = readBytes(path);
-        ASSERT_GT(head.size(), 33u) << spec.path;
-        EXPECT_EQ(head[24], 8) << spec.path << ": 8 bits per channel";
-        EXPECT_EQ(head[25], 6) << spec.path << ": RGBA";
+        ASSERT_GT(head.size(), 33u) << asset.path;
+        EXPECT_EQ(head[24], 8) << asset.path << ": 8 bits per channel";
+        EXPECT_EQ(head[25], 6) << asset.path << ": RGBA";
         Image image;
         std::string error;
         ASSERT_TRUE(readPng(path, image, error)) << error;
-        EXPECT_EQ(image.width, spec.width) << spec.path;
-        EXPECT_EQ(image.height, spec.height) << spec.path;
-        EXPECT_EQ(lightTexelsBeyondTheBleed(image), 0u) << spec.path;
+        EXPECT_EQ(image.width, asset.width) << asset.path;
+        EXPECT_EQ(image.height, asset.height) << asset.path;
+        EXPECT_EQ(lightTexelsBeyondTheBleed(image), 0u) << asset.path;
     }
     Image icon;
     std::string error;
@@ -130,11 +130,11 @@ TEST_F(BuiltAssets, PicturesDecodeAtTheirSizeAndStayDarkUnderTransparency) {
 }
 
 TEST_F(BuiltAssets, BackgroundsAreOpaqueDarkAndDetailedAtTheSampledMipLevel) {
-    for (const AssetSpec& spec : kPictures) {
-        if (spec.art != Art::Background && spec.path != "deep_space_background.png") continue;
+    for (const AssetSpec& asset : kPictures) {
+        if (asset.art != Art::Background && asset.path != "deep_space_background.png") continue;
         Image image;
         std::string error;
-        ASSERT_TRUE(readPng(root_ / spec.path, image, error)) << error;
+        ASSERT_TRUE(readPng(root_ / asset.path, image, error)) << error;
         // Mean over 32x32 blocks: what mip level 5 holds.
         const int bw = image.width / 32, bh = image.height / 32;
         double sum = 0, sumSq = 0, maxLum = 0;
@@ -145,7 +145,7 @@ TEST_F(BuiltAssets, BackgroundsAreOpaqueDarkAndDetailedAtTheSampledMipLevel) {
                     for (int x = 0; x < 32; ++x) {
                         const uint8_t* p =
                             &image.rgba[((size_t(by) * 32 + y) * image.width + bx * 32 + x) * 4];
-                        ASSERT_EQ(p[3], 255) << spec.path;
+                        ASSERT_EQ(p[3], 255) << asset.path;
                         lum += (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
                     }
                 }
@@ -156,22 +156,22 @@ TEST_F(BuiltAssets, BackgroundsAreOpaqueDarkAndDetailedAtTheSampledMipLevel) {
             }
         }
         const double n = double(bw) * bh, mean = sum / n, sd = std::sqrt(sumSq / n - mean * mean);
-        EXPECT_GE(mean, 0.01) << spec.path;
-        EXPECT_LE(mean, 0.12) << spec.path;
-        EXPECT_LE(maxLum, 0.18) << spec.path;
-        EXPECT_GT(sd, 0.005) << spec.path << ": flat at mip level 5";
+        EXPECT_GE(mean, 0.01) << asset.path;
+        EXPECT_LE(mean, 0.12) << asset.path;
+        EXPECT_LE(maxLum, 0.18) << asset.path;
+        EXPECT_GT(sd, 0.005) << asset.path << ": flat at mip level 5";
     }
 }
 
 // The class pictures are drawn from the collision outlines: just inside an outline the hull
 // is solid, and well outside it (away from the nozzles at the rear) the picture is empty.
 TEST_F(BuiltAssets, ClassPicturesMatchTheirCollisionOutlines) {
-    for (const AssetSpec& spec : kPictures) {
-        if (spec.art != Art::ClassShip) continue;
-        const int hullClass = spec.a;
+    for (const AssetSpec& asset : kPictures) {
+        if (asset.art != Art::ClassShip) continue;
+        const int hullClass = asset.a;
         Image image;
         std::string error;
-        ASSERT_TRUE(readPng(root_ / spec.path, image, error)) << error;
+        ASSERT_TRUE(readPng(root_ / asset.path, image, error)) << error;
         const double half = shipClass(hullClass).drawSize / kReferenceZoom;
         auto texelAlpha = [&](double x, double y) {
             double u, v;  // 0..1 across the picture
@@ -197,9 +197,9 @@ TEST_F(BuiltAssets, ClassPicturesMatchTheirCollisionOutlines) {
         }
         for (uint32_t i = 0; i < shape.count; ++i) {
             const OutlinePoint p = shape.points[i];
-            EXPECT_EQ(texelAlpha(p.x * 0.85, p.y * 0.85), 255) << spec.path << " point " << i;
+            EXPECT_EQ(texelAlpha(p.x * 0.85, p.y * 0.85), 255) << asset.path << " point " << i;
             if (p.x > minX + 0.2f * (maxX - minX)) {
-                EXPECT_EQ(texelAlpha(p.x * 1.12, p.y * 1.12), 0) << spec.path << " point " << i;
+                EXPECT_EQ(texelAlpha(p.x * 1.12, p.y * 1.12), 0) << asset.path << " point " << i;
             }
         }
     }
