@@ -101,7 +101,8 @@ TEST(AssetCatalogue, NamesAreUniqueAndFollowTheIndexRules) {
             EXPECT_EQ(asset.a, 27 * (b - 1) + 9 * (w - 1) + 3 * (n - 1) + (t - 1)) << path;
         }
         if (asset.art == Art::Faction && asset.b < 20) {
-            EXPECT_NE(asset.path.find(kFactionFolders[asset.a]), std::string_view::npos) << asset.path;
+            EXPECT_NE(asset.path.find(kFactionFolders[asset.a]), std::string_view::npos)
+                << asset.path;
         }
     }
     for (int count : perFaction)

@@ -545,8 +545,8 @@ void paintMotif(cairo_t* cr, Motif motif, Rgb c) {
     }
 }
 
-Image iconCanvas(const AssetSpec& spec, Rgb accent, auto&& draw) {
-    Canvas canvas(spec.width, spec.height);
+Image iconCanvas(const AssetSpec& asset, Rgb accent, auto&& draw) {
+    Canvas canvas(asset.width, asset.height);
     useUnitFrame(canvas);
     badge(canvas.cr, accent);
     draw(canvas.cr);
@@ -559,19 +559,19 @@ void paintIconMotif(cairo_t* cr, Motif motif, Rgb accent) {
     paintMotif(cr, motif, accent);
 }
 
-Image paintIcon(const AssetSpec& spec) {
-    const Rgb accent = accentColour(static_cast<Accent>(spec.b));
-    return iconCanvas(spec, accent,
-                      [&](cairo_t* cr) { paintMotif(cr, static_cast<Motif>(spec.a), accent); });
+Image paintIcon(const AssetSpec& asset) {
+    const Rgb accent = accentColour(static_cast<Accent>(asset.b));
+    return iconCanvas(asset, accent,
+                      [&](cairo_t* cr) { paintMotif(cr, static_cast<Motif>(asset.a), accent); });
 }
 
-Image paintSystemIcon(const AssetSpec& spec) {
+Image paintSystemIcon(const AssetSpec& asset) {
     static constexpr Accent kAccents[8] = {Accent::Hull,    Accent::Energy,  Accent::Propulsion,
                                            Accent::Other,   Accent::Sensors, Accent::Weapons,
                                            Accent::Shields, Accent::Other};
-    const int system = spec.a;
+    const int system = asset.a;
     const Rgb accent = accentColour(kAccents[system]);
-    return iconCanvas(spec, accent, [&](cairo_t* cr) {
+    return iconCanvas(asset, accent, [&](cairo_t* cr) {
         switch (system) {
             case 0:
                 paintMotif(cr, Motif::BallisticArmor, accent);
@@ -610,12 +610,12 @@ Image paintSystemIcon(const AssetSpec& spec) {
     });
 }
 
-Image paintCoreVariant(const AssetSpec& spec) {
-    const int kind = spec.a, variant = spec.b;
+Image paintCoreVariant(const AssetSpec& asset) {
+    const int kind = asset.a, variant = asset.b;
     static constexpr Accent kAccents[6] = {Accent::Propulsion, Accent::Hull,    Accent::Energy,
                                            Accent::Energy,     Accent::Shields, Accent::Sensors};
     const Rgb accent = accentColour(kAccents[kind - 32]);
-    return iconCanvas(spec, accent, [&](cairo_t* cr) {
+    return iconCanvas(asset, accent, [&](cairo_t* cr) {
         // A core: a chip whose face pattern tells the variants apart.
         setColour(cr, scale(accent, 0.35));
         roundedRect(cr, -0.48, -0.48, 0.96, 0.96, 0.1);
@@ -671,13 +671,13 @@ Image paintCoreVariant(const AssetSpec& spec) {
     });
 }
 
-Image paintResource(const AssetSpec& spec) {
-    const int resource = spec.a;
+Image paintResource(const AssetSpec& asset) {
+    const int resource = asset.a;
     const Rgb c = kResourceColours[static_cast<size_t>(resource)];
-    Canvas canvas(spec.width, spec.height);
+    Canvas canvas(asset.width, asset.height);
     cairo_t* cr = canvas.cr;
     useUnitFrame(canvas);
-    Rng rng = rngFor(spec.path);
+    Rng rng = rngFor(asset.path);
     // A faceted crystal chunk; the facets are lighter and darker shades of the colour.
     const int n = 7 + resource;
     double r[12];
@@ -702,7 +702,7 @@ Image paintResource(const AssetSpec& spec) {
     return finishSprite(canvas);
 }
 
-Image paintUpgradeIcon(const AssetSpec& spec) {
+Image paintUpgradeIcon(const AssetSpec& asset) {
     static constexpr Motif kMotifs[10] = {
         Motif::BoostThruster,  Motif::BlinkThrusters, Motif::ShieldShunt, Motif::OverchargeReactor,
         Motif::BallisticArmor, Motif::RailKestrel,    Motif::BasicSlugs,  Motif::MissileViper,
@@ -710,9 +710,9 @@ Image paintUpgradeIcon(const AssetSpec& spec) {
     static constexpr Accent kAccents[10] = {
         Accent::Propulsion, Accent::Propulsion, Accent::Shields, Accent::Energy,  Accent::Hull,
         Accent::Weapons,    Accent::Weapons,    Accent::Weapons, Accent::Weapons, Accent::Hull};
-    const int upgrade = spec.a;
+    const int upgrade = asset.a;
     const Rgb accent = accentColour(kAccents[upgrade]);
-    return iconCanvas(spec, accent, [&](cairo_t* cr) {
+    return iconCanvas(asset, accent, [&](cairo_t* cr) {
         paintMotif(cr, kMotifs[upgrade], accent);
         // An upgrade chevron under every motif.
         setColour(cr, kWhite, 0.9);

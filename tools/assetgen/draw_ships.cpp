@@ -665,11 +665,11 @@ void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, in
     cairo_restore(cr);
 }
 
-Image paintClassShip(const AssetSpec& spec) {
-    const int hullClass = spec.a;
-    Canvas canvas(spec.width, spec.height);
+Image paintClassShip(const AssetSpec& asset) {
+    const int hullClass = asset.a;
+    Canvas canvas(asset.width, asset.height);
     cairo_t* cr = canvas.cr;
-    Rng rng = rngFor(spec.path);
+    Rng rng = rngFor(asset.path);
     const Outline outline = outlineOf(hullShape(hullClass));
     const double drawSize = shipClass(hullClass).drawSize;
     if (hullClass == 19) {
@@ -691,9 +691,9 @@ Image paintClassShip(const AssetSpec& spec) {
     return finishShip(canvas);
 }
 
-Image paintPlayerShip(const AssetSpec& spec) {
-    Canvas canvas(spec.width, spec.height);
-    Rng rng = rngFor(spec.path);
+Image paintPlayerShip(const AssetSpec& asset) {
+    Canvas canvas(asset.width, asset.height);
+    Rng rng = rngFor(asset.path);
     useUnitFrame(canvas);
     HullStyle style = classStyle(1);
     style.accent = {0.3, 0.95, 0.55};
@@ -711,14 +711,14 @@ Image paintWindowIcon() {
     return finishShip(canvas);
 }
 
-Image paintGenericRaider(const AssetSpec& spec) {
+Image paintGenericRaider(const AssetSpec& asset) {
     static constexpr Rgb kAccents[10] = {{0.9, 0.22, 0.16}, {1.0, 0.76, 0.2},  {0.62, 0.3, 1.0},
                                          {0.4, 0.9, 1.0},   {1.0, 0.5, 0.12},  {0.95, 0.25, 0.8},
                                          {1.0, 0.92, 0.2},  {0.25, 0.55, 1.0}, {0.35, 0.95, 0.35},
                                          {0.8, 0.45, 0.25}};
-    const int row = std::clamp<int>(spec.a, 0, 9);
-    Canvas canvas(spec.width, spec.height);
-    Rng rng = rngFor(spec.path);
+    const int row = std::clamp<int>(asset.a, 0, 9);
+    Canvas canvas(asset.width, asset.height);
+    Rng rng = rngFor(asset.path);
     useUnitFrame(canvas);
     HullStyle style{};
     style.metal = row == 1 ? Rgb{0.5, 0.46, 0.42} : Rgb{0.42, 0.38, 0.38};
@@ -746,11 +746,11 @@ Image paintGenericRaider(const AssetSpec& spec) {
     return finishShip(canvas);
 }
 
-Image paintFactionPicture(const AssetSpec& spec) {
-    const int faction = spec.a, type = spec.b;
-    Canvas canvas(spec.width, spec.height);
+Image paintFactionPicture(const AssetSpec& asset) {
+    const int faction = asset.a, type = asset.b;
+    Canvas canvas(asset.width, asset.height);
     cairo_t* cr = canvas.cr;
-    Rng rng = rngFor(spec.path);
+    Rng rng = rngFor(asset.path);
     useUnitFrame(canvas);
     const Rgb colour = layerColour(faction);
     const Rgb accent = faction == 0 ? Rgb{0.95, 0.85, 0.6} : colour;
@@ -826,12 +826,12 @@ Image paintFactionPicture(const AssetSpec& spec) {
     return finishSprite(canvas);
 }
 
-Image paintModularShip(const AssetSpec& spec) {
-    const int index = spec.a;
+Image paintModularShip(const AssetSpec& asset) {
+    const int index = asset.a;
     const int body = index / 27, wings = (index / 9) % 3, nose = (index / 3) % 3, tail = index % 3;
-    Canvas canvas(spec.width, spec.height);
+    Canvas canvas(asset.width, asset.height);
     cairo_t* cr = canvas.cr;
-    Rng rng = rngFor(spec.path);
+    Rng rng = rngFor(asset.path);
     useUnitFrame(canvas);
     const Rgb metal = mix({0.6, 0.63, 0.68}, {0.75, 0.6, 0.45}, body * 0.3);
     const Rgb accent = std::array<Rgb, 3>{

@@ -351,11 +351,11 @@ void sheetOfShips(Canvas& canvas, int cols, int rows, bool busts, Rng& rng) {
 
 }  // namespace
 
-Image paintUiSingle(const AssetSpec& spec) {
-    Canvas canvas(spec.width, spec.height);
+Image paintUiSingle(const AssetSpec& asset) {
+    Canvas canvas(asset.width, asset.height);
     cairo_t* cr = canvas.cr;
-    Rng rng = rngFor(spec.path);
-    switch (static_cast<Single>(spec.a)) {
+    Rng rng = rngFor(asset.path);
+    switch (static_cast<Single>(asset.a)) {
         case Single::TitleScreen:
             titleScreen(canvas, rng);
             return finishOpaque(canvas);
@@ -389,12 +389,12 @@ Image paintUiSingle(const AssetSpec& spec) {
             stroke(cr, {0.2, 0.15, 0.1}, 0.1);
             break;
         case Single::InventoryBackdrop:
-            panelFrame(cr, 8, 8, spec.width - 16, spec.height - 16, {0.25, 0.6, 0.7});
+            panelFrame(cr, 8, 8, asset.width - 16, asset.height - 16, {0.25, 0.6, 0.7});
             for (int i = 1; i < 8; ++i) {
-                cairo_move_to(cr, 8 + i * (spec.width - 16) / 8.0, 16);
-                cairo_line_to(cr, 8 + i * (spec.width - 16) / 8.0, spec.height - 16);
-                cairo_move_to(cr, 16, 8 + i * (spec.height - 16) / 8.0);
-                cairo_line_to(cr, spec.width - 16, 8 + i * (spec.height - 16) / 8.0);
+                cairo_move_to(cr, 8 + i * (asset.width - 16) / 8.0, 16);
+                cairo_line_to(cr, 8 + i * (asset.width - 16) / 8.0, asset.height - 16);
+                cairo_move_to(cr, 16, 8 + i * (asset.height - 16) / 8.0);
+                cairo_line_to(cr, asset.width - 16, 8 + i * (asset.height - 16) / 8.0);
             }
             stroke(cr, {0.25, 0.6, 0.7}, 1.5, 0.4);
             break;
@@ -408,11 +408,11 @@ Image paintUiSingle(const AssetSpec& spec) {
             sheetOfShips(canvas, 4, 2, true, rng);
             break;
         case Single::StartPlanet:
-            planet(cr, spec.width / 2.0, spec.height / 2.0, spec.width * 0.44, {0.25, 0.55, 0.35},
-                   {0.9, 0.95, 0.8}, rng);
+            planet(cr, asset.width / 2.0, asset.height / 2.0, asset.width * 0.44,
+                   {0.25, 0.55, 0.35}, {0.9, 0.95, 0.8}, rng);
             break;
         case Single::DestinationPlanet:
-            planet(cr, spec.width / 2.0, spec.height / 2.0, spec.width * 0.44, {0.7, 0.45, 0.25},
+            planet(cr, asset.width / 2.0, asset.height / 2.0, asset.width * 0.44, {0.7, 0.45, 0.25},
                    {1.0, 0.85, 0.6}, rng);
             break;
         default:

@@ -410,20 +410,20 @@ void paintNebula(Canvas& canvas, Rgb hue, Rng& rng) {
     cairo_surface_mark_dirty(canvas.surface);
 }
 
-Image paintBackground(const AssetSpec& spec) {
-    Canvas canvas(spec.width, spec.height);
-    Rng rng = rngFor(spec.path);
-    paintNebula(canvas, layerColour(spec.a), rng);
+Image paintBackground(const AssetSpec& asset) {
+    Canvas canvas(asset.width, asset.height);
+    Rng rng = rngFor(asset.path);
+    paintNebula(canvas, layerColour(asset.a), rng);
     return finishOpaque(canvas);
 }
 
-Image paintAsteroidSheet(const AssetSpec& spec) {
+Image paintAsteroidSheet(const AssetSpec& asset) {
     const auto& kVeins = kResourceColours;
-    const int sheet = spec.a;
-    Canvas canvas(spec.width, spec.height);
+    const int sheet = asset.a;
+    Canvas canvas(asset.width, asset.height);
     cairo_t* cr = canvas.cr;
-    Rng rng = rngFor(spec.path);
-    const double cell = spec.width / 4.0;
+    Rng rng = rngFor(asset.path);
+    const double cell = asset.width / 4.0;
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {
             const int c = sheet * 16 + row * 4 + col;
@@ -439,12 +439,12 @@ Image paintAsteroidSheet(const AssetSpec& spec) {
     return finishSprite(canvas);
 }
 
-Image paintWorldSingle(const AssetSpec& spec) {
-    Canvas canvas(spec.width, spec.height);
+Image paintWorldSingle(const AssetSpec& asset) {
+    Canvas canvas(asset.width, asset.height);
     cairo_t* cr = canvas.cr;
-    Rng rng = rngFor(spec.path);
+    Rng rng = rngFor(asset.path);
     const Rgb steel{0.58, 0.6, 0.64};
-    switch (static_cast<Single>(spec.a)) {
+    switch (static_cast<Single>(asset.a)) {
         case Single::DeepSpace:
             paintNebula(canvas, layerColour(6), rng);
             return finishOpaque(canvas);

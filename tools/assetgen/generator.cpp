@@ -35,15 +35,15 @@ bool isUiPicture(Single s) {
     }
 }
 
-Image paintSingle(const AssetSpec& spec) {
-    const Single s = static_cast<Single>(spec.a);
-    if (s == Single::PlayerShip) return paintPlayerShip(spec);
+Image paintSingle(const AssetSpec& asset) {
+    const Single s = static_cast<Single>(asset.a);
+    if (s == Single::PlayerShip) return paintPlayerShip(asset);
     if (s == Single::EnemyShip || s == Single::EnemyGeneral) {
-        AssetSpec raider = spec;
+        AssetSpec raider = asset;
         raider.a = s == Single::EnemyShip ? 0 : 1;
         return paintGenericRaider(raider);
     }
-    return isUiPicture(s) ? paintUiSingle(spec) : paintWorldSingle(spec);
+    return isUiPicture(s) ? paintUiSingle(asset) : paintWorldSingle(asset);
 }
 
 // One file to write: a picture of the catalogue, a sound, or the window icon.
@@ -55,14 +55,14 @@ struct Job {
 
 bool runJob(const Job& job, const std::filesystem::path& root, std::string& error) {
     if (job.picture >= 0) {
-        const AssetSpec& spec = kPictures[static_cast<size_t>(job.picture)];
-        const Image image = paintPicture(spec);
+        const AssetSpec& asset = kPictures[static_cast<size_t>(job.picture)];
+        const Image image = paintPicture(asset);
         const std::vector<uint8_t> png = encodePng(image);
         if (png.empty()) {
-            error = "cannot encode " + std::string(spec.path);
+            error = "cannot encode " + std::string(asset.path);
             return false;
         }
-        return writeFile(root / spec.path, png, error);
+        return writeFile(root / asset.path, png, error);
     }
     if (job.sound >= 0) {
         const std::vector<float> samples = synthesiseSound(static_cast<Sound>(job.sound));
@@ -79,32 +79,32 @@ bool runJob(const Job& job, const std::filesystem::path& root, std::string& erro
 
 }  // namespace
 
-Image paintPicture(const AssetSpec& spec) {
-    switch (spec.art) {
+Image paintPicture(const AssetSpec& asset) {
+    switch (asset.art) {
         case Art::Single:
-            return paintSingle(spec);
+            return paintSingle(asset);
         case Art::Icon:
-            return paintIcon(spec);
+            return paintIcon(asset);
         case Art::Generic:
-            return paintGenericRaider(spec);
+            return paintGenericRaider(asset);
         case Art::SystemIcon:
-            return paintSystemIcon(spec);
+            return paintSystemIcon(asset);
         case Art::CoreVariant:
-            return paintCoreVariant(spec);
+            return paintCoreVariant(asset);
         case Art::ClassShip:
-            return paintClassShip(spec);
+            return paintClassShip(asset);
         case Art::Resource:
-            return paintResource(spec);
+            return paintResource(asset);
         case Art::Faction:
-            return paintFactionPicture(spec);
+            return paintFactionPicture(asset);
         case Art::Background:
-            return paintBackground(spec);
+            return paintBackground(asset);
         case Art::AsteroidSheet:
-            return paintAsteroidSheet(spec);
+            return paintAsteroidSheet(asset);
         case Art::UpgradeIcon:
-            return paintUpgradeIcon(spec);
+            return paintUpgradeIcon(asset);
         case Art::ModularShip:
-            return paintModularShip(spec);
+            return paintModularShip(asset);
     }
     return {};
 }

@@ -9,7 +9,7 @@
 
 namespace halcyra::assetgen {
 
-Image paintPicture(const AssetSpec& spec);
+Image paintPicture(const AssetSpec& asset);
 
 struct GenerateResult {
     bool ok = false;

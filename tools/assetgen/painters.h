@@ -51,26 +51,26 @@ void paintStation(cairo_t* cr, const Outline& outline, Rgb metal, Rgb accent, in
                   StationExtra extra = StationExtra::None);
 void outlinePath(cairo_t* cr, const Outline& outline, double scale = 1.0);
 
-Image paintClassShip(const AssetSpec& spec);
-Image paintFactionPicture(const AssetSpec& spec);
-Image paintGenericRaider(const AssetSpec& spec);
-Image paintModularShip(const AssetSpec& spec);
-Image paintPlayerShip(const AssetSpec& spec);
+Image paintClassShip(const AssetSpec& asset);
+Image paintFactionPicture(const AssetSpec& asset);
+Image paintGenericRaider(const AssetSpec& asset);
+Image paintModularShip(const AssetSpec& asset);
+Image paintPlayerShip(const AssetSpec& asset);
 Image paintWindowIcon();
 
 // An icon motif in the [-0.7, 0.7] square of the current frame, without its badge.
 void paintIconMotif(cairo_t* cr, Motif motif, Rgb accent);
 
-Image paintIcon(const AssetSpec& spec);
-Image paintSystemIcon(const AssetSpec& spec);
-Image paintCoreVariant(const AssetSpec& spec);
-Image paintResource(const AssetSpec& spec);
-Image paintUpgradeIcon(const AssetSpec& spec);
+Image paintIcon(const AssetSpec& asset);
+Image paintSystemIcon(const AssetSpec& asset);
+Image paintCoreVariant(const AssetSpec& asset);
+Image paintResource(const AssetSpec& asset);
+Image paintUpgradeIcon(const AssetSpec& asset);
 
-Image paintBackground(const AssetSpec& spec);
-Image paintAsteroidSheet(const AssetSpec& spec);
-Image paintWorldSingle(const AssetSpec& spec);
-Image paintUiSingle(const AssetSpec& spec);
+Image paintBackground(const AssetSpec& asset);
+Image paintAsteroidSheet(const AssetSpec& asset);
+Image paintWorldSingle(const AssetSpec& asset);
+Image paintUiSingle(const AssetSpec& asset);
 
 // An opaque dark nebula over the whole canvas, hue from the layer colour.
 void paintNebula(Canvas& canvas, Rgb hue, Rng& rng);
