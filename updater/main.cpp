@@ -9,6 +9,7 @@
 #include "platform/process/process.h"
 #include "updater/arguments.h"
 #include "updater/progress_channel.h"
+#include "updater/progress_window.h"
 #include "updater/update_run.h"
 
 namespace {
@@ -20,7 +21,7 @@ void printLine(std::FILE* stream, const std::string& text) {
     std::fflush(stream);
 }
 
-// Until the progress window exists, the console shows the same view.
+// Without a display the console shows the same view as the window.
 int presentOnConsole(const Arguments& arguments) {
     UpdaterMailbox mailbox;
     std::thread worker;
@@ -59,5 +60,19 @@ int main(int argc, char** argv) {
         if (exitCode != 0) printLine(stderr, error);
         return exitCode;
     }
-    return presentOnConsole(parsed);
+    ProgressWindowHooks hooks;
+    hooks.startWorker = [&parsed](UpdaterMailbox& mailbox, std::thread& worker) {
+        return startUpdateWorker(parsed, productionEnvironment(), mailbox, worker);
+    };
+    int exitCode = 1;
+    switch (runProgressWindow(parsed, hooks, &exitCode)) {
+        case ProgressWindowResult::Finished:
+            return exitCode;
+        case ProgressWindowResult::NoWindow:
+            return 4;
+        case ProgressWindowResult::NoWindowing:
+            // Started where no display answers: the update still runs, reported on the console.
+            return presentOnConsole(parsed);
+    }
+    return exitCode;
 }

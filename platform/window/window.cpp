@@ -537,9 +537,42 @@ intptr_t sendMessage(Window* window, uint32_t message, uintptr_t wParam, intptr_
 
 bool postMessage(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     WindowingState& s = state();
-    std::lock_guard<std::mutex> lock(s.postedMutex);
-    s.posted.push_back(Message{window, message, wParam, lParam, 0});
+    {
+        std::lock_guard<std::mutex> lock(s.postedMutex);
+        s.posted.push_back(Message{window, message, wParam, lParam, 0});
+    }
+    // Wakes a loop that sleeps in waitMessage; the event itself carries nothing.
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    }
     return true;
+}
+
+void waitMessage(uint32_t timeoutMs) {
+    WindowingState& s = state();
+    if (!s.queue.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(s.postedMutex);
+        if (!s.posted.empty()) return;
+    }
+    if (!s.initialised) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs))) translateEvent(e);
+}
+
+bool presentPixels(Window* window, const uint8_t* bgra, int width, int height, int stride) {
+    if (!isWindow(window) || bgra == nullptr) return false;
+    SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
+    if (target == nullptr) return false;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(bgra), width, height, 32, stride, SDL_PIXELFORMAT_ARGB8888);
+    if (source == nullptr) return false;
+    const bool ok = SDL_BlitSurface(source, nullptr, target, nullptr) == 0 &&
+                    SDL_UpdateWindowSurface(window->sdl) == 0;
+    SDL_FreeSurface(source);
+    return ok;
 }
 
 intptr_t defWindowProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -158,6 +158,9 @@ bool isWindowMinimized(const Window* window);
 void setWindowTitle(Window* window, std::string_view utf8Title);
 std::string windowTitle(const Window* window);
 void setWindowIcon(Window* window, const uint8_t* rgba, int width, int height);
+// Shows a picture (32-bit pixels, blue first in memory, as Cairo lays them out) in a window that
+// has no GL context.
+bool presentPixels(Window* window, const uint8_t* bgra, int width, int height, int stride);
 // Size of the drawable area in pixels (at least 1 x 1).
 void clientSize(const Window* window, int* width, int* height);
 void setMinimumClientSize(Window* window, int width, int height);
@@ -174,6 +177,8 @@ intptr_t dispatchMessage(const Message& message);
 intptr_t sendMessage(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Queues a message for the window; safe to call from any thread.
 bool postMessage(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Sleeps until a message can be taken or the time is up (for windows that draw only on change).
+void waitMessage(uint32_t timeoutMs);
 // Default handling: WM_CLOSE destroys the window, Alt+F4 asks to close it.
 intptr_t defWindowProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void postQuitMessage(int exitCode);
