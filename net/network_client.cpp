@@ -117,10 +117,20 @@ void NetworkClient::Impl::queueDestroyedObject(const EntityRemoval& removal) {
     appendBounded(destroyedObjects, removal, kMaxDestroyedObjects);
 }
 
+void NetworkClient::Impl::reserveTransferLists() {
+    completedTransfer.payload.reserve(kReservedTransferPayloadBytes);
+    baselinePilots.reserve(kReservedBaselinePilots);
+    baselineShips.reserve(kReservedBaselineShips);
+    baselineShots.reserve(kReservedBaselineShots);
+}
+
 void NetworkClient::Impl::shutdown(bool final) {
-    // A final shutdown never reconnects. Until connect has started networking there is no
-    // connection to close and no library to release.
-    if (final) autoReconnect = 0;
+    // Until connect has started networking there is no connection to close and no library to
+    // release. A final shutdown never reconnects, and the status callback must no longer
+    // reach an Impl that is about to go away.
+    if (!final) return;
+    autoReconnect = 0;
+    if (active == this) active = nullptr;
 }
 
 NetworkClient::NetworkClient() : impl_(std::make_unique<Impl>()) {}

@@ -264,8 +264,16 @@ struct NetworkClient::Impl {
     float handshakeTimer = 0;
     std::shared_ptr<Resolution> resolution;
 
+    // The one Impl with networking started, through which the transport's static status
+    // callback reaches it; cleared by the final shutdown.
+    static inline Impl* active = nullptr;
+
     Impl();
     ~Impl();
+
+    // Reserves the zone state transfer's lists once, when networking starts, so applying the
+    // first transfer does not grow them.
+    void reserveTransferLists();
 
     // The counter a request kind draws its sequence from; null for a type without one.
     uint32_t* requestCounter(MessageType type);

@@ -256,11 +256,43 @@ TEST_F(FreshNetworkClient, HeldStateStartsAtItsDefaults) {
 }
 
 TEST_F(FreshNetworkClient, ShutdownWithoutNetworkingIsHarmlessAndRepeatable) {
+    EXPECT_EQ(NetworkClientAccess::State::active, nullptr);
     client.shutdown();
     client.shutdown();
     EXPECT_FALSE(client.isOnline());
     EXPECT_EQ(state.sockets, nullptr);
     // The destructor shuts down once more.
+}
+
+TEST(NetworkClientLifetime, TheFinalShutdownUnhooksTheStatusCallback) {
+    {
+        NetworkClient client;
+        NetworkClientAccess::State& state = NetworkClientAccess::state(client);
+        // What starting networking does.
+        NetworkClientAccess::State::active = &state;
+        state.autoReconnect = 1;
+        client.shutdown();
+        EXPECT_EQ(NetworkClientAccess::State::active, nullptr);
+        EXPECT_EQ(state.autoReconnect, 0);
+    }
+    {
+        NetworkClient other;
+        NetworkClientAccess::State::active = &NetworkClientAccess::state(other);
+        {
+            NetworkClient client;  // destroyed without ever starting
+        }
+        // Another client's shutdown leaves the live hook alone.
+        EXPECT_EQ(NetworkClientAccess::State::active, &NetworkClientAccess::state(other));
+    }
+    EXPECT_EQ(NetworkClientAccess::State::active, nullptr);
+}
+
+TEST_F(FreshNetworkClient, TransferListsAreReservedOnce) {
+    state.reserveTransferLists();
+    EXPECT_GE(state.completedTransfer.payload.capacity(), 1024u);
+    EXPECT_GE(state.baselinePilots.capacity(), 100u);
+    EXPECT_GE(state.baselineShips.capacity(), 177u);
+    EXPECT_GE(state.baselineShots.capacity(), 512u);
 }
 
 TEST_F(FreshNetworkClient, AccessorsViewTheHeldRecordsWithoutCopying) {
