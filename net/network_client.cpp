@@ -12,7 +12,8 @@ namespace halcyra {
 namespace {
 
 uint16_t imageU16(std::span<const uint8_t> image, size_t at) {
-    return static_cast<uint16_t>(image[at] | (image[at + 1] << 8));
+    ByteReader in(image.subspan(at));
+    return in.u16();
 }
 
 // Moves the queue out; the queue is left empty (a moved-from vector is only "valid").
@@ -100,7 +101,8 @@ uint32_t NetworkClient::Impl::nextRequestSequence(MessageType type) {
 
 bool NetworkClient::Impl::isShotIdAbsent(uint32_t id) const {
     return std::none_of(zoneShots.begin(), zoneShots.end(), [id](const ZoneShot& shot) {
-        return (shot[0] | (shot[1] << 8) | (shot[2] << 16) | (uint32_t{shot[3]} << 24)) == id;
+        ByteReader in(shot);
+        return in.u32() == id;
     });
 }
 
