@@ -129,9 +129,6 @@ struct MessageTypeInfo {
     uint32_t size;  // the fixed size, or the size with every count 0 (the smallest length)
 };
 
-// Indexed by type number; row 0 and the five unused numbers are Unused.
-extern const std::array<MessageTypeInfo, kHighestMessageType + 1> kMessageTypes;
-
 // Null for 0, an unused number or a number above 78.
 const MessageTypeInfo* messageTypeInfo(uint16_t type);
 
@@ -160,6 +157,100 @@ inline constexpr uint32_t kMaxEscortMembers = 8;
 inline constexpr uint32_t kTransferChunkHeadSize = 52;
 inline constexpr uint32_t kMaxTransferChunkBytes = 1024;
 inline constexpr uint32_t kZoneLayoutHeadSize = 62;
+
+namespace detail {
+
+using D = MessageDirection;
+using R = MessageSizeRule;
+
+constexpr MessageTypeInfo kUnusedType{"", D::Unused, R::Fixed, 0};
+
+constexpr std::array<MessageTypeInfo, kHighestMessageType + 1> makeMessageTypes() {
+    std::array<MessageTypeInfo, kHighestMessageType + 1> t{};
+    for (auto& row : t)
+        row = kUnusedType;
+    t[1] = {"OwnShipStatus", D::Local, R::Fixed, 162};
+    t[2] = {"PilotIdentity", D::ToClient, R::Fixed, 12};
+    t[3] = {"ZoneSnapshot", D::ToClient, R::ZoneSnapshot, kZoneSnapshotHeadSize};
+    t[4] = {"ZoneLayoutUpdate", D::ToClient, R::ZoneLayout, kZoneLayoutHeadSize};
+    t[6] = {"OwnShipHit", D::ToClient, R::Fixed, 28};
+    t[7] = {"EntityEvent", D::ToClient, R::Fixed, 37};
+    t[8] = {"ResourceAward", D::ToClient, R::Fixed, 44};
+    t[9] = {"ShotFired", D::ToClient, R::Fixed, 63};
+    t[10] = {"PortalRequest", D::ToServer, R::Fixed, 12};
+    t[11] = {"TransitRequest", D::ToServer, R::Fixed, 20};
+    t[12] = {"RecoverPilotRequest", D::ToServer, R::Fixed, 12};
+    t[13] = {"ChatSend", D::ToServer, R::Fixed, 197};
+    t[14] = {"ChatMessage", D::ToClient, R::Fixed, 235};
+    t[15] = {"PilotRoster", D::ToClient, R::PilotRoster, 14};
+    t[16] = {"ModuleCommand", D::ToServer, R::Fixed, 21};
+    t[17] = {"ZoneEvent", D::ToClient, R::Fixed, 47};
+    t[18] = {"SessionHello", D::ToClient, R::Fixed, 44};
+    t[19] = {"LoginRequest", D::ToServer, R::Fixed, 246};
+    t[20] = {"LoginResult", D::ToClient, R::Fixed, 172};
+    t[21] = {"SensorContacts", D::ToClient, R::SensorContacts, 18};
+    t[22] = {"BurstAward", D::ToClient, R::Fixed, 28};
+    t[23] = {"OwnShipRelocation", D::ToClient, R::Fixed, 61};
+    t[24] = {"HangarStoreShip", D::ToServer, R::Fixed, 1390};
+    t[25] = {"HangarStoreResult", D::ToClient, R::Fixed, 86};
+    t[26] = {"ShipRecordUpdate", D::ToClient, R::Fixed, 1394};
+    t[27] = {"ShipRecordAck", D::ToServer, R::Fixed, 16};
+    t[28] = {"StationRequest", D::ToServer, R::Fixed, 52};
+    t[29] = {"CasinoTableState", D::ToClient, R::CasinoTable, 1489};
+    t[30] = {"SquadChange", D::ToServer, R::Fixed, 18};
+    t[31] = {"ModeRequest", D::ToServer, R::Fixed, 13};
+    t[32] = {"ModeResult", D::ToClient, R::Fixed, 79};
+    t[33] = {"EscortLobbyUpdate", D::ToServer, R::Fixed, 17};
+    t[34] = {"EscortLobbyStatus", D::ToClient, R::EscortLobby, 17};
+    t[35] = {"EscortMissionStatus", D::ToClient, R::Fixed, 88};
+    t[36] = {"RouteCalibration", D::ToServer, R::Fixed, 21};
+    t[37] = {"ServerPresence", D::ToClient, R::Fixed, 16};
+    t[38] = {"EntityUpdate", D::ToClient, R::Fixed, 70};
+    t[40] = {"ZoneFeature", D::ToClient, R::Fixed, 29};
+    t[41] = {"ZoneEntryGranted", D::ToClient, R::Fixed, 24};
+    t[42] = {"HarmonicFieldStop", D::ToServer, R::Fixed, 16};
+    t[43] = {"StateTransferChunk", D::ToClient, R::TransferChunk, kTransferChunkHeadSize};
+    t[44] = {"TransferAck", D::ToServer, R::Fixed, 30};
+    t[45] = {"FlightInput", D::ToServer, R::Fixed, 28};
+    t[46] = {"ZoneAction", D::ToServer, R::Fixed, 33};
+    t[47] = {"ActiveShipUpdate", D::ToClient, R::Fixed, 1410};
+    t[50] = {"WeaponFire", D::ToServer, R::Fixed, 21};
+    t[51] = {"StarbaseTransaction", D::ToServer, R::Fixed, 53};
+    t[52] = {"PilotStorageUpdate", D::ToClient, R::Fixed, 38451};
+    t[53] = {"JurisdictionStatus", D::ToClient, R::Fixed, 41};
+    t[54] = {"MiningAssignment", D::ToServer, R::Fixed, 21};
+    t[55] = {"ModuleStateUpdate", D::ToClient, R::Fixed, 256};
+    t[56] = {"MarketOrder", D::ToServer, R::Fixed, 126};
+    t[57] = {"MarketUpdate", D::ToClient, R::Fixed, 6571};
+    t[58] = {"SaleResult", D::ToClient, R::Fixed, 28};
+    t[59] = {"DepotRequest", D::ToServer, R::Fixed, 33};
+    t[60] = {"ForgeJobStatus", D::ToClient, R::Fixed, 298};
+    t[61] = {"PilotFlagsUpdate", D::ToServer, R::Fixed, 17};
+    t[62] = {"PilotFlagsState", D::ToClient, R::Fixed, 18};
+    t[64] = {"TargetLockRequest", D::ToServer, R::Fixed, 49};
+    t[65] = {"WeaponSlotStatus", D::ToClient, R::Fixed, 236};
+    t[66] = {"BookmarkRequest", D::ToServer, R::Fixed, 60};
+    t[67] = {"PilotBookmarks", D::ToClient, R::Fixed, 1518};
+    t[68] = {"ContainerRequest", D::ToServer, R::Fixed, 27};
+    t[69] = {"ContainerContents", D::ToClient, R::Fixed, 599};
+    t[70] = {"NavigationCommand", D::ToServer, R::Fixed, 30};
+    t[71] = {"NavigationState", D::ToClient, R::Fixed, 109};
+    t[72] = {"LogoutRequest", D::ToServer, R::Fixed, 52};
+    t[73] = {"OwnShipState", D::ToClient, R::Fixed, 144};
+    t[74] = {"RiftEntryResult", D::ToClient, R::Fixed, 25};
+    t[75] = {"KenoTicketResult", D::ToClient, R::Fixed, 58};
+    t[76] = {"CasinoGameOutcome", D::ToClient, R::Fixed, 499};
+    t[77] = {"ObjectInteraction", D::ToServer, R::Fixed, 21};
+    t[78] = {"SensorInspectResult", D::ToClient, R::Fixed, 51};
+    return t;
+}
+
+}  // namespace detail
+
+// Indexed by type number; row 0 and the five unused numbers are Unused. Held in the header so
+// that message images can take their sizes from it at compile time.
+inline constexpr std::array<MessageTypeInfo, kHighestMessageType + 1> kMessageTypes =
+    detail::makeMessageTypes();
 
 // Reads the 8-byte header; the reader's error is set when fewer than 8 bytes remain.
 MessageHeader readMessageHeader(ByteReader& in);

@@ -1,10 +1,76 @@
 #pragma once
-// The game-server client: a facade over a private Impl that owns the connection, the connection
-// and login state, the request counters and all replicated server state.
+// The game-server client: the only object through which the rest of the client talks to the
+// game server. A facade over a private Impl that owns the connection, the connection and login
+// state, the request counters and all replicated server state.
+//
+// Accessors hand out values, or pointers and references into the client that stay valid for
+// its whole life; what they point at may change at the next tick, and list contents may move
+// when a list is refilled. Queue takers move a whole queue out and leave it empty.
+
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
+
+#include "net/economy_messages.h"
+#include "net/message_images.h"
+#include "net/replicated_records.h"
+#include "net/zone_layout.h"
+#include "net/zone_messages.h"
+#include "net/zone_snapshot.h"
 
 namespace halcyra {
+
+namespace testing {
+struct NetworkClientAccess;
+}
+
+enum class ConnectionState : int32_t {
+    NetOffline = 0,
+    NetConnecting = 1,
+    LoginRequired = 2,
+    Authenticating = 3,
+    NetOnline = 4,
+};
+
+// The login result code held before the server has answered any login.
+inline constexpr uint8_t kNoLoginResult = 7;
+
+// Held and queued server records, as their wire images.
+using EntityEventMessage = MessageImage<MessageType::EntityEvent>;
+using BurstAwardMessage = MessageImage<MessageType::BurstAward>;
+using ResourceAwardMessage = MessageImage<MessageType::ResourceAward>;
+using ChatMessageImage = MessageImage<MessageType::ChatMessage>;
+using ZoneEventMessage = MessageImage<MessageType::ZoneEvent>;
+using OwnShipRelocationMessage = MessageImage<MessageType::OwnShipRelocation>;
+using ModuleStateUpdateMessage = MessageImage<MessageType::ModuleStateUpdate>;
+using ActiveShipUpdateMessage = MessageImage<MessageType::ActiveShipUpdate>;
+using PilotStorageUpdateMessage = MessageImage<MessageType::PilotStorageUpdate>;
+using ForgeJobStatusMessage = MessageImage<MessageType::ForgeJobStatus>;
+using MarketUpdateMessage = MessageImage<MessageType::MarketUpdate>;
+using SaleResultMessage = MessageImage<MessageType::SaleResult>;
+using ModeResultMessage = MessageImage<MessageType::ModeResult>;
+using RiftEntryResultMessage = MessageImage<MessageType::RiftEntryResult>;
+using HangarStoreResultMessage = MessageImage<MessageType::HangarStoreResult>;
+using ShipRecordUpdateMessage = MessageImage<MessageType::ShipRecordUpdate>;
+using EscortLobbyHead = MessageImage<MessageType::EscortLobbyStatus>;
+using EscortMissionStatusImage = MessageImage<MessageType::EscortMissionStatus>;
+using JurisdictionStatusImage = MessageImage<MessageType::JurisdictionStatus>;
+using PilotBookmarksImage = MessageImage<MessageType::PilotBookmarks>;
+using PilotFlagsStateImage = MessageImage<MessageType::PilotFlagsState>;
+using ZoneFeatureImage = MessageImage<MessageType::ZoneFeature>;
+using NavigationStateImage = MessageImage<MessageType::NavigationState>;
+using WeaponSlotStatusImage = MessageImage<MessageType::WeaponSlotStatus>;
+using SensorInspectResultImage = MessageImage<MessageType::SensorInspectResult>;
+using ContainerContentsImage = MessageImage<MessageType::ContainerContents>;
+using OwnShipStateImage = MessageImage<MessageType::OwnShipState>;
+
+static_assert(sizeof(EntityEventMessage) == 37 && sizeof(ResourceAwardMessage) == 44 &&
+              sizeof(ZoneEventMessage) == 47 && sizeof(ActiveShipUpdateMessage) == 1410 &&
+              sizeof(PilotStorageUpdateMessage) == 38451 && sizeof(ModeResultMessage) == 79 &&
+              sizeof(RiftEntryResultMessage) == 25 && sizeof(HangarStoreResultMessage) == 86 &&
+              sizeof(ShipRecordUpdateMessage) == 1394 && sizeof(EscortLobbyHead) == 17);
 
 class NetworkClient {
 public:
@@ -13,13 +79,88 @@ public:
     NetworkClient(const NetworkClient&) = delete;
     NetworkClient& operator=(const NetworkClient&) = delete;
 
-    // Ends the connection for good; safe to call when networking never started, and twice.
+    // Ends networking for good; safe to call when networking never started, and twice.
     void shutdown();
 
+    // Session and pilot.
     bool isOnline() const;
+    bool isLoginReady() const;
+    uint8_t loginResultCode() const;
+    std::string_view loginStatusText() const;
     std::string_view pilotName() const;
+    uint32_t ownPilotId() const;
+    uint64_t burstBalance() const;
+    uint32_t currentLayerValue() const;
+    uint16_t ownSquadNumber() const;
+    uint16_t pilotsOnline() const;
+    uint16_t serverRestartSeconds() const;  // 0 = no restart announced
+    bool presenceKnown() const;
+
+    // Replicated zone lists.
+    const std::vector<ZonePilot>& zonePilots() const;
+    const std::vector<ReplicatedShip>& zoneShips() const;
+    const std::vector<ZoneWreck>& zoneAsteroids() const;
+    const std::vector<ZonePickup>& zonePickups() const;
+    const std::vector<ZoneEffectField>& zoneEffectFields() const;
+    const std::vector<PilotNameRecord>& pilotNameRecords() const;
+    const std::vector<SensorContactEntry>& sensorContacts() const;
+    const ObjectUpdates& objectUpdates() const;
+    const TargetLocks& lockedTargets() const;
+
+    // Held records; null while the record is not present.
+    const EscortLobbyHead* escortLobby() const;
+    const std::vector<EscortLobbyMember>& escortLobbyMembers() const;
+    const EscortMissionStatusImage* escortMission() const;
+    const JurisdictionStatusImage* jurisdictionStatus() const;
+    const PilotBookmarksImage* pilotBookmarks() const;    // also null while not online
+    const PilotFlagsStateImage* pilotFlagsState() const;  // also null while not online
+    const ZoneLayout* zoneLayout() const;
+    const ZoneChartMask& zoneChartMask() const;
+    uint32_t zoneLayoutRevision() const;
+    const ZoneFeatureImage* zoneFeature() const;
+    bool isZoneActive() const;
+    uint32_t zoneInstanceId() const;
+    uint32_t lastSnapshotSequence() const;  // the server tick of the newest zone snapshot
+
+    // Held records that always exist (their default images until the server restates them).
+    const NavigationStateImage& navigationState() const;
+    const WeaponSlotStatusImage& weaponSlotStatus() const;
+    const SensorInspectResultImage& sensorInspectResult() const;
+    const ContainerContentsImage& containerContents() const;
+    const ContainerContentsImage& containerPreview() const;
+    const OwnShipStateImage& appliedOwnShipState() const;
+    const OwnShipStateImage& latestOwnShipState() const;
+    const std::vector<CasinoParticipant>& casinoWagers() const;
+    const std::vector<RouletteBet>& rouletteBets() const;
+    // The request id of the last zone action sent, 0 before any.
+    uint32_t lastZoneActionId() const;
+
+    // Queue takers: each returns the whole queue, oldest first, and leaves it empty.
+    std::vector<EntityEventMessage> takeEntityEvents();
+    std::vector<BurstAwardMessage> takeBurstAwards();
+    std::vector<ResourceAwardMessage> takeResourceAwards();
+    std::vector<ChatMessageImage> takeChatMessages();
+    std::vector<ZoneEventMessage> takeZoneEvents();
+    std::vector<OwnShipRelocationMessage> takeOwnShipRelocations();
+    std::vector<ModuleStateUpdateMessage> takeCargoNotices();
+    std::vector<ActiveShipUpdateMessage> takeActiveShipUpdates();
+    std::vector<PilotStorageUpdateMessage> takePilotStorageUpdates();
+    std::vector<ForgeJobStatusMessage> takeForgeJobStatus();
+    std::vector<MarketUpdateMessage> takeMarketUpdates();
+    std::vector<SaleResultMessage> takeSaleResults();
+    std::vector<ModeResultMessage> takeModeResults();
+    std::vector<RiftEntryResultMessage> takeRiftEntryResults();
+    std::vector<HangarStoreResultMessage> takeHangarStoreResults();
+    std::vector<ShipRecordUpdateMessage> takeShipRecordUpdates();
+    std::vector<EntityRemoval> takeDestroyedObjects();
+    // The sum of the own-ship hit values accepted since the last take; the sum restarts at 0.
+    float takeValueAward();
+    // Copies out a passkey the server issued at login and wipes the held copy; false when none
+    // is held.
+    bool takeIssuedDevicePasskey(std::array<uint8_t, kIssuedPasskeyBytes>& out);
 
 private:
+    friend struct testing::NetworkClientAccess;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

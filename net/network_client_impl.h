@@ -1,0 +1,299 @@
+#pragma once
+// The state behind NetworkClient, shared by the files of this folder that fill it (receive,
+// transfers, connection, senders). Fields follow the order of their roles: connection, zone
+// lists, held records and queues, flight input, zone entry and transfers, login and session,
+// request counters, sequence gates, timers, status, connection end and lifecycle.
+//
+// Every field not given a default below starts as zero, false, empty or null.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "net/network_client.h"
+#include "net/transfer_assembler.h"
+
+namespace halcyra {
+
+namespace transport {
+struct Sockets;
+}
+// The host-name lookup shared with its worker thread (owned by the connection code).
+struct Resolution;
+
+inline constexpr uint32_t kDefaultLayerValue = 11840;
+
+// Records and lists the zone state transfer fills; reserved once when networking starts so the
+// first transfer does not grow them.
+inline constexpr size_t kReservedTransferPayloadBytes = 1024;
+inline constexpr size_t kReservedBaselinePilots = 100;
+inline constexpr size_t kReservedBaselineShips = 177;
+inline constexpr size_t kReservedBaselineShots = 512;
+
+// The request kinds that draw their sequence from a counter of their own. LoginRequest,
+// ShipRecordAck and TransferAck have none.
+inline constexpr std::array<MessageType, 26> kCountedRequests = {
+    MessageType::PortalRequest,       MessageType::TransitRequest,
+    MessageType::RecoverPilotRequest, MessageType::ChatSend,
+    MessageType::ModuleCommand,       MessageType::HangarStoreShip,
+    MessageType::StationRequest,      MessageType::SquadChange,
+    MessageType::ModeRequest,         MessageType::EscortLobbyUpdate,
+    MessageType::RouteCalibration,    MessageType::HarmonicFieldStop,
+    MessageType::FlightInput,         MessageType::ZoneAction,
+    MessageType::WeaponFire,          MessageType::StarbaseTransaction,
+    MessageType::MiningAssignment,    MessageType::MarketOrder,
+    MessageType::DepotRequest,        MessageType::PilotFlagsUpdate,
+    MessageType::TargetLockRequest,   MessageType::BookmarkRequest,
+    MessageType::ContainerRequest,    MessageType::NavigationCommand,
+    MessageType::LogoutRequest,       MessageType::ObjectInteraction,
+};
+
+struct NetworkClient::Impl {
+    // Connection.
+    transport::Sockets* sockets = nullptr;
+    uint32_t connection = 0;
+    std::string serverAddress;
+
+    // Replicated zone lists.
+    std::vector<ZonePilot> zonePilots;
+    std::vector<ZonePilot> receivedPilots;
+    std::vector<ReplicatedShip> zoneShips;
+    std::vector<ReplicatedShip> receivedShips;
+    std::vector<ShipTick> removedShips;
+    std::vector<ShipTick> shipUpdateTicks;
+    std::vector<ZoneShot> zoneShots;
+    std::unordered_map<uint32_t, ShotTrailOffset> shotTrails;
+    ObjectUpdates objectUpdates;
+    std::vector<EntityRemoval> destroyedObjects;
+    std::vector<ZoneWreck> zoneAsteroids;
+    std::vector<ZonePickup> zonePickups;
+    std::vector<ZoneEffectField> zoneEffectFields;
+    std::vector<PilotRosterEntry> pilotRoster;
+    std::vector<PilotNameRecord> pilotNameRecords;
+    std::vector<SensorContactEntry> sensorContacts;
+
+    // Held records, with their present flags, and the event queues.
+    JurisdictionStatusImage jurisdictionStatus =
+        defaultMessageImage<MessageType::JurisdictionStatus>();
+    uint8_t jurisdictionPresent = 0;
+    CasinoState casinoState;
+    MessageImage<MessageType::CasinoTableState> casinoTable =
+        defaultMessageImage<MessageType::CasinoTableState>();
+    std::vector<CasinoParticipant> casinoWagers;
+    std::vector<RouletteBet> rouletteBets;
+    uint8_t casinoTablePresent = 0;
+    EscortLobbyHead escortLobby = defaultMessageImage<MessageType::EscortLobbyStatus>();
+    std::vector<EscortLobbyMember> escortLobbyMembers;
+    uint8_t escortLobbyPresent = 0;
+    EscortMissionStatusImage escortMission =
+        defaultMessageImage<MessageType::EscortMissionStatus>();
+    uint8_t escortMissionPresent = 0;
+    std::vector<ModeResultMessage> modeResults;
+    std::vector<EntityEventMessage> entityEvents;
+    std::vector<BurstAwardMessage> burstAwards;
+    std::vector<ResourceAwardMessage> resourceAwards;
+    std::vector<ChatMessageImage> chatMessages;
+    std::vector<ZoneEventMessage> zoneEvents;
+    PilotBookmarksImage pilotBookmarks = defaultMessageImage<MessageType::PilotBookmarks>();
+    uint8_t pilotBookmarksPresent = 0;
+    uint32_t bookmarkRequestCounter = 0;
+    PilotFlagsStateImage pilotFlagsState = defaultMessageImage<MessageType::PilotFlagsState>();
+    uint8_t pilotFlagsPresent = 0;
+    uint32_t pilotFlagsUpdateCounter = 0;
+    std::vector<ForgeJobStatusMessage> forgeJobStatus;
+    uint32_t depotRequestCounter = 0;
+    uint32_t forgeStatusSequence = 0;
+    SensorInspectResultImage sensorInspectResult =
+        defaultMessageImage<MessageType::SensorInspectResult>();
+    uint32_t objectInteractionCounter = 0;
+    std::vector<MarketUpdateMessage> marketUpdates;
+    std::vector<SaleResultMessage> saleResults;
+    uint32_t marketOrderCounter = 0;
+    uint32_t marketUpdateSequence = 0;
+    uint32_t saleResultSequence = 0;
+    std::vector<ModuleStateUpdateMessage> cargoNotices;
+    uint32_t miningAssignmentCounter = 0;
+    uint32_t moduleStateSequence = 0;
+    std::vector<OwnShipRelocationMessage> ownShipRelocations;
+    std::vector<RiftEntryResultMessage> riftEntryResults;
+    std::vector<HangarStoreResultMessage> hangarStoreResults;
+    std::vector<ShipRecordUpdateMessage> shipRecordUpdates;
+    std::vector<ActiveShipUpdateMessage> activeShipUpdates;
+    std::vector<PilotStorageUpdateMessage> pilotStorageUpdates;
+    BaselinePilot ownPilotState{};
+    uint32_t ownPilotStateTick = 0;
+    uint8_t ownPilotStatePending = 0;
+    OwnShipStateImage appliedOwnShipState = defaultMessageImage<MessageType::OwnShipState>();
+    OwnShipStateImage latestOwnShipState = defaultMessageImage<MessageType::OwnShipState>();
+    uint32_t logoutRequestCounter = 0;
+
+    // Flight input.
+    std::deque<std::array<uint8_t, kFlightInputSize>> sentFlightInputs;
+    FlightInputHistory inputHistory;
+    uint32_t resyncSequence = 0;
+    uint8_t historyTruncated = 0;
+    uint8_t resyncPending = 0;
+    uint8_t inputSentSinceRecord = 0;
+
+    // Zone entry and transfers.
+    ZoneLayout zoneLayout;
+    ZoneChartMask zoneChartMask;
+    uint32_t zoneLayoutRevision = 0;
+    EntitySequences entitySequences;
+    RealmHealthRecord realmHealth{};
+    uint64_t lastStateTransferTime = 0;  // steady-clock nanoseconds; 0 = never
+    float pilotStateAge = 0;
+    float shotStateAge = 0;
+    uint64_t rejectedStateUpdates = 0;
+    ZoneFeatureImage zoneFeature = defaultMessageImage<MessageType::ZoneFeature>();
+    uint8_t zoneLayoutPresent = 0;
+    uint8_t layoutAcknowledged = 0;
+    uint8_t baselineApplied = 0;
+    uint8_t baselineAcknowledged = 0;
+    uint8_t zoneActive = 0;
+    // The pending transfers with their byte budget (64 MiB) and the bytes they hold.
+    TransferAssembler transfers;
+    // The last completed transfer: its head and payload, and the one being assembled into.
+    CompletedTransfer completedTransfer;
+    CompletedTransfer assembledTransfer;
+    std::vector<BaselinePilot> baselinePilots;
+    std::vector<ReplicatedShip> baselineShips;
+    std::vector<ZoneShot> baselineShots;
+    uint8_t zoneFeaturePresent = 0;
+
+    // Login and session.
+    uint8_t loginReady = 0;
+    MessageImage<MessageType::SessionHello> sessionHello =
+        defaultMessageImage<MessageType::SessionHello>();
+    uint8_t loginResultCode = kNoLoginResult;
+    std::string loginStatusText;
+    std::string pilotName;
+    std::array<uint8_t, kIssuedPasskeyBytes> issuedDevicePasskey{};
+    uint8_t issuedDevicePasskeyPresent = 0;
+    uint64_t burstBalance = 0;
+    uint32_t currentLayerValue = kDefaultLayerValue;
+    uint16_t ownSquadNumber = 0;
+    MessageImage<MessageType::ServerPresence> serverPresence =
+        defaultMessageImage<MessageType::ServerPresence>();
+    ConnectionState connectionState = ConnectionState::NetOffline;
+    uint32_t ownPilotId = 0;
+
+    // Request counters (the others sit beside the records of their kind) and the highest
+    // flight input the server reported processed.
+    uint32_t flightInputCounter = 0;
+    uint32_t weaponFireCounter = 0;
+    uint32_t acknowledgedInputSequence = 0;
+    uint32_t portalRequestCounter = 0;
+    uint32_t transitRequestCounter = 0;
+    uint32_t routeCalibrationCounter = 0;
+    uint32_t recoverPilotRequestCounter = 0;
+    uint32_t harmonicFieldStopCounter = 0;
+    uint32_t zoneActionCounter = 0;
+    uint32_t starbaseTransactionCounter = 0;
+    uint32_t chatSendCounter = 0;
+    uint32_t moduleCommandCounter = 0;
+    uint32_t hangarStoreShipCounter = 0;
+    uint32_t stationRequestCounter = 0;
+    uint32_t squadChangeCounter = 0;
+    uint32_t modeRequestCounter = 0;
+    uint32_t escortLobbyUpdateCounter = 0;
+
+    // Received-sequence gates: the newest accepted sequence of each restated server record.
+    uint32_t presenceSequence = 0;
+    uint32_t jurisdictionSequence = 0;
+    uint32_t chatSequence = 0;
+    uint32_t zoneEventSequence = 0;
+    uint32_t rosterSequence = 0;
+    uint32_t escortLobbySequence = 0;
+    uint32_t burstAwardSequence = 0;
+    uint32_t ownShipHitSequence = 0;
+    uint32_t ownShipRelocationSequence = 0;
+    uint32_t entityEventSequence = 0;
+    uint32_t resourceAwardSequence = 0;
+    uint32_t shotSequence = 0;
+    uint32_t entityUpdateSequence = 0;
+    uint32_t escortMissionSequence = 0;
+
+    TargetLocks lockedTargets;
+    ContainerContentsImage containerContents =
+        defaultMessageImage<MessageType::ContainerContents>();
+    ContainerContentsImage containerPreview = defaultMessageImage<MessageType::ContainerContents>();
+    NavigationStateImage navigationState = defaultMessageImage<MessageType::NavigationState>();
+    uint32_t containerRequestCounter = 0;
+    uint32_t navigationCommandCounter = 0;
+    WeaponSlotStatusImage weaponSlotStatus = defaultMessageImage<MessageType::WeaponSlotStatus>();
+    uint32_t targetLockRequestCounter = 0;
+
+    // Zone sequence gates.
+    uint32_t lastSnapshotSequence = 0;
+    uint32_t newestServerTick = 0;
+    uint32_t contactsSequence = 0;
+    uint32_t zoneFeatureSequence = 0;
+    uint32_t zoneInstanceId = 0;
+    uint32_t pendingInstanceId = 0;
+    uint32_t zoneLayoutBytes = 0;
+    uint64_t zoneLayoutHash = 0;
+
+    // Timers and counters.
+    uint32_t zoneCode = 0;
+    float valueAwardSum = 0;
+    float flightInputTimer = 0;
+    float reconnectTimer = 0;
+    float statusTimer = 0;
+    float snapshotAge = 0;
+    float shipStateAge = 0;
+    uint64_t messagesReceived = 0;
+    uint64_t bytesReceived = 0;
+
+    NetworkStatusSnapshot status;
+
+    // The record of the last connection end.
+    int32_t lastEndState = 0;
+    int32_t lastEndReason = 0;
+    uint32_t disconnectCount = 0;
+    std::array<char, 128> lastEndText{};
+
+    // Lifecycle.
+    uint8_t networkingStarted = 0;
+    uint8_t autoReconnect = 0;
+    uint8_t updateRequired = 0;
+    float handshakeTimer = 0;
+    std::shared_ptr<Resolution> resolution;
+
+    // The one Impl with networking started, through which the transport's static status
+    // callback reaches it; cleared by the final shutdown.
+    static inline Impl* active = nullptr;
+
+    Impl();
+    ~Impl();
+
+    // Reserves the zone state transfer's lists once, when networking starts, so applying the
+    // first transfer does not grow them.
+    void reserveTransferLists();
+
+    // The counter a request kind draws its sequence from; null for a type without one.
+    uint32_t* requestCounter(MessageType type);
+    // Increments the kind's counter and returns the new value, which the request carries (the
+    // first request of a kind carries 1). The counter wraps at 32 bits, passing over 0, and is
+    // never reset while the client lives. 0 for a type without a counter.
+    uint32_t nextRequestSequence(MessageType type);
+
+    // True when no shot in flight carries `id` (a fired shot is appended only when new).
+    bool isShotIdAbsent(uint32_t id) const;
+    // True when no removed ship carries `id` (an update for a removed ship is dropped).
+    bool isRemovedShipAbsent(uint32_t id) const;
+
+    // Appends to the capped queues, dropping the oldest entry past the cap.
+    void queueChatMessage(const ChatMessageImage& message);
+    void queueDestroyedObject(const EntityRemoval& removal);
+
+    // Ends networking; `final` ends it for good (program exit). Nothing to release while
+    // networking never started.
+    void shutdown(bool final);
+};
+
+}  // namespace halcyra

@@ -1,0 +1,194 @@
+#pragma once
+// Records that the client keeps of the server's state besides whole message images: the
+// fixed-size records of state transfers, the shot trails, the target locks, the per-entity
+// tick book, the casino images and the connection figures.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "net/message_images.h"
+#include "net/zone_snapshot.h"
+
+namespace halcyra {
+
+inline constexpr size_t kPilotNameRecordSize = 40;
+inline constexpr size_t kBaselinePilotSize = 97;
+inline constexpr size_t kEntityRemovalSize = 27;
+inline constexpr size_t kTargetLockEntrySize = 64;
+inline constexpr size_t kRealmHealthSize = 79;
+inline constexpr size_t kIssuedPasskeyBytes = 32;
+
+using PilotNameRecord = std::array<uint8_t, kPilotNameRecordSize>;
+using BaselinePilot = std::array<uint8_t, kBaselinePilotSize>;
+using EntityRemoval = std::array<uint8_t, kEntityRemovalSize>;
+using TargetLockEntry = std::array<uint8_t, kTargetLockEntrySize>;
+using RealmHealthRecord = std::array<uint8_t, kRealmHealthSize>;
+using CasinoParticipant = std::array<uint8_t, kCasinoParticipantSize>;
+using RouletteBet = std::array<uint8_t, kCasinoBetSize>;
+
+// Queue and list limits; a queue with a limit drops its oldest entry when an append passes it.
+inline constexpr size_t kMaxHeldChatMessages = 32;
+inline constexpr size_t kMaxHeldForgeJobStatus = 4;
+inline constexpr size_t kMaxHeldMarketUpdates = 4;
+inline constexpr size_t kMaxHeldSaleResults = 16;
+inline constexpr size_t kMaxDestroyedObjects = 64;
+inline constexpr size_t kMaxShotTrailSegments = 4096;
+inline constexpr size_t kMaxTrackedShots = 256;
+inline constexpr size_t kMaxSentFlightInputs = 60;
+
+// Appends and, when the queue now holds more than `limit`, drops the oldest entries.
+template <typename T>
+void appendBounded(std::vector<T>& queue, const T& item, size_t limit) {
+    queue.push_back(item);
+    if (queue.size() > limit)
+        queue.erase(queue.begin(),
+                    queue.begin() + static_cast<std::ptrdiff_t>(queue.size() - limit));
+}
+
+// A ship id with the server tick that last touched it.
+struct ShipTick {
+    uint32_t id = 0;
+    uint32_t tick = 0;
+};
+
+// The smoothing offset a shot's drawn position still carries after a correction.
+struct ShotTrailOffset {
+    float x = 0;
+    float y = 0;
+};
+
+struct TrackedShot {
+    ZoneShot shot{};
+    uint32_t tick = 0;
+    float age = 0;
+};
+
+// One drawn stretch of a shot's path, with the shot values the trail is drawn with.
+struct ShotTrailSegment {
+    float startX = 0;
+    float startY = 0;
+    float endX = 0;
+    float endY = 0;
+    float age = 0;
+    uint32_t layer = 0;  // shot byte 35
+    uint32_t owner = 0;  // shot byte 4
+    uint8_t flag = 0;    // shot byte 32
+    uint16_t value = 0;  // shot byte 45
+};
+
+struct ObjectUpdates {
+    uint32_t instanceId = 0;
+    std::vector<TrackedShot> trackedShots;
+    std::vector<ShotTrailSegment> segments;
+};
+
+// The server's view of the own target locks, as the last target-lock transfer gave it.
+struct TargetLocks {
+    uint32_t transferId = 0;
+    uint32_t instanceId = 0;
+    std::vector<TargetLockEntry> entries;
+};
+
+// The last tick seen of each zone entity, keyed by entity kind (0 pilot, 1 machine ship,
+// 2 shot, 3 wreck, 4 pickup, 5 effect field) and id, with a floor per kind.
+inline constexpr size_t kEntityKindCount = 6;
+
+struct EntityKey {
+    uint8_t kind = 0;
+    uint32_t id = 0;
+    bool operator==(const EntityKey&) const = default;
+};
+
+struct EntityKeyHash {
+    size_t operator()(const EntityKey& k) const {
+        return static_cast<size_t>((static_cast<uint64_t>(k.id) << 8) ^ k.kind);
+    }
+};
+
+struct EntitySequence {
+    uint32_t tick = 0;
+    uint8_t live = 0;
+};
+
+struct EntitySequences {
+    std::unordered_map<EntityKey, EntitySequence, EntityKeyHash> entities;
+    std::array<uint32_t, kEntityKindCount> floorTicks{};
+};
+
+// The casino images: the table state as received and the last outcome of each game slot
+// (roulette, derby).
+struct CasinoState {
+    MessageImage<MessageType::CasinoTableState> receivedCasinoTable =
+        defaultMessageImage<MessageType::CasinoTableState>();
+    MessageImage<MessageType::CasinoGameOutcome> rouletteOutcome =
+        defaultMessageImage<MessageType::CasinoGameOutcome>();
+    MessageImage<MessageType::CasinoGameOutcome> derbyRace =
+        defaultMessageImage<MessageType::CasinoGameOutcome>();
+};
+
+// Connection figures rebuilt a few times a second for the diagnostics and the link displays.
+// "Not measured" reads -1.
+struct NetworkStatusSnapshot {
+    uint8_t statusValid = 0;
+    uint8_t online = 0;
+    uint8_t zoneActive = 0;
+    uint8_t layoutAcknowledged = 0;
+    uint8_t inputSyncStalled = 0;
+    int32_t pingMs = -1;
+    float lossLocalPercent = -1.0f;
+    float lossRemotePercent = -1.0f;
+    float inPacketsPerSecond = 0;
+    float outPacketsPerSecond = 0;
+    float inBytesPerSecond = 0;
+    float outBytesPerSecond = 0;
+    int32_t sendRateBytesPerSecond = 0;
+    int32_t pendingUnreliableBytes = 0;
+    int32_t pendingReliableBytes = 0;
+    int32_t sentUnackedReliableBytes = 0;
+    int32_t lastEndState = 0;
+    int32_t lastEndReason = 0;
+    std::array<char, 128> lastEndText{};
+    float queueDelayMs = 0;
+    float jitterMs = -1.0f;
+    float snapshotAge = 0;
+    float pilotStateAge = 0;
+    float shipStateAge = 0;
+    float shotStateAge = 0;
+    RealmHealthRecord realmHealth{};
+    float secondsSinceStateTransfer = -1.0f;
+};
+
+// The own ship's flight inputs on the input clock, kept for replay against the server's pose.
+// The clocks stay double precision: the replay compares them with an epsilon of 1e-6.
+struct FlightInputRun {
+    double start = 0;
+    double end = 0;
+    uint32_t controls = 0;
+    float targetHeading = 0;
+};
+
+struct FlightInputAckTime {
+    uint32_t sequence = 0;
+    double clock = 0;
+};
+
+struct FlightInputHistory {
+    double clock = 0;
+    double trimmedUntil = 0;
+    double serverClock = 0;
+    uint32_t serverTick = 0;
+    uint32_t baseSequence = 0;
+    uint8_t synced = 0;
+    std::deque<FlightInputRun> runs;
+    std::deque<FlightInputAckTime> ackTimes;
+    std::deque<uint32_t> pendingSequences;
+};
+
+inline constexpr size_t kFlightInputSize = kMessageImageSize<MessageType::FlightInput>;
+static_assert(kFlightInputSize == 28);
+
+}  // namespace halcyra

@@ -1,0 +1,74 @@
+#pragma once
+// The server's description of one zone instance: ids, extents and wrap flags, raster layers of
+// blocking cells, sites, areas and obstacles, and the chart mask of the cells the pilot has
+// charted. The defaults describe the open zone the client shows before any layout arrives.
+
+#include <cstdint>
+#include <vector>
+
+namespace halcyra {
+
+struct ZoneRaster {
+    float x0 = 0;
+    float y0 = 0;
+    float cellSize = 0;
+    uint16_t columns = 0;
+    uint16_t rows = 0;
+    std::vector<uint8_t> cells;  // row by row: 0 open, 1 blocking
+};
+
+struct ZoneSite {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+    uint8_t flags = 0;
+    float x = 0;
+    float y = 0;
+    float radius = 0;
+};
+
+struct ZoneArea {
+    uint32_t id = 0;
+    uint8_t areaKind = 0;
+    uint8_t areaType = 0;
+    float x = 0;
+    float y = 0;
+    float radiusX = 0;
+    float radiusY = 0;
+    float strength = 0;
+};
+
+struct ZoneObstacle {
+    float x = 0;
+    float y = 0;
+    float radius = 0;
+};
+
+struct ZoneLayout {
+    uint32_t layoutId = 1;
+    uint32_t instanceId = 0;
+    uint32_t tick = 0;
+    uint32_t zoneId = 0;
+    uint8_t zoneClass = 0;
+    uint8_t flags = 3;  // both axes wrap
+    float halfWidth = 2600;
+    float halfHeight = 2600;
+    float layoutParameter = 0;
+    uint32_t layoutValue = 0;
+    uint8_t classA = 255;
+    uint8_t classB = 255;
+    uint8_t levelLow = 0;
+    uint8_t levelHigh = 0;
+    std::vector<ZoneObstacle> obstacles;
+    std::vector<ZoneRaster> rasters;
+    std::vector<ZoneSite> sites;
+    std::vector<ZoneArea> areas;
+};
+
+// One bit per 256-unit cell; empty (no words, nothing charted) until the server sends one.
+struct ZoneChartMask {
+    std::vector<uint64_t> words;
+    uint32_t chartedCount = 0;
+    uint8_t small = 0;
+};
+
+}  // namespace halcyra
