@@ -134,6 +134,7 @@ struct Sockets {
     std::vector<QueuedStatus> statusQueue;
     OutboundTap tap = nullptr;
     void* tapUser = nullptr;
+    bool held = false;  // set by tests: nothing is taken off the wire meanwhile
 };
 
 namespace {
@@ -612,22 +613,26 @@ void serviceAll(Sockets* sockets) {
     housekeeping(sockets);
 }
 
+void collectPollSet(Sockets* sockets, std::vector<pollfd>* fds) {
+    fds->clear();
+    fds->push_back({sockets->wakeFd, POLLIN, 0});
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    // Sockets left unread while held would end every poll at once.
+    if (sockets->held) return;
+    for (auto& [handle, listener] : sockets->listeners) {
+        fds->push_back({listener->host->socket, POLLIN, 0});
+    }
+    for (auto& [handle, connection] : sockets->connections) {
+        if (connection->ownHost != nullptr) {
+            fds->push_back({connection->ownHost->socket, POLLIN, 0});
+        }
+    }
+}
+
 void serviceLoop(Sockets* sockets) {
     std::vector<pollfd> fds;
     while (!sockets->stopping.load(std::memory_order_acquire)) {
-        fds.clear();
-        fds.push_back({sockets->wakeFd, POLLIN, 0});
-        {
-            std::lock_guard<std::mutex> lock(sockets->mutex);
-            for (auto& [handle, listener] : sockets->listeners) {
-                fds.push_back({listener->host->socket, POLLIN, 0});
-            }
-            for (auto& [handle, connection] : sockets->connections) {
-                if (connection->ownHost != nullptr) {
-                    fds.push_back({connection->ownHost->socket, POLLIN, 0});
-                }
-            }
-        }
+        collectPollSet(sockets, &fds);
         // A socket closed meanwhile only makes poll return early.
         poll(fds.data(), fds.size(), kServicePollMilliseconds);
         if (fds[0].revents & POLLIN) {
@@ -636,7 +641,7 @@ void serviceLoop(Sockets* sockets) {
             (void)got;
         }
         std::lock_guard<std::mutex> lock(sockets->mutex);
-        serviceAll(sockets);
+        if (!sockets->held) serviceAll(sockets);
     }
 }
 
@@ -818,7 +823,7 @@ int receiveMessagesOnConnection(Sockets* sockets, ConnectionHandle handle, Messa
                 host = listener->host;
             }
         }
-        if (host != nullptr) serviceHost(sockets, host, listener);
+        if (host != nullptr && !sockets->held) serviceHost(sockets, host, listener);
         // Servicing may have ended the connection, but it never removes it.
         if (connection->inbox.empty()) return 0;
     }
@@ -972,6 +977,14 @@ void setOutboundTap(Sockets* sockets, OutboundTap tap, void* user) {
     std::lock_guard<std::mutex> lock(sockets->mutex);
     sockets->tap = tap;
     sockets->tapUser = user;
+}
+
+void holdService(Sockets* sockets, bool held) {
+    {
+        std::lock_guard<std::mutex> lock(sockets->mutex);
+        sockets->held = held;
+    }
+    wake(sockets);
 }
 
 int injectFrame(Sockets* sockets, ConnectionHandle handle, bool reliable, const void* data,

@@ -22,6 +22,11 @@ struct OutboundFrame {
 using OutboundTap = void (*)(OutboundFrame& frame, void* user);
 void setOutboundTap(Sockets* sockets, OutboundTap tap, void* user);
 
+// While held, the instance takes nothing off the wire (no servicing on its thread or inside a
+// receive), as a peer busy elsewhere would: what arrives waits in its sockets until released.
+// Lets a test put several frames on the wire before the peer can answer the first of them.
+void holdService(Sockets* sockets, bool held);
+
 // Puts bytes on the connection's reliable or unreliable channel without sealing them.
 int injectFrame(Sockets* sockets, ConnectionHandle connection, bool reliable, const void* data,
                 size_t size);

@@ -17,7 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 5s;
+// Only a failing wait takes this long; a loaded machine running every test at once may need
+// seconds for what takes milliseconds alone.
+constexpr auto kPatience = 20s;
 
 struct StatusLog {
     std::vector<ConnectionStatusChange> changes;
@@ -87,6 +89,25 @@ protected:
             std::this_thread::sleep_for(1ms);
         }
         return false;
+    }
+
+    // Waits without running callbacks: status changes stay queued meanwhile.
+    static bool waitQuietly(const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            if (done()) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+
+    // The state the transport holds now, whatever the callbacks have told so far.
+    static ConnectionState stateOf(Sockets* sockets, ConnectionHandle connection) {
+        RealTimeStatus status;
+        if (getConnectionRealTimeStatus(sockets, connection, &status) != kResultOk) {
+            return ConnectionState::None;
+        }
+        return status.state;
     }
 
     ConnectionHandle connectWithKey(const Key& key) {
@@ -251,8 +272,10 @@ TEST_F(LoopbackTest, AttemptsThatCannotStart) {
 
 TEST_F(LoopbackTest, StatusChangesArriveOnlyFromRunCallbacks) {
     clientConnection = connectWithKey(serverKey.publicKey);
-    // Long enough for the handshake to finish on the service threads.
-    std::this_thread::sleep_for(200ms);
+    // The handshake finishes on the service threads; the server makes its report in the step
+    // that sends its proof, so once the client holds the proof both sides have reported.
+    ASSERT_TRUE(waitQuietly(
+        [&] { return stateOf(client, clientConnection) == ConnectionState::Connected; }));
     EXPECT_TRUE(clientLog.changes.empty());
     EXPECT_TRUE(serverLog.changes.empty());
     ASSERT_TRUE(
@@ -260,7 +283,8 @@ TEST_F(LoopbackTest, StatusChangesArriveOnlyFromRunCallbacks) {
     ASSERT_TRUE(waitFor([&] { return acceptedConnection() != kInvalidConnection; }));
     serverConnection = acceptedConnection();
     ASSERT_TRUE(closeConnection(server, serverConnection, 0, "bye", false));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(waitQuietly(
+        [&] { return stateOf(client, clientConnection) == ConnectionState::ClosedByPeer; }));
     ASSERT_TRUE(
         waitFor([&] { return clientLog.saw(clientConnection, ConnectionState::ClosedByPeer); }));
     EXPECT_FALSE(clientLog.outsideCall);
@@ -336,9 +360,12 @@ TEST_F(LoopbackTest, LargeReliableMessagesArriveWholeAndInOrder) {
 }
 
 TEST_F(LoopbackTest, SendResultsAreOneOrNegative) {
+    // Before the server has proved itself nothing may go out. Held, the server cannot answer
+    // yet, however long this thread waits for the processor.
+    holdService(server, true);
     clientConnection = connectWithKey(serverKey.publicKey);
-    // Before the server has proved itself nothing may go out.
     EXPECT_EQ(send(client, clientConnection, "early", kSendReliable), kResultInvalidState);
+    holdService(server, false);
     ASSERT_TRUE(
         waitFor([&] { return clientLog.saw(clientConnection, ConnectionState::Connected); }));
     ASSERT_TRUE(waitFor([&] { return acceptedConnection() != kInvalidConnection; }));
@@ -470,9 +497,13 @@ TEST_F(LoopbackTest, TamperedReliableMessageEndsTheConnection) {
     Tamper tamper;
     tamper.spoilReliable = 1;
     setOutboundTap(client, tamperFrame, &tamper);
+    // All three are on the wire before the server can refuse the second and end the connection,
+    // which would leave the third nothing to be sent on.
+    holdService(server, true);
     EXPECT_EQ(send(client, clientConnection, "order 1", kSendReliable), kResultOk);
     EXPECT_EQ(send(client, clientConnection, "order 2", kSendReliable), kResultOk);
     EXPECT_EQ(send(client, clientConnection, "order 3", kSendReliable), kResultOk);
+    holdService(server, false);
     ASSERT_TRUE(waitFor(
         [&] { return serverLog.saw(serverConnection, ConnectionState::ProblemDetectedLocally); }));
     EXPECT_EQ(serverLog.last(serverConnection)->endReason, kEndRemoteBadCrypt);
@@ -565,28 +596,30 @@ TEST_F(LoopbackTest, BadHandshakesAndGarbageDoNotDisturbTheListener) {
         std::function<void(std::vector<uint8_t>&)> rewrite;
         ConnectionState end;
         int32_t reason;
+        bool serverAccepts;  // the server took the hello and reports the connection
     };
     const Case cases[] = {
         {"truncated hello", [](std::vector<uint8_t>& b) { b.resize(10); },
-         ConnectionState::ClosedByPeer, kEndRemoteProtocolViolation},
+         ConnectionState::ClosedByPeer, kEndRemoteProtocolViolation, false},
         {"empty hello", [](std::vector<uint8_t>& b) { b.clear(); }, ConnectionState::ClosedByPeer,
-         kEndRemoteProtocolViolation},
+         kEndRemoteProtocolViolation, false},
         {"hello with trailing bytes", [](std::vector<uint8_t>& b) { b.resize(b.size() + 64, 7); },
-         ConnectionState::ClosedByPeer, kEndRemoteProtocolViolation},
+         ConnectionState::ClosedByPeer, kEndRemoteProtocolViolation, false},
         {"hello of another kind", [](std::vector<uint8_t>& b) { b[0] = 9; },
-         ConnectionState::ClosedByPeer, kEndRemoteProtocolViolation},
+         ConnectionState::ClosedByPeer, kEndRemoteProtocolViolation, false},
         {"hello of another version", [](std::vector<uint8_t>& b) { b[1] = 77; },
-         ConnectionState::ClosedByPeer, kEndRemoteBadProtocolVersion},
+         ConnectionState::ClosedByPeer, kEndRemoteBadProtocolVersion, false},
         {"low-order key", [](std::vector<uint8_t>& b) { std::fill(b.begin() + 2, b.end(), 0); },
-         ConnectionState::ClosedByPeer, kEndRemoteBadCrypt},
+         ConnectionState::ClosedByPeer, kEndRemoteBadCrypt, false},
         // The server answers a key it was not sent; the client cannot check that proof.
         {"changed key", [](std::vector<uint8_t>& b) { b[5] ^= 1; },
-         ConnectionState::ProblemDetectedLocally, kEndRemoteBadCert},
+         ConnectionState::ProblemDetectedLocally, kEndRemoteBadCert, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HelloRewrite hello{c.rewrite};
         setOutboundTap(client, rewriteHello, &hello);
+        const size_t serverSince = serverLog.changes.size();
         ConnectionHandle bad = connectWithKey(serverKey.publicKey);
         ASSERT_TRUE(waitFor([&] { return clientLog.last(bad) != nullptr; }));
         const ConnectionStatusChange* end = clientLog.last(bad);
@@ -595,6 +628,18 @@ TEST_F(LoopbackTest, BadHandshakesAndGarbageDoNotDisturbTheListener) {
         EXPECT_FALSE(clientLog.saw(bad, ConnectionState::Connected));
         EXPECT_TRUE(closeConnection(client, bad, 0, nullptr, false));
         setOutboundTap(client, nullptr, nullptr);
+        if (!c.serverAccepts) {
+            EXPECT_EQ(serverLog.changes.size(), serverSince) << "a failed hello is never announced";
+            continue;
+        }
+        // The server's reports of this connection may still be queued when the client's end is
+        // told; waiting for them keeps them from passing for the next client's.
+        ASSERT_TRUE(waitFor([&] {
+            const ConnectionHandle accepted = acceptedConnection(serverSince);
+            return accepted != kInvalidConnection &&
+                   serverLog.saw(accepted, ConnectionState::ClosedByPeer);
+        }));
+        EXPECT_EQ(serverLog.last(acceptedConnection(serverSince))->endReason, kEndRemoteBadCert);
     }
 
     // The listener still serves a well-behaved client.
@@ -669,16 +714,32 @@ TEST_F(LoopbackTest, RealTimeStatusDescribesTheLink) {
     RealTimeStatus status;
     EXPECT_EQ(getConnectionRealTimeStatus(client, kInvalidConnection, &status),
               kResultNoConnection);
-    const auto end = std::chrono::steady_clock::now() + 1200ms;
-    int sent = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    // Rates and quality describe the last whole window the transport measured, and windows end
+    // on the service threads' time. Sending goes on until each side has ended a window that began
+    // after the first send (the second change of its rate), however slowly the machine runs.
+    RealTimeStatus up;    // the client's view
+    RealTimeStatus down;  // the server's view
+    ASSERT_EQ(getConnectionRealTimeStatus(client, clientConnection, &up), kResultOk);
+    ASSERT_EQ(getConnectionRealTimeStatus(server, serverConnection, &down), kResultOk);
+    int upWindows = 0;
+    int downWindows = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    while (upWindows < 2 || downWindows < 2) {
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no rate window ended";
         EXPECT_EQ(send(client, clientConnection, std::string(100, 'i'), 5), kResultOk);
-        ++sent;
-        std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(5ms);
         Message batch[16];
         receiveMessagesOnConnection(server, serverConnection, batch, 16);
+        RealTimeStatus nextUp;
+        RealTimeStatus nextDown;
+        ASSERT_EQ(getConnectionRealTimeStatus(client, clientConnection, &nextUp), kResultOk);
+        ASSERT_EQ(getConnectionRealTimeStatus(server, serverConnection, &nextDown), kResultOk);
+        if (nextUp.outPacketsPerSecond != up.outPacketsPerSecond) ++upWindows;
+        if (nextDown.inPacketsPerSecond != down.inPacketsPerSecond) ++downWindows;
+        up = nextUp;
+        down = nextDown;
     }
-    ASSERT_EQ(getConnectionRealTimeStatus(client, clientConnection, &status), kResultOk);
+    status = up;
     EXPECT_EQ(status.state, ConnectionState::Connected);
     EXPECT_GE(status.pingMs, 0);
     EXPECT_LT(status.pingMs, 500);
@@ -692,17 +753,23 @@ TEST_F(LoopbackTest, RealTimeStatusDescribesTheLink) {
     EXPECT_GE(status.queueTimeMicroseconds, 0);
     EXPECT_GE(status.maxJitterMicroseconds, 0);
 
-    ASSERT_EQ(getConnectionRealTimeStatus(server, serverConnection, &status), kResultOk);
+    status = down;
     EXPECT_GT(status.inPacketsPerSecond, 20.0f);
     EXPECT_FLOAT_EQ(status.connectionQualityLocal, 1.0f) << "nothing was lost on loopback";
 }
 
 TEST(TransportClockTest, TimestampIsMonotonicMicroseconds) {
+    const auto before = std::chrono::steady_clock::now();
     const int64_t first = localTimestamp();
     std::this_thread::sleep_for(2ms);
     const int64_t second = localTimestamp();
+    const int64_t elapsedNanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                           std::chrono::steady_clock::now() - before)
+                                           .count();
     EXPECT_GE(second - first, 2000);
-    EXPECT_LT(second - first, 2'000'000);
+    // However long the sleep took, the stamps moved no further than the clock did (one
+    // microsecond of rounding at each end).
+    EXPECT_LE((second - first - 2) * 1000, elapsedNanoseconds);
 }
 
 }  // namespace
