@@ -237,7 +237,9 @@ TEST_F(UpdateRun, InstallationChecks) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output, "Ostravel Updater: The updater command line contains an unknown option.");
 
-    // Without --test-no-ui the worker thread runs the update and the outcome is shown.
+    // Without --test-no-ui the worker thread runs the update and the outcome is shown; with no
+    // display to open the progress window on, it is shown on the console.
+    ::setenv("SDL_VIDEODRIVER", "none-available", 1);
     run = runUpdaterProgram({"--apply", "--install", (root.path / "nowhere").string(), "--current",
                              "228", "--manifest-file", (local / "manifest.txt").string(),
                              "--package-file", (local / "package.zip").string()},
