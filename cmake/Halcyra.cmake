@@ -28,7 +28,7 @@ function(halcyra_library target)
 endfunction()
 
 # halcyra_test(<target> [DEPS <libs...>] [LABELS <label>])
-# Labels: "unit" (the default), "gpu" for tests that draw through Mesa's software rasteriser.
+# Labels: "unit" (the default), "gpu" for tests that drive the system graphics stack (Mesa, EGL).
 # One GoogleTest executable of the *_test.cpp files inside the calling folder.
 function(halcyra_test target)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
