@@ -20,6 +20,12 @@ struct GpuDevice {
     int swapInterval = -2;
     GLuint boundProgram = 0;
     GLuint boundVertexArray = 0;
+    // The overlay composite's own program and empty vertex array (its quad comes from the vertex
+    // index), made the first time a composite is asked for.
+    GLuint compositeProgram = 0;
+    GLuint compositeVertexArray = 0;
+    GLint compositeRectLocation = -1;
+    GLint compositeSizeLocation = -1;
 };
 
 struct GpuShaderStage {
@@ -122,6 +128,9 @@ void destroyGpuDevice(GpuDevice* device) {
     if (device == nullptr) return;
     if (device->context != nullptr) {
         if (device->transparentTexture != 0) glDeleteTextures(1, &device->transparentTexture);
+        if (device->compositeProgram != 0) glDeleteProgram(device->compositeProgram);
+        if (device->compositeVertexArray != 0)
+            glDeleteVertexArrays(1, &device->compositeVertexArray);
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(device->context);
     }
@@ -450,6 +459,166 @@ void drawTriangles(GpuDevice* device, GpuProgram* program, GpuInputLayout* layou
                   texture != nullptr ? texture->texture : device->transparentTexture);
     glBindSampler(0, sampler != nullptr ? sampler->sampler : 0);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
+
+namespace {
+
+// The rectangle is given in target pixels from the top left; the texture's rows are stored top
+// row first, so the texture coordinate follows the pixel row directly.
+constexpr const char* kCompositeVertexShader = R"(#version 330 core
+uniform vec4 rect;        // x, y, width, height in pixels
+uniform vec2 targetSize;  // of the bound target, which is also the texture's size
+out vec2 texCoord;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vec2 pixel = rect.xy + corner * rect.zw;
+    texCoord = pixel;
+    gl_Position = vec4(pixel.x / targetSize.x * 2.0 - 1.0, 1.0 - pixel.y / targetSize.y * 2.0,
+                       0.0, 1.0);
+}
+)";
+
+constexpr const char* kCompositePixelShader = R"(#version 330 core
+uniform sampler2D overlay;
+in vec2 texCoord;
+out vec4 colour;
+void main() {
+    colour = texelFetch(overlay, ivec2(texCoord), 0);
+}
+)";
+
+GLuint compileStage(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool ensureCompositeProgram(GpuDevice* device) {
+    if (device->compositeProgram != 0) return true;
+    const GLuint vertex = compileStage(GL_VERTEX_SHADER, kCompositeVertexShader);
+    const GLuint pixel = compileStage(GL_FRAGMENT_SHADER, kCompositePixelShader);
+    if (vertex == 0 || pixel == 0) {
+        if (vertex) glDeleteShader(vertex);
+        if (pixel) glDeleteShader(pixel);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, pixel);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(pixel);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteProgram(program);
+        return false;
+    }
+    device->compositeProgram = program;
+    device->compositeRectLocation = glGetUniformLocation(program, "rect");
+    device->compositeSizeLocation = glGetUniformLocation(program, "targetSize");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "overlay"), 0);
+    glUseProgram(device->boundProgram);
+    glGenVertexArrays(1, &device->compositeVertexArray);
+    return true;
+}
+
+}  // namespace
+
+GpuTexture* createDynamicTexture(GpuDevice* device, int width, int height, uint32_t* code) {
+    if (code) *code = 0;
+    if (device == nullptr || width <= 0 || height <= 0) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    clearErrors();
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        if (code) *code = err;
+        return nullptr;
+    }
+    return new GpuTexture{texture, width, height, 1, 1};
+}
+
+bool updateTextureRegion(GpuDevice* device, GpuTexture* texture, int x, int y, int width,
+                         int height, const uint8_t* bgra, int rowPixels) {
+    if (device == nullptr || texture == nullptr || bgra == nullptr) return false;
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > texture->width ||
+        y + height > texture->height || rowPixels < x + width) {
+        return false;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture->texture);
+    // Only the rectangle travels: the buffer's row length lets GL step over the rest of each row.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
+    const uint8_t* first = bgra + (static_cast<size_t>(y) * rowPixels + x) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, first);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    return glGetError() == GL_NO_ERROR;
+}
+
+void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
+                            int height, int targetWidth, int targetHeight) {
+    if (device == nullptr || texture == nullptr || width <= 0 || height <= 0 || targetWidth <= 0 ||
+        targetHeight <= 0) {
+        return;
+    }
+    if (!ensureCompositeProgram(device)) return;
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLint framebuffer = 0;
+    GLint boundTexture = 0;
+    GLint activeUnit = GL_TEXTURE0;
+    GLint sampler = 0;
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+
+    glViewport(0, 0, targetWidth, targetHeight);
+    glUseProgram(device->compositeProgram);
+    glBindVertexArray(device->compositeVertexArray);
+    glBindTexture(GL_TEXTURE_2D, texture->texture);
+    glBindSampler(0, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform4f(device->compositeRectLocation, static_cast<float>(x), static_cast<float>(y),
+                static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(device->compositeSizeLocation, static_cast<float>(targetWidth),
+                static_cast<float>(targetHeight));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glUseProgram(device->boundProgram);
+    glBindVertexArray(device->boundVertexArray);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    glBindSampler(0, static_cast<GLuint>(sampler));
+    glActiveTexture(static_cast<GLenum>(activeUnit));
+    applyBlend(device->blend);
 }
 
 }  // namespace halcyra::platform

@@ -1,0 +1,96 @@
+// Draws a sample of every text style, shape and widget onto one page and saves it as
+// text_overlay_page.png in the test's working folder, for people to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/text/text_canvas.h"
+#include "render/text_helpers.h"
+#include "render/text_overlay.h"
+#include "shell/game_client.h"
+
+namespace halcyra {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+void drawStyles(TextOverlay& o) {
+    const Color white{0.92f, 0.95f, 1.0f, 1.0f};
+    float y = 16;
+    for (int style = 0; style < 8; ++style) {
+        const std::string label =
+            "Style " + std::to_string(style) + "  The pilot docks at the Nexus 0123456789";
+        o.addText(label, {20, y, 560, 34}, static_cast<TextStyle>(style), 0, white, 1.0f, false);
+        y += 36;
+    }
+    const Color soft{0.7f, 0.8f, 0.9f, 1.0f};
+    const Color frame{0.3f, 0.4f, 0.5f, 1.0f};
+    const char* names[3] = {"LEADING", "CENTRE", "TRAILING"};
+    for (int a = 0; a < 3; ++a) {
+        const UiRect box{20.0f + a * 190.0f, 312, 180, 30};
+        const Vec2 c[4] = {{box.x, box.y},
+                           {box.x + box.width, box.y},
+                           {box.x + box.width, box.y + box.height},
+                           {box.x, box.y + box.height}};
+        o.addPolygon(c, 4, 1.0f, frame);
+        o.addText(names[a], box, 4, static_cast<TextAlign>(a), soft, 1.0f, false);
+    }
+    o.addText(
+        "Wrapped: salvage containers drift for a while after a wreck breaks up; tow them "
+        "before the raiders do, or their contents are lost with them.",
+        {20, 352, 360, 80}, 2, 0, soft, 1.0f, true);
+    o.addText("SALE COMPLETE  +1,250 BURST", {20, 440, 360, 30}, 6, 0, white, 1.0f, false);
+    o.addText("Balance 98,400 Burst", {20, 470, 360, 30}, 1, 0, white, 1.0f, false);
+    o.addFittedText("FITTED INTO A SMALL BOX", {400, 440, 160, 24}, 0, white, 1.0f);
+    o.addScaledText("Scaled for 1080", {400, 470, 300, 40}, 1, 0, white, 1080.0f);
+    o.addText("\xFF bad bytes", {20, 500, 300, 24}, 2, 0, Color{1, 0.5f, 0.5f, 1}, 1.0f, false);
+    o.addText("OSTRAVEL \xE2\x88\xBF LOGIN REQUIRED", {20, 524, 400, 24}, 2, 0, white, 1.0f, false);
+}
+
+void drawShapes(TextOverlay& o) {
+    const Color cyan{0.3f, 0.85f, 1.0f, 1.0f};
+    const Color amber{1.0f, 0.7f, 0.2f, 0.9f};
+    const Color red{1.0f, 0.3f, 0.3f, 1.0f};
+    o.addCircle(680, 60, 36, 0, cyan);
+    o.addCircle(780, 60, 36, 3, cyan);
+    o.addProgressRing(880, 60, 36, 6, 0.75f, amber);
+    o.addCrescent(980, 60, 36, 0, amber, 998, 50, 30);
+    o.addCrescent(1080, 60, 36, 2, cyan, 1098, 50, 30);
+    o.addArc(1180, 60, 40, 22, -1.2f, 2.4f, red);
+    o.addArc(680, 170, 40, 0, 0.5f, 1.6f, amber);  // pie
+    o.addArc(780, 170, 40, 30, 0, 7, cyan);        // full annulus
+    o.addLine(840, 140, 920, 200, 6, red);
+    const Vec2 star[5] = {{980, 130}, {1000, 200}, {945, 155}, {1015, 155}, {960, 200}};
+    o.addPolygon(star, 5, 0, amber);  // even-odd leaves the centre open
+    const Vec2 zig[4] = {{1050, 200}, {1080, 140}, {1110, 200}, {1140, 140}};
+    o.addPolyline(zig, 4, 5, cyan);
+    // A clipped radar.
+    o.pushCircleClip(1200, 170, 40);
+    for (int i = 0; i < 8; ++i)
+        o.addLine(1150, 130 + i * 12.0f, 1250, 140 + i * 12.0f, 4, i % 2 ? cyan : amber);
+    o.popClip();
+    o.addCircle(1200, 170, 40, 2, cyan);
+}
+
+TEST(ScreenshotPage, DrawsEverySampleAndSavesIt) {
+    GameClient client;
+    client.clientWidth = kWidth;
+    client.clientHeight = kHeight;
+    TextOverlay& o = client.textOverlay;
+    ASSERT_TRUE(o.create(nullptr, kWidth, kHeight));
+    const Vec2 page[4] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
+    o.addPolygon(page, 4, 0, Color{0.05f, 0.07f, 0.11f, 1.0f});
+    drawStyles(o);
+    drawShapes(o);
+    drawRingGauge(&client, {680, 280}, 30, 5, 0.62f, Color{0.4f, 1, 0.5f, 1},
+                  Color{0.2f, 0.25f, 0.3f, 1});
+    drawTextInRect(&client, "62 %", {650, 250, 60, 60}, {0, 0, 1, 1}, 4, Color{1, 1, 1, 1}, 1,
+                   false);
+    ASSERT_TRUE(o.flush());
+    ASSERT_TRUE(platform::saveCanvasPng(o.target(), "text_overlay_page.png"));
+}
+
+}  // namespace
+}  // namespace halcyra
