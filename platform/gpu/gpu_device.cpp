@@ -26,6 +26,8 @@ struct GpuDevice {
     GLuint compositeVertexArray = 0;
     GLint compositeRectLocation = -1;
     GLint compositeSizeLocation = -1;
+    GLint compositeStreamedLocation = -1;
+    GLint compositeRegionLocation = -1;
 };
 
 struct GpuShaderStage {
@@ -55,6 +57,16 @@ struct GpuTexture {
     int height = 0;
     int levels = 0;
     int references = 1;
+    // A dynamic texture streams its rectangles through a buffer texture: each upload is written
+    // unsynchronised at the next free place of the buffer, so it never waits for a draw that
+    // still reads an earlier upload (a software rasteriser would finish its whole scene first).
+    GLuint streamBuffer = 0;
+    GLuint streamTexture = 0;
+    size_t streamCapacity = 0;  // bytes
+    size_t streamCursor = 0;
+    size_t lastOffset = 0;  // texels
+    int lastX = 0, lastY = 0, lastWidth = 0, lastHeight = 0;
+    bool lastStreamed = false;
 };
 
 namespace {
@@ -419,6 +431,8 @@ GpuTexture* retainTexture(GpuTexture* texture) {
 void releaseTexture(GpuTexture* texture) {
     if (texture == nullptr || --texture->references > 0) return;
     glDeleteTextures(1, &texture->texture);
+    if (texture->streamTexture != 0) glDeleteTextures(1, &texture->streamTexture);
+    if (texture->streamBuffer != 0) glDeleteBuffers(1, &texture->streamBuffer);
     delete texture;
 }
 
@@ -480,10 +494,18 @@ void main() {
 
 constexpr const char* kCompositePixelShader = R"(#version 330 core
 uniform sampler2D overlay;
+uniform samplerBuffer stream;  // B, G, R, A bytes of the last upload, rows packed
+uniform int streamed;
+uniform ivec4 region;          // x, y, width of the upload, and its first texel
 in vec2 texCoord;
 out vec4 colour;
 void main() {
-    colour = texelFetch(overlay, ivec2(texCoord), 0);
+    ivec2 p = ivec2(texCoord);
+    if (streamed != 0) {
+        colour = texelFetch(stream, region.w + (p.y - region.y) * region.z + (p.x - region.x)).bgra;
+    } else {
+        colour = texelFetch(overlay, p, 0);
+    }
 }
 )";
 
@@ -526,6 +548,9 @@ bool ensureCompositeProgram(GpuDevice* device) {
     device->compositeSizeLocation = glGetUniformLocation(program, "targetSize");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "overlay"), 0);
+    glUniform1i(glGetUniformLocation(program, "stream"), 1);
+    device->compositeStreamedLocation = glGetUniformLocation(program, "streamed");
+    device->compositeRegionLocation = glGetUniformLocation(program, "region");
     glUseProgram(device->boundProgram);
     glGenVertexArrays(1, &device->compositeVertexArray);
     return true;
@@ -557,7 +582,32 @@ GpuTexture* createDynamicTexture(GpuDevice* device, int width, int height, uint3
         if (code) *code = err;
         return nullptr;
     }
-    return new GpuTexture{texture, width, height, 1, 1};
+    auto* result = new GpuTexture{texture, width, height, 1, 1};
+    // Room for a few full-size uploads before the buffer is orphaned and begun again.
+    GLint maxTexels = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
+    const size_t full = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const size_t texels = std::min<size_t>(full * 3, static_cast<size_t>(std::max(maxTexels, 0)));
+    if (texels >= full) {
+        glGenBuffers(1, &result->streamBuffer);
+        glBindBuffer(GL_TEXTURE_BUFFER, result->streamBuffer);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels * 4), nullptr,
+                     GL_STREAM_DRAW);
+        glGenTextures(1, &result->streamTexture);
+        glBindTexture(GL_TEXTURE_BUFFER, result->streamTexture);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA8, result->streamBuffer);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        if (glGetError() == GL_NO_ERROR) {
+            result->streamCapacity = texels * 4;
+        } else {
+            // Without streaming the texture still works, through ordinary uploads.
+            glDeleteTextures(1, &result->streamTexture);
+            glDeleteBuffers(1, &result->streamBuffer);
+            result->streamTexture = result->streamBuffer = 0;
+        }
+    }
+    return result;
 }
 
 bool updateTextureRegion(GpuDevice* device, GpuTexture* texture, int x, int y, int width,
@@ -566,6 +616,39 @@ bool updateTextureRegion(GpuDevice* device, GpuTexture* texture, int x, int y, i
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > texture->width ||
         y + height > texture->height || rowPixels < x + width) {
         return false;
+    }
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    texture->lastStreamed = false;
+    if (texture->streamCapacity >= bytes) {
+        glBindBuffer(GL_TEXTURE_BUFFER, texture->streamBuffer);
+        GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
+        if (texture->streamCursor + bytes > texture->streamCapacity) {
+            // Full: new storage for the buffer; draws still queued keep reading the old one.
+            glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texture->streamCapacity),
+                         nullptr, GL_STREAM_DRAW);
+            texture->streamCursor = 0;
+        }
+        void* mapped =
+            glMapBufferRange(GL_TEXTURE_BUFFER, static_cast<GLintptr>(texture->streamCursor),
+                             static_cast<GLsizeiptr>(bytes), access);
+        if (mapped != nullptr) {
+            const size_t row = static_cast<size_t>(width) * 4;
+            for (int r = 0; r < height; ++r) {
+                std::memcpy(static_cast<uint8_t*>(mapped) + row * r,
+                            bgra + (static_cast<size_t>(y + r) * rowPixels + x) * 4, row);
+            }
+            const bool ok = glUnmapBuffer(GL_TEXTURE_BUFFER) == GL_TRUE;
+            glBindBuffer(GL_TEXTURE_BUFFER, 0);
+            if (ok) {
+                texture->lastOffset = texture->streamCursor / 4;
+                texture->streamCursor += bytes;
+                texture->lastX = x, texture->lastY = y;
+                texture->lastWidth = width, texture->lastHeight = height;
+                texture->lastStreamed = true;
+                return true;
+            }
+        }
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
     }
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -609,7 +692,26 @@ void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x,
                 static_cast<float>(width), static_cast<float>(height));
     glUniform2f(device->compositeSizeLocation, static_cast<float>(targetWidth),
                 static_cast<float>(targetHeight));
+    // The last upload is streamed when it covers this rectangle; otherwise the texture holds it.
+    const bool streamed = texture->lastStreamed && x >= texture->lastX && y >= texture->lastY &&
+                          x + width <= texture->lastX + texture->lastWidth &&
+                          y + height <= texture->lastY + texture->lastHeight;
+    GLint boundBufferTexture = 0;
+    if (streamed) {
+        glActiveTexture(GL_TEXTURE1);
+        glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &boundBufferTexture);
+        glBindTexture(GL_TEXTURE_BUFFER, texture->streamTexture);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glUniform1i(device->compositeStreamedLocation, streamed ? 1 : 0);
+    glUniform4i(device->compositeRegionLocation, texture->lastX, texture->lastY, texture->lastWidth,
+                static_cast<GLint>(texture->lastOffset));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (streamed) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_BUFFER, static_cast<GLuint>(boundBufferTexture));
+        glActiveTexture(GL_TEXTURE0);
+    }
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
