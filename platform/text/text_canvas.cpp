@@ -408,6 +408,31 @@ bool saveCanvasPng(TextTarget* target, const char* path) {
     return cairo_surface_write_to_png(target->surface, path) == CAIRO_STATUS_SUCCESS;
 }
 
+bool savePixelsPng(const char* path, const uint8_t* rgba, int width, int height) {
+    if (path == nullptr || rgba == nullptr || width <= 0 || height <= 0) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* in = rgba + (static_cast<size_t>(y) * width + x) * 4;
+            uint8_t* out = data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = 255;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    const bool ok = cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
 void canvasSetTransform(TextTarget* target, float scale, float dx, float dy) {
     cairo_matrix_t m;
     cairo_matrix_init(&m, scale, 0.0, 0.0, scale, dx, dy);

@@ -74,6 +74,9 @@ const uint8_t* canvasPixels(TextTarget* target, int* stride);
 // Writes the canvas as a PNG file (for screenshot pages); false when it cannot be written.
 bool saveCanvasPng(TextTarget* target, const char* path);
 
+// Writes opaque RGBA8 pixels (rows from the top) as a PNG file.
+bool savePixelsPng(const char* path, const uint8_t* rgba, int width, int height);
+
 // Drawing state: the transform maps a point p to p * scale + (dx, dy).
 void canvasSetTransform(TextTarget* target, float scale, float dx, float dy);
 void canvasSetColour(TextTarget* target, float r, float g, float b, float a);
