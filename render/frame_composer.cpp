@@ -19,6 +19,7 @@ void drawFrame(GameClient* client, bool present) {
 
 void presentFrame(GameClient* client) {
     flushGeometryBatch(client);
+    client->textOverlay.flush();
     platform::bindWindowTarget(client->device, client->hwnd, nullptr, nullptr);
     const auto start = std::chrono::steady_clock::now();
     uint32_t code = 0;

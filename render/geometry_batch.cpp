@@ -141,7 +141,7 @@ void flushGeometryBatch(GameClient* client) {
 
 void flushAllLayers(GameClient* client) {
     flushGeometryBatch(client);
-    // The text overlay joins here once it draws; then the back buffer is bound again.
+    client->textOverlay.flush();
     platform::bindWindowTarget(client->device, client->hwnd, nullptr, nullptr);
 }
 

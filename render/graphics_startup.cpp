@@ -107,6 +107,10 @@ bool initGraphics(GameClient* client, platform::Window* window, bool startup) {
     if (!loadSpriteResources(client)) return false;
     reserveFrameLists(client);
     if (!resizeMainTarget(client)) return false;
+    if (!client->textOverlay.attachToSwapChain(client->device, client->hwnd)) {
+        return setGraphicsError(client, "Unable to initialize the DirectWrite UI text overlay.",
+                                0x80004005u);
+    }
     if (startup) loadSettings(client);
     return true;
 }

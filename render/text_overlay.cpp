@@ -1,33 +1,705 @@
 #include "render/text_overlay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "platform/gpu/gpu_device.h"
 #include "platform/text/fonts.h"
+#include "platform/text/text_canvas.h"
 
 namespace halcyra {
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
+// DirectWrite's "no limit" box for measuring; kept so the fitted scale reads the same way.
+constexpr float kMeasureBox = 10000.0f;
+constexpr Color kCoinColour{0.69f, 0.60f, 0.42f, 1.0f};
+// Antialiased edges reach a pixel past the geometry.
+constexpr float kEdgeMargin = 2.0f;
+
+// U+25C6 BLACK DIAMOND, the room the coin is drawn in.
+constexpr std::string_view kCoinPlaceholder = "\xE2\x97\x86";
+
+platform::TextAlignment alignmentOf(int align) {
+    switch (align) {
+        case 1:
+            return platform::TextAlignment::Centre;
+        case 2:
+            return platform::TextAlignment::Trailing;
+        default:
+            return platform::TextAlignment::Leading;
+    }
+}
+
+struct Bounds {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    void add(float ax, float ay, float bx, float by) {
+        if (!(bx > ax) || !(by > ay)) return;
+        if (!any) {
+            x0 = ax, y0 = ay, x1 = bx, y1 = by;
+            any = true;
+            return;
+        }
+        x0 = std::min(x0, ax), y0 = std::min(y0, ay);
+        x1 = std::max(x1, bx), y1 = std::max(y1, by);
+    }
+};
+
+bool hasDigit(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string_view utf8ToWide(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c == 0) return kInvalidText;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        uint32_t cp = 0;
+        uint32_t least = 0;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1, cp = c & 0x1F, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0F, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, cp = c & 0x07, least = 0x10000;
+        } else {
+            return kInvalidText;
+        }
+        if (n - i <= static_cast<size_t>(extra)) return kInvalidText;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned b = p[i + k];
+            if ((b & 0xC0) != 0x80) return kInvalidText;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kInvalidText;
+        i += 1 + extra;
+    }
+    return text;
+}
+
+TextSizeClass sizeClassForReferenceHeight(float referenceHeight) {
+    if (referenceHeight >= 1620.0f) return 2;
+    if (referenceHeight >= 900.0f) return 1;
+    return 0;
+}
+
+bool applyCurrencyRule(std::string_view text, std::string* out, std::vector<uint32_t>* positions) {
+    out->clear();
+    positions->clear();
+    if (!hasDigit(text) || (text.find("BURST") == std::string_view::npos &&
+                            text.find("Burst") == std::string_view::npos)) {
+        return false;
+    }
+    size_t i = 0;
+    while (i < text.size()) {
+        const std::string_view rest = text.substr(i);
+        if (rest.size() >= 5 && (rest.substr(0, 5) == "BURST" || rest.substr(0, 5) == "Burst")) {
+            positions->push_back(static_cast<uint32_t>(out->size()));
+            out->append(kCoinPlaceholder);
+            i += 5;
+        } else {
+            out->push_back(text[i]);
+            ++i;
+        }
+    }
+    return true;
+}
 
 TextOverlay::TextOverlay(TextOverlay&& other) noexcept
-    : target_(std::exchange(other.target_, nullptr)),
+    : device_(std::exchange(other.device_, nullptr)),
+      context_(std::exchange(other.context_, nullptr)),
+      target_(std::exchange(other.target_, nullptr)),
       formats_(std::exchange(other.formats_, {})),
-      queuedTexts_(std::move(other.queuedTexts_)),
-      queuedShapes_(std::move(other.queuedShapes_)) {
-    other.queuedTexts_.clear();
-    other.queuedShapes_.clear();
+      texts_(std::move(other.texts_)),
+      shapes_(std::move(other.shapes_)),
+      spareStrings_(std::move(other.spareStrings_)),
+      sparePoints_(std::move(other.sparePoints_)) {
+    other.texts_.clear();
+    other.shapes_.clear();
+}
+
+TextOverlay& TextOverlay::operator=(TextOverlay&& other) noexcept {
+    if (this == &other) return *this;
+    releaseAll();
+    device_ = std::exchange(other.device_, nullptr);
+    context_ = std::exchange(other.context_, nullptr);
+    target_ = std::exchange(other.target_, nullptr);
+    formats_ = std::exchange(other.formats_, {});
+    texts_ = std::move(other.texts_);
+    shapes_ = std::move(other.shapes_);
+    spareStrings_ = std::move(other.spareStrings_);
+    sparePoints_ = std::move(other.sparePoints_);
+    other.texts_.clear();
+    other.shapes_.clear();
+    return *this;
 }
 
 TextOverlay::~TextOverlay() {
-    queuedTexts_.clear();
-    queuedShapes_.clear();
-    formats_.fill(nullptr);
+    releaseAll();
+}
+
+void TextOverlay::releaseAll() {
+    texts_.clear();
+    shapes_.clear();
     releaseTarget();
+    for (const platform::TextFormat*& format : formats_) {
+        platform::releaseTextFormat(format);
+        format = nullptr;
+    }
+    platform::releaseTextContext(context_);
+    context_ = nullptr;
+    device_ = nullptr;
+}
+
+void swapTextOverlays(TextOverlay& a, TextOverlay& b) {
+    TextOverlay held(std::move(a));
+    a = std::move(b);
+    b = std::move(held);
 }
 
 bool TextOverlay::fontHasGlyph(std::string_view family, uint32_t codePoint) {
     return platform::fontHasGlyph(family, codePoint);
 }
 
+bool TextOverlay::create(platform::GpuDevice* device, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    device_ = device;
+    platform::releaseTextContext(context_);
+    context_ = platform::createTextContext();
+    if (context_ == nullptr) return false;
+    const std::string_view family =
+        platform::fontFamilyInstalled("Bahnschrift") ? "Bahnschrift" : "Segoe UI";
+    for (int sizeClass = 0; sizeClass < 3; ++sizeClass) {
+        for (int style = 0; style < 8; ++style) {
+            for (int align = 0; align < kTextAlignCount; ++align) {
+                const platform::TextFormat*& slot = formats_[formatIndex(sizeClass, style, align)];
+                platform::releaseTextFormat(slot);
+                slot = platform::createTextFormat(
+                    family, kTextStyles[style].weight,
+                    kTextStyles[style].size * kTextSizeFactors[sizeClass], alignmentOf(align));
+                if (slot == nullptr) return false;
+            }
+        }
+    }
+    if (!setTargetSurface(width, height)) return false;
+    if (texts_.capacity() < 32) texts_.reserve(32);
+    return true;
+}
+
+bool TextOverlay::attachToSwapChain(platform::GpuDevice* device, platform::Window* window) {
+    if (device == nullptr || window == nullptr) return false;
+    int width = 0, height = 0;
+    if (!platform::bindWindowTarget(device, window, &width, &height)) return false;
+    return create(device, width, height);
+}
+
+bool TextOverlay::setTargetSurface(int width, int height) {
+    if (context_ == nullptr) return false;
+    releaseTarget();
+    uint32_t code = 0;
+    target_ = platform::createTextTarget(device_, width, height, &code);
+    return target_ != nullptr;
+}
+
+bool TextOverlay::retarget(platform::Window* window) {
+    if (context_ == nullptr || device_ == nullptr || window == nullptr) return false;
+    releaseTarget();
+    int width = 0, height = 0;
+    if (!platform::bindWindowTarget(device_, window, &width, &height)) return false;
+    return setTargetSurface(width, height);
+}
+
 void TextOverlay::releaseTarget() {
+    platform::releaseTextTarget(target_);
     target_ = nullptr;
+}
+
+TextItem& TextOverlay::nextText() {
+    TextItem& item = texts_.emplace_back();
+    if (!spareStrings_.empty()) {
+        item.text = std::move(spareStrings_.back());
+        spareStrings_.pop_back();
+        item.text.clear();
+    }
+    return item;
+}
+
+ShapeItem& TextOverlay::nextShape() {
+    return shapes_.emplace_back();
+}
+
+void TextOverlay::recycleQueues() {
+    // Kept in reverse so that the next frame's first item gets this frame's first string back:
+    // a frame like this one then finds every string already long enough.
+    for (auto it = texts_.rbegin(); it != texts_.rend(); ++it) {
+        if (it->text.capacity() > 15) spareStrings_.push_back(std::move(it->text));
+    }
+    for (auto it = shapes_.rbegin(); it != shapes_.rend(); ++it) {
+        if (it->points.capacity() > 0) sparePoints_.push_back(std::move(it->points));
+    }
+    texts_.clear();
+    shapes_.clear();
+}
+
+void TextOverlay::addText(std::string_view text, UiRect rect, TextStyle style, TextAlign align,
+                          const Color& colour, float scale, bool wrap) {
+    if (text.empty() || !(rect.width > 0.0f) || !(rect.height > 0.0f)) return;
+    TextItem& item = nextText();
+    item.text.assign(utf8ToWide(text));
+    item.rect = rect;
+    item.style = std::min<TextStyle>(style, 7);
+    item.align = std::min<TextAlign>(align, 2);
+    item.colour = colour;
+    item.sizeClass = 0;
+    item.scale = std::max(scale, 0.1f);
+    item.wrap = wrap;
+    item.fitted = false;
+}
+
+void TextOverlay::addScaledText(std::string_view text, UiRect rect, TextStyle style,
+                                TextAlign align, const Color& colour, float referenceHeight) {
+    if (text.empty()) return;
+    TextItem& item = nextText();
+    item.text.assign(utf8ToWide(text));
+    item.rect = rect;
+    item.style = std::min<TextStyle>(style, 7);
+    item.align = std::min<TextAlign>(align, 2);
+    item.colour = colour;
+    item.sizeClass = sizeClassForReferenceHeight(referenceHeight);
+    item.scale = 1.0f;
+    item.wrap = false;
+    item.fitted = false;
+}
+
+void TextOverlay::addFittedText(std::string_view text, UiRect rect, TextStyle style,
+                                const Color& colour, float maxScale) {
+    if (text.empty() || !(rect.width > 0.0f) || !(rect.height > 0.0f) || context_ == nullptr)
+        return;
+    style = std::min<TextStyle>(style, 7);
+    const std::string_view checked = utf8ToWide(text);
+    float scale = std::max(maxScale, 0.1f);
+    platform::LayoutRequest request;
+    request.key = checked;
+    request.text = checked;
+    request.format = formats_[formatIndex(0, style, 1)];
+    if (const platform::TextLayout* layout = platform::layoutFor(context_, request)) {
+        const platform::LayoutExtents e = platform::layoutExtents(layout);
+        if (e.inkWidth > 0.0f && e.inkHeight > 0.0f) {
+            scale = std::min(
+                {std::max(maxScale, 0.1f), rect.width / e.inkWidth, rect.height / e.inkHeight});
+        }
+    }
+    TextItem& item = nextText();
+    item.text.assign(checked);
+    item.rect = rect;
+    item.style = style;
+    item.align = 1;
+    item.colour = colour;
+    item.sizeClass = 0;
+    item.scale = std::max(scale, 0.1f);
+    item.wrap = false;
+    item.fitted = true;
+}
+
+void TextOverlay::addCircle(float x, float y, float radius, float strokeWidth,
+                            const Color& colour) {
+    if (!(radius > 0.0f)) return;
+    ShapeItem& s = nextShape();
+    s.x = x, s.y = y, s.radius = radius, s.strokeWidth = strokeWidth, s.colour = colour;
+}
+
+void TextOverlay::addProgressRing(float x, float y, float radius, float width, float fraction,
+                                  const Color& colour) {
+    if (!(radius > 0.0f) || !(width > 0.0f) || !(fraction > 0.0f)) return;
+    ShapeItem& s = nextShape();
+    s.x = x, s.y = y, s.radius = radius, s.strokeWidth = width;
+    s.fraction = std::min(fraction, 1.0f);
+    s.colour = colour;
+}
+
+void TextOverlay::addCrescent(float x, float y, float radius, float strokeWidth,
+                              const Color& colour, float cutX, float cutY, float cutRadius) {
+    if (!(radius > 0.0f)) return;
+    ShapeItem& s = nextShape();
+    s.x = x, s.y = y, s.radius = radius, s.strokeWidth = strokeWidth, s.colour = colour;
+    s.cutX = cutX, s.cutY = cutY, s.cutRadius = cutRadius;
+}
+
+void TextOverlay::addArc(float x, float y, float outerRadius, float innerRadius, float startAngle,
+                         float sweep, const Color& colour) {
+    if (!(outerRadius > 0.0f) || innerRadius < 0.0f || innerRadius >= outerRadius ||
+        !(sweep > 0.0f)) {
+        return;
+    }
+    ShapeItem& s = nextShape();
+    s.x = x, s.y = y, s.radius = outerRadius, s.strokeWidth = 0.0f, s.colour = colour;
+    s.isArc = true;
+    s.innerRadius = innerRadius;
+    s.startAngle = startAngle;
+    s.sweep = std::min(sweep, kTwoPi);
+}
+
+void TextOverlay::addLine(float x1, float y1, float x2, float y2, float width,
+                          const Color& colour) {
+    if (!(width > 0.0f)) return;
+    ShapeItem& s = nextShape();
+    s.strokeWidth = width, s.colour = colour;
+    if (!sparePoints_.empty()) {
+        s.points = std::move(sparePoints_.back());
+        sparePoints_.pop_back();
+        s.points.clear();
+    }
+    s.points.push_back({x1, y1});
+    s.points.push_back({x2, y2});
+}
+
+void TextOverlay::addPolygon(const ShapePoint* points, size_t count, float strokeWidth,
+                             const Color& colour) {
+    if (points == nullptr || count < 3) return;
+    ShapeItem& s = nextShape();
+    s.strokeWidth = strokeWidth, s.colour = colour;
+    if (!sparePoints_.empty()) {
+        s.points = std::move(sparePoints_.back());
+        sparePoints_.pop_back();
+    }
+    s.points.assign(points, points + count);
+}
+
+void TextOverlay::addPolyline(const ShapePoint* points, size_t count, float width,
+                              const Color& colour) {
+    if (points == nullptr || count < 2 || !(width > 0.0f)) return;
+    ShapeItem& s = nextShape();
+    s.strokeWidth = width, s.colour = colour, s.openPath = true;
+    if (!sparePoints_.empty()) {
+        s.points = std::move(sparePoints_.back());
+        sparePoints_.pop_back();
+    }
+    s.points.assign(points, points + count);
+}
+
+void TextOverlay::pushCircleClip(float x, float y, float radius) {
+    ShapeItem& s = nextShape();
+    s.x = x, s.y = y, s.radius = radius, s.command = 1;
+}
+
+void TextOverlay::popClip() {
+    nextShape().command = -1;
+}
+
+void TextOverlay::clear() {
+    recycleQueues();
+}
+
+bool TextOverlay::itemBounds(const TextItem& item, UiRect* bounds) {
+    if (!item.fitted) {
+        *bounds = item.rect;
+        return true;
+    }
+    const float s = item.scale;
+    platform::LayoutRequest request;
+    request.key = item.text;
+    request.text = item.text;
+    request.format = formats_[formatIndex(item.sizeClass, item.style, item.align)];
+    const platform::TextLayout* layout = platform::layoutFor(context_, request);
+    if (layout == nullptr) return false;
+    const platform::LayoutExtents e = platform::layoutExtents(layout);
+    const float cx = item.rect.x + item.rect.width * 0.5f;
+    const float cy = item.rect.y + item.rect.height * 0.5f;
+    *bounds = {cx - e.inkWidth * s * 0.5f - kEdgeMargin, cy - e.inkHeight * s * 0.5f - kEdgeMargin,
+               e.inkWidth * s + 2 * kEdgeMargin, e.inkHeight * s + 2 * kEdgeMargin};
+    return true;
+}
+
+namespace {
+
+void shapeBounds(const ShapeItem& s, Bounds* b) {
+    if (s.command != 0) return;
+    const float pad = std::max(s.strokeWidth, 0.0f) * 0.5f + kEdgeMargin;
+    if (!s.points.empty()) {
+        float x0 = s.points[0].x, y0 = s.points[0].y, x1 = x0, y1 = y0;
+        for (const ShapePoint& p : s.points) {
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        // Round joins and caps stay within half the width; flat polygon corners are mitred up to
+        // ten times that.
+        const float reach = s.openPath || s.points.size() == 2
+                                ? pad
+                                : std::max(s.strokeWidth, 0.0f) * 5.0f + kEdgeMargin;
+        b->add(x0 - reach, y0 - reach, x1 + reach, y1 + reach);
+        return;
+    }
+    const float r = s.radius + (s.isArc ? 0.2f + kEdgeMargin : pad);
+    b->add(s.x - r, s.y - r, s.x + r, s.y + r);
+}
+
+}  // namespace
+
+bool TextOverlay::flush() {
+    if (target_ == nullptr || context_ == nullptr) return true;
+    if (texts_.empty() && shapes_.empty()) return true;
+    Bounds dirty;
+    for (const ShapeItem& shape : shapes_)
+        shapeBounds(shape, &dirty);
+    for (const TextItem& item : texts_) {
+        UiRect r;
+        if (itemBounds(item, &r)) dirty.add(r.x, r.y, r.x + r.width, r.y + r.height);
+    }
+    bool ok = true;
+    if (dirty.any) {
+        const int x0 = static_cast<int>(std::floor(std::max(dirty.x0, -1.0f)));
+        const int y0 = static_cast<int>(std::floor(std::max(dirty.y0, -1.0f)));
+        const int x1 = static_cast<int>(std::ceil(std::min(dirty.x1, 65536.0f)));
+        const int y1 = static_cast<int>(std::ceil(std::min(dirty.y1, 65536.0f)));
+        if (platform::beginCanvasDrawing(target_, x0, y0, x1 - x0, y1 - y0)) {
+            int openClips = 0;
+            for (const ShapeItem& shape : shapes_)
+                drawShape(shape, &openClips);
+            while (openClips > 0) {
+                platform::canvasPopClip(target_);
+                --openClips;
+            }
+            for (const TextItem& item : texts_)
+                drawTextItem(item);
+            platform::canvasSetTransform(target_, 1.0f, 0.0f, 0.0f);
+            ok = platform::endCanvasDrawing(target_);
+        }
+    }
+    recycleQueues();
+    return ok;
+}
+
+void TextOverlay::drawShape(const ShapeItem& s, int* openClips) {
+    platform::TextTarget* t = target_;
+    platform::canvasSetTransform(t, 1.0f, 0.0f, 0.0f);
+    if (s.command == 1) {
+        if (!(s.radius > 0.0f)) return;  // no geometry could be made: nothing is pushed
+        platform::canvasPushCircleClip(t, s.x, s.y, s.radius);
+        ++*openClips;
+        return;
+    }
+    if (s.command == -1) {
+        if (*openClips > 0) {
+            platform::canvasPopClip(t);
+            --*openClips;
+        }
+        return;
+    }
+    platform::canvasSetColour(t, s.colour.r, s.colour.g, s.colour.b, s.colour.a);
+    platform::canvasNewPath(t);
+    using platform::LineCap;
+    using platform::LineJoin;
+    if (s.cutRadius > 0.0f) {
+        if (s.strokeWidth <= 0.0f) {
+            platform::canvasPushOutsideCircleClip(t, s.cutX, s.cutY, s.cutRadius);
+            platform::canvasCircle(t, s.x, s.y, s.radius);
+            platform::canvasFill(t);
+            platform::canvasPopClip(t);
+        } else {
+            // The outline of disc minus cut: the disc's edge outside the cut, the cut's edge
+            // inside the disc.
+            platform::canvasPushOutsideCircleClip(t, s.cutX, s.cutY, s.cutRadius);
+            platform::canvasCircle(t, s.x, s.y, s.radius);
+            platform::canvasStroke(t, s.strokeWidth, LineCap::Flat, LineJoin::Miter);
+            platform::canvasPopClip(t);
+            platform::canvasPushCircleClip(t, s.x, s.y, s.radius);
+            platform::canvasCircle(t, s.cutX, s.cutY, s.cutRadius);
+            platform::canvasStroke(t, s.strokeWidth, LineCap::Flat, LineJoin::Miter);
+            platform::canvasPopClip(t);
+        }
+        return;
+    }
+    if (s.isArc) {
+        const float R = s.radius, r = s.innerRadius;
+        const float a0 = s.startAngle, a1 = s.startAngle + s.sweep;
+        platform::canvasMoveTo(t, s.x + std::cos(a0) * R, s.y + std::sin(a0) * R);
+        platform::canvasArc(t, s.x, s.y, R, a0, a1, false);
+        if (r > 0.0f) {
+            platform::canvasLineTo(t, s.x + std::cos(a1) * r, s.y + std::sin(a1) * r);
+            platform::canvasArc(t, s.x, s.y, r, a1, a0, true);
+        } else {
+            platform::canvasLineTo(t, s.x, s.y);
+        }
+        platform::canvasClosePath(t);
+        platform::canvasFill(t);
+        // The same figure again for its thin outline (filling consumed the path).
+        platform::canvasMoveTo(t, s.x + std::cos(a0) * R, s.y + std::sin(a0) * R);
+        platform::canvasArc(t, s.x, s.y, R, a0, a1, false);
+        if (r > 0.0f) {
+            platform::canvasLineTo(t, s.x + std::cos(a1) * r, s.y + std::sin(a1) * r);
+            platform::canvasArc(t, s.x, s.y, r, a1, a0, true);
+        } else {
+            platform::canvasLineTo(t, s.x, s.y);
+        }
+        platform::canvasClosePath(t);
+        platform::canvasStroke(t, 0.4f, LineCap::Flat, LineJoin::Miter);
+        return;
+    }
+    if (s.points.size() == 2) {
+        platform::canvasMoveTo(t, s.points[0].x, s.points[0].y);
+        platform::canvasLineTo(t, s.points[1].x, s.points[1].y);
+        platform::canvasStroke(t, s.strokeWidth, LineCap::Round, LineJoin::Miter);
+        return;
+    }
+    if (s.points.empty()) {
+        if (s.strokeWidth <= 0.0f) {
+            platform::canvasCircle(t, s.x, s.y, s.radius);
+            platform::canvasFill(t);
+        } else if (s.fraction >= 1.0f) {
+            platform::canvasCircle(t, s.x, s.y, s.radius);
+            platform::canvasStroke(t, s.strokeWidth, LineCap::Flat, LineJoin::Miter);
+        } else {
+            // From twelve o'clock, clockwise.
+            const float top = -kPi * 0.5f;
+            platform::canvasArc(t, s.x, s.y, s.radius, top, top + kTwoPi * s.fraction, false);
+            platform::canvasStroke(t, s.strokeWidth, LineCap::Flat, LineJoin::Miter);
+        }
+        return;
+    }
+    platform::canvasMoveTo(t, s.points[0].x, s.points[0].y);
+    for (size_t i = 1; i < s.points.size(); ++i)
+        platform::canvasLineTo(t, s.points[i].x, s.points[i].y);
+    if (!s.openPath) platform::canvasClosePath(t);
+    if (s.strokeWidth <= 0.0f) {
+        platform::canvasFill(t);
+    } else {
+        platform::canvasStroke(t, s.strokeWidth, s.openPath ? LineCap::Round : LineCap::Flat,
+                               LineJoin::Round);
+    }
+}
+
+void TextOverlay::drawTextItem(const TextItem& item) {
+    platform::TextTarget* t = target_;
+    const float s = item.scale;
+    platform::canvasSetColour(t, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
+    float ox = item.rect.x, oy = item.rect.y;
+    if (!item.fitted) {
+        ox = std::floor(ox + 0.5f);
+        oy = std::floor(oy + 0.5f);
+    }
+    platform::canvasSetTransform(t, s, ox, oy);
+    const float boxW = item.rect.width / s;
+    const float boxH = item.rect.height / s;
+    platform::LayoutRequest request;
+    request.key = item.text;
+    request.text = item.text;
+    request.format = formats_[formatIndex(item.sizeClass, item.style, item.align)];
+
+    if (item.fitted) {
+        const platform::TextLayout* layout = platform::layoutFor(context_, request);
+        if (layout == nullptr) return;
+        const platform::LayoutExtents e = platform::layoutExtents(layout);
+        platform::canvasDrawLayout(t, layout, boxW * 0.5f - (e.inkX + e.inkWidth * 0.5f),
+                                   boxH * 0.5f - (e.inkY + e.inkHeight * 0.5f));
+        return;
+    }
+    if (drawCurrencyItem(item, boxW, boxH)) return;
+
+    if (item.wrap) request.wrapWidth = boxW;
+    const platform::TextLayout* layout = platform::layoutFor(context_, request);
+    if (layout == nullptr) return;
+    float x = 0.0f, y = 0.0f;
+    if (!item.wrap) {
+        // Unwrapped runs are aligned and centred on their box by hand: Pango would wrap them
+        // if it were given the width.
+        const platform::LayoutExtents e = platform::layoutExtents(layout);
+        x = item.align == 0   ? 0.0f
+            : item.align == 1 ? (boxW - e.logicalWidth) * 0.5f
+                              : boxW - e.logicalWidth;
+        x -= e.logicalX;
+        y = (boxH - e.logicalHeight) * 0.5f - e.logicalY;
+    }
+    platform::canvasPushRectClip(t, 0.0f, 0.0f, boxW, boxH);
+    platform::canvasDrawLayout(t, layout, x, y);
+    platform::canvasPopClip(t);
+}
+
+bool TextOverlay::drawCurrencyItem(const TextItem& item, float boxW, float boxH) {
+    if (!applyCurrencyRule(item.text, &currencyText_, &currencyPositions_)) return false;
+    platform::TextTarget* t = target_;
+    platform::LayoutRequest request;
+    request.key = item.text;
+    request.text = currencyText_;
+    request.format = formats_[formatIndex(item.sizeClass, item.style, item.align)];
+    request.variant = 1;
+    request.hiddenCharacters = currencyPositions_;
+    if (item.wrap) request.wrapWidth = boxW;
+    const platform::TextLayout* layout = platform::layoutFor(context_, request);
+    if (layout == nullptr) return false;
+    float x = 0.0f, y = 0.0f;
+    if (!item.wrap) {
+        const platform::LayoutExtents e = platform::layoutExtents(layout);
+        x = item.align == 0   ? 0.0f
+            : item.align == 1 ? (boxW - e.logicalWidth) * 0.5f
+                              : boxW - e.logicalWidth;
+        x -= e.logicalX;
+        y = (boxH - e.logicalHeight) * 0.5f - e.logicalY;
+    }
+    platform::canvasPushRectClip(t, 0.0f, 0.0f, boxW, boxH);
+    platform::canvasDrawLayout(t, layout, x, y);
+    platform::canvasSetColour(t, kCoinColour.r, kCoinColour.g, kCoinColour.b, item.colour.a);
+    for (uint32_t position : currencyPositions_) {
+        float bx = 0, by = 0, bw = 0, bh = 0;
+        if (!platform::layoutCharacterBox(layout, position, &bx, &by, &bw, &bh)) continue;
+        bx += x;
+        by += y;
+        const float cx = bx + 0.5f * bw, cy = by + 0.51f * bh;
+        const float r = std::min(0.34f * bh, 0.42f * bw);
+        const float w = std::max(0.12f * r, 0.75f);
+        platform::canvasNewPath(t);
+        platform::canvasCircle(t, cx, cy, r);
+        platform::canvasStroke(t, w, platform::LineCap::Flat, platform::LineJoin::Miter);
+        const ShapePoint pulse[6] = {{cx - 0.58f * r, cy},
+                                     {cx - 0.26f * r, cy},
+                                     {cx - 0.06f * r, cy - 0.58f * r},
+                                     {cx + 0.14f * r, cy + 0.54f * r},
+                                     {cx + 0.33f * r, cy},
+                                     {cx + 0.62f * r, cy}};
+        for (int i = 0; i < 5; ++i) {
+            platform::canvasNewPath(t);
+            platform::canvasMoveTo(t, pulse[i].x, pulse[i].y);
+            platform::canvasLineTo(t, pulse[i + 1].x, pulse[i + 1].y);
+            platform::canvasStroke(t, w, platform::LineCap::Flat, platform::LineJoin::Miter);
+        }
+    }
+    platform::canvasPopClip(t);
+    return true;
+}
+
+float TextOverlay::measureTextWidth(std::string_view text, TextStyle style, float scale) {
+    if (text.empty() || context_ == nullptr) return 0.0f;
+    platform::LayoutRequest request;
+    request.key = utf8ToWide(text);
+    request.text = request.key;
+    request.format = formats_[formatIndex(0, std::min<TextStyle>(style, 7), 0)];
+    const platform::TextLayout* layout = platform::layoutFor(context_, request);
+    if (layout == nullptr) return 0.0f;
+    return platform::layoutExtents(layout).logicalWidth * scale;
+}
+
+float TextOverlay::measureWrappedHeight(std::string_view text, float width, TextStyle style,
+                                        float scale) {
+    if (text.empty() || !(width > 0.0f) || !(scale > 0.0f) || context_ == nullptr) return 0.0f;
+    platform::LayoutRequest request;
+    request.key = utf8ToWide(text);
+    request.text = request.key;
+    request.format = formats_[formatIndex(0, std::min<TextStyle>(style, 7), 0)];
+    request.wrapWidth = width / scale;
+    const platform::TextLayout* layout = platform::layoutFor(context_, request);
+    if (layout == nullptr) return 0.0f;
+    return platform::layoutExtents(layout).logicalHeight * scale;
 }
 
 }  // namespace halcyra

@@ -1,38 +1,104 @@
 #pragma once
-// The layer of queued text runs and shapes drawn over a window's back buffer.
+// The layer of queued text runs and vector shapes drawn over a window's back buffer.
+//
+// Drawing code only queues; `flush` draws the shape queue and then the text queue into the dirty
+// rectangle of the overlay's canvas and composites that rectangle over the bound GL target. The
+// composer flushes the geometry batch first, so within a layer triangles lie under shapes and
+// shapes under text.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "render/geometry_batch.h"
+#include "render/ui_rect.h"
+
 namespace halcyra::platform {
+struct GpuDevice;
+struct Window;
+struct TextContext;
 struct TextTarget;
 struct TextFormat;
 }  // namespace halcyra::platform
 
 namespace halcyra {
 
-inline constexpr int kTextFormatCount = 72;
+using TextStyle = uint8_t;      // 0-7: size and weight (kTextStyles)
+using TextAlign = uint8_t;      // 0 leading, 1 centre, 2 trailing
+using TextSizeClass = uint8_t;  // 0-2: size factor 1, 1.5 or 3
 
-struct QueuedText {
-    std::string text;
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    int32_t style = 0;
-    uint32_t color = 0;
+struct TextStyleFont {
+    float size;
+    int weight;
 };
+inline constexpr std::array<TextStyleFont, 8> kTextStyles = {{
+    {26.0f, 700},
+    {16.0f, 400},
+    {14.0f, 400},
+    {12.0f, 400},
+    {14.0f, 600},
+    {21.0f, 400},
+    {18.0f, 600},
+    {15.0f, 400},
+}};
+inline constexpr std::array<float, 3> kTextSizeFactors = {1.0f, 1.5f, 3.0f};
+inline constexpr int kTextAlignCount = 3;
+inline constexpr int kTextFormatCount =
+    static_cast<int>(kTextSizeFactors.size() * kTextStyles.size()) * kTextAlignCount;
+static_assert(kTextFormatCount == 72);
 
-struct QueuedShape {
-    int32_t kind = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    uint32_t color = 0;
+// Shown in place of a text that is not valid UTF-8.
+inline constexpr std::string_view kInvalidText = "[invalid text]";
+
+// One queued text run.
+struct TextItem {
+    std::string text;  // valid UTF-8 (see utf8ToWide)
+    UiRect rect;
+    TextStyle style = 0;
+    TextAlign align = 0;
+    Color colour{1.0f, 1.0f, 1.0f, 1.0f};
+    TextSizeClass sizeClass = 0;
+    float scale = 1.0f;
+    bool wrap = false;
+    bool fitted = false;
 };
+using QueuedText = TextItem;
+
+using ShapePoint = Vec2;
+
+// One queued shape or clip command. The geometry leads, then the colour and the point list.
+struct ShapeItem {
+    float x = 0.0f;  // centre of a circle, ring, crescent, sector or clip
+    float y = 0.0f;
+    float radius = 0.0f;       // the outer radius of a sector
+    float strokeWidth = 0.0f;  // 0 or less fills
+    float fraction = 1.0f;     // of a progress ring
+    float innerRadius = 0.0f;  // of a sector; 0 makes a pie
+    float startAngle = 0.0f;
+    float sweep = 0.0f;  // above 0, at most 2 pi
+    float cutX = 0.0f;   // the disc cut out of a crescent
+    float cutY = 0.0f;
+    float cutRadius = 0.0f;
+    Color colour{0.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<ShapePoint> points{};  // a line's two ends, or a polygon's vertices
+    int32_t command = 0;               // 0 draw, 1 push a circular clip, -1 pop the innermost clip
+    bool isArc = false;
+    bool openPath = false;
+};
+using QueuedShape = ShapeItem;
+
+// The overlay's own text form: the caller's UTF-8, checked strictly (overlong forms, surrogates,
+// code points past U+10FFFF, truncated sequences and NUL bytes are refused). Empty gives empty;
+// anything invalid gives "[invalid text]".
+std::string_view utf8ToWide(std::string_view text);
+
+// The size class of a text drawn against a letterbox of this height.
+TextSizeClass sizeClassForReferenceHeight(float referenceHeight);
+
+// The currency form of a text: every "BURST" or "Burst" becomes the placeholder U+25C6, whose
+// byte offsets are recorded. Applies only to texts with a decimal digit; false otherwise.
+bool applyCurrencyRule(std::string_view text, std::string* out, std::vector<uint32_t>* positions);
 
 class TextOverlay {
 public:
@@ -40,7 +106,7 @@ public:
     // Takes the target, the formats and both queues; the source is left empty. The main window's
     // and the companion's overlays are exchanged this way.
     TextOverlay(TextOverlay&& other) noexcept;
-    TextOverlay& operator=(TextOverlay&&) = delete;
+    TextOverlay& operator=(TextOverlay&& other) noexcept;
     TextOverlay(const TextOverlay&) = delete;
     TextOverlay& operator=(const TextOverlay&) = delete;
     ~TextOverlay();
@@ -48,22 +114,88 @@ public:
     // True when the family the name resolves to has a glyph for the code point.
     static bool fontHasGlyph(std::string_view family, uint32_t codePoint);
 
-    bool initialised() const { return target_ != nullptr; }
-    // Lets go of the target surface (before a resize and at shutdown).
+    // Builds the text context and the 72 formats, then a target of the given size.
+    bool create(platform::GpuDevice* device, int width, int height);
+    // `create` with the size of the window's back buffer (the main and companion windows).
+    bool attachToSwapChain(platform::GpuDevice* device, platform::Window* window);
+    // A new target of another size for an overlay that exists (the live view's texture).
+    bool setTargetSurface(int width, int height);
+    // After the window's back buffer was resized.
+    bool retarget(platform::Window* window);
+    // Lets go of the target (before a resize, when a window closes, at shutdown).
     void releaseTarget();
 
+    bool initialised() const { return target_ != nullptr; }
     const platform::TextTarget* target() const { return target_; }
+    platform::TextTarget* target() { return target_; }
+    platform::TextContext* textContext() { return context_; }
     const std::array<const platform::TextFormat*, kTextFormatCount>& formats() const {
         return formats_;
     }
-    std::vector<QueuedText>& queuedTexts() { return queuedTexts_; }
-    std::vector<QueuedShape>& queuedShapes() { return queuedShapes_; }
+    std::vector<TextItem>& queuedTexts() { return texts_; }
+    std::vector<ShapeItem>& queuedShapes() { return shapes_; }
+
+    void addText(std::string_view text, UiRect rect, TextStyle style, TextAlign align,
+                 const Color& colour, float scale, bool wrap);
+    void addScaledText(std::string_view text, UiRect rect, TextStyle style, TextAlign align,
+                       const Color& colour, float referenceHeight);
+    void addFittedText(std::string_view text, UiRect rect, TextStyle style, const Color& colour,
+                       float maxScale);
+
+    void addCircle(float x, float y, float radius, float strokeWidth, const Color& colour);
+    void addProgressRing(float x, float y, float radius, float width, float fraction,
+                         const Color& colour);
+    void addCrescent(float x, float y, float radius, float strokeWidth, const Color& colour,
+                     float cutX, float cutY, float cutRadius);
+    void addArc(float x, float y, float outerRadius, float innerRadius, float startAngle,
+                float sweep, const Color& colour);
+    void addLine(float x1, float y1, float x2, float y2, float width, const Color& colour);
+    void addPolygon(const ShapePoint* points, size_t count, float strokeWidth, const Color& colour);
+    void addPolyline(const ShapePoint* points, size_t count, float width, const Color& colour);
+    void pushCircleClip(float x, float y, float radius);
+    void popClip();
+
+    // Empties both queues without drawing.
+    void clear();
+    // Draws and empties both queues; false only when the drawing reported a failure.
+    bool flush();
+
+    float measureTextWidth(std::string_view text, TextStyle style, float scale);
+    float measureWrappedHeight(std::string_view text, float width, TextStyle style, float scale);
+
+    // Modes some screens set for the time they draw and then restore: labels in capitals, and
+    // world labels sized for the station screens.
+    bool uppercaseLabels = false;
+    bool stationLabels = false;
 
 private:
+    static int formatIndex(int sizeClass, int style, int align) {
+        return sizeClass * 24 + style * 3 + align;
+    }
+    void releaseAll();
+    TextItem& nextText();
+    ShapeItem& nextShape();
+    void recycleQueues();
+    bool itemBounds(const TextItem& item, UiRect* bounds);
+    void drawShape(const ShapeItem& shape, int* openClips);
+    void drawTextItem(const TextItem& item);
+    bool drawCurrencyItem(const TextItem& item, float boxW, float boxH);
+
+    platform::GpuDevice* device_ = nullptr;
+    platform::TextContext* context_ = nullptr;
     platform::TextTarget* target_ = nullptr;
     std::array<const platform::TextFormat*, kTextFormatCount> formats_{};
-    std::vector<QueuedText> queuedTexts_;
-    std::vector<QueuedShape> queuedShapes_;
+    std::vector<TextItem> texts_;
+    std::vector<ShapeItem> shapes_;
+    // Strings and point lists of emptied queue entries, kept with their capacity so that a frame
+    // like the one before it allocates nothing.
+    std::vector<std::string> spareStrings_;
+    std::vector<std::vector<ShapePoint>> sparePoints_;
+    std::string currencyText_;
+    std::vector<uint32_t> currencyPositions_;
 };
+
+// Exchanges two overlays (the companion window draws through the main slot).
+void swapTextOverlays(TextOverlay& a, TextOverlay& b);
 
 }  // namespace halcyra

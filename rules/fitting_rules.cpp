@@ -1,5 +1,7 @@
 #include "rules/fitting_rules.h"
 
+#include "rules/number_format.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -255,16 +257,6 @@ uint32_t shipyardPrice(int hullClass, bool learned) {
     if (c == 7) return 5000;
     if (c == 8 || c == 20 || c == 21) return 5000 + 2500 * (c - 7);
     return shipClassBasePrice(static_cast<int>(c));
-}
-
-std::string formatThousands(uint64_t value) {
-    std::string digits = std::to_string(value);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
 }
 
 std::string shipyardOfferLabel(int hullClass, bool learned) {

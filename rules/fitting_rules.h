@@ -60,7 +60,6 @@ void applyForgeStarterFit(ShipRecord& ship, int forgeIndex);
 uint32_t shipClassBasePrice(int hullClass);
 uint32_t shipyardPrice(int hullClass, bool blueprintLearned);
 std::string shipyardOfferLabel(int hullClass, bool blueprintLearned);
-std::string formatThousands(uint64_t value);
 
 // One entry of the pilot's knowledge list.
 struct KnowledgeEntry {

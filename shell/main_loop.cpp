@@ -116,6 +116,11 @@ bool resizeMainTarget(GameClient* client) {
     }
     client->clientWidth = width;
     client->clientHeight = height;
+    if (client->textOverlay.textContext() != nullptr &&
+        !client->textOverlay.retarget(client->hwnd)) {
+        return setGraphicsError(client, "DirectWrite could not resize the UI text overlay.",
+                                0x80004005u);
+    }
     return true;
 }
 

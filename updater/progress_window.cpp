@@ -5,6 +5,7 @@
 
 #include "platform/files/program_folder.h"
 #include "platform/image/png_decoder.h"
+#include "platform/text/fonts.h"
 #include "platform/text/text_canvas.h"
 #include "platform/window/window.h"
 
@@ -15,14 +16,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kWorkerReport = platform::WM_APP + 1;
 constexpr auto kSuccessCloseDelay = std::chrono::milliseconds(900);
-constexpr platform::CanvasFont kTitleFont{"Segoe UI", 27.0, 600};
-constexpr platform::CanvasFont kBodyFont{"Segoe UI", 17.0, 400};
-
 struct WindowState {
     const Arguments* arguments = nullptr;
     const ProgressWindowHooks* hooks = nullptr;
     UpdaterMailbox* mailbox = nullptr;
-    platform::TextCanvas* canvas = nullptr;
+    platform::TextContext* text = nullptr;
+    platform::TextFormat* titleFont = nullptr;
+    platform::TextFormat* bodyFont = nullptr;
+    platform::TextTarget* canvas = nullptr;
     platform::Window* window = nullptr;
     ProgressView view;
     bool closePressed = false;
@@ -37,35 +38,86 @@ bool inside(const PartRect& r, int x, int y) {
     return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
 }
 
-void paint(WindowState& s) {
-    platform::TextCanvas* c = s.canvas;
-    const ProgressView& v = s.view;
-    platform::canvasFill(c, 0, 0, kProgressWindowWidth, kProgressWindowHeight, kBackgroundColour);
-    platform::canvasText(c, kTitleRect.x, kTitleRect.y, kTitleRect.width, kTitleRect.height,
-                         v.title, kTitleFont, kTitleColour, platform::CanvasAlign::Left);
-    platform::canvasText(c, kStatusRect.x, kStatusRect.y, kStatusRect.width, kStatusRect.height,
-                         v.status, kBodyFont, kTextColour, platform::CanvasAlign::Left);
-    platform::canvasFill(c, kBarRect.x, kBarRect.y, kBarRect.width, kBarRect.height,
-                         kBarBackgroundColour);
-    const uint32_t percent = v.percent > 100 ? 100 : v.percent;
-    platform::canvasFill(c, kBarRect.x, kBarRect.y,
-                         static_cast<int>(kBarRect.width * percent / 100), kBarRect.height,
-                         kBarColour);
-    platform::canvasText(c, kExplanationRect.x, kExplanationRect.y, kExplanationRect.width,
-                         kExplanationRect.height, v.explanation, kBodyFont, kTextColour,
-                         platform::CanvasAlign::Left);
-    if (v.closeButtonVisible) {
-        const PartRect& b = kCloseButtonRect;
-        platform::canvasFill(c, b.x, b.y, b.width, b.height,
-                             s.closePressed ? kBarColour : kBarBackgroundColour);
-        platform::canvasFrame(c, b.x, b.y, b.width, b.height, kBarColour);
-        platform::canvasText(c, b.x, b.y, b.width, b.height, "Close", kBodyFont,
-                             s.closePressed ? kBackgroundColour : kTextColour,
-                             platform::CanvasAlign::Centre);
+void fillRect(platform::TextTarget* c, const PartRect& r, uint32_t rgb) {
+    platform::canvasSetColour(c, ((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
+                              (rgb & 0xFF) / 255.0f, 1.0f);
+    platform::canvasNewPath(c);
+    platform::canvasMoveTo(c, static_cast<float>(r.x), static_cast<float>(r.y));
+    platform::canvasLineTo(c, static_cast<float>(r.x + r.width), static_cast<float>(r.y));
+    platform::canvasLineTo(c, static_cast<float>(r.x + r.width),
+                           static_cast<float>(r.y + r.height));
+    platform::canvasLineTo(c, static_cast<float>(r.x), static_cast<float>(r.y + r.height));
+    platform::canvasClosePath(c);
+    platform::canvasFill(c);
+}
+
+void frameRect(platform::TextTarget* c, const PartRect& r, uint32_t rgb) {
+    platform::canvasSetColour(c, ((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
+                              (rgb & 0xFF) / 255.0f, 1.0f);
+    platform::canvasNewPath(c);
+    const float x0 = r.x + 0.5f, y0 = r.y + 0.5f, x1 = r.x + r.width - 0.5f,
+                y1 = r.y + r.height - 0.5f;
+    platform::canvasMoveTo(c, x0, y0);
+    platform::canvasLineTo(c, x1, y0);
+    platform::canvasLineTo(c, x1, y1);
+    platform::canvasLineTo(c, x0, y1);
+    platform::canvasClosePath(c);
+    platform::canvasStroke(c, 1.0f, platform::LineCap::Flat, platform::LineJoin::Miter);
+}
+
+// A static text: from the top of its box, wrapped to its width, clipped to the box; `centred`
+// centres it both ways (the button's label).
+void drawText(WindowState& s, const PartRect& r, std::string_view text, platform::TextFormat* font,
+              uint32_t rgb, bool centred) {
+    platform::LayoutRequest request;
+    request.key = text;
+    request.text = text;
+    request.format = font;
+    request.wrapWidth = centred ? 0.0f : static_cast<float>(r.width);
+    platform::TextLayout* layout = platform::layoutFor(s.text, request);
+    if (layout == nullptr) return;
+    float x = static_cast<float>(r.x);
+    float y = static_cast<float>(r.y);
+    if (centred) {
+        const platform::LayoutExtents e = platform::layoutExtents(layout);
+        x += (r.width - e.logicalWidth) / 2.0f;
+        y += (r.height - e.logicalHeight) / 2.0f;
     }
-    int width = 0, height = 0, stride = 0;
-    const uint8_t* pixels = platform::canvasPixels(c, &width, &height, &stride);
-    platform::presentPixels(s.window, pixels, width, height, stride);
+    platform::canvasSetColour(s.canvas, ((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
+                              (rgb & 0xFF) / 255.0f, 1.0f);
+    platform::canvasPushRectClip(s.canvas, static_cast<float>(r.x), static_cast<float>(r.y),
+                                 static_cast<float>(r.width), static_cast<float>(r.height));
+    platform::canvasDrawLayout(s.canvas, layout, x, y);
+    platform::canvasPopClip(s.canvas);
+}
+
+void paint(WindowState& s) {
+    platform::TextTarget* c = s.canvas;
+    const ProgressView& v = s.view;
+    if (!platform::beginCanvasDrawing(c, 0, 0, kProgressWindowWidth, kProgressWindowHeight)) return;
+    fillRect(c, {0, 0, kProgressWindowWidth, kProgressWindowHeight}, kBackgroundColour);
+    drawText(s, kTitleRect, v.title, s.titleFont, kTitleColour, false);
+    drawText(s, kStatusRect, v.status, s.bodyFont, kTextColour, false);
+    fillRect(c, kBarRect, kBarBackgroundColour);
+    const uint32_t percent = v.percent > 100 ? 100 : v.percent;
+    if (percent > 0) {
+        fillRect(c,
+                 {kBarRect.x, kBarRect.y, static_cast<int>(kBarRect.width * percent / 100),
+                  kBarRect.height},
+                 kBarColour);
+    }
+    drawText(s, kExplanationRect, v.explanation, s.bodyFont, kTextColour, false);
+    if (v.closeButtonVisible) {
+        fillRect(c, kCloseButtonRect, s.closePressed ? kBarColour : kBarBackgroundColour);
+        frameRect(c, kCloseButtonRect, kBarColour);
+        drawText(s, kCloseButtonRect, "Close", s.bodyFont,
+                 s.closePressed ? kBackgroundColour : kTextColour, true);
+    }
+    platform::endCanvasDrawing(c);
+    int stride = 0;
+    const uint8_t* pixels = platform::canvasPixels(c, &stride);
+    if (pixels == nullptr) return;
+    platform::presentPixels(s.window, pixels, kProgressWindowWidth, kProgressWindowHeight, stride);
     if (s.hooks->painted) s.hooks->painted(v, pixels, stride);
 }
 
@@ -183,7 +235,24 @@ ProgressWindowResult runProgressWindow(const Arguments& arguments, const Progres
     state.hooks = &hooks;
     state.mailbox = &mailbox;
     state.window = window;
-    state.canvas = platform::createTextCanvas(kProgressWindowWidth, kProgressWindowHeight);
+    // The window has no GL context: its picture is drawn on the processor and shown as pixels.
+    state.canvas =
+        platform::createTextTarget(nullptr, kProgressWindowWidth, kProgressWindowHeight, nullptr);
+    state.text = platform::createTextContext();
+    state.titleFont =
+        platform::createTextFormat("Segoe UI", 600, 27.0f, platform::TextAlignment::Leading);
+    state.bodyFont =
+        platform::createTextFormat("Segoe UI", 400, 17.0f, platform::TextAlignment::Leading);
+    if (state.canvas == nullptr || state.text == nullptr || state.titleFont == nullptr ||
+        state.bodyFont == nullptr) {
+        platform::releaseTextFormat(state.bodyFont);
+        platform::releaseTextFormat(state.titleFont);
+        platform::releaseTextContext(state.text);
+        platform::releaseTextTarget(state.canvas);
+        platform::destroyWindow(window);
+        platform::shutdownWindowing();
+        return ProgressWindowResult::NoWindow;
+    }
     gState = &state;
     platform::showWindow(window, true);
     paint(state);
@@ -221,7 +290,10 @@ ProgressWindowResult runProgressWindow(const Arguments& arguments, const Progres
     while (takeUpdaterMessage(mailbox, late, 0))
         applyUpdaterMessage(state.view, late, arguments.noRelaunch);
     gState = nullptr;
-    platform::destroyTextCanvas(state.canvas);
+    platform::releaseTextFormat(state.bodyFont);
+    platform::releaseTextFormat(state.titleFont);
+    platform::releaseTextContext(state.text);
+    platform::releaseTextTarget(state.canvas);
     mailbox.wake = nullptr;
     platform::shutdownWindowing();
     *exitCode = state.view.exitCode;

@@ -20,6 +20,14 @@ struct GpuDevice {
     int swapInterval = -2;
     GLuint boundProgram = 0;
     GLuint boundVertexArray = 0;
+    // The overlay composite's own program and empty vertex array (its quad comes from the vertex
+    // index), made the first time a composite is asked for.
+    GLuint compositeProgram = 0;
+    GLuint compositeVertexArray = 0;
+    GLint compositeRectLocation = -1;
+    GLint compositeSizeLocation = -1;
+    GLint compositeStreamedLocation = -1;
+    GLint compositeRegionLocation = -1;
 };
 
 struct GpuShaderStage {
@@ -49,6 +57,16 @@ struct GpuTexture {
     int height = 0;
     int levels = 0;
     int references = 1;
+    // A dynamic texture streams its rectangles through a buffer texture: each upload is written
+    // unsynchronised at the next free place of the buffer, so it never waits for a draw that
+    // still reads an earlier upload (a software rasteriser would finish its whole scene first).
+    GLuint streamBuffer = 0;
+    GLuint streamTexture = 0;
+    size_t streamCapacity = 0;  // bytes
+    size_t streamCursor = 0;
+    size_t lastOffset = 0;  // texels
+    int lastX = 0, lastY = 0, lastWidth = 0, lastHeight = 0;
+    bool lastStreamed = false;
 };
 
 namespace {
@@ -122,6 +140,9 @@ void destroyGpuDevice(GpuDevice* device) {
     if (device == nullptr) return;
     if (device->context != nullptr) {
         if (device->transparentTexture != 0) glDeleteTextures(1, &device->transparentTexture);
+        if (device->compositeProgram != 0) glDeleteProgram(device->compositeProgram);
+        if (device->compositeVertexArray != 0)
+            glDeleteVertexArrays(1, &device->compositeVertexArray);
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(device->context);
     }
@@ -410,6 +431,8 @@ GpuTexture* retainTexture(GpuTexture* texture) {
 void releaseTexture(GpuTexture* texture) {
     if (texture == nullptr || --texture->references > 0) return;
     glDeleteTextures(1, &texture->texture);
+    if (texture->streamTexture != 0) glDeleteTextures(1, &texture->streamTexture);
+    if (texture->streamBuffer != 0) glDeleteBuffers(1, &texture->streamBuffer);
     delete texture;
 }
 
@@ -450,6 +473,254 @@ void drawTriangles(GpuDevice* device, GpuProgram* program, GpuInputLayout* layou
                   texture != nullptr ? texture->texture : device->transparentTexture);
     glBindSampler(0, sampler != nullptr ? sampler->sampler : 0);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
+
+namespace {
+
+// The rectangle is given in target pixels from the top left; the texture's rows are stored top
+// row first, so the texture coordinate follows the pixel row directly.
+constexpr const char* kCompositeVertexShader = R"(#version 330 core
+uniform vec4 rect;        // x, y, width, height in pixels
+uniform vec2 targetSize;  // of the bound target, which is also the texture's size
+out vec2 texCoord;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vec2 pixel = rect.xy + corner * rect.zw;
+    texCoord = pixel;
+    gl_Position = vec4(pixel.x / targetSize.x * 2.0 - 1.0, 1.0 - pixel.y / targetSize.y * 2.0,
+                       0.0, 1.0);
+}
+)";
+
+constexpr const char* kCompositePixelShader = R"(#version 330 core
+uniform sampler2D overlay;
+uniform samplerBuffer stream;  // B, G, R, A bytes of the last upload, rows packed
+uniform int streamed;
+uniform ivec4 region;          // x, y, width of the upload, and its first texel
+in vec2 texCoord;
+out vec4 colour;
+void main() {
+    ivec2 p = ivec2(texCoord);
+    if (streamed != 0) {
+        colour = texelFetch(stream, region.w + (p.y - region.y) * region.z + (p.x - region.x)).bgra;
+    } else {
+        colour = texelFetch(overlay, p, 0);
+    }
+}
+)";
+
+GLuint compileStage(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool ensureCompositeProgram(GpuDevice* device) {
+    if (device->compositeProgram != 0) return true;
+    const GLuint vertex = compileStage(GL_VERTEX_SHADER, kCompositeVertexShader);
+    const GLuint pixel = compileStage(GL_FRAGMENT_SHADER, kCompositePixelShader);
+    if (vertex == 0 || pixel == 0) {
+        if (vertex) glDeleteShader(vertex);
+        if (pixel) glDeleteShader(pixel);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, pixel);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(pixel);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteProgram(program);
+        return false;
+    }
+    device->compositeProgram = program;
+    device->compositeRectLocation = glGetUniformLocation(program, "rect");
+    device->compositeSizeLocation = glGetUniformLocation(program, "targetSize");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "overlay"), 0);
+    glUniform1i(glGetUniformLocation(program, "stream"), 1);
+    device->compositeStreamedLocation = glGetUniformLocation(program, "streamed");
+    device->compositeRegionLocation = glGetUniformLocation(program, "region");
+    glUseProgram(device->boundProgram);
+    glGenVertexArrays(1, &device->compositeVertexArray);
+    return true;
+}
+
+}  // namespace
+
+GpuTexture* createDynamicTexture(GpuDevice* device, int width, int height, uint32_t* code) {
+    if (code) *code = 0;
+    if (device == nullptr || width <= 0 || height <= 0) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    clearErrors();
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        if (code) *code = err;
+        return nullptr;
+    }
+    auto* result = new GpuTexture{texture, width, height, 1, 1};
+    // Room for a few full-size uploads before the buffer is orphaned and begun again.
+    GLint maxTexels = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
+    const size_t full = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const size_t texels = std::min<size_t>(full * 3, static_cast<size_t>(std::max(maxTexels, 0)));
+    if (texels >= full) {
+        glGenBuffers(1, &result->streamBuffer);
+        glBindBuffer(GL_TEXTURE_BUFFER, result->streamBuffer);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels * 4), nullptr,
+                     GL_STREAM_DRAW);
+        glGenTextures(1, &result->streamTexture);
+        glBindTexture(GL_TEXTURE_BUFFER, result->streamTexture);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA8, result->streamBuffer);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        if (glGetError() == GL_NO_ERROR) {
+            result->streamCapacity = texels * 4;
+        } else {
+            // Without streaming the texture still works, through ordinary uploads.
+            glDeleteTextures(1, &result->streamTexture);
+            glDeleteBuffers(1, &result->streamBuffer);
+            result->streamTexture = result->streamBuffer = 0;
+        }
+    }
+    return result;
+}
+
+bool updateTextureRegion(GpuDevice* device, GpuTexture* texture, int x, int y, int width,
+                         int height, const uint8_t* bgra, int rowPixels) {
+    if (device == nullptr || texture == nullptr || bgra == nullptr) return false;
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > texture->width ||
+        y + height > texture->height || rowPixels < x + width) {
+        return false;
+    }
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    texture->lastStreamed = false;
+    if (texture->streamCapacity >= bytes) {
+        glBindBuffer(GL_TEXTURE_BUFFER, texture->streamBuffer);
+        GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
+        if (texture->streamCursor + bytes > texture->streamCapacity) {
+            // Full: new storage for the buffer; draws still queued keep reading the old one.
+            glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texture->streamCapacity),
+                         nullptr, GL_STREAM_DRAW);
+            texture->streamCursor = 0;
+        }
+        void* mapped =
+            glMapBufferRange(GL_TEXTURE_BUFFER, static_cast<GLintptr>(texture->streamCursor),
+                             static_cast<GLsizeiptr>(bytes), access);
+        if (mapped != nullptr) {
+            const size_t row = static_cast<size_t>(width) * 4;
+            for (int r = 0; r < height; ++r) {
+                std::memcpy(static_cast<uint8_t*>(mapped) + row * r,
+                            bgra + (static_cast<size_t>(y + r) * rowPixels + x) * 4, row);
+            }
+            const bool ok = glUnmapBuffer(GL_TEXTURE_BUFFER) == GL_TRUE;
+            glBindBuffer(GL_TEXTURE_BUFFER, 0);
+            if (ok) {
+                texture->lastOffset = texture->streamCursor / 4;
+                texture->streamCursor += bytes;
+                texture->lastX = x, texture->lastY = y;
+                texture->lastWidth = width, texture->lastHeight = height;
+                texture->lastStreamed = true;
+                return true;
+            }
+        }
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture->texture);
+    // Only the rectangle travels: the buffer's row length lets GL step over the rest of each row.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
+    const uint8_t* first = bgra + (static_cast<size_t>(y) * rowPixels + x) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, first);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    return glGetError() == GL_NO_ERROR;
+}
+
+void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
+                            int height, int targetWidth, int targetHeight) {
+    if (device == nullptr || texture == nullptr || width <= 0 || height <= 0 || targetWidth <= 0 ||
+        targetHeight <= 0) {
+        return;
+    }
+    if (!ensureCompositeProgram(device)) return;
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLint framebuffer = 0;
+    GLint boundTexture = 0;
+    GLint activeUnit = GL_TEXTURE0;
+    GLint sampler = 0;
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+
+    glViewport(0, 0, targetWidth, targetHeight);
+    glUseProgram(device->compositeProgram);
+    glBindVertexArray(device->compositeVertexArray);
+    glBindTexture(GL_TEXTURE_2D, texture->texture);
+    glBindSampler(0, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform4f(device->compositeRectLocation, static_cast<float>(x), static_cast<float>(y),
+                static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(device->compositeSizeLocation, static_cast<float>(targetWidth),
+                static_cast<float>(targetHeight));
+    // The last upload is streamed when it covers this rectangle; otherwise the texture holds it.
+    const bool streamed = texture->lastStreamed && x >= texture->lastX && y >= texture->lastY &&
+                          x + width <= texture->lastX + texture->lastWidth &&
+                          y + height <= texture->lastY + texture->lastHeight;
+    GLint boundBufferTexture = 0;
+    if (streamed) {
+        glActiveTexture(GL_TEXTURE1);
+        glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &boundBufferTexture);
+        glBindTexture(GL_TEXTURE_BUFFER, texture->streamTexture);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glUniform1i(device->compositeStreamedLocation, streamed ? 1 : 0);
+    glUniform4i(device->compositeRegionLocation, texture->lastX, texture->lastY, texture->lastWidth,
+                static_cast<GLint>(texture->lastOffset));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (streamed) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_BUFFER, static_cast<GLuint>(boundBufferTexture));
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glUseProgram(device->boundProgram);
+    glBindVertexArray(device->boundVertexArray);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    glBindSampler(0, static_cast<GLuint>(sampler));
+    glActiveTexture(static_cast<GLenum>(activeUnit));
+    applyBlend(device->blend);
 }
 
 }  // namespace halcyra::platform

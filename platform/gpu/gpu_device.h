@@ -101,4 +101,21 @@ void drawTriangles(GpuDevice* device, GpuProgram* program, GpuInputLayout* layou
                    const GpuTexture* texture, const GpuSampler* sampler, uint32_t first,
                    uint32_t count);
 
+// A texture whose pixels change many times a frame (the text overlay's), in the byte order of
+// Cairo's ARGB32 surfaces on a little-endian machine (B, G, R, A), premultiplied. Uploads stream
+// through a buffer written without waiting for earlier draws, so the software rasteriser never
+// finishes its scene to take one.
+GpuTexture* createDynamicTexture(GpuDevice* device, int width, int height, uint32_t* code);
+// Uploads a rectangle from a buffer whose rows are `rowPixels` pixels apart; only the rectangle
+// crosses to the GPU. False when the rectangle does not lie inside the texture. Only the last
+// upload is kept: a composite draws from it.
+bool updateTextureRegion(GpuDevice* device, GpuTexture* texture, int x, int y, int width,
+                         int height, const uint8_t* bgra, int rowPixels);
+// Draws the rectangle (x, y, width, height, in pixels from the top left) of the last upload onto
+// the same rectangle of the bound target, which is targetWidth x targetHeight pixels, blending the
+// premultiplied colours over what is there (one, one minus source alpha). Every state it touches
+// (program, vertex array, textures, sampler, viewport, framebuffer, blending) is restored after.
+void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
+                            int height, int targetWidth, int targetHeight);
+
 }  // namespace halcyra::platform

@@ -1,99 +1,530 @@
 #include "platform/text/text_canvas.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
+#include "platform/gpu/gpu_device.h"
 #include "platform/text/fonts.h"
 
 namespace halcyra::platform {
 
-struct TextCanvas {
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
+struct TextFormat {
+    PangoFontDescription* font = nullptr;
+    TextAlignment alignment = TextAlignment::Leading;
+};
+
+struct TextLayout {
     PangoLayout* layout = nullptr;
+    uint64_t lastUse = 0;
 };
 
 namespace {
 
-void setColour(cairo_t* cr, uint32_t rgb) {
-    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                         (rgb & 0xFF) / 255.0);
+struct LayoutKey {
+    std::string text;
+    const TextFormat* format;
+    int32_t wrap;
+    uint8_t variant;
+};
+
+struct LayoutKeyView {
+    std::string_view text;
+    const TextFormat* format;
+    int32_t wrap;
+    uint8_t variant;
+};
+
+struct LayoutKeyHash {
+    using is_transparent = void;
+    size_t operator()(const LayoutKeyView& k) const {
+        size_t h = std::hash<std::string_view>()(k.text);
+        h ^= std::hash<const void*>()(k.format) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h ^= std::hash<int64_t>()((int64_t(k.wrap) << 8) | k.variant) + (h << 6) + (h >> 2);
+        return h;
+    }
+    size_t operator()(const LayoutKey& k) const {
+        return (*this)(LayoutKeyView{k.text, k.format, k.wrap, k.variant});
+    }
+};
+
+struct LayoutKeyEqual {
+    using is_transparent = void;
+    static LayoutKeyView view(const LayoutKey& k) { return {k.text, k.format, k.wrap, k.variant}; }
+    static LayoutKeyView view(const LayoutKeyView& k) { return k; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        const LayoutKeyView x = view(a);
+        const LayoutKeyView y = view(b);
+        return x.format == y.format && x.wrap == y.wrap && x.variant == y.variant &&
+               x.text == y.text;
+    }
+};
+
+// Enough for every text of a busy screen and the screen before it; beyond it, layouts unused
+// for a while are let go.
+constexpr size_t kLayoutCacheLimit = 4096;
+constexpr uint64_t kLayoutIdleRequests = 20000;
+
+}  // namespace
+
+struct TextContext {
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* context = nullptr;
+    std::unordered_map<LayoutKey, TextLayout, LayoutKeyHash, LayoutKeyEqual> cache;
+    bool cacheEnabled = true;
+    uint64_t requests = 0;
+};
+
+struct TextTarget {
+    GpuDevice* device = nullptr;
+    GpuTexture* texture = nullptr;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    int width = 0;
+    int height = 0;
+    int dirtyX = 0, dirtyY = 0, dirtyW = 0, dirtyH = 0;
+    int clipDepth = 0;
+};
+
+bool fontFamilyInstalled(std::string_view family) {
+    if (!configureFonts()) return false;
+    const std::string name(family);
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    const bool found = fonts != nullptr && fonts->nfont > 0;
+    if (fonts) FcFontSetDestroy(fonts);
+    if (objects) FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+TextFormat* createTextFormat(std::string_view family, int weight, float pixelSize,
+                             TextAlignment alignment) {
+    if (pixelSize <= 0.0f) return nullptr;
+    PangoFontDescription* font = pango_font_description_new();
+    if (font == nullptr) return nullptr;
+    const std::string name(family);
+    pango_font_description_set_family(font, name.c_str());
+    pango_font_description_set_weight(font, static_cast<PangoWeight>(weight));
+    pango_font_description_set_style(font, PANGO_STYLE_NORMAL);
+    pango_font_description_set_stretch(font, PANGO_STRETCH_NORMAL);
+    pango_font_description_set_absolute_size(font, pixelSize * PANGO_SCALE);
+    return new TextFormat{font, alignment};
+}
+
+void releaseTextFormat(const TextFormat* format) {
+    if (format == nullptr) return;
+    pango_font_description_free(format->font);
+    delete format;
+}
+
+TextContext* createTextContext() {
+    if (!configureFonts()) return nullptr;
+    auto context = std::make_unique<TextContext>();
+    context->fontMap = pango_cairo_font_map_new();
+    if (context->fontMap == nullptr) return nullptr;
+    context->context = pango_font_map_create_context(context->fontMap);
+    if (context->context == nullptr) {
+        g_object_unref(context->fontMap);
+        return nullptr;
+    }
+    // Layout must not depend on the screen: grey coverage, outlines and advances unhinted.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context->context, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(context->context, 96.0);
+    pango_context_set_round_glyph_positions(context->context, FALSE);
+    context->cache.reserve(256);
+    return context.release();
+}
+
+namespace {
+
+void dropLayout(TextLayout& entry) {
+    if (entry.layout != nullptr) g_object_unref(entry.layout);
+    entry.layout = nullptr;
+}
+
+PangoLayout* buildLayout(TextContext* context, const LayoutRequest& request) {
+    PangoLayout* layout = pango_layout_new(context->context);
+    if (layout == nullptr) return nullptr;
+    pango_layout_set_font_description(layout, request.format->font);
+    // Texts come from the server too: always plain text, never markup.
+    pango_layout_set_text(layout, request.text.data(), static_cast<int>(request.text.size()));
+    if (request.wrapWidth > 0.0f) {
+        pango_layout_set_width(layout, static_cast<int>(request.wrapWidth * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        switch (request.format->alignment) {
+            case TextAlignment::Leading:
+                pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+                break;
+            case TextAlignment::Centre:
+                pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+                break;
+            case TextAlignment::Trailing:
+                pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+                break;
+        }
+    }
+    if (!request.hiddenCharacters.empty()) {
+        PangoAttrList* attributes = pango_attr_list_new();
+        for (uint32_t start : request.hiddenCharacters) {
+            if (start + 3 > request.text.size()) continue;
+            // Alpha 0 reads as "not set" to the renderer; 1/65535 rounds to no coverage.
+            PangoAttribute* alpha = pango_attr_foreground_alpha_new(1);
+            alpha->start_index = start;
+            alpha->end_index = start + 3;
+            pango_attr_list_insert(attributes, alpha);
+        }
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+    }
+    return layout;
+}
+
+void evictIdleLayouts(TextContext* context) {
+    if (context->cache.size() < kLayoutCacheLimit) return;
+    for (auto it = context->cache.begin(); it != context->cache.end();) {
+        if (context->requests - it->second.lastUse > kLayoutIdleRequests) {
+            dropLayout(it->second);
+            it = context->cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace
 
-TextCanvas* createTextCanvas(int width, int height) {
-    configureFonts();
-    auto* canvas = new TextCanvas;
-    canvas->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    canvas->cr = cairo_create(canvas->surface);
-    canvas->layout = pango_cairo_create_layout(canvas->cr);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(pango_layout_get_context(canvas->layout), options);
-    cairo_font_options_destroy(options);
-    return canvas;
+void releaseTextContext(TextContext* context) {
+    if (context == nullptr) return;
+    for (auto& [key, entry] : context->cache)
+        dropLayout(entry);
+    context->cache.clear();
+    if (context->context) g_object_unref(context->context);
+    if (context->fontMap) g_object_unref(context->fontMap);
+    delete context;
 }
 
-void destroyTextCanvas(TextCanvas* canvas) {
-    if (canvas == nullptr) return;
-    if (canvas->layout) g_object_unref(canvas->layout);
-    if (canvas->cr) cairo_destroy(canvas->cr);
-    if (canvas->surface) cairo_surface_destroy(canvas->surface);
-    delete canvas;
+void setLayoutCacheEnabled(TextContext* context, bool enabled) {
+    if (context) context->cacheEnabled = enabled;
 }
 
-void canvasFill(TextCanvas* canvas, int x, int y, int width, int height, uint32_t rgb) {
-    setColour(canvas->cr, rgb);
-    cairo_rectangle(canvas->cr, x, y, width, height);
-    cairo_fill(canvas->cr);
+size_t cachedLayoutCount(const TextContext* context) {
+    return context ? context->cache.size() : 0;
 }
 
-void canvasFrame(TextCanvas* canvas, int x, int y, int width, int height, uint32_t rgb) {
-    setColour(canvas->cr, rgb);
-    cairo_set_line_width(canvas->cr, 1.0);
-    cairo_rectangle(canvas->cr, x + 0.5, y + 0.5, width - 1.0, height - 1.0);
-    cairo_stroke(canvas->cr);
-}
-
-void canvasText(TextCanvas* canvas, int x, int y, int width, int height, std::string_view utf8,
-                const CanvasFont& font, uint32_t rgb, CanvasAlign align) {
-    const std::string family(font.family);
-    PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, family.c_str());
-    pango_font_description_set_absolute_size(description, font.pixelSize * PANGO_SCALE);
-    pango_font_description_set_weight(description, static_cast<PangoWeight>(font.weight));
-    pango_layout_set_font_description(canvas->layout, description);
-    pango_font_description_free(description);
-    pango_layout_set_text(canvas->layout, utf8.data(), static_cast<int>(utf8.size()));
-    pango_layout_set_width(canvas->layout, width * PANGO_SCALE);
-    pango_layout_set_wrap(canvas->layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(
-        canvas->layout, align == CanvasAlign::Centre ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
-    cairo_save(canvas->cr);
-    cairo_rectangle(canvas->cr, x, y, width, height);
-    cairo_clip(canvas->cr);
-    double top = y;
-    if (align == CanvasAlign::Centre) {
-        int textWidth = 0, textHeight = 0;
-        pango_layout_get_pixel_size(canvas->layout, &textWidth, &textHeight);
-        top = y + (height - textHeight) / 2.0;
+TextLayout* layoutFor(TextContext* context, const LayoutRequest& request) {
+    if (context == nullptr || request.format == nullptr) return nullptr;
+    const int32_t wrap =
+        request.wrapWidth > 0.0f ? static_cast<int32_t>(request.wrapWidth * PANGO_SCALE) : -1;
+    const LayoutKeyView view{request.key, request.format, wrap, request.variant};
+    ++context->requests;
+    auto it = context->cache.find(view);
+    if (it != context->cache.end()) {
+        if (context->cacheEnabled) {
+            it->second.lastUse = context->requests;
+            return &it->second;
+        }
+        dropLayout(it->second);
+    } else {
+        evictIdleLayouts(context);
+        it =
+            context->cache
+                .emplace(LayoutKey{std::string(request.key), request.format, wrap, request.variant},
+                         TextLayout{})
+                .first;
     }
-    cairo_move_to(canvas->cr, x, top);
-    setColour(canvas->cr, rgb);
-    pango_cairo_show_layout(canvas->cr, canvas->layout);
-    cairo_restore(canvas->cr);
+    it->second.layout = buildLayout(context, request);
+    it->second.lastUse = context->requests;
+    if (it->second.layout == nullptr) {
+        context->cache.erase(it);
+        return nullptr;
+    }
+    return &it->second;
 }
 
-const uint8_t* canvasPixels(TextCanvas* canvas, int* width, int* height, int* stride) {
-    cairo_surface_flush(canvas->surface);
-    if (width) *width = cairo_image_surface_get_width(canvas->surface);
-    if (height) *height = cairo_image_surface_get_height(canvas->surface);
-    if (stride) *stride = cairo_image_surface_get_stride(canvas->surface);
-    return cairo_image_surface_get_data(canvas->surface);
+LayoutExtents layoutExtents(const TextLayout* layout) {
+    LayoutExtents e{};
+    if (layout == nullptr || layout->layout == nullptr) return e;
+    PangoRectangle ink{}, logical{};
+    pango_layout_get_extents(layout->layout, &ink, &logical);
+    const float k = 1.0f / PANGO_SCALE;
+    e.logicalX = logical.x * k;
+    e.logicalY = logical.y * k;
+    e.logicalWidth = logical.width * k;
+    e.logicalHeight = logical.height * k;
+    e.inkX = ink.x * k;
+    e.inkY = ink.y * k;
+    e.inkWidth = ink.width * k;
+    e.inkHeight = ink.height * k;
+    return e;
+}
+
+bool layoutCharacterBox(const TextLayout* layout, uint32_t byteIndex, float* x, float* y,
+                        float* width, float* height) {
+    if (layout == nullptr || layout->layout == nullptr) return false;
+    const char* text = pango_layout_get_text(layout->layout);
+    if (text == nullptr || byteIndex >= std::char_traits<char>::length(text)) return false;
+    PangoRectangle box{};
+    pango_layout_index_to_pos(layout->layout, static_cast<int>(byteIndex), &box);
+    const float k = 1.0f / PANGO_SCALE;
+    // A right-to-left run reports a negative width; the box is the same either way.
+    float left = box.x * k, w = box.width * k;
+    if (w < 0.0f) {
+        left += w;
+        w = -w;
+    }
+    *x = left;
+    *y = box.y * k;
+    *width = w;
+    *height = box.height * k;
+    return true;
+}
+
+TextTarget* createTextTarget(GpuDevice* device, int width, int height, uint32_t* code) {
+    if (code) *code = 0;
+    if (width <= 0 || height <= 0) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    auto target = std::make_unique<TextTarget>();
+    target->device = device;
+    target->width = width;
+    target->height = height;
+    target->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(target->surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(target->surface);
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    target->cr = cairo_create(target->surface);
+    if (cairo_status(target->cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(target->cr);
+        cairo_surface_destroy(target->surface);
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    cairo_set_antialias(target->cr, CAIRO_ANTIALIAS_GRAY);
+    if (device != nullptr) {
+        target->texture = createDynamicTexture(device, width, height, code);
+        if (target->texture == nullptr) {
+            cairo_destroy(target->cr);
+            cairo_surface_destroy(target->surface);
+            return nullptr;
+        }
+    }
+    return target.release();
+}
+
+void releaseTextTarget(TextTarget* target) {
+    if (target == nullptr) return;
+    releaseTexture(target->texture);
+    cairo_destroy(target->cr);
+    cairo_surface_destroy(target->surface);
+    delete target;
+}
+
+int textTargetWidth(const TextTarget* target) {
+    return target ? target->width : 0;
+}
+int textTargetHeight(const TextTarget* target) {
+    return target ? target->height : 0;
+}
+
+bool beginCanvasDrawing(TextTarget* target, int x, int y, int width, int height) {
+    if (target == nullptr) return false;
+    const int x0 = std::clamp(x, 0, target->width);
+    const int y0 = std::clamp(y, 0, target->height);
+    const int x1 = std::clamp(x + std::max(width, 0), 0, target->width);
+    const int y1 = std::clamp(y + std::max(height, 0), 0, target->height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    target->dirtyX = x0;
+    target->dirtyY = y0;
+    target->dirtyW = x1 - x0;
+    target->dirtyH = y1 - y0;
+    target->clipDepth = 0;
+    cairo_t* cr = target->cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_reset_clip(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    return true;
+}
+
+bool endCanvasDrawing(TextTarget* target) {
+    if (target == nullptr) return false;
+    cairo_t* cr = target->cr;
+    while (target->clipDepth > 0) {
+        cairo_restore(cr);
+        --target->clipDepth;
+    }
+    cairo_restore(cr);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_flush(target->surface);
+    if (target->texture != nullptr && target->dirtyW > 0 && target->dirtyH > 0) {
+        const int stride = cairo_image_surface_get_stride(target->surface);
+        const uint8_t* pixels = cairo_image_surface_get_data(target->surface);
+        if (pixels != nullptr &&
+            updateTextureRegion(target->device, target->texture, target->dirtyX, target->dirtyY,
+                                target->dirtyW, target->dirtyH, pixels, stride / 4)) {
+            compositePremultiplied(target->device, target->texture, target->dirtyX, target->dirtyY,
+                                   target->dirtyW, target->dirtyH, target->width, target->height);
+        }
+    }
+    target->dirtyW = target->dirtyH = 0;
+    return ok;
+}
+
+const uint8_t* canvasPixels(TextTarget* target, int* stride) {
+    if (target == nullptr) return nullptr;
+    cairo_surface_flush(target->surface);
+    if (stride) *stride = cairo_image_surface_get_stride(target->surface);
+    return cairo_image_surface_get_data(target->surface);
+}
+
+bool saveCanvasPng(TextTarget* target, const char* path) {
+    if (target == nullptr || path == nullptr) return false;
+    cairo_surface_flush(target->surface);
+    return cairo_surface_write_to_png(target->surface, path) == CAIRO_STATUS_SUCCESS;
+}
+
+bool savePixelsPng(const char* path, const uint8_t* rgba, int width, int height) {
+    if (path == nullptr || rgba == nullptr || width <= 0 || height <= 0) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* in = rgba + (static_cast<size_t>(y) * width + x) * 4;
+            uint8_t* out = data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = 255;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    const bool ok = cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+void canvasSetTransform(TextTarget* target, float scale, float dx, float dy) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, scale, 0.0, 0.0, scale, dx, dy);
+    cairo_set_matrix(target->cr, &m);
+}
+
+void canvasSetColour(TextTarget* target, float r, float g, float b, float a) {
+    cairo_set_source_rgba(target->cr, r, g, b, a);
+}
+
+void canvasNewPath(TextTarget* target) {
+    cairo_new_path(target->cr);
+}
+void canvasMoveTo(TextTarget* target, float x, float y) {
+    cairo_move_to(target->cr, x, y);
+}
+void canvasLineTo(TextTarget* target, float x, float y) {
+    cairo_line_to(target->cr, x, y);
+}
+void canvasArc(TextTarget* target, float cx, float cy, float radius, float from, float to,
+               bool counterClockwise) {
+    if (counterClockwise) {
+        cairo_arc_negative(target->cr, cx, cy, radius, from, to);
+    } else {
+        cairo_arc(target->cr, cx, cy, radius, from, to);
+    }
+}
+void canvasCircle(TextTarget* target, float cx, float cy, float radius) {
+    cairo_new_sub_path(target->cr);
+    cairo_arc(target->cr, cx, cy, radius, 0.0, 2.0 * M_PI);
+    cairo_close_path(target->cr);
+}
+void canvasClosePath(TextTarget* target) {
+    cairo_close_path(target->cr);
+}
+void canvasFill(TextTarget* target) {
+    cairo_set_fill_rule(target->cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(target->cr);
+}
+void canvasStroke(TextTarget* target, float width, LineCap cap, LineJoin join) {
+    cairo_t* cr = target->cr;
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, cap == LineCap::Round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr,
+                        join == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, 10.0);
+    cairo_stroke(cr);
+}
+
+void canvasPushCircleClip(TextTarget* target, float cx, float cy, float radius) {
+    cairo_t* cr = target->cr;
+    cairo_save(cr);
+    ++target->clipDepth;
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, radius, 0.0, 2.0 * M_PI);
+    cairo_clip(cr);
+}
+
+void canvasPushOutsideCircleClip(TextTarget* target, float cx, float cy, float radius) {
+    cairo_t* cr = target->cr;
+    cairo_save(cr);
+    ++target->clipDepth;
+    cairo_new_path(cr);
+    double x0 = 0, y0 = 0, x1 = target->width, y1 = target->height;
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user(cr, &x1, &y1);
+    cairo_rectangle(cr, std::min(x0, x1) - 1, std::min(y0, y1) - 1, std::abs(x1 - x0) + 2,
+                    std::abs(y1 - y0) + 2);
+    cairo_arc(cr, cx, cy, radius, 0.0, 2.0 * M_PI);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+}
+
+void canvasPushRectClip(TextTarget* target, float x, float y, float width, float height) {
+    cairo_t* cr = target->cr;
+    cairo_save(cr);
+    ++target->clipDepth;
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_clip(cr);
+}
+
+void canvasPopClip(TextTarget* target) {
+    if (target->clipDepth <= 0) return;
+    cairo_restore(target->cr);
+    --target->clipDepth;
+}
+
+void canvasDrawLayout(TextTarget* target, const TextLayout* layout, float x, float y) {
+    if (layout == nullptr || layout->layout == nullptr) return;
+    cairo_move_to(target->cr, x, y);
+    pango_cairo_show_layout(target->cr, layout->layout);
 }
 
 }  // namespace halcyra::platform

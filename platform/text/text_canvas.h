@@ -1,33 +1,107 @@
 #pragma once
-// A picture drawn on the processor (Cairo and Pango) for small windows without a GL context, such
-// as the updater's progress window.
+// The text overlay's backend: Pango text layouts, and a Cairo ARGB32 canvas per overlay target
+// whose drawn rectangle is uploaded to a GPU texture and composited over the bound GL target.
+//
+// A flush draws only inside its dirty rectangle: `beginCanvasDrawing` clears that rectangle and
+// clips to it, `endCanvasDrawing` uploads exactly that rectangle and composites it premultiplied.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace halcyra::platform {
 
-struct TextCanvas;  // opaque
+struct GpuDevice;
+struct TextContext;
+struct TextFormat;
+struct TextTarget;
+struct TextLayout;
 
-struct CanvasFont {
-    std::string_view family;  // an interface family name; the project's aliases apply
-    double pixelSize = 16.0;  // em size in pixels
-    int weight = 400;         // 400, 600 or 700
+enum class TextAlignment : uint8_t { Leading, Centre, Trailing };
+
+// True when the font configuration holds a family of exactly this name (aliases do not count).
+bool fontFamilyInstalled(std::string_view family);
+
+// A font (family, weight 100-900, em size in pixels) with the alignment wrapped lines take.
+TextFormat* createTextFormat(std::string_view family, int weight, float pixelSize,
+                             TextAlignment alignment);
+void releaseTextFormat(const TextFormat* format);
+
+// The Pango context every layout is made in (grey antialiasing, no hinting of outlines or
+// metrics), with the cache of layouts. Null when Pango cannot give one.
+TextContext* createTextContext();
+void releaseTextContext(TextContext* context);
+// With the cache off, every request builds its layout afresh (for measuring what the cache saves).
+void setLayoutCacheEnabled(TextContext* context, bool enabled);
+size_t cachedLayoutCount(const TextContext* context);
+
+struct LayoutRequest {
+    std::string_view key;   // identity in the cache together with the fields below
+    std::string_view text;  // what is laid out (the key's text, or a form of it)
+    const TextFormat* format = nullptr;
+    float wrapWidth = 0.0f;  // above 0: lines wrap at words (or characters) to this width
+    uint8_t variant = 0;     // tells layouts of one key apart that are built differently
+    // Byte offsets of three-byte characters that keep their room but draw no ink.
+    std::span<const uint32_t> hiddenCharacters;
 };
 
-enum class CanvasAlign { Left, Centre };
+// The layout for the request, from the cache when it holds one. Valid until the next request
+// with the cache off, or until the context is released. Null when Pango fails.
+TextLayout* layoutFor(TextContext* context, const LayoutRequest& request);
 
-TextCanvas* createTextCanvas(int width, int height);
-void destroyTextCanvas(TextCanvas* canvas);
+struct LayoutExtents {
+    float logicalX, logicalY, logicalWidth, logicalHeight;
+    float inkX, inkY, inkWidth, inkHeight;
+};
+LayoutExtents layoutExtents(const TextLayout* layout);
+// The logical box of the character starting at the byte offset; false when there is none.
+bool layoutCharacterBox(const TextLayout* layout, uint32_t byteIndex, float* x, float* y,
+                        float* width, float* height);
 
-// Colours are 0xRRGGBB.
-void canvasFill(TextCanvas* canvas, int x, int y, int width, int height, uint32_t rgb);
-void canvasFrame(TextCanvas* canvas, int x, int y, int width, int height, uint32_t rgb);
-// Text from the top of its box, wrapped at word (or character) boundaries to the box's width and
-// clipped to the box. Set as plain text, never as markup.
-void canvasText(TextCanvas* canvas, int x, int y, int width, int height, std::string_view utf8,
-                const CanvasFont& font, uint32_t rgb, CanvasAlign align);
+// A canvas the size of its target, with the texture its pixels travel through.
+TextTarget* createTextTarget(GpuDevice* device, int width, int height, uint32_t* code);
+void releaseTextTarget(TextTarget* target);
+int textTargetWidth(const TextTarget* target);
+int textTargetHeight(const TextTarget* target);
 
-// The pixels: 32-bit, blue first in memory, `stride` bytes a row.
-const uint8_t* canvasPixels(TextCanvas* canvas, int* width, int* height, int* stride);
+// Starts drawing into the whole-pixel rectangle, clearing it; false when it lies off the canvas.
+bool beginCanvasDrawing(TextTarget* target, int x, int y, int width, int height);
+// Uploads the rectangle and composites it over the bound GL target. False when Cairo reports an
+// error in the drawing.
+bool endCanvasDrawing(TextTarget* target);
+// Reads the canvas (premultiplied B, G, R, A bytes, rows from the top) for checks and screenshots.
+const uint8_t* canvasPixels(TextTarget* target, int* stride);
+
+// Writes the canvas as a PNG file (for screenshot pages); false when it cannot be written.
+bool saveCanvasPng(TextTarget* target, const char* path);
+
+// Writes opaque RGBA8 pixels (rows from the top) as a PNG file.
+bool savePixelsPng(const char* path, const uint8_t* rgba, int width, int height);
+
+// Drawing state: the transform maps a point p to p * scale + (dx, dy).
+void canvasSetTransform(TextTarget* target, float scale, float dx, float dy);
+void canvasSetColour(TextTarget* target, float r, float g, float b, float a);
+
+// Paths (current transform). Angles in radians, growing clockwise on screen.
+void canvasNewPath(TextTarget* target);
+void canvasMoveTo(TextTarget* target, float x, float y);
+void canvasLineTo(TextTarget* target, float x, float y);
+void canvasArc(TextTarget* target, float cx, float cy, float radius, float from, float to,
+               bool counterClockwise);
+void canvasCircle(TextTarget* target, float cx, float cy, float radius);  // a closed sub-path
+void canvasClosePath(TextTarget* target);
+void canvasFill(TextTarget* target);  // even-odd
+enum class LineCap : uint8_t { Flat, Round };
+enum class LineJoin : uint8_t { Miter, Round };
+void canvasStroke(TextTarget* target, float width, LineCap cap, LineJoin join);
+
+// Clips nest: each push saves the drawing state, each pop returns to it.
+void canvasPushCircleClip(TextTarget* target, float cx, float cy, float radius);
+// Clips to everything outside the circle.
+void canvasPushOutsideCircleClip(TextTarget* target, float cx, float cy, float radius);
+void canvasPushRectClip(TextTarget* target, float x, float y, float width, float height);
+void canvasPopClip(TextTarget* target);
+
+// Draws the layout with its top left at (x, y) in the current colour and transform.
+void canvasDrawLayout(TextTarget* target, const TextLayout* layout, float x, float y);
 
 }  // namespace halcyra::platform

@@ -1,4 +1,5 @@
 #include "rules/fitting_rules.h"
+#include "rules/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,138 @@
+#include "render/action_banner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/button_widget.h"
+#include "render/text_helpers.h"
+#include "render/ui_layout.h"
+#include "rules/number_format.h"
+#include "shell/game_client.h"
+
+namespace halcyra {
+namespace {
+
+std::string secondsLeft(float remaining) {
+    return formatNumber(std::ceil(static_cast<double>(remaining)), 0) + " s";
+}
+
+// The time over which the progress bar fills.
+float barSpan(int32_t activity) {
+    if (activity == ActivityLayerTransfer) return 20.0f;
+    if (activity == ActivityRiftEscape) return 15.0f;
+    return 10.0f;
+}
+
+}  // namespace
+
+ActionBannerText describeActionBanner(const ActivityBannerInputs& in) {
+    ActionBannerText b;
+    b.button = "CANCEL";
+    b.accent = kBannerCyan;
+    switch (in.activity) {
+        case ActivityServerCountdown:
+            b.remaining = std::max(in.countdownLength - in.elapsed, 0.0f);
+            if (in.countdownKind == 2) {
+                b.title = "LOGOUT CANCELLED";
+                b.detail = "UNDER ATTACK \xC2\xB7 TAKE COMMAND";
+                b.countdown = "!";
+                b.button = "CLOSE";
+                b.accent = kBannerAmber;
+            } else if (in.countdownKind == 4) {
+                b.title = "SAVE NOT CONFIRMED";
+                b.detail = "YOUR SHIP REMAINS CONNECTED";
+                b.countdown = "WAIT";
+                b.button = "CLOSE";
+                b.accent = kBannerAmber;
+            } else {
+                b.title = "ENDING PILOT UPLINK";
+                b.detail = in.shipRemainsActive ? "SHIP REMAINS ACTIVE AND VULNERABLE"
+                                                : "SECURING SHIP AT CURRENT LOCATION";
+                b.countdown = secondsLeft(b.remaining);
+                if (in.shipRemainsActive) b.accent = kBannerAmber;
+            }
+            break;
+        case ActivityPhaseJump:
+            b.title = "PHASE JUMP";
+            b.remaining = in.phaseJumpRemaining;
+            if (in.phaseJumpWaiting) {
+                b.detail = "WAITING FOR REALM";
+            } else if (in.phaseJumpRemaining <= 0.0f) {
+                b.detail = "WAITING FOR REALM / FITTED THRUSTER ALIGNMENT";
+            } else if (in.phaseJumpSecondTimer > 1.25f) {
+                b.detail = "WAITING FOR REALM UPDATE";
+            } else {
+                b.detail = "CALIBRATING DESTINATION";
+            }
+            b.countdown = in.phaseJumpWaiting             ? "REQUESTING"
+                          : in.phaseJumpRemaining <= 0.0f ? "WAITING"
+                                                          : secondsLeft(in.phaseJumpRemaining);
+            break;
+        case ActivityLayerTransfer:
+            b.title = "SYSTEM TRANSFER";
+            b.remaining = in.transferRemaining;
+            b.detail = std::string(in.destinationName) + " \xC2\xB7 " +
+                       std::string(in.destinationFrequency) + " \xC2\xB7 ALL STOP";
+            b.countdown = secondsLeft(in.transferRemaining);
+            break;
+        case ActivityRiftEscape:
+            b.title = "ESCAPING FREQUENCY RIFT";
+            b.remaining = std::max(in.riftEscapeLength - in.elapsed, 0.0f);
+            b.detail = "RETURNING TO SURFACE FORGE \xC2\xB7 SHIP REMAINS VULNERABLE";
+            b.countdown = secondsLeft(b.remaining);
+            break;
+        default:
+            break;
+    }
+    b.barFraction = 1.0f - std::clamp(b.remaining / barSpan(in.activity), 0.0f, 1.0f);
+    return b;
+}
+
+std::string jammerBannerText(const ActivityBannerInputs& in) {
+    const float remaining = std::max(in.jammerLength - in.elapsed, 0.0f);
+    if (remaining <= 0.0f || in.jammerHidden) return {};
+    return "JAMMER ACTIVE \xC2\xB7 RELOCK BLOCKED  " + formatNumber(remaining, 1) + " s";
+}
+
+void drawActionCountdownBanner(GameClient* client, const ActivityBannerInputs& in) {
+    const UiRect R = letterboxRect(client);
+    if (in.activity == ActivityNone) {
+        const std::string text = jammerBannerText(in);
+        if (text.empty()) return;
+        flushAllLayers(client);
+        const UiRect bar{R.x + 0.34f * R.width, R.y + 0.087f * R.height, 0.32f * R.width,
+                         0.038f * R.height};
+        drawFilledRect(client, {bar.x, bar.y}, bar.width, bar.height,
+                       {0.018f, 0.02f, 0.023f, 0.97f});
+        drawTextInRect(client, text, bar, {0.025f, 0.0f, 0.95f, 1.0f}, 3, kBannerCyan, 1, false);
+        return;
+    }
+    const ActionBannerText b = describeActionBanner(in);
+    const UiRect p = activityBannerRect(client);
+    flushAllLayers(client);
+    drawFilledRect(client, {p.x, p.y}, p.width, p.height, {0.004f, 0.012f, 0.027f, 0.9f});
+    drawRectOutline2D(client, p, b.accent, 1.5f * uiScale(client));
+    drawFilledRect(client, {p.x, p.y}, 0.012f * p.width, p.height, b.accent);
+    drawTextInRect(client, b.title, p, {0.045f, 0.075f, 0.71f, 0.2f}, 4, b.accent, 0, false);
+    drawTextInRect(client, b.countdown, p, {0.045f, 0.29f, 0.9f, 0.34f}, 0,
+                   {0.85f, 1.0f, 1.0f, 1.0f}, 0, false);
+    drawTextInRect(client, b.detail, p, {0.045f, 0.67f, 0.91f, 0.16f}, 3, b.accent, 0, false);
+    const UiRect track{p.x + 0.045f * p.width, p.y + 0.9f * p.height, 0.91f * p.width,
+                       0.035f * p.height};
+    drawFilledRect(client, {track.x, track.y}, track.width, track.height,
+                   {0.035f, 0.075f, 0.1f, 0.95f});
+    if (b.barFraction > 0.0f) {
+        drawFilledRect(client, {track.x, track.y}, b.barFraction * track.width, track.height,
+                       b.accent);
+    }
+    flushAllLayers(client);
+    const UiRect button = cancelActivityButtonRect(client);
+    const bool over = rectContains(button, static_cast<float>(client->mouseX),
+                                   static_cast<float>(client->mouseY));
+    const ButtonState state = in.cancelPressed ? kButtonPressed
+                              : over           ? kButtonHover
+                                               : kButtonNormal;
+    drawButton(client, button, b.button, 1, state, 6.0f * p.height, 0.0f, true, 1.0f, {});
+}
+
+}  // namespace halcyra

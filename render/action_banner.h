@@ -1,0 +1,64 @@
+#pragma once
+// The banner near the top of the 16:9 area while an action the player can cancel runs (ending the
+// uplink, a phase jump, a layer transfer, a rift escape), or the jammer banner while a lock jammer
+// holds. It keeps no state: the caller gives the values of the client state each frame.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "render/geometry_batch.h"
+
+namespace halcyra {
+
+struct GameClient;
+
+// What runs: 0 none, 1 a server countdown, 2 a phase jump, 3 a layer transfer, 5 a rift escape.
+enum ActivityKind : int32_t {
+    ActivityNone = 0,
+    ActivityServerCountdown = 1,
+    ActivityPhaseJump = 2,
+    ActivityLayerTransfer = 3,
+    ActivityRiftEscape = 5,
+};
+
+struct ActivityBannerInputs {
+    int32_t activity = ActivityNone;
+    // Server countdown: kind 2 under attack, 4 save, others ending the uplink.
+    int32_t countdownKind = 0;
+    bool shipRemainsActive = false;
+    float countdownLength = 0.0f;
+    float elapsed = 0.0f;  // since the countdown (and the rift and jammer lengths) arrived
+    float riftEscapeLength = 0.0f;
+    float jammerLength = 0.0f;
+    float phaseJumpRemaining = 0.0f;
+    float phaseJumpSecondTimer = 0.0f;
+    bool phaseJumpWaiting = false;
+    float transferRemaining = 0.0f;
+    std::string_view destinationName;       // of the destination frequency layer
+    std::string_view destinationFrequency;  // its carrier frequency text
+    bool cancelPressed = false;
+    // Out of the world, docked, the hangar's ship list or an overlay panel: no jammer banner.
+    bool jammerHidden = false;
+};
+
+struct ActionBannerText {
+    std::string title;
+    std::string detail;
+    std::string countdown;
+    std::string_view button;
+    Color accent{0, 0, 0, 0};
+    float remaining = 0.0f;
+    float barFraction = 0.0f;  // filled part of the progress bar, growing as time runs out
+};
+
+inline constexpr Color kBannerAmber{1.0f, 0.72f, 0.20f, 1.0f};
+inline constexpr Color kBannerCyan{0.35f, 1.0f, 1.0f, 1.0f};
+
+// The banner of a running action (activity other than none).
+ActionBannerText describeActionBanner(const ActivityBannerInputs& in);
+// The jammer banner's text; empty when it is not shown.
+std::string jammerBannerText(const ActivityBannerInputs& in);
+
+void drawActionCountdownBanner(GameClient* client, const ActivityBannerInputs& in);
+
+}  // namespace halcyra

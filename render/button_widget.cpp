@@ -1,0 +1,294 @@
+#include "render/button_widget.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "render/text_helpers.h"
+#include "render/text_overlay.h"
+#include "render/ui_layout.h"
+#include "shell/game_client.h"
+
+namespace halcyra {
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+constexpr std::array<Color, 4> kChamferBase = {{
+    {0.35f, 1.0f, 1.0f, 1.0f},
+    {0.45f, 0.72f, 0.82f, 1.0f},
+    {1.0f, 0.32f, 0.22f, 1.0f},
+    {0.18f, 0.20f, 0.19f, 1.0f},
+}};
+constexpr Color kDisabledInk{0.35f, 0.58f, 0.68f, 1.0f};
+constexpr Color kBrightLabel{0.85f, 1.0f, 1.0f, 1.0f};
+constexpr Color kDarkInk{0.18f, 0.20f, 0.19f, 1.0f};
+constexpr Color kAccentDefault{0.62f, 0.72f, 0.77f, 1.0f};
+
+void fillRect(GameClient* client, const UiRect& r, const Color& colour) {
+    const Vec2 p[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    client->textOverlay.addPolygon(p, 4, 0.0f, colour);
+}
+
+void outlineRect(GameClient* client, const UiRect& r, float width, const Color& colour) {
+    const Vec2 p[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    client->textOverlay.addPolygon(p, 4, width, colour);
+}
+
+void line(GameClient* client, float x1, float y1, float x2, float y2, float width,
+          const Color& colour) {
+    client->textOverlay.addLine(x1, y1, x2, y2, width, colour);
+}
+
+void drawChamferedStyle(GameClient* client, const UiRect& r, ButtonStyle style, ButtonState state,
+                        float t, float u, float v) {
+    const float x = r.x, y = r.y, w = r.width, h = r.height;
+    const Color base = kChamferBase[style];
+    const bool disabled = state == kButtonDisabled;
+    drawChamferedRect2D(client, {x, y + 0.07f * h, w, h}, u, {0.003f, 0.004f, 0.01f, 0.94f});
+    const Color body = disabled ? kDisabledInk : base;
+    drawChamferedRect2D(client, r, u, body);
+    const float k = disabled                  ? 0.025f
+                    : state == kButtonPressed ? 0.2f
+                    : state == kButtonHover   ? 0.135f
+                                              : 0.075f;
+    drawChamferedRect2D(client, {x + t, y + t + v, w - 2 * t, h - 2 * t - v}, std::max(u - t, 1.0f),
+                        {base.r * k, base.g * k, base.b * k, 0.98f});
+    line(client, x + u, y + t, x + 0.57f * w, y + t, t, body);
+    line(client, x + 0.43f * w, y + h - t, x + w - u, y + h - t, t, body);
+}
+
+void drawLightStyle(GameClient* client, const UiRect& r, ButtonState state, float t) {
+    const float x = r.x, y = r.y, w = r.width, h = r.height;
+    const Color face = state == kButtonHover     ? Color{0.95f, 0.91f, 0.80f, 0.96f}
+                       : state == kButtonPressed ? Color{0.84f, 0.78f, 0.65f, 0.96f}
+                                                 : Color{0.90f, 0.85f, 0.71f, 0.86f};
+    fillRect(client, r, face);
+    outlineRect(client, r, t, {0.18f, 0.20f, 0.19f, state == kButtonDisabled ? 0.3f : 0.8f});
+    if (state == kButtonHover || state == kButtonHighlighted)
+        outlineRect(client, {x + 3 * t, y + 3 * t, w - 6 * t, h - 6 * t}, t, kDarkInk);
+    line(client, x + 0.035f * w, y + 0.81f * h, x + 0.105f * w, y + 0.81f * h, t, kDarkInk);
+}
+
+void drawOptionRow(GameClient* client, const UiRect& r, std::string_view label, ButtonState state,
+                   const ButtonColour& given) {
+    const float x = r.x, y = r.y, w = r.width, h = r.height;
+    const bool pressed = state == kButtonPressed;
+    const bool hl = state == kButtonHover || state == kButtonHighlighted;
+    const float rr = 0.16f * h, b = 0.035f * h, p = pressed ? 0.05f * h : 0.0f;
+    const Color edge{0.48f, 0.53f, 0.58f, 0.52f};
+    const Color shadow{0.004f, 0.006f, 0.009f, 0.82f};
+    drawRoundedRect2D(client, {x, y + 0.07f * h, w, h}, rr, shadow, 0.0f);
+    drawRoundedRect2D(client, r, rr,
+                      given.present ? given.colour
+                      : hl          ? edge
+                                    : Color{0.40f, 0.44f, 0.48f, 0.48f},
+                      0.0f);
+    Color body = pressed ? Color{0.16f, 0.17f, 0.18f, 0.65f}
+                 : hl    ? Color{0.1f, 0.11f, 0.12f, 0.62f}
+                         : Color{0.075f, 0.082f, 0.090f, 0.88f};
+    if (given.present) {
+        const float m = pressed ? 0.3f : hl ? 0.24f : 0.17f;
+        body = {(1 - m) * body.r + m * given.colour.r, (1 - m) * body.g + m * given.colour.g,
+                (1 - m) * body.b + m * given.colour.b, 1.0f};
+    }
+    drawRoundedRect2D(client, {x + b, y + b + p, w - 2 * b, h - 2 * b - p}, 0.85f * rr, body, 0.0f);
+    if (!pressed) {
+        drawRoundedRect2D(client, {x + 2 * b, y + 2 * b + p, w - 4 * b, 0.44f * (h - 2 * b - p)},
+                          0.65f * rr, {0.3f, 0.34f, 0.38f, 0.18f}, 0.0f);
+        line(client, x + rr, y + b, x + w - rr, y + b, b, edge);
+    }
+    line(client, x + rr, y + h - b, x + w - rr, y + h - b, 1.5f * b, shadow);
+    const Color ink = state == kButtonDisabled ? kDisabledInk
+                      : given.present          ? given.colour
+                      : hl                     ? Color{0.85f, 0.88f, 0.90f, 0.86f}
+                                               : Color{0.76f, 0.79f, 0.82f, 0.68f};
+    client->textOverlay.addFittedText(
+        label, {x + b + 0.04f * (w - 2 * b), y + b + p, 0.92f * (w - 2 * b), h - 2 * b - p}, 3, ink,
+        0.78f * uiScale(client));
+}
+
+void drawAccentButton(GameClient* client, const UiRect& r, std::string_view label,
+                      ButtonState state, const ButtonColour& given) {
+    const float x = r.x, y = r.y, w = r.width, h = r.height;
+    const Color a = given.present ? given.colour : kAccentDefault;
+    const bool hl = state == kButtonHover || state == kButtonHighlighted;
+    const float g = std::max(0.013f * h, 1.0f);
+    auto mix = [&](float k) {
+        return Color{0.018f + (a.r - 0.018f) * k, 0.028f + (a.g - 0.028f) * k,
+                     0.043f + (a.b - 0.043f) * k, 1.0f};
+    };
+    fillRect(client, r, mix(state == kButtonPressed ? 0.22f : hl ? 0.16f : 0.075f));
+    outlineRect(client, r, g, mix(hl ? 0.65f : 0.25f));
+    fillRect(client, {x, y + 0.08f * h, 0.008f * w, 0.84f * h}, a);
+    line(client, x + 0.035f * w, y, x + 0.24f * w, y, 1.5f * g, a);
+    if (!label.empty()) {
+        drawTextInRect(client, label, r, {0.055f, 0.05f, 0.89f, 0.9f}, 3,
+                       state == kButtonDisabled ? kDisabledInk : kBrightLabel, 1, false);
+    }
+}
+
+}  // namespace
+
+bool isKeyName(std::string_view word) {
+    if (word.size() == 1) return word[0] >= 'A' && word[0] <= 'Z';
+    if (word == "ESC" || word == "ENTER" || word == "SPACE" || word == "HOME") return true;
+    if ((word.size() == 2 || word.size() == 3) && word[0] == 'F' && word[1] >= '1' &&
+        word[1] <= '9') {
+        return word.size() == 2 || (word[2] >= '0' && word[2] <= '9');
+    }
+    return false;
+}
+
+KeyHintSplit splitKeyHintPrefix(std::string_view label) {
+    const size_t first = label.find(' ');
+    if (label.empty() || first == std::string_view::npos) return {std::string(label), {}};
+    const std::string_view head = label.substr(0, first);
+    if (isKeyName(head)) {
+        std::string_view rest = label.substr(first + 1);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+        return {std::string(rest), std::string(head)};
+    }
+    const size_t last = label.rfind(' ');
+    const std::string_view tail = label.substr(last + 1);
+    if (!tail.empty() && isKeyName(tail)) {
+        std::string_view before = label.substr(0, last);
+        while (!before.empty() && before.back() == ' ')
+            before.remove_suffix(1);
+        return {std::string(before), std::string(tail)};
+    }
+    return {std::string(label), {}};
+}
+
+void drawChamferedRect2D(GameClient* client, const UiRect& r, float c, const Color& colour) {
+    const float x = r.x, y = r.y, w = r.width, h = r.height;
+    const Vec2 p[8] = {{x + c, y},         {x + w - c, y}, {x + w, y + c}, {x + w, y + h - c},
+                       {x + w - c, y + h}, {x + c, y + h}, {x, y + h - c}, {x, y + c}};
+    client->textOverlay.addPolygon(p, 8, 0.0f, colour);
+}
+
+void drawRoundedRect2D(GameClient* client, const UiRect& r, float radius, const Color& colour,
+                       float strokeWidth) {
+    const std::array<Vec2, 4> centres = {{{r.x + r.width - radius, r.y + radius},
+                                          {r.x + r.width - radius, r.y + r.height - radius},
+                                          {r.x + radius, r.y + r.height - radius},
+                                          {r.x + radius, r.y + radius}}};
+    std::array<Vec2, 28> points;
+    for (int k = 0; k < 4; ++k) {
+        for (int j = 0; j < 7; ++j) {
+            const float a =
+                (static_cast<float>(k) * 0.5f - 0.5f + static_cast<float>(j) / 12.0f) * kPi;
+            points[k * 7 + j] = {centres[k].x + std::cos(a) * radius,
+                                 centres[k].y + std::sin(a) * radius};
+        }
+    }
+    client->textOverlay.addPolygon(points.data(), points.size(), strokeWidth, colour);
+}
+
+void drawKeyCap(GameClient* client, const UiRect& r, std::string_view text, bool light,
+                bool disabled) {
+    const Color ink = light ? kDarkInk : disabled ? kDisabledInk : Color{0.45f, 0.72f, 0.82f, 1.0f};
+    const Color fill =
+        light ? Color{0.90f, 0.85f, 0.71f, 0.86f} : Color{0.008f, 0.025f, 0.040f, 0.96f};
+    const float x = r.x, y = r.y, w = r.width, h = r.height;
+    drawFilledRect(client, {x, y}, w, h, fill);
+    const float b = std::max(0.045f * h, 1.0f);
+    drawThickLine(client, {x, y}, {x + w, y}, b, ink);
+    drawThickLine(client, {x, y + h}, {x + w, y + h}, b, ink);
+    drawThickLine(client, {x, y}, {x, y + h}, b, ink);
+    drawThickLine(client, {x + w, y}, {x + w, y + h}, b, ink);
+    client->textOverlay.addFittedText(text, {x + 0.09f * w, y + 0.15f * h, 0.82f * w, 0.7f * h}, 3,
+                                      ink, std::min(h / 13.0f, 1.1f * uiScale(client)));
+}
+
+void drawButton(GameClient* client, const UiRect& rect, std::string_view label, ButtonStyle style,
+                ButtonState state, float referenceHeight, float textScale, bool keyHint,
+                float opacity, const ButtonColour& colour) {
+    const float x = rect.x, y = rect.y, w = rect.width, h = rect.height;
+    if (style == 4) {
+        const bool lit = state == kButtonHover || state == kButtonPressed;
+        fillRect(
+            client, rect,
+            lit ? Color{0.14f, 0.15f, 0.17f, opacity} : Color{0.018f, 0.020f, 0.023f, opacity});
+        drawTextInRect(client, label, rect, {0.06f, 0.08f, 0.88f, 0.84f}, 3,
+                       state == kButtonDisabled ? Color{0.35f, 0.58f, 0.68f, opacity}
+                                                : Color{0.85f, 1.0f, 1.0f, opacity},
+                       0, false);
+        return;
+    }
+    if (style == 5) {
+        drawOptionRow(client, rect, label, state, colour);
+        return;
+    }
+    if (style == 6) return;  // the casino draws its own faces
+    if (style == 7) {
+        drawAccentButton(client, rect, label, state, colour);
+        return;
+    }
+    if (style > 7) return;
+    const float t = std::clamp(0.035f * h, 1.0f, 2.4f);
+    const float u = 0.18f * h;
+    const float v = state == kButtonPressed ? 0.045f * h : 0.0f;
+    if (style == 3) {
+        drawLightStyle(client, rect, state, t);
+    } else {
+        drawChamferedStyle(client, rect, style, state, t, u, v);
+    }
+    if (state == kButtonHighlighted)
+        line(client, x + u, y - 0.055f * h, x + w - u, y - 0.055f * h, t, kChamferBase[style]);
+    KeyHintSplit split;
+    if (keyHint) {
+        split = splitKeyHintPrefix(label);
+    } else {
+        split.text.assign(label);
+    }
+    const Color ink = style == 3                 ? kDarkInk
+                      : state == kButtonDisabled ? kDisabledInk
+                                                 : kBrightLabel;
+    UiRect box{style == 3 ? x + 0.12f * w : x + 0.045f * w, y + v,
+               style == 3 ? 0.76f * w : 0.91f * w, h - v};
+    if (!split.key.empty()) {
+        const float c =
+            std::min((static_cast<float>(split.key.size()) * 0.32f + 0.65f) * h, 0.34f * w);
+        const float f = style == 3 ? 0.88f : 0.95f;
+        const UiRect cap{x + f * w - c, y + 0.23f * h + v, c, 0.54f * h};
+        drawKeyCap(client, cap, split.key, style == 3, state == kButtonDisabled);
+        box.width = cap.x - box.x - 0.035f * w;
+    }
+    if (textScale > 0.0f) {
+        client->textOverlay.addText(split.text, box, 3, 1, ink,
+                                    std::max(1.2f * uiScale(client), textScale), false);
+    } else {
+        client->textOverlay.addScaledText(split.text, box, 6, 1, ink, referenceHeight);
+    }
+}
+
+void drawHoverButton(GameClient* client, const UiRect& rect, std::string_view label, int32_t id,
+                     ButtonStyle style, bool enabled) {
+    const bool over =
+        rectContains(rect, static_cast<float>(client->mouseX), static_cast<float>(client->mouseY));
+    ButtonState state = kButtonNormal;
+    if (!enabled) {
+        state = kButtonDisabled;
+    } else if (over) {
+        state = id == client->pressedHudControl ? kButtonPressed : kButtonHover;
+    }
+    drawButton(client, rect, label, style, state, 0.0f, uiScale(client), true, 1.0f, {});
+}
+
+void drawCloseButton(GameClient* client, const UiRect& rect, bool armed) {
+    const bool over =
+        rectContains(rect, static_cast<float>(client->mouseX), static_cast<float>(client->mouseY));
+    const ButtonState state = over ? (armed ? kButtonPressed : kButtonHover) : kButtonNormal;
+    const float scale = uiScale(client);
+    drawButton(client, rect, "", 2, state, 0.0f, scale, true, 1.0f, {});
+    const float x = rect.x, y = rect.y, w = rect.width, h = rect.height;
+    const Color red{1.0f, 0.32f, 0.22f, 1.0f};
+    line(client, x + 0.34f * w, y + 0.34f * h, x + 0.66f * w, y + 0.66f * h, 1.5f * scale, red);
+    line(client, x + 0.34f * w, y + 0.66f * h, x + 0.66f * w, y + 0.34f * h, 1.5f * scale, red);
+}
+
+}  // namespace halcyra

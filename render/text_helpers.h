@@ -1,0 +1,37 @@
+#pragma once
+// The usual way screens queue text and shapes: free functions on the client's main overlay, in
+// screen pixels, with text sized by the UI scale.
+#include <span>
+#include <string_view>
+
+#include "render/geometry_batch.h"
+#include "render/text_overlay.h"
+#include "render/ui_rect.h"
+
+namespace halcyra {
+
+struct GameClient;
+
+// Which part of a rectangle a text takes, as fractions of its width and height.
+struct RectFraction {
+    float x, y, width, height;
+};
+
+void drawTextInRect(GameClient* client, std::string_view text, const UiRect& rect,
+                    const RectFraction& fraction, TextStyle style, const Color& colour,
+                    TextAlign align, bool wrap);
+void drawCircle2D(GameClient* client, Vec2 centre, float radius, const Color& colour,
+                  float strokeWidth);
+void drawOverlayCircle(GameClient* client, Vec2 centre, float radius, float strokeWidth,
+                       const Color& colour);
+void drawLine2D(GameClient* client, Vec2 from, Vec2 to, float width, const Color& colour);
+void drawPolygon2D(GameClient* client, std::span<const Vec2> points, const Color& colour,
+                   float strokeWidth);
+void drawRectOutline2D(GameClient* client, const UiRect& rect, const Color& colour,
+                       float strokeWidth);
+void drawRingGauge(GameClient* client, Vec2 centre, float radius, float width, float fraction,
+                   const Color& fillColour, const Color& trackColour);
+void drawScaledLabel(GameClient* client, std::string_view label, Vec2 anchor, float zoom,
+                     const Color& colour);
+
+}  // namespace halcyra

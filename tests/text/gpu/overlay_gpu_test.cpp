@@ -1,0 +1,86 @@
+// The overlay on a real GL device: what a flush composites, and what it leaves alone.
+#include <gtest/gtest.h>
+
+#include "platform/gpu/gpu_device.h"
+#include "platform/text/text_canvas.h"
+#include "render/geometry_batch.h"
+#include "render/text_overlay.h"
+#include "tests/render/gpu_fixture.h"
+
+namespace halcyra {
+namespace {
+
+class OverlayGpuTest : public testing::GpuTest {
+protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
+    }
+    void TearDown() override {
+        client_.textOverlay.releaseTarget();
+        GpuTest::TearDown();
+    }
+};
+
+TEST_F(OverlayGpuTest, AFlushCompositesItsShapesOverTheTarget) {
+    clear(0.0f, 0.0f, 1.0f);
+    client_.textOverlay.addCircle(16, 16, 8, 0, Color{1, 0, 0, 1});
+    client_.textOverlay.addCircle(48, 32, 8, 0, Color{0, 1, 0, 0.5f});
+    EXPECT_TRUE(client_.textOverlay.flush());
+    EXPECT_TRUE(client_.textOverlay.queuedShapes().empty());
+    EXPECT_TRUE(testing::near(pixel(16, 16), 255, 0, 0));
+    EXPECT_TRUE(testing::near(pixel(48, 32), 0, 128, 128, 3));  // half over blue
+    EXPECT_TRUE(testing::near(pixel(32, 40), 0, 0, 255));       // untouched
+    // The composite restored the blend state the pipelines rely on.
+    EXPECT_EQ(platform::blendMode(client_.device), platform::BlendMode::Opaque);
+}
+
+TEST_F(OverlayGpuTest, OnlyTheDirtyRectangleIsComposited) {
+    clear(0.0f, 0.0f, 0.0f);
+    client_.textOverlay.addCircle(12, 12, 6, 0, Color{1, 1, 1, 1});
+    client_.textOverlay.flush();
+    EXPECT_TRUE(testing::near(pixel(12, 12), 255, 255, 255));
+    // A later flush elsewhere must not bring the first circle back over a cleared target.
+    clear(0.0f, 0.0f, 0.0f);
+    client_.textOverlay.addCircle(50, 36, 6, 0, Color{1, 1, 1, 1});
+    client_.textOverlay.flush();
+    EXPECT_TRUE(testing::near(pixel(50, 36), 255, 255, 255));
+    EXPECT_TRUE(testing::near(pixel(12, 12), 0, 0, 0));
+}
+
+TEST_F(OverlayGpuTest, TrianglesLieUnderTheOverlayOfTheirLayer) {
+    clear(0.0f, 0.0f, 0.0f);
+    client_.textOverlay.addCircle(32, 24, 10, 0, Color{1, 0, 0, 1});
+    drawFilledRect(&client_, {0, 0}, 64, 48, Color{0, 0, 1, 1});
+    flushAllLayers(&client_);
+    EXPECT_TRUE(testing::near(pixel(32, 24), 255, 0, 0));
+    EXPECT_TRUE(testing::near(pixel(2, 2), 0, 0, 255));
+}
+
+TEST_F(OverlayGpuTest, TextIsDrawnOnTheTarget) {
+    clear(0.0f, 0.0f, 0.0f);
+    client_.textOverlay.addText("MMM", {0, 0, 64, 48}, 0, 1, Color{1, 1, 1, 1}, 1.0f, false);
+    client_.textOverlay.flush();
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (pixel(x, y)[0] > 200) ++lit;
+    EXPECT_GT(lit, 40);
+}
+
+TEST_F(OverlayGpuTest, RetargetFollowsTheWindowSize) {
+    EXPECT_TRUE(client_.textOverlay.retarget(window_));
+    EXPECT_EQ(platform::textTargetWidth(client_.textOverlay.target()), kWidth);
+    client_.textOverlay.releaseTarget();
+    EXPECT_FALSE(client_.textOverlay.initialised());
+    // Without a target the queue waits.
+    client_.textOverlay.addCircle(1, 1, 1, 0, Color{1, 1, 1, 1});
+    EXPECT_TRUE(client_.textOverlay.flush());
+    EXPECT_EQ(client_.textOverlay.queuedShapes().size(), 1u);
+    EXPECT_TRUE(resizeMainTarget(&client_));  // binds again and retargets
+    EXPECT_TRUE(client_.textOverlay.initialised());
+}
+
+}  // namespace
+}  // namespace halcyra

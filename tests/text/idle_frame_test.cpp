@@ -1,0 +1,58 @@
+// A frame that repeats the one before it must allocate nothing: the queues keep their capacity,
+// their strings and point lists are reused, and the layouts come from the cache.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/text/canvas_fixture.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace halcyra {
+namespace {
+
+using testing::CanvasTest;
+
+void queueFrame(TextOverlay& overlay) {
+    const Color white{1, 1, 1, 1};
+    const ShapePoint triangle[3] = {{10, 10}, {60, 10}, {30, 50}};
+    overlay.addText("A LONG LINE OF STATUS TEXT THAT DOES NOT FIT A SMALL STRING", {0, 0, 300, 20},
+                    2, 0, white, 1.0f, false);
+    overlay.addText("Wrapped paragraph of the pilot guide, several words long.", {0, 30, 120, 90},
+                    2, 0, white, 1.0f, true);
+    overlay.addText("1,250 BURST", {0, 120, 200, 30}, 1, 2, white, 1.0f, false);
+    overlay.addFittedText("FITTED CAPTION TEXT", {0, 150, 80, 30}, 4, white, 1.0f);
+    overlay.addPolygon(triangle, 3, 2.0f, white);
+    overlay.addLine(0, 0, 100, 100, 2.0f, white);
+    overlay.addProgressRing(200, 100, 30, 4, 0.6f, white);
+}
+
+TEST_F(CanvasTest, AnIdleFrameAllocatesNothing) {
+    for (int warm = 0; warm < 2; ++warm) {
+        queueFrame(overlay_);
+        ASSERT_TRUE(overlay_.flush());
+    }
+    const long before = gAllocations.load();
+    queueFrame(overlay_);
+    ASSERT_TRUE(overlay_.flush());
+    EXPECT_EQ(gAllocations.load() - before, 0);
+}
+
+}  // namespace
+}  // namespace halcyra
