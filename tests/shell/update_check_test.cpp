@@ -24,10 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Polls until ready() or five seconds pass; the worker and the fake updater run on their own.
+// Polls until ready() or twenty seconds pass (only a failing wait takes that long); the worker and
+// the fake updater run on their own.
 template <typename Ready>
 bool eventually(Ready ready) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (!ready()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(1ms);

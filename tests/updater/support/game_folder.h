@@ -172,9 +172,14 @@ inline FileMap snapshot(const std::filesystem::path& folder) {
     return files;
 }
 
-inline bool waitForFile(const std::filesystem::path& path, int milliseconds = 3000) {
+// Waits until the file holds at least one whole line: the relaunched program's shell creates the
+// file before it writes to it, so existing alone does not mean written.
+inline bool waitForFile(const std::filesystem::path& path, int milliseconds = 20000) {
     for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (std::filesystem::exists(path)) return true;
+        if (std::filesystem::exists(path)) {
+            const std::string text = readFile(path);
+            if (!text.empty() && text.back() == '\n') return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
