@@ -6,8 +6,9 @@ client="$1"
 if [ -z "${DISPLAY:-}" ]; then echo "no X display: skipped"; exit 77; fi
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
-XDG_CONFIG_HOME="$home" SDL_AUDIODRIVER=dummy "$client" &
+XDG_CONFIG_HOME="$home" SDL_AUDIODRIVER=dummy "$client" 2>"$home/stderr" &
 pid=$!
+trap 'echo "client stderr:"; cat "$home/stderr" 2>/dev/null; rm -rf "$home"' EXIT
 id=""
 for _ in $(seq 1 200); do
   # The window exists hidden while graphics start; it counts once it is shown.
