@@ -5,14 +5,13 @@
 
 #include "hud/companion_frame.h"
 #include "platform/gpu/gpu_device.h"
-#include "platform/image/png_decoder.h"
+#include "platform/image/window_icon.h"
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
 #include "render/graphics_startup.h"
 #include "render/sprite_pipeline.h"
 #include "shell/diagnostics.h"
 #include "shell/game_client.h"
-#include "shell/image_loading.h"
 #include "shell/update_check.h"
 #include "shell/window_proc.h"
 #include "sim/simulation.h"
@@ -87,16 +86,6 @@ void runMainLoop(GameClient* client) {
     }
 }
 
-// The icon is a picture of the assets; without it the window keeps the system's icon.
-void applyWindowIcon(platform::Window* window) {
-    platform::DecodedImage icon;
-    platform::ImageError error = platform::ImageError::None;
-    uint32_t code = 0;
-    if (platform::decodePng(assetsRoot() / "window_icon.png", &icon, &error, &code)) {
-        platform::setWindowIcon(window, icon.rgba.data(), icon.width, icon.height);
-    }
-}
-
 }  // namespace
 
 WindowSize windowSizeForClient(int clientWidth, int clientHeight) {
@@ -162,7 +151,7 @@ int runClient() {
         return 1;
     }
     platform::setMinimumClientSize(window, kInitialClientWidth, kInitialClientHeight);
-    applyWindowIcon(window);
+    platform::applyProgramWindowIcon(window);
     platform::setCursor(platform::CursorKind::Cross);
 
     int exitCode = 0;

@@ -3,8 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/files/program_folder.h"
-#include "platform/image/png_decoder.h"
+#include "platform/image/window_icon.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_canvas.h"
 #include "platform/window/window.h"
@@ -194,16 +193,6 @@ intptr_t progressWindowProc(platform::Window* window, uint32_t message, uintptr_
     }
 }
 
-void applyIcon(platform::Window* window) {
-    platform::DecodedImage icon;
-    platform::ImageError error = platform::ImageError::None;
-    uint32_t code = 0;
-    if (platform::decodePng(platform::programFolder() / "assets" / "window_icon.png", &icon, &error,
-                            &code)) {
-        platform::setWindowIcon(window, icon.rgba.data(), icon.width, icon.height);
-    }
-}
-
 }  // namespace
 
 ProgressWindowResult runProgressWindow(const Arguments& arguments, const ProgressWindowHooks& hooks,
@@ -225,7 +214,7 @@ ProgressWindowResult runProgressWindow(const Arguments& arguments, const Progres
         platform::shutdownWindowing();
         return ProgressWindowResult::NoWindow;
     }
-    applyIcon(window);
+    platform::applyProgramWindowIcon(window);
     platform::setCursor(platform::CursorKind::Arrow);
 
     UpdaterMailbox mailbox;

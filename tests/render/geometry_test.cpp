@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "gpu_fixture.h"
 #include "render/geometry_batch.h"
+#include "tests/support/gpu_fixture.h"
 
 namespace halcyra {
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "gpu_fixture.h"
 #include "render/sprite_drawing.h"
+#include "tests/support/gpu_fixture.h"
 
 namespace halcyra {
 namespace {
@@ -100,13 +100,13 @@ void writePng(const fs::path& path, int w, int h, int colorType, int bitDepth,
 class ImageLoaderTest : public testing::GpuTest {
 protected:
     void SetUp() override {
-        GpuTest::SetUp();
+        testing::GpuTest::SetUp();
         folder_ = fs::temp_directory_path() / ("halcyra-images-" + std::to_string(::getpid()));
         fs::create_directories(folder_);
     }
     void TearDown() override {
         fs::remove_all(folder_);
-        GpuTest::TearDown();
+        testing::GpuTest::TearDown();
     }
     fs::path folder_;
 };

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "gpu_fixture.h"
 #include "render/sprite_drawing.h"
 #include "render/texture_catalog.h"
+#include "tests/support/gpu_fixture.h"
 
 namespace halcyra {
 namespace {

@@ -1,4 +1,5 @@
 #include "shell/passkey_file.h"
+#include "tests/support/test_files.h"
 
 #include "net/wire_fields.h"
 
@@ -15,18 +16,10 @@
 namespace halcyra {
 namespace {
 
+using testing::readFile;
+using testing::writeFile;
+
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::array<uint8_t, 32> somePasskey() {
     std::array<uint8_t, 32> key{};

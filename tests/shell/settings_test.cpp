@@ -1,4 +1,5 @@
 #include "shell/settings.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,19 +13,10 @@
 namespace halcyra {
 namespace {
 
+using testing::readFile;
+using testing::writeFile;
+
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class SettingsTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "shell/update_check.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,6 +21,9 @@
 
 namespace halcyra {
 namespace {
+
+using testing::readFile;
+using testing::writeFile;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -427,13 +431,6 @@ TEST_F(ManifestCheckTest, WithoutBuiltInAddressTheCheckCannotComplete) {
 
 // ---------------------------------------------------------------------------------------------
 // The hand-over, with a fake updater that reports the argument vector it was started with.
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;

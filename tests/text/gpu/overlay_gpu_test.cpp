@@ -5,7 +5,7 @@
 #include "platform/text/text_canvas.h"
 #include "render/geometry_batch.h"
 #include "render/text_overlay.h"
-#include "tests/render/gpu_fixture.h"
+#include "tests/support/gpu_fixture.h"
 
 namespace halcyra {
 namespace {
@@ -13,13 +13,13 @@ namespace {
 class OverlayGpuTest : public testing::GpuTest {
 protected:
     void SetUp() override {
-        GpuTest::SetUp();
+        testing::GpuTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
     }
     void TearDown() override {
         client_.textOverlay.releaseTarget();
-        GpuTest::TearDown();
+        testing::GpuTest::TearDown();
     }
 };
 

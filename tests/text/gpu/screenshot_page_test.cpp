@@ -22,6 +22,7 @@
 #include "shell/game_client.h"
 #include "shell/main_loop.h"
 #include "shell/text_field.h"
+#include "tests/support/gpu_fixture.h"
 
 namespace halcyra {
 namespace {
@@ -126,34 +127,17 @@ void drawWidgets(GameClient* c) {
     drawActionCountdownBanner(c, banner);
 }
 
-class ScreenshotPage : public ::testing::Test {
+class ScreenshotPage : public testing::GpuClientTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::string error;
-        ASSERT_TRUE(platform::initWindowing(&error)) << error;
-        platform::WindowDesc desc;
-        desc.title = "screenshot page";
-        desc.clientWidth = kWidth;
-        desc.clientHeight = kHeight;
-        window_ = platform::createWindow(desc, &error);
-        ASSERT_NE(window_, nullptr) << error;
-        client_.hwnd = window_;
-        ASSERT_TRUE(createGraphicsDevice(&client_)) << client_.startupError;
-        ASSERT_TRUE(buildGeometryPipeline(&client_)) << client_.startupError;
-        ASSERT_TRUE(resizeMainTarget(&client_)) << client_.startupError;
+        GpuClientTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
     }
     void TearDown() override {
         client_.textOverlay.releaseTarget();
-        releaseGraphicsObjects(&client_);
-        platform::destroyGpuDevice(client_.device);
-        client_.device = nullptr;
-        platform::shutdownWindowing();
+        GpuClientTest::TearDown();
     }
-    platform::Window* window_ = nullptr;
-    GameClient client_;
 };
 
 TEST_F(ScreenshotPage, DrawsEverySampleAndSavesIt) {

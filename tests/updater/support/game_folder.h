@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/process/process.h"
+#include "tests/support/test_files.h"
 #include "tests/update/support/test_https_server.h"
 #include "update/update_addresses.h"
 #include "update/update_constants.h"
@@ -18,16 +19,6 @@
 namespace halcyra::testing {
 
 using FileMap = std::map<std::string, std::string>;
-
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 inline std::string sha256Of(const std::string& bytes) {
     return update::sha256Hex(bytes);

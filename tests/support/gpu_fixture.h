@@ -1,6 +1,6 @@
 #pragma once
 // A client with a real GL device on SDL's offscreen driver (Mesa's software rasteriser): the two
-// pipelines exist, the texture catalogue does not.
+// pipelines exist, the texture catalogue does not. The window's size is a template argument.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -17,10 +17,11 @@
 
 namespace halcyra::testing {
 
-class GpuTest : public ::testing::Test {
+template <int Width, int Height>
+class GpuClientTest : public ::testing::Test {
 protected:
-    static constexpr int kWidth = 64;
-    static constexpr int kHeight = 48;
+    static constexpr int kWidth = Width;
+    static constexpr int kHeight = Height;
 
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -60,6 +61,8 @@ protected:
     platform::Window* window_ = nullptr;
     GameClient client_;
 };
+
+using GpuTest = GpuClientTest<64, 48>;
 
 // Compares colours within a tolerance of one or two steps for the rasteriser's rounding.
 inline ::testing::AssertionResult near(const std::array<uint8_t, 4>& got, int r, int g, int b,
