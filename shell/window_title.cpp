@@ -4,24 +4,32 @@
 #include "shell/game_client.h"
 
 namespace halcyra {
+namespace {
+
+void composeWindowTitle(std::string* title, bool online, std::string_view pilotName,
+                        bool waveSignAvailable) {
+    title->assign("OSTRAVEL ");
+    title->append(waveSignAvailable ? "\u223F" : "~");
+    title->push_back(' ');
+    title->append(online && !pilotName.empty() ? pilotName : std::string_view("LOGIN REQUIRED"));
+}
+
+}  // namespace
 
 std::string windowTitleText(bool online, std::string_view pilotName, bool waveSignAvailable) {
-    std::string title = "OSTRAVEL ";
-    title += waveSignAvailable ? "\u223F" : "~";
-    title += ' ';
-    if (online && !pilotName.empty()) {
-        title += pilotName;
-    } else {
-        title += "LOGIN REQUIRED";
-    }
+    std::string title;
+    composeWindowTitle(&title, online, pilotName, waveSignAvailable);
     return title;
 }
 
 void refreshWindowTitle(GameClient* client) {
     // The font set does not change while the program runs.
     static const bool waveSignAvailable = TextOverlay::fontHasGlyph("Segoe UI Symbol", 0x223F);
-    const std::string title =
-        windowTitleText(client->network.isOnline(), client->network.pilotName(), waveSignAvailable);
+    // Runs every frame: the title is composed into a buffer that keeps its capacity, so an
+    // unchanged title allocates nothing.
+    static std::string title;
+    composeWindowTitle(&title, client->network.isOnline(), client->network.pilotName(),
+                       waveSignAvailable);
     if (title == client->windowTitle) return;
     platform::setWindowTitle(client->hwnd, title);
     if (client->companion.window != nullptr)
