@@ -22,9 +22,17 @@ function(halcyra_library target)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC halcyra_options ${ARG_DEPS})
-  # The client's subsystems call each other both ways (the loop calls the simulation, which
-  # refreshes the shell's window title): repeat the libraries so every call resolves.
-  set_target_properties(${target} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
+endfunction()
+
+# halcyra_game_sources()
+# Adds the .cpp files directly inside the calling folder to the client's one game library. The
+# game subsystems call each other in both directions (the simulation runs the network step, which
+# applies zone events; the HUD and the screens call both), so they link as one library and the
+# folders stay the organisation.
+function(halcyra_game_sources)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  target_sources(halcyra_game PRIVATE ${sources})
 endfunction()
 
 # halcyra_test(<target> [DEPS <libs...>] [LABELS <label>])

@@ -1,7 +1,7 @@
 #include "hud/companion_frame.h"
 
+#include "client/game_client.h"
 #include "platform/window/window.h"
-#include "shell/game_client.h"
 
 namespace halcyra {
 

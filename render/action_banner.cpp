@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/game_client.h"
 #include "render/button_widget.h"
 #include "render/text_helpers.h"
 #include "render/ui_layout.h"
 #include "rules/number_format.h"
-#include "shell/game_client.h"
 
 namespace halcyra {
 namespace {

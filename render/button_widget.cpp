@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "client/game_client.h"
+#include "render/kit/text_overlay.h"
 #include "render/text_helpers.h"
-#include "render/text_overlay.h"
 #include "render/ui_layout.h"
-#include "shell/game_client.h"
 
 namespace halcyra {
 namespace {

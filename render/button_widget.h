@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "render/geometry_batch.h"
-#include "render/ui_rect.h"
+#include "render/kit/ui_rect.h"
 
 namespace halcyra {
 

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <cstdio>
 
+#include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/geometry_batch.h"
 #include "shell/diagnostics.h"
-#include "shell/game_client.h"
 
 namespace halcyra {
 

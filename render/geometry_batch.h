@@ -1,34 +1,17 @@
 #pragma once
-// Flat-coloured triangles in client pixels, collected in one list and drawn in one call per layer.
-#include <cstdint>
-#include <vector>
+// The client's 2-D primitives: triangles in client pixels that go into the client's geometry
+// batch, and the flushes that draw it at each layer boundary of the frame.
+#include <string_view>
+
+#include "render/kit/pixel_font.h"
+#include "render/kit/triangle_batch.h"
 
 namespace halcyra {
 
 struct GameClient;
 
-// Position in normalized device coordinates (x -1 left .. +1 right, y +1 top .. -1 bottom) and a
-// straight-alpha colour.
-struct GeometryVertex {
-    float x, y;
-    float r, g, b, a;
-};
-static_assert(sizeof(GeometryVertex) == 24);
-
-using GeometryBatch = std::vector<GeometryVertex>;
-
-inline constexpr uint32_t kGeometryBatchCapacity = 120000;
-
-struct Color {
-    float r, g, b, a;
-};
-
-struct Vec2 {
-    float x, y;
-};
-
-// The unit vector of v, or (0, 0) when v is 0.001 long or shorter.
-Vec2 normalize2(Vec2 v);
+// The client's batch, sized for the main window's client area.
+TriangleTarget clientTriangles(GameClient* client);
 
 void drawTriangle(GameClient* client, Vec2 p0, Vec2 p1, Vec2 p2, const Color& color);
 void drawFilledRect(GameClient* client, Vec2 topLeft, float width, float height,
@@ -41,6 +24,9 @@ void drawRing(GameClient* client, Vec2 centre, float radius, float thickness, co
 // A ring (or, with no thickness, a disc) whose edges fade over `feather` pixels.
 void tessellateRing(Vec2 centre, float radius, float thickness, const Color& color, float feather,
                     GameClient* client);
+// Block-pixel lettering into the client's batch.
+void drawPixelText(GameClient* client, std::string_view text, Vec2 origin, float cellSize,
+                   const Color& colour);
 
 // Draws the batch (at most its first 120000 vertices) and empties it.
 void flushGeometryBatch(GameClient* client);

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/window.h"
 #include "render/geometry_batch.h"
 #include "render/sprite_pipeline.h"
-#include "shell/game_client.h"
-#include "shell/main_loop.h"
+#include "shell/main_window.h"
 #include "shell/settings.h"
 
 namespace halcyra {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/texture_catalog.h"
-#include "shell/game_client.h"
 
 namespace halcyra {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "render/geometry_batch.h"
+#include "render/kit/ui_rect.h"
 #include "render/sprite_pipeline.h"
-#include "render/ui_rect.h"
 
 namespace halcyra::platform {
 struct GpuTexture;

@@ -1,7 +1,8 @@
 #pragma once
-// The pipeline that draws pictures: textured quads with opacity, tint, glow and the nexus effect.
-#include <cstdint>
+// The client's picture pipeline: built on the client's device at start-up and drawn through.
 #include <span>
+
+#include "render/kit/sprite_batch.h"
 
 namespace halcyra::platform {
 struct GpuTexture;
@@ -11,25 +12,6 @@ struct GpuSampler;
 namespace halcyra {
 
 struct GameClient;
-
-struct SpriteVertex {
-    float x, y;        // normalized device coordinates
-    float u, v;        // (0, 0) the top-left texel corner
-    float opacity;     // multiplies the texel's alpha
-    float r, g, b;     // tint
-    float glow;        // 0 plain, > 0 emissive glow, < 0 clock mode carrying -(clock + 1)
-    float nexusClock;  // >= 0 the nexus core effect at that clock; negative off
-};
-static_assert(sizeof(SpriteVertex) == 40);
-
-inline constexpr uint32_t kSpriteVertexCapacity = 12288;
-
-// The geometry pipeline's shader source (position and colour passed through).
-extern const char* const kGeometryVertexShader;
-extern const char* const kGeometryPixelShader;
-// The sprite pipeline's shader source.
-extern const char* const kSpriteVertexShader;
-extern const char* const kSpritePixelShader;
 
 // Builds the sprite pipeline, then loads the texture catalogue and starts the audio engine; false
 // at the first failing step, with the start-up error text set.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "client/game_client.h"
 #include "render/ui_layout.h"
 #include "rules/number_format.h"
-#include "shell/game_client.h"
 
 namespace halcyra {
 

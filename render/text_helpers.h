@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "render/geometry_batch.h"
-#include "render/text_overlay.h"
-#include "render/ui_rect.h"
+#include "render/kit/text_overlay.h"
+#include "render/kit/ui_rect.h"
 
 namespace halcyra {
 

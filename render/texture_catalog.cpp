@@ -8,8 +8,8 @@
 #include <thread>
 #include <unordered_set>
 
+#include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
-#include "shell/game_client.h"
 #include "shell/image_loading.h"
 
 namespace halcyra {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/game_client.h"
+#include "client/game_client.h"
 
 namespace halcyra {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "render/ui_rect.h"
+#include "render/kit/ui_rect.h"
 
 namespace halcyra {
 

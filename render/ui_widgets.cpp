@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include "client/game_client.h"
+#include "client/text_field.h"
+#include "render/kit/text_overlay.h"
 #include "render/text_helpers.h"
-#include "render/text_overlay.h"
 #include "render/ui_layout.h"
 #include "rules/number_format.h"
-#include "shell/game_client.h"
-#include "shell/text_field.h"
 
 namespace halcyra {
 namespace {

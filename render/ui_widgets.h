@@ -9,7 +9,7 @@
 
 #include "render/button_widget.h"
 #include "render/geometry_batch.h"
-#include "render/ui_rect.h"
+#include "render/kit/ui_rect.h"
 
 namespace halcyra {
 

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
+#include "client/game_client.h"
 #include "rules/byte_codec.h"
 #include "shell/diagnostics.h"
-#include "shell/game_client.h"
 
 namespace halcyra {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "client/game_client.h"
 #include "platform/files/program_folder.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/image/png_decoder.h"
 #include "render/graphics_startup.h"
-#include "shell/game_client.h"
 
 namespace halcyra {
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "client/game_client.h"
 #include "hud/companion_frame.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/image/window_icon.h"
@@ -11,7 +12,7 @@
 #include "render/graphics_startup.h"
 #include "render/sprite_pipeline.h"
 #include "shell/diagnostics.h"
-#include "shell/game_client.h"
+#include "shell/main_window.h"
 #include "shell/update_check.h"
 #include "shell/window_proc.h"
 #include "sim/simulation.h"
@@ -87,31 +88,6 @@ void runMainLoop(GameClient* client) {
 }
 
 }  // namespace
-
-WindowSize windowSizeForClient(int clientWidth, int clientHeight) {
-    return {clientWidth, clientHeight};
-}
-
-bool resizeMainTarget(GameClient* client) {
-    if (client->device == nullptr) return false;
-    client->textOverlay.releaseTarget();
-    int width = 1, height = 1;
-    platform::clientSize(client->hwnd, &width, &height);
-    client->clientWidth = width;
-    client->clientHeight = height;
-    if (!platform::bindWindowTarget(client->device, client->hwnd, &width, &height)) {
-        return setGraphicsError(client, "Direct3D could not access the display buffer.",
-                                0x80004005u);
-    }
-    client->clientWidth = width;
-    client->clientHeight = height;
-    if (client->textOverlay.textContext() != nullptr &&
-        !client->textOverlay.retarget(client->hwnd)) {
-        return setGraphicsError(client, "DirectWrite could not resize the UI text overlay.",
-                                0x80004005u);
-    }
-    return true;
-}
 
 void shutdownClient(GameClient* client) {
     closeCompanionWindow(client, false);

@@ -1,5 +1,7 @@
 #pragma once
-// The life of the client process: start-up, the main loop and the shutdown.
+// The top of the client program: start-up, the main loop and the shutdown. Nothing below the
+// program shell includes this header; the services the game code calls around the main window
+// are in main_window.h.
 
 namespace halcyra {
 
@@ -17,19 +19,7 @@ inline constexpr const char* kInitialWindowTitle = "OSTRAVEL \u223F LOGIN REQUIR
 // be created, 2 when graphics start-up fails.
 int runClient();
 
-// Rebuilds the main render target at the current client size.
-bool resizeMainTarget(GameClient* client);
-
 // Releases what the loop used, in order: companion window, network, sound, overlay, device.
 void shutdownClient(GameClient* client);
-
-struct WindowSize {
-    int width = 0;
-    int height = 0;
-};
-
-// Outer size of a window whose client area has this size. The window manager owns the frame on
-// this system, so the client size is what a window is placed and limited by.
-WindowSize windowSizeForClient(int clientWidth, int clientHeight);
 
 }  // namespace halcyra

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "client/game_client.h"
 #include "platform/files/files.h"
 #include "platform/files/program_folder.h"
-#include "shell/game_client.h"
 
 namespace halcyra {
 namespace {

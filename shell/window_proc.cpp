@@ -1,6 +1,6 @@
 #include "shell/window_proc.h"
 
-#include "shell/game_client.h"
+#include "client/game_client.h"
 #include "shell/main_loop.h"
 
 namespace halcyra {

@@ -1,6 +1,6 @@
 #include "sim/simulation.h"
 
-#include "shell/game_client.h"
+#include "client/game_client.h"
 #include "shell/window_title.h"
 
 namespace halcyra {

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "client/game_client.h"
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
 #include "render/graphics_startup.h"
 #include "render/sprite_pipeline.h"
 #include "render/texture_catalog.h"
-#include "shell/game_client.h"
 #include "shell/main_loop.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <filesystem>
 
-#include "shell/game_client.h"
+#include "client/game_client.h"
 #include "shell/settings.h"
 
 namespace {

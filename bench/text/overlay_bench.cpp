@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <string>
 
+#include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
 #include "platform/window/window.h"
 #include "render/geometry_batch.h"
 #include "render/graphics_startup.h"
-#include "render/text_overlay.h"
-#include "shell/game_client.h"
-#include "shell/main_loop.h"
+#include "render/kit/text_overlay.h"
+#include "shell/main_window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/game_client.h"
+#include "client/game_client.h"
 #include "tests/audio/wav_fixture.h"
 
 namespace halcyra {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/game_client.h"
+#include "client/game_client.h"
 
 namespace halcyra {
 namespace {

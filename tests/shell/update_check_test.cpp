@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "client/game_client.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"
-#include "shell/game_client.h"
 
 namespace halcyra {
 namespace {

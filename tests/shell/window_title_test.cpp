@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/game_client.h"
+#include "client/game_client.h"
 
 namespace halcyra {
 namespace {

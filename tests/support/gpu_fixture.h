@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/window.h"
 #include "render/graphics_startup.h"
 #include "render/sprite_pipeline.h"
-#include "shell/game_client.h"
-#include "shell/main_loop.h"
+#include "shell/main_window.h"
 
 namespace halcyra::testing {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "render/text_overlay.h"
-#include "shell/game_client.h"
+#include "client/game_client.h"
+#include "render/kit/text_overlay.h"
 
 namespace halcyra {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/text/text_canvas.h"
-#include "render/text_overlay.h"
+#include "render/kit/text_overlay.h"
 
 namespace halcyra::testing {
 

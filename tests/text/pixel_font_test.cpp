@@ -1,4 +1,4 @@
-#include "render/pixel_font.h"
+#include "render/kit/pixel_font.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "shell/game_client.h"
+#include "client/game_client.h"
 
 namespace halcyra {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/text_overlay.h"
+#include "render/kit/text_overlay.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "render/text_overlay.h"
-#include "shell/game_client.h"
-#include "shell/text_field.h"
+#include "client/game_client.h"
+#include "client/text_field.h"
+#include "render/kit/text_overlay.h"
 
 namespace halcyra {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
 #include "render/geometry_batch.h"
-#include "render/text_overlay.h"
+#include "render/kit/text_overlay.h"
 #include "tests/support/gpu_fixture.h"
 
 namespace halcyra {

@@ -9,19 +9,19 @@
 
 #include <vector>
 
+#include "client/game_client.h"
+#include "client/text_field.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
 #include "platform/window/window.h"
 #include "render/action_banner.h"
 #include "render/button_widget.h"
 #include "render/graphics_startup.h"
-#include "render/pixel_font.h"
+#include "render/kit/pixel_font.h"
+#include "render/kit/text_overlay.h"
 #include "render/text_helpers.h"
-#include "render/text_overlay.h"
 #include "render/ui_widgets.h"
-#include "shell/game_client.h"
-#include "shell/main_loop.h"
-#include "shell/text_field.h"
+#include "shell/main_window.h"
 #include "tests/support/gpu_fixture.h"
 
 namespace halcyra {

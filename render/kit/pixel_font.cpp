@@ -1,4 +1,4 @@
-#include "render/pixel_font.h"
+#include "render/kit/pixel_font.h"
 
 #include <cctype>
 
@@ -81,7 +81,7 @@ PixelGlyph pixelGlyphRows(unsigned char character) {
     return kPixelGlyphs[static_cast<size_t>(upper - kFirstGlyph)];
 }
 
-void drawPixelText(GameClient* client, std::string_view text, Vec2 origin, float s,
+void drawPixelText(const TriangleTarget& target, std::string_view text, Vec2 origin, float s,
                    const Color& colour) {
     float x = origin.x;
     for (const char c : text) {
@@ -91,8 +91,8 @@ void drawPixelText(GameClient* client, std::string_view text, Vec2 origin, float
                 if ((rows[i] & (0x10 >> j)) == 0) continue;
                 const float e = x + static_cast<float>(j) * s;
                 const float d = origin.y + static_cast<float>(i) * s;
-                drawTriangle(client, {e, d}, {e + s, d}, {e + s, d + s}, colour);
-                drawTriangle(client, {e, d}, {e + s, d + s}, {e, d + s}, colour);
+                drawTriangle(target, {e, d}, {e + s, d}, {e + s, d + s}, colour);
+                drawTriangle(target, {e, d}, {e + s, d + s}, {e, d + s}, colour);
             }
         }
         x += 6.0f * s;

@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/geometry_batch.h"
+#include "render/kit/triangle_batch.h"
 
 namespace halcyra {
-
-struct GameClient;
 
 // Seven rows, top first; bit 0x10 is the leftmost of the five columns.
 using PixelGlyph = std::array<uint8_t, 7>;
@@ -19,7 +17,7 @@ PixelGlyph pixelGlyphRows(unsigned char character);
 
 // Appends the text's lit cells to the geometry batch. The origin is the top-left corner of the
 // first character's top-left cell; every byte advances six cells, and nothing breaks lines.
-void drawPixelText(GameClient* client, std::string_view text, Vec2 origin, float cellSize,
+void drawPixelText(const TriangleTarget& target, std::string_view text, Vec2 origin, float cellSize,
                    const Color& colour);
 
 }  // namespace halcyra

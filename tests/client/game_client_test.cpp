@@ -1,4 +1,4 @@
-#include "shell/game_client.h"
+#include "client/game_client.h"
 
 #include <gtest/gtest.h>
 

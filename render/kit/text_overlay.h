@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "render/geometry_batch.h"
-#include "render/ui_rect.h"
+#include "render/kit/triangle_batch.h"
+#include "render/kit/ui_rect.h"
 
 namespace halcyra::platform {
 struct GpuDevice;

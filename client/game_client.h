@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "client/text_field.h"
 #include "net/network_client.h"
 #include "render/geometry_batch.h"
+#include "render/kit/text_overlay.h"
 #include "render/sprite_pipeline.h"
-#include "render/text_overlay.h"
 #include "render/texture_catalog.h"
 #include "shell/audio_engine.h"
 #include "shell/companion_display.h"
 #include "shell/frame_stats.h"
 #include "shell/module_hotkeys.h"
 #include "shell/passkey_file.h"
-#include "shell/text_field.h"
 
 namespace halcyra::platform {
 struct Window;

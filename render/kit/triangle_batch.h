@@ -1,0 +1,75 @@
+#pragma once
+// Flat-coloured triangles in pixels of a target, collected in one list and drawn in one call per
+// layer. This layer knows nothing of the client: it draws into whatever batch and target size it
+// is given, so the widgets, the updater-style tools and the tests can use it alone.
+#include <cstdint>
+#include <vector>
+
+namespace halcyra::platform {
+struct GpuDevice;
+struct GpuProgram;
+struct GpuInputLayout;
+struct GpuVertexBuffer;
+}  // namespace halcyra::platform
+
+namespace halcyra {
+
+// Position in normalized device coordinates (x -1 left .. +1 right, y +1 top .. -1 bottom) and a
+// straight-alpha colour.
+struct GeometryVertex {
+    float x, y;
+    float r, g, b, a;
+};
+static_assert(sizeof(GeometryVertex) == 24);
+
+using GeometryBatch = std::vector<GeometryVertex>;
+
+inline constexpr uint32_t kGeometryBatchCapacity = 120000;
+
+struct Color {
+    float r, g, b, a;
+};
+
+struct Vec2 {
+    float x, y;
+};
+
+// Where primitives go: a batch, and the pixel size of the target its vertices are converted for.
+struct TriangleTarget {
+    GeometryBatch* batch;
+    float width;
+    float height;
+};
+
+// The objects a batch is drawn with.
+struct TrianglePipeline {
+    platform::GpuDevice* device;
+    platform::GpuProgram* program;
+    platform::GpuInputLayout* inputLayout;
+    platform::GpuVertexBuffer* vertexBuffer;
+};
+
+// The geometry pipeline's shader source (position and colour passed through).
+extern const char* const kGeometryVertexShader;
+extern const char* const kGeometryPixelShader;
+
+// The unit vector of v, or (0, 0) when v is 0.001 long or shorter.
+Vec2 normalize2(Vec2 v);
+
+void drawTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, const Color& color);
+void drawFilledRect(const TriangleTarget& target, Vec2 topLeft, float width, float height,
+                    const Color& color);
+void drawThickLine(const TriangleTarget& target, Vec2 a, Vec2 b, float thickness,
+                   const Color& color);
+void drawFilledDisc(const TriangleTarget& target, Vec2 centre, float radius, const Color& color,
+                    int segments);
+void drawRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
+              const Color& color, int segments);
+// A ring (or, with no thickness, a disc) whose edges fade over `feather` pixels.
+void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
+                    const Color& color, float feather);
+
+// Draws the batch (at most its first 120000 vertices) and empties it, keeping its capacity.
+void drawTriangleBatch(const TrianglePipeline& pipeline, GeometryBatch* batch);
+
+}  // namespace halcyra
