@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "client/game_client.h"
+#include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/geometry_batch.h"
-#include "shell/diagnostics.h"
 
 namespace halcyra {
 
@@ -30,7 +30,7 @@ void presentFrame(GameClient* client) {
         char line[128] = {};
         std::snprintf(line, sizeof(line), "Ostravel: Present failed 0x%08lx, device 0x%08lx\n",
                       static_cast<unsigned long>(code), 0ul);
-        outputDebugString(line);
+        platform::outputDebugString(line);
         client->resizePending = 1;
     }
     const auto end = std::chrono::steady_clock::now();

@@ -3,8 +3,8 @@
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/graphics_startup.h"
+#include "render/image_loading.h"
 #include "render/texture_catalog.h"
-#include "shell/image_loading.h"
 
 namespace halcyra {
 

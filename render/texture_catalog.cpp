@@ -10,7 +10,7 @@
 
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
-#include "shell/image_loading.h"
+#include "render/image_loading.h"
 
 namespace halcyra {
 namespace {

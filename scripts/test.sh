@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine if needed, builds everything and runs every test headless:
-# the format check, the whole suite on an optimised build, then the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# the format check, the include directions between folders, the whole suite on an optimised
+# build, then the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 
 "$root/scripts/deps.sh"
 "$root/scripts/format.sh" --check
+echo "== include directions"
+python3 "$root/tools/check_includes.py" "$root"
 
 export SDL_AUDIODRIVER=dummy
 export LIBGL_ALWAYS_SOFTWARE=1

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "platform/debug/debug_output.h"
 #include "rules/byte_codec.h"
-#include "shell/diagnostics.h"
 
 namespace halcyra {
 
@@ -135,18 +135,19 @@ bool AudioEngine::initAudio(const std::filesystem::path& folder) {
     std::string error;
     engine = platform::startAudioSystem(&error);
     if (engine == nullptr) {
-        outputDebugString("Ostravel: sound is off (" + error + ")\n");
+        platform::outputDebugString("Ostravel: sound is off (" + error + ")\n");
         return false;
     }
     masteringVoice = platform::openAudioOutput(engine, &error);
     if (masteringVoice == nullptr) {
-        outputDebugString("Ostravel: sound is off, no audio device (" + error + ")\n");
+        platform::outputDebugString("Ostravel: sound is off, no audio device (" + error + ")\n");
         return false;
     }
     for (int i = 0; i < kSoundSlotCount; ++i) {
         const std::filesystem::path file = folder / kSoundFiles[i];
         if (!loadWavSound(masteringVoice, file, &sounds[i])) {
-            outputDebugString("Ostravel: sound file could not be loaded: " + file.string() + "\n");
+            platform::outputDebugString(
+                "Ostravel: sound file could not be loaded: " + file.string() + "\n");
             return false;
         }
     }

@@ -5,13 +5,13 @@
 
 #include "client/game_client.h"
 #include "hud/companion_frame.h"
+#include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/image/window_icon.h"
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
 #include "render/graphics_startup.h"
 #include "render/sprite_pipeline.h"
-#include "shell/diagnostics.h"
 #include "shell/main_window.h"
 #include "shell/update_check.h"
 #include "shell/window_proc.h"
@@ -55,7 +55,7 @@ void runMainLoop(GameClient* client) {
         if (client->resizePending && !platform::isWindowMinimized(client->hwnd)) {
             client->resizePending = 0;
             if (!resizeMainTarget(client)) {
-                outputDebugString(client->startupError);
+                platform::outputDebugString(client->startupError);
                 client->resizePending = 1;
             }
         }
@@ -104,7 +104,7 @@ int runClient() {
 
     std::string reason;
     if (!platform::initWindowing(&reason)) {
-        outputDebugString("Ostravel: no display to open the window on: " + reason + "\n");
+        platform::outputDebugString("Ostravel: no display to open the window on: " + reason + "\n");
         return 1;
     }
 
@@ -122,7 +122,8 @@ int runClient() {
     desc.proc = mainWindowProc;
     platform::Window* window = platform::createWindow(desc, &reason);
     if (window == nullptr) {
-        outputDebugString("Ostravel: the main window could not be created: " + reason + "\n");
+        platform::outputDebugString("Ostravel: the main window could not be created: " + reason +
+                                    "\n");
         platform::shutdownWindowing();
         return 1;
     }

@@ -1,4 +1,4 @@
-#include "shell/image_loading.h"
+#include "render/image_loading.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
