@@ -42,7 +42,7 @@ struct ActivityBannerInputs {
 };
 
 struct ActionBannerText {
-    std::string title;
+    std::string_view title;
     std::string detail;
     std::string countdown;
     std::string_view button;
@@ -54,10 +54,13 @@ struct ActionBannerText {
 inline constexpr Color kBannerAmber{1.0f, 0.72f, 0.20f, 1.0f};
 inline constexpr Color kBannerCyan{0.35f, 1.0f, 1.0f, 1.0f};
 
-// The banner of a running action (activity other than none).
+// The banner of a running action (activity other than none). The second form fills a record whose
+// strings keep their capacity from frame to frame.
 ActionBannerText describeActionBanner(const ActivityBannerInputs& in);
+void describeActionBanner(const ActivityBannerInputs& in, ActionBannerText* banner);
 // The jammer banner's text; empty when it is not shown.
 std::string jammerBannerText(const ActivityBannerInputs& in);
+void jammerBannerText(const ActivityBannerInputs& in, std::string* text);
 
 void drawActionCountdownBanner(GameClient* client, const ActivityBannerInputs& in);
 

@@ -45,15 +45,15 @@ void line(GameClient* client, float x1, float y1, float x2, float y2, float widt
 void drawChamferedStyle(GameClient* client, const UiRect& r, ButtonStyle style, ButtonState state,
                         float t, float u, float v) {
     const float x = r.x, y = r.y, w = r.width, h = r.height;
-    const Color base = kChamferBase[style];
-    const bool disabled = state == kButtonDisabled;
+    const Color base = kChamferBase[static_cast<size_t>(style)];
+    const bool disabled = state == ButtonState::Disabled;
     drawChamferedRect2D(client, {x, y + 0.07f * h, w, h}, u, {0.003f, 0.004f, 0.01f, 0.94f});
     const Color body = disabled ? kDisabledInk : base;
     drawChamferedRect2D(client, r, u, body);
-    const float k = disabled                  ? 0.025f
-                    : state == kButtonPressed ? 0.2f
-                    : state == kButtonHover   ? 0.135f
-                                              : 0.075f;
+    const float k = disabled                        ? 0.025f
+                    : state == ButtonState::Pressed ? 0.2f
+                    : state == ButtonState::Hover   ? 0.135f
+                                                    : 0.075f;
     drawChamferedRect2D(client, {x + t, y + t + v, w - 2 * t, h - 2 * t - v}, std::max(u - t, 1.0f),
                         {base.r * k, base.g * k, base.b * k, 0.98f});
     line(client, x + u, y + t, x + 0.57f * w, y + t, t, body);
@@ -62,12 +62,12 @@ void drawChamferedStyle(GameClient* client, const UiRect& r, ButtonStyle style, 
 
 void drawLightStyle(GameClient* client, const UiRect& r, ButtonState state, float t) {
     const float x = r.x, y = r.y, w = r.width, h = r.height;
-    const Color face = state == kButtonHover     ? Color{0.95f, 0.91f, 0.80f, 0.96f}
-                       : state == kButtonPressed ? Color{0.84f, 0.78f, 0.65f, 0.96f}
-                                                 : Color{0.90f, 0.85f, 0.71f, 0.86f};
+    const Color face = state == ButtonState::Hover     ? Color{0.95f, 0.91f, 0.80f, 0.96f}
+                       : state == ButtonState::Pressed ? Color{0.84f, 0.78f, 0.65f, 0.96f}
+                                                       : Color{0.90f, 0.85f, 0.71f, 0.86f};
     fillRect(client, r, face);
-    outlineRect(client, r, t, {0.18f, 0.20f, 0.19f, state == kButtonDisabled ? 0.3f : 0.8f});
-    if (state == kButtonHover || state == kButtonHighlighted)
+    outlineRect(client, r, t, {0.18f, 0.20f, 0.19f, state == ButtonState::Disabled ? 0.3f : 0.8f});
+    if (state == ButtonState::Hover || state == ButtonState::Highlighted)
         outlineRect(client, {x + 3 * t, y + 3 * t, w - 6 * t, h - 6 * t}, t, kDarkInk);
     line(client, x + 0.035f * w, y + 0.81f * h, x + 0.105f * w, y + 0.81f * h, t, kDarkInk);
 }
@@ -75,8 +75,8 @@ void drawLightStyle(GameClient* client, const UiRect& r, ButtonState state, floa
 void drawOptionRow(GameClient* client, const UiRect& r, std::string_view label, ButtonState state,
                    const ButtonColour& given) {
     const float x = r.x, y = r.y, w = r.width, h = r.height;
-    const bool pressed = state == kButtonPressed;
-    const bool hl = state == kButtonHover || state == kButtonHighlighted;
+    const bool pressed = state == ButtonState::Pressed;
+    const bool hl = state == ButtonState::Hover || state == ButtonState::Highlighted;
     const float rr = 0.16f * h, b = 0.035f * h, p = pressed ? 0.05f * h : 0.0f;
     const Color edge{0.48f, 0.53f, 0.58f, 0.52f};
     const Color shadow{0.004f, 0.006f, 0.009f, 0.82f};
@@ -101,32 +101,33 @@ void drawOptionRow(GameClient* client, const UiRect& r, std::string_view label, 
         line(client, x + rr, y + b, x + w - rr, y + b, b, edge);
     }
     line(client, x + rr, y + h - b, x + w - rr, y + h - b, 1.5f * b, shadow);
-    const Color ink = state == kButtonDisabled ? kDisabledInk
-                      : given.present          ? given.colour
-                      : hl                     ? Color{0.85f, 0.88f, 0.90f, 0.86f}
-                                               : Color{0.76f, 0.79f, 0.82f, 0.68f};
+    const Color ink = state == ButtonState::Disabled ? kDisabledInk
+                      : given.present                ? given.colour
+                      : hl                           ? Color{0.85f, 0.88f, 0.90f, 0.86f}
+                                                     : Color{0.76f, 0.79f, 0.82f, 0.68f};
     client->textOverlay.addFittedText(
-        label, {x + b + 0.04f * (w - 2 * b), y + b + p, 0.92f * (w - 2 * b), h - 2 * b - p}, 3, ink,
-        0.78f * uiScale(client));
+        label, {x + b + 0.04f * (w - 2 * b), y + b + p, 0.92f * (w - 2 * b), h - 2 * b - p},
+        TextStyle::Regular12, ink, 0.78f * uiScale(client));
 }
 
 void drawAccentButton(GameClient* client, const UiRect& r, std::string_view label,
                       ButtonState state, const ButtonColour& given) {
     const float x = r.x, y = r.y, w = r.width, h = r.height;
     const Color a = given.present ? given.colour : kAccentDefault;
-    const bool hl = state == kButtonHover || state == kButtonHighlighted;
+    const bool hl = state == ButtonState::Hover || state == ButtonState::Highlighted;
     const float g = std::max(0.013f * h, 1.0f);
     auto mix = [&](float k) {
         return Color{0.018f + (a.r - 0.018f) * k, 0.028f + (a.g - 0.028f) * k,
                      0.043f + (a.b - 0.043f) * k, 1.0f};
     };
-    fillRect(client, r, mix(state == kButtonPressed ? 0.22f : hl ? 0.16f : 0.075f));
+    fillRect(client, r, mix(state == ButtonState::Pressed ? 0.22f : hl ? 0.16f : 0.075f));
     outlineRect(client, r, g, mix(hl ? 0.65f : 0.25f));
     fillRect(client, {x, y + 0.08f * h, 0.008f * w, 0.84f * h}, a);
     line(client, x + 0.035f * w, y, x + 0.24f * w, y, 1.5f * g, a);
     if (!label.empty()) {
-        drawTextInRect(client, label, r, {0.055f, 0.05f, 0.89f, 0.9f}, 3,
-                       state == kButtonDisabled ? kDisabledInk : kBrightLabel, 1, false);
+        drawTextInRect(client, label, r, {0.055f, 0.05f, 0.89f, 0.9f}, TextStyle::Regular12,
+                       state == ButtonState::Disabled ? kDisabledInk : kBrightLabel,
+                       TextAlign::Centre, false);
     }
 }
 
@@ -144,13 +145,13 @@ bool isKeyName(std::string_view word) {
 
 KeyHintSplit splitKeyHintPrefix(std::string_view label) {
     const size_t first = label.find(' ');
-    if (label.empty() || first == std::string_view::npos) return {std::string(label), {}};
+    if (label.empty() || first == std::string_view::npos) return {label, {}};
     const std::string_view head = label.substr(0, first);
     if (isKeyName(head)) {
         std::string_view rest = label.substr(first + 1);
         while (!rest.empty() && rest.front() == ' ')
             rest.remove_prefix(1);
-        return {std::string(rest), std::string(head)};
+        return {rest, head};
     }
     const size_t last = label.rfind(' ');
     const std::string_view tail = label.substr(last + 1);
@@ -158,9 +159,9 @@ KeyHintSplit splitKeyHintPrefix(std::string_view label) {
         std::string_view before = label.substr(0, last);
         while (!before.empty() && before.back() == ' ')
             before.remove_suffix(1);
-        return {std::string(before), std::string(tail)};
+        return {before, tail};
     }
-    return {std::string(label), {}};
+    return {label, {}};
 }
 
 void drawChamferedRect2D(GameClient* client, const UiRect& r, float c, const Color& colour) {
@@ -200,69 +201,67 @@ void drawKeyCap(GameClient* client, const UiRect& r, std::string_view text, bool
     drawThickLine(client, {x, y + h}, {x + w, y + h}, b, ink);
     drawThickLine(client, {x, y}, {x, y + h}, b, ink);
     drawThickLine(client, {x + w, y}, {x + w, y + h}, b, ink);
-    client->textOverlay.addFittedText(text, {x + 0.09f * w, y + 0.15f * h, 0.82f * w, 0.7f * h}, 3,
-                                      ink, std::min(h / 13.0f, 1.1f * uiScale(client)));
+    client->textOverlay.addFittedText(text, {x + 0.09f * w, y + 0.15f * h, 0.82f * w, 0.7f * h},
+                                      TextStyle::Regular12, ink,
+                                      std::min(h / 13.0f, 1.1f * uiScale(client)));
 }
 
 void drawButton(GameClient* client, const UiRect& rect, std::string_view label, ButtonStyle style,
                 ButtonState state, float referenceHeight, float textScale, bool keyHint,
                 float opacity, const ButtonColour& colour) {
     const float x = rect.x, y = rect.y, w = rect.width, h = rect.height;
-    if (style == 4) {
-        const bool lit = state == kButtonHover || state == kButtonPressed;
+    if (style == ButtonStyle::FlatRow) {
+        const bool lit = state == ButtonState::Hover || state == ButtonState::Pressed;
         fillRect(
             client, rect,
             lit ? Color{0.14f, 0.15f, 0.17f, opacity} : Color{0.018f, 0.020f, 0.023f, opacity});
-        drawTextInRect(client, label, rect, {0.06f, 0.08f, 0.88f, 0.84f}, 3,
-                       state == kButtonDisabled ? Color{0.35f, 0.58f, 0.68f, opacity}
-                                                : Color{0.85f, 1.0f, 1.0f, opacity},
-                       0, false);
+        drawTextInRect(client, label, rect, {0.06f, 0.08f, 0.88f, 0.84f}, TextStyle::Regular12,
+                       state == ButtonState::Disabled ? Color{0.35f, 0.58f, 0.68f, opacity}
+                                                      : Color{0.85f, 1.0f, 1.0f, opacity},
+                       TextAlign::Leading, false);
         return;
     }
-    if (style == 5) {
+    if (style == ButtonStyle::RoundedRow) {
         drawOptionRow(client, rect, label, state, colour);
         return;
     }
-    if (style == 6) return;  // the casino draws its own faces
-    if (style == 7) {
+    if (style == ButtonStyle::CasinoFace) return;  // the casino draws its own faces
+    if (style == ButtonStyle::AccentBar) {
         drawAccentButton(client, rect, label, state, colour);
         return;
     }
-    if (style > 7) return;
+    if (style > ButtonStyle::AccentBar) return;
+    const bool light = style == ButtonStyle::LightFace;
     const float t = std::clamp(0.035f * h, 1.0f, 2.4f);
     const float u = 0.18f * h;
-    const float v = state == kButtonPressed ? 0.045f * h : 0.0f;
-    if (style == 3) {
+    const float v = state == ButtonState::Pressed ? 0.045f * h : 0.0f;
+    if (light) {
         drawLightStyle(client, rect, state, t);
     } else {
         drawChamferedStyle(client, rect, style, state, t, u, v);
     }
-    if (state == kButtonHighlighted)
-        line(client, x + u, y - 0.055f * h, x + w - u, y - 0.055f * h, t, kChamferBase[style]);
-    KeyHintSplit split;
-    if (keyHint) {
-        split = splitKeyHintPrefix(label);
-    } else {
-        split.text.assign(label);
-    }
-    const Color ink = style == 3                 ? kDarkInk
-                      : state == kButtonDisabled ? kDisabledInk
-                                                 : kBrightLabel;
-    UiRect box{style == 3 ? x + 0.12f * w : x + 0.045f * w, y + v,
-               style == 3 ? 0.76f * w : 0.91f * w, h - v};
+    if (state == ButtonState::Highlighted)
+        line(client, x + u, y - 0.055f * h, x + w - u, y - 0.055f * h, t,
+             kChamferBase[static_cast<size_t>(style)]);
+    const KeyHintSplit split = keyHint ? splitKeyHintPrefix(label) : KeyHintSplit{label, {}};
+    const Color ink = light                            ? kDarkInk
+                      : state == ButtonState::Disabled ? kDisabledInk
+                                                       : kBrightLabel;
+    UiRect box{light ? x + 0.12f * w : x + 0.045f * w, y + v, light ? 0.76f * w : 0.91f * w, h - v};
     if (!split.key.empty()) {
         const float c =
             std::min((static_cast<float>(split.key.size()) * 0.32f + 0.65f) * h, 0.34f * w);
-        const float f = style == 3 ? 0.88f : 0.95f;
+        const float f = light ? 0.88f : 0.95f;
         const UiRect cap{x + f * w - c, y + 0.23f * h + v, c, 0.54f * h};
-        drawKeyCap(client, cap, split.key, style == 3, state == kButtonDisabled);
+        drawKeyCap(client, cap, split.key, light, state == ButtonState::Disabled);
         box.width = cap.x - box.x - 0.035f * w;
     }
     if (textScale > 0.0f) {
-        client->textOverlay.addText(split.text, box, 3, 1, ink,
+        client->textOverlay.addText(split.text, box, TextStyle::Regular12, TextAlign::Centre, ink,
                                     std::max(1.2f * uiScale(client), textScale), false);
     } else {
-        client->textOverlay.addScaledText(split.text, box, 6, 1, ink, referenceHeight);
+        client->textOverlay.addScaledText(split.text, box, TextStyle::Semibold18, TextAlign::Centre,
+                                          ink, referenceHeight);
     }
 }
 
@@ -270,11 +269,11 @@ void drawHoverButton(GameClient* client, const UiRect& rect, std::string_view la
                      ButtonStyle style, bool enabled) {
     const bool over =
         rectContains(rect, static_cast<float>(client->mouseX), static_cast<float>(client->mouseY));
-    ButtonState state = kButtonNormal;
+    ButtonState state = ButtonState::Normal;
     if (!enabled) {
-        state = kButtonDisabled;
+        state = ButtonState::Disabled;
     } else if (over) {
-        state = id == client->pressedHudControl ? kButtonPressed : kButtonHover;
+        state = id == client->pressedHudControl ? ButtonState::Pressed : ButtonState::Hover;
     }
     drawButton(client, rect, label, style, state, 0.0f, uiScale(client), true, 1.0f, {});
 }
@@ -282,9 +281,10 @@ void drawHoverButton(GameClient* client, const UiRect& rect, std::string_view la
 void drawCloseButton(GameClient* client, const UiRect& rect, bool armed) {
     const bool over =
         rectContains(rect, static_cast<float>(client->mouseX), static_cast<float>(client->mouseY));
-    const ButtonState state = over ? (armed ? kButtonPressed : kButtonHover) : kButtonNormal;
+    const ButtonState state =
+        over ? (armed ? ButtonState::Pressed : ButtonState::Hover) : ButtonState::Normal;
     const float scale = uiScale(client);
-    drawButton(client, rect, "", 2, state, 0.0f, scale, true, 1.0f, {});
+    drawButton(client, rect, "", ButtonStyle::ChamferedRed, state, 0.0f, scale, true, 1.0f, {});
     const float x = rect.x, y = rect.y, w = rect.width, h = rect.height;
     const Color red{1.0f, 0.32f, 0.22f, 1.0f};
     line(client, x + 0.34f * w, y + 0.34f * h, x + 0.66f * w, y + 0.66f * h, 1.5f * scale, red);

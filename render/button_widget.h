@@ -3,7 +3,6 @@
 // one of eight looks and five states. It draws from its arguments alone; the caller decides the
 // state and hit-tests the same rectangle.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "render/geometry_batch.h"
@@ -13,14 +12,24 @@ namespace halcyra {
 
 struct GameClient;
 
-using ButtonStyle = uint8_t;  // 0-7
-using ButtonState = uint8_t;  // 0 normal, 1 hover, 2 pressed, 3 disabled, 4 highlighted
-
-inline constexpr ButtonState kButtonNormal = 0;
-inline constexpr ButtonState kButtonHover = 1;
-inline constexpr ButtonState kButtonPressed = 2;
-inline constexpr ButtonState kButtonDisabled = 3;
-inline constexpr ButtonState kButtonHighlighted = 4;
+// The eight looks of a button. The values are the ones the screens' tables use.
+enum class ButtonStyle : uint8_t {
+    ChamferedCyan = 0,   // chamfered panel button
+    ChamferedSteel = 1,  // the same in a muted steel blue
+    ChamferedRed = 2,    // the same as a warning
+    LightFace = 3,       // light face with dark ink
+    FlatRow = 4,         // plain background and text
+    RoundedRow = 5,      // rounded option row of dropdown lists
+    CasinoFace = 6,      // drawn by the casino
+    AccentBar = 7,       // dark framed button with a coloured accent bar
+};
+enum class ButtonState : uint8_t {
+    Normal = 0,
+    Hover = 1,
+    Pressed = 2,
+    Disabled = 3,
+    Highlighted = 4
+};
 
 // An optional colour (styles 5 and 7).
 struct ButtonColour {
@@ -28,9 +37,10 @@ struct ButtonColour {
     bool present = false;
 };
 
+// Views into the label that was split.
 struct KeyHintSplit {
-    std::string text;
-    std::string key;
+    std::string_view text;
+    std::string_view key;
 };
 
 // A key name: one capital letter, "ESC", "ENTER", "SPACE", "HOME", or F1-F99 (no F0).

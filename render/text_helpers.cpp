@@ -16,7 +16,8 @@ void drawTextInRect(GameClient* client, std::string_view text, const UiRect& rec
     const UiRect box{rect.x + rect.width * f.x, rect.y + rect.height * f.y, rect.width * f.width,
                      rect.height * f.height};
     if (overlay.uppercaseLabels) {
-        const std::string upper = uppercaseKeepingUnits(text);
+        thread_local std::string upper;  // keeps its capacity between frames
+        uppercaseKeepingUnits(text, &upper);
         overlay.addText(upper, box, style, align, colour, uiScale(client), wrap);
     } else {
         overlay.addText(text, box, style, align, colour, uiScale(client), wrap);
@@ -65,21 +66,24 @@ void drawScaledLabel(GameClient* client, std::string_view label, Vec2 anchor, fl
     if (overlay.stationLabels) {
         const float r = letterboxRect(client).height;
         const float z = zoom / std::max(r / 900.0f, 0.01f);
-        const TextStyle style = z >= 2.1f ? 0 : z >= 1.28f ? 1 : z >= 0.96f ? 4 : 2;
+        const TextStyle style = z >= 2.1f    ? TextStyle::Bold26
+                                : z >= 1.28f ? TextStyle::Regular16
+                                : z >= 0.96f ? TextStyle::Semibold14
+                                             : TextStyle::Regular14;
         const float k = r >= 1620.0f ? 3.0f : r >= 900.0f ? 1.5f : 1.0f;
-        const float f = (style == 0 ? 26.0f : style == 1 ? 16.0f : 14.0f) * k;
+        const float f = kTextStyles[static_cast<size_t>(style)].size * k;
         const float width =
             std::min(std::max(f * static_cast<float>(label.size()) * 0.74f + 18.0f, 40.0f),
                      std::max(clientWidth - anchor.x - 8.0f, 40.0f));
-        overlay.addScaledText(label, {anchor.x, anchor.y - 0.22f * f, width, 1.55f * f}, style, 0,
-                              colour, r);
+        overlay.addScaledText(label, {anchor.x, anchor.y - 0.22f * f, width, 1.55f * f}, style,
+                              TextAlign::Leading, colour, r);
         return;
     }
     const float z = std::max(zoom * 0.8f, 0.01f);
     overlay.addText(label,
                     {anchor.x, anchor.y - 12.0f * z * 0.14f, std::max(clientWidth - anchor.x, 1.0f),
                      12.0f * z * 1.45f},
-                    3, 0, colour, z, false);
+                    TextStyle::Regular12, TextAlign::Leading, colour, z, false);
 }
 
 }  // namespace halcyra

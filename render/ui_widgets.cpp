@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "client/game_client.h"
@@ -149,9 +150,12 @@ void drawTabButton(GameClient* client, const UiRect& r, std::string_view label,
     const bool sub = !sublabel.empty();
     drawTextInRect(
         client, label, r,
-        sub ? RectFraction{0.03f, 0.08f, 0.94f, 0.49f} : RectFraction{0.03f, 0, 0.94f, 1}, 3,
-        selected ? kBright : Color{0.58f, 0.88f, 0.92f, 1.0f}, 1, false);
-    if (sub) drawTextInRect(client, sublabel, r, {0.03f, 0.6f, 0.94f, 0.28f}, 3, kSoft, 1, false);
+        sub ? RectFraction{0.03f, 0.08f, 0.94f, 0.49f} : RectFraction{0.03f, 0, 0.94f, 1},
+        TextStyle::Regular12, selected ? kBright : Color{0.58f, 0.88f, 0.92f, 1.0f},
+        TextAlign::Centre, false);
+    if (sub)
+        drawTextInRect(client, sublabel, r, {0.03f, 0.6f, 0.94f, 0.28f}, TextStyle::Regular12,
+                       kSoft, TextAlign::Centre, false);
 }
 
 UiRect dropdownRowRect(const UiRect& r, int32_t row, int32_t count) {
@@ -169,17 +173,19 @@ void drawDropdownList(GameClient* client, const UiRect& r, std::string_view titl
         {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     o.addPolygon(p, 4, 0.0f, {0.018f, 0.020f, 0.023f, 0.97f});
     o.addPolygon(p, 4, 1.0f, kEdge);
-    drawTextInRect(client, title, r, {0.05f, 0.02f, 0.9f, 0.075f}, 4, kCyan, 0, false);
+    drawTextInRect(client, title, r, {0.05f, 0.02f, 0.9f, 0.075f}, TextStyle::Semibold14, kCyan,
+                   TextAlign::Leading, false);
     if (!subtitle.empty())
-        drawTextInRect(client, subtitle, r, {0.05f, 0.1f, 0.9f, 0.05f}, 3, kMuted, 0, false);
+        drawTextInRect(client, subtitle, r, {0.05f, 0.1f, 0.9f, 0.05f}, TextStyle::Regular12,
+                       kMuted, TextAlign::Leading, false);
     const int32_t n = static_cast<int32_t>(options.size());
     const float scale = uiScale(client);
     for (int32_t i = 0; i < n; ++i) {
         const UiRect row = dropdownRowRect(r, i, n);
-        const ButtonState state = pressedRow == i + 1    ? kButtonPressed
-                                  : mouseIn(client, row) ? kButtonHover
-                                                         : kButtonNormal;
-        drawButton(client, row, "", 5, state, 0.0f, scale, true, 1.0f, {});
+        const ButtonState state = pressedRow == i + 1    ? ButtonState::Pressed
+                                  : mouseIn(client, row) ? ButtonState::Hover
+                                                         : ButtonState::Normal;
+        drawButton(client, row, "", ButtonStyle::RoundedRow, state, 0.0f, scale, true, 1.0f, {});
         const bool selected = (options[i].bits & selectedBits) == options[i].bits;
         const UiRect box{row.x + 0.035f * row.width, row.y + 0.27f * row.height, 0.055f * row.width,
                          0.46f * row.height};
@@ -198,16 +204,24 @@ void drawDropdownList(GameClient* client, const UiRect& r, std::string_view titl
                                {in.x, in.y + in.height}};
             o.addPolygon(e, 4, 0.0f, kCyan);
         }
-        std::string label(options[i].label);
-        std::string count = std::to_string(options[i].count);
+        // Digits have no letters to raise, so the count is the same in capitals.
+        char digits[16];
+        const std::string_view count(
+            digits,
+            static_cast<size_t>(
+                std::to_chars(digits, digits + sizeof(digits), options[i].count).ptr - digits));
+        std::string_view label = options[i].label;
         if (o.uppercaseLabels) {
-            label = uppercaseKeepingUnits(label);
-            count = uppercaseKeepingUnits(count);
+            thread_local std::string upper;  // keeps its capacity between frames
+            uppercaseKeepingUnits(label, &upper);
+            label = upper;
         }
-        o.addText(label, {row.x + 0.13f * row.width, row.y, 0.65f * row.width, row.height}, 3, 0,
-                  selected ? kBright : kMuted, scale, false);
-        o.addText(count, {row.x + 0.79f * row.width, row.y, 0.16f * row.width, row.height}, 3, 2,
-                  {0.58f, 0.88f, 0.92f, 1.0f}, scale, false);
+        o.addText(label, {row.x + 0.13f * row.width, row.y, 0.65f * row.width, row.height},
+                  TextStyle::Regular12, TextAlign::Leading, selected ? kBright : kMuted, scale,
+                  false);
+        o.addText(count, {row.x + 0.79f * row.width, row.y, 0.16f * row.width, row.height},
+                  TextStyle::Regular12, TextAlign::Trailing, {0.58f, 0.88f, 0.92f, 1.0f}, scale,
+                  false);
     }
 }
 
@@ -221,20 +235,24 @@ void drawPager(GameClient* client, const UiRect& r, int32_t pageIndex, int32_t p
                bool forceEnabled, bool lightStyle) {
     const int32_t p = pageCount < 2 ? 0 : std::clamp(pageIndex, 0, pageCount - 1);
     const int32_t n = std::max(pageCount, 1);
-    const ButtonStyle style = lightStyle ? 3 : 1;
+    const ButtonStyle style = lightStyle ? ButtonStyle::LightFace : ButtonStyle::ChamferedSteel;
     const float reference = letterboxRect(client).height;
     const UiRect back{r.x, r.y, 0.16f * r.width, r.height};
     const UiRect next{r.x + 0.84f * r.width, r.y, 0.16f * r.width, r.height};
     const bool backOn = pageCount > 1 && (forceEnabled || p > 0);
     const bool nextOn = pageCount > 1 && (forceEnabled || p + 1 < n);
     auto state = [&](const UiRect& b, bool on) {
-        return !on ? kButtonDisabled : mouseIn(client, b) ? kButtonHover : kButtonNormal;
+        return !on                  ? ButtonState::Disabled
+               : mouseIn(client, b) ? ButtonState::Hover
+                                    : ButtonState::Normal;
     };
     drawButton(client, back, "<", style, state(back, backOn), reference, 0.0f, true, 1.0f, {});
     drawButton(client, next, ">", style, state(next, nextOn), reference, 0.0f, true, 1.0f, {});
-    drawTextInRect(client, pagerText(pageIndex, pageCount), r, {0.18f, 0, 0.64f, 1.0f}, 3,
+    // "Page N/M" stays within the string's own small buffer: no allocation.
+    drawTextInRect(client, pagerText(pageIndex, pageCount), r, {0.18f, 0, 0.64f, 1.0f},
+                   TextStyle::Regular12,
                    lightStyle ? Color{0.7f, 0.81f, 0.86f, 1.0f} : Color{0.58f, 0.88f, 0.92f, 1.0f},
-                   1, false);
+                   TextAlign::Centre, false);
 }
 
 void drawStatusBadge(GameClient* client, const UiRect& r, std::string_view text, int32_t scheme,
@@ -251,7 +269,8 @@ void drawStatusBadge(GameClient* client, const UiRect& r, std::string_view text,
                   scaled(C, 0.68f, 1.0f));
     drawRingIcon(client, {x + 0.55f * h, y + 0.5f * h}, 0.19f * h, C, scheme == 0 ? 0.6f : 1.7f,
                  true);
-    client->textOverlay.addScaledText(text, {x + 1.08f * h, y, w - 1.33f * h, h}, 7, 0,
+    client->textOverlay.addScaledText(text, {x + 1.08f * h, y, w - 1.33f * h, h},
+                                      TextStyle::Regular15, TextAlign::Leading,
                                       {C.r, C.g, C.b, 1.0f}, referenceHeight);
 }
 
@@ -284,9 +303,9 @@ void drawRadialMenuSegment(GameClient* client, const UiRect& menu, const RadialS
     const Color C = tone == 2 ? kRed : colour;
     const float cx = menu.x + menu.width * 0.5f, cy = menu.y + menu.height * 0.5f;
     const float w = menu.width;
-    const bool disabled = state == kButtonDisabled;
-    const bool lit =
-        state == kButtonHover || state == kButtonHighlighted || state == kButtonPressed;
+    const bool disabled = state == ButtonState::Disabled;
+    const bool lit = state == ButtonState::Hover || state == ButtonState::Highlighted ||
+                     state == ButtonState::Pressed;
     const float l = lit ? 0.9f : 0.65f;
     const Color rim = disabled ? kMuted
                                : Color{0.40f + (C.r - 0.40f) * l, 0.44f + (C.g - 0.44f) * l,
@@ -294,7 +313,7 @@ void drawRadialMenuSegment(GameClient* client, const UiRect& menu, const RadialS
     const float start = s.centreAngle - s.angularWidth * 0.5f;
     TextOverlay& o = client->textOverlay;
     o.addArc(cx, cy, s.outerRadius * w, s.innerRadius * w, start, s.angularWidth, rim);
-    const float k = disabled ? 0.05f : state == kButtonPressed ? 0.4f : lit ? 0.29f : 0.18f;
+    const float k = disabled ? 0.05f : state == ButtonState::Pressed ? 0.4f : lit ? 0.29f : 0.18f;
     o.addArc(cx, cy, (s.outerRadius - 0.005f) * w, (s.innerRadius + 0.005f) * w, start + 0.014f,
              s.angularWidth - 0.028f,
              {0.018f + (C.r - 0.018f) * k, 0.02f + (C.g - 0.02f) * k, 0.023f + (C.b - 0.023f) * k,
@@ -303,6 +322,14 @@ void drawRadialMenuSegment(GameClient* client, const UiRect& menu, const RadialS
 
 std::string textFieldShownText(const TextFieldSpec& field, std::string_view text, float clock) {
     std::string shown;
+    textFieldShownText(field, text, clock, &shown);
+    return shown;
+}
+
+void textFieldShownText(const TextFieldSpec& field, std::string_view text, float clock,
+                        std::string* out) {
+    std::string& shown = *out;
+    shown.clear();
     if (field.masked) {
         // One star per character, not per byte.
         for (const char c : text)
@@ -314,7 +341,6 @@ std::string textFieldShownText(const TextFieldSpec& field, std::string_view text
         (static_cast<int64_t>(std::floor(clock * 2.0f)) & 1) != 0) {
         shown.push_back('|');
     }
-    return shown;
 }
 
 void drawTextField(GameClient* client, const UiRect& r, std::string_view label,
@@ -324,7 +350,8 @@ void drawTextField(GameClient* client, const UiRect& r, std::string_view label,
     const bool error = field.invalid != 0, focused = field.focused != 0;
     const bool enabled = field.enabled != 0, locked = field.locked != 0;
     TextOverlay& o = client->textOverlay;
-    o.addScaledText(label, {x, y - 0.42f * h, w, 0.38f * h}, 4, 0,
+    o.addScaledText(label, {x, y - 0.42f * h, w, 0.38f * h}, TextStyle::Semibold14,
+                    TextAlign::Leading,
                     error     ? kRed
                     : focused ? kBright
                               : kSoft,
@@ -342,11 +369,14 @@ void drawTextField(GameClient* client, const UiRect& r, std::string_view label,
                        : focused ? kCyan
                                  : Color{0.45f, 0.72f, 0.82f, 1.0f});
     }
-    const std::string shown = textFieldShownText(field, text, client->clientClock);
-    o.addScaledText(shown, {x + 0.025f * w, y, hint.empty() ? 0.95f * w : 0.68f * w, h}, 5, 0,
-                    enabled ? kBright : kMuted, referenceHeight);
+    thread_local std::string shown;  // keeps its capacity between frames
+    textFieldShownText(field, text, client->clientClock, &shown);
+    o.addScaledText(shown, {x + 0.025f * w, y, hint.empty() ? 0.95f * w : 0.68f * w, h},
+                    TextStyle::Regular21, TextAlign::Leading, enabled ? kBright : kMuted,
+                    referenceHeight);
     if (!hint.empty())
-        o.addScaledText(hint, {x + 0.73f * w, y, 0.24f * w, h}, 4, 2, kSoft, referenceHeight);
+        o.addScaledText(hint, {x + 0.73f * w, y, 0.24f * w, h}, TextStyle::Semibold14,
+                        TextAlign::Trailing, kSoft, referenceHeight);
 }
 
 void drawAccentPanel(GameClient* client, const UiRect& r, const Color& colour) {

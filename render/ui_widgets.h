@@ -41,6 +41,8 @@ bool screenFrameScanSpan(float x, float width, float height, float clock, float*
 std::string pagerText(int32_t pageIndex, int32_t pageCount);
 // The text a field shows: stars when masked, and the caret while focused on alternate half seconds.
 std::string textFieldShownText(const TextFieldSpec& field, std::string_view text, float clock);
+void textFieldShownText(const TextFieldSpec& field, std::string_view text, float clock,
+                        std::string* shown);
 // The row rectangle of a dropdown list of n options.
 UiRect dropdownRowRect(const UiRect& list, int32_t row, int32_t count);
 

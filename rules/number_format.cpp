@@ -47,12 +47,22 @@ std::string formatSignedThousands(int32_t value) {
 }
 
 std::string formatNumber(double value, int32_t decimals) {
-    if (!std::isfinite(value)) return std::string(kNotANumberText);
+    std::string text;
+    formatNumber(value, decimals, &text);
+    return text;
+}
+
+void formatNumber(double value, int32_t decimals, std::string* out) {
+    std::string& text = *out;
+    if (!std::isfinite(value)) {
+        text.assign(kNotANumberText);
+        return;
+    }
     decimals = std::clamp(decimals, 0, 4);
     char buffer[96];
     int n = std::snprintf(buffer, sizeof(buffer), "%.*f", decimals, value);
     n = std::clamp(n, 0, 95);
-    std::string text(buffer, static_cast<size_t>(n));
+    text.assign(buffer, static_cast<size_t>(n));
     size_t p = text.find('.');
     if (p == std::string::npos) p = text.size();
     const size_t s = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 4 : 3;
@@ -60,7 +70,6 @@ std::string formatNumber(double value, int32_t decimals) {
         p -= 3;
         text.insert(p, 1, ',');
     }
-    return text;
 }
 
 std::string formatFixed(float value, int32_t decimals) {
@@ -87,7 +96,14 @@ std::string formatTenThousandths(uint32_t value) {
 }
 
 std::string uppercaseKeepingUnits(std::string_view text) {
-    std::string out(text);
+    std::string out;
+    uppercaseKeepingUnits(text, &out);
+    return out;
+}
+
+void uppercaseKeepingUnits(std::string_view text, std::string* upper) {
+    std::string& out = *upper;
+    out.assign(text);
     size_t i = 0;
     while (i < out.size()) {
         if (!isLetter(out[i])) {
@@ -112,7 +128,6 @@ std::string uppercaseKeepingUnits(std::string_view text) {
         }
         i = end;
     }
-    return out;
 }
 
 float salvageAlloyMultiplier(int32_t level) {

@@ -13,6 +13,8 @@ std::string formatThousands(uint64_t value);
 std::string formatSignedThousands(int32_t value);
 // "%.*f" with the decimals clamped to 0-4 and "," between groups of three integer digits.
 std::string formatNumber(double value, int32_t decimals);
+// The same into a string that keeps its capacity (a text drawn every frame).
+void formatNumber(double value, int32_t decimals, std::string* out);
 std::string formatFixed(float value, int32_t decimals);
 std::string formatNumberWithUnit(double value, std::string_view unit, int32_t decimals);
 std::string formatFourDigits(uint16_t value);
@@ -20,6 +22,7 @@ std::string formatTenThousandths(uint32_t value);
 // Letters of every word to upper case, except the unit words ("Rz", "kt", "Mt", "rad", "MJ",
 // "THz", and a single "s" or "t" after a number).
 std::string uppercaseKeepingUnits(std::string_view text);
+void uppercaseKeepingUnits(std::string_view text, std::string* upper);
 float salvageAlloyMultiplier(int32_t level);
 
 }  // namespace halcyra

@@ -68,7 +68,8 @@ void drawFrameOfText(halcyra::GameClient& client, const Frame& frame) {
         for (int t = 0; t < kTextsPerFlush; ++t) {
             const std::string& text = frame.texts[f * kTextsPerFlush + t];
             const bool wrap = t == kTextsPerFlush - 1;
-            o.addText(text, {px, py + 40 + t * 8.0f, 230, wrap ? 40.0f : 16.0f}, t % 8,
+            o.addText(text, {px, py + 40 + t * 8.0f, 230, wrap ? 40.0f : 16.0f},
+                      static_cast<halcyra::TextStyle>(t % 8),
                       static_cast<halcyra::TextAlign>(t % 3), white, 1.0f, wrap);
         }
         o.flush();

@@ -22,6 +22,15 @@ constexpr float kEdgeMargin = 2.0f;
 // U+25C6 BLACK DIAMOND, the room the coin is drawn in.
 constexpr std::string_view kCoinPlaceholder = "\xE2\x97\x86";
 
+// A value cast from a table out of range draws like the last style or alignment, as a format
+// index past the end must never be read.
+TextStyle knownStyle(TextStyle style) {
+    return static_cast<TextStyle>(std::min<int>(static_cast<int>(style), 7));
+}
+TextAlign knownAlign(TextAlign align) {
+    return static_cast<TextAlign>(std::min<int>(static_cast<int>(align), 2));
+}
+
 platform::TextAlignment alignmentOf(int align) {
     switch (align) {
         case 1:
@@ -184,7 +193,8 @@ bool TextOverlay::create(platform::GpuDevice* device, int width, int height) {
     for (int sizeClass = 0; sizeClass < 3; ++sizeClass) {
         for (int style = 0; style < 8; ++style) {
             for (int align = 0; align < kTextAlignCount; ++align) {
-                const platform::TextFormat*& slot = formats_[formatIndex(sizeClass, style, align)];
+                const platform::TextFormat*& slot = formats_[formatIndex(
+                    sizeClass, static_cast<TextStyle>(style), static_cast<TextAlign>(align))];
                 platform::releaseTextFormat(slot);
                 slot = platform::createTextFormat(
                     family, kTextStyles[style].weight,
@@ -259,8 +269,8 @@ void TextOverlay::addText(std::string_view text, UiRect rect, TextStyle style, T
     TextItem& item = nextText();
     item.text.assign(utf8ToWide(text));
     item.rect = rect;
-    item.style = std::min<TextStyle>(style, 7);
-    item.align = std::min<TextAlign>(align, 2);
+    item.style = knownStyle(style);
+    item.align = knownAlign(align);
     item.colour = colour;
     item.sizeClass = 0;
     item.scale = std::max(scale, 0.1f);
@@ -274,8 +284,8 @@ void TextOverlay::addScaledText(std::string_view text, UiRect rect, TextStyle st
     TextItem& item = nextText();
     item.text.assign(utf8ToWide(text));
     item.rect = rect;
-    item.style = std::min<TextStyle>(style, 7);
-    item.align = std::min<TextAlign>(align, 2);
+    item.style = knownStyle(style);
+    item.align = knownAlign(align);
     item.colour = colour;
     item.sizeClass = sizeClassForReferenceHeight(referenceHeight);
     item.scale = 1.0f;
@@ -287,13 +297,13 @@ void TextOverlay::addFittedText(std::string_view text, UiRect rect, TextStyle st
                                 const Color& colour, float maxScale) {
     if (text.empty() || !(rect.width > 0.0f) || !(rect.height > 0.0f) || context_ == nullptr)
         return;
-    style = std::min<TextStyle>(style, 7);
+    style = knownStyle(style);
     const std::string_view checked = utf8ToWide(text);
     float scale = std::max(maxScale, 0.1f);
     platform::LayoutRequest request;
     request.key = checked;
     request.text = checked;
-    request.format = formats_[formatIndex(0, style, 1)];
+    request.format = formats_[formatIndex(0, style, TextAlign::Centre)];
     if (const platform::TextLayout* layout = platform::layoutFor(context_, request)) {
         const platform::LayoutExtents e = platform::layoutExtents(layout);
         if (e.inkWidth > 0.0f && e.inkHeight > 0.0f) {
@@ -305,7 +315,7 @@ void TextOverlay::addFittedText(std::string_view text, UiRect rect, TextStyle st
     item.text.assign(checked);
     item.rect = rect;
     item.style = style;
-    item.align = 1;
+    item.align = TextAlign::Centre;
     item.colour = colour;
     item.sizeClass = 0;
     item.scale = std::max(scale, 0.1f);
@@ -615,9 +625,9 @@ void TextOverlay::drawTextItem(const TextItem& item) {
         // Unwrapped runs are aligned and centred on their box by hand: Pango would wrap them
         // if it were given the width.
         const platform::LayoutExtents e = platform::layoutExtents(layout);
-        x = item.align == 0   ? 0.0f
-            : item.align == 1 ? (boxW - e.logicalWidth) * 0.5f
-                              : boxW - e.logicalWidth;
+        x = item.align == TextAlign::Leading  ? 0.0f
+            : item.align == TextAlign::Centre ? (boxW - e.logicalWidth) * 0.5f
+                                              : boxW - e.logicalWidth;
         x -= e.logicalX;
         y = (boxH - e.logicalHeight) * 0.5f - e.logicalY;
     }
@@ -641,9 +651,9 @@ bool TextOverlay::drawCurrencyItem(const TextItem& item, float boxW, float boxH)
     float x = 0.0f, y = 0.0f;
     if (!item.wrap) {
         const platform::LayoutExtents e = platform::layoutExtents(layout);
-        x = item.align == 0   ? 0.0f
-            : item.align == 1 ? (boxW - e.logicalWidth) * 0.5f
-                              : boxW - e.logicalWidth;
+        x = item.align == TextAlign::Leading  ? 0.0f
+            : item.align == TextAlign::Centre ? (boxW - e.logicalWidth) * 0.5f
+                                              : boxW - e.logicalWidth;
         x -= e.logicalX;
         y = (boxH - e.logicalHeight) * 0.5f - e.logicalY;
     }
@@ -683,7 +693,7 @@ float TextOverlay::measureTextWidth(std::string_view text, TextStyle style, floa
     platform::LayoutRequest request;
     request.key = utf8ToWide(text);
     request.text = request.key;
-    request.format = formats_[formatIndex(0, std::min<TextStyle>(style, 7), 0)];
+    request.format = formats_[formatIndex(0, knownStyle(style), TextAlign::Leading)];
     const platform::TextLayout* layout = platform::layoutFor(context_, request);
     if (layout == nullptr) return 0.0f;
     return platform::layoutExtents(layout).logicalWidth * scale;
@@ -695,7 +705,7 @@ float TextOverlay::measureWrappedHeight(std::string_view text, float width, Text
     platform::LayoutRequest request;
     request.key = utf8ToWide(text);
     request.text = request.key;
-    request.format = formats_[formatIndex(0, std::min<TextStyle>(style, 7), 0)];
+    request.format = formats_[formatIndex(0, knownStyle(style), TextAlign::Leading)];
     request.wrapWidth = width / scale;
     const platform::TextLayout* layout = platform::layoutFor(context_, request);
     if (layout == nullptr) return 0.0f;

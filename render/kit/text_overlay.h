@@ -24,8 +24,19 @@ struct TextFormat;
 
 namespace halcyra {
 
-using TextStyle = uint8_t;      // 0-7: size and weight (kTextStyles)
-using TextAlign = uint8_t;      // 0 leading, 1 centre, 2 trailing
+// What a text looks like: its pixel size at size class 0 and its weight. The values index
+// kTextStyles.
+enum class TextStyle : uint8_t {
+    Bold26 = 0,
+    Regular16 = 1,
+    Regular14 = 2,
+    Regular12 = 3,
+    Semibold14 = 4,
+    Regular21 = 5,
+    Semibold18 = 6,
+    Regular15 = 7,
+};
+enum class TextAlign : uint8_t { Leading = 0, Centre = 1, Trailing = 2 };
 using TextSizeClass = uint8_t;  // 0-2: size factor 1, 1.5 or 3
 
 struct TextStyleFont {
@@ -55,8 +66,8 @@ inline constexpr std::string_view kInvalidText = "[invalid text]";
 struct TextItem {
     std::string text;  // valid UTF-8 (see utf8ToWide)
     UiRect rect;
-    TextStyle style = 0;
-    TextAlign align = 0;
+    TextStyle style = TextStyle::Bold26;
+    TextAlign align = TextAlign::Leading;
     Color colour{1.0f, 1.0f, 1.0f, 1.0f};
     TextSizeClass sizeClass = 0;
     float scale = 1.0f;
@@ -169,8 +180,8 @@ public:
     bool stationLabels = false;
 
 private:
-    static int formatIndex(int sizeClass, int style, int align) {
-        return sizeClass * 24 + style * 3 + align;
+    static int formatIndex(int sizeClass, TextStyle style, TextAlign align) {
+        return sizeClass * 24 + static_cast<int>(style) * 3 + static_cast<int>(align);
     }
     void releaseAll();
     TextItem& nextText();

@@ -47,7 +47,8 @@ TEST(GameClient, TheSeedIsFixedByItsThreeSources) {
 
 TEST(TextOverlay, AMoveTakesTheQueuesAndLeavesTheSourceEmpty) {
     TextOverlay source;
-    source.queuedTexts().push_back(QueuedText{"CARGO", 1, 2, 3, 4, 5, 6});
+    source.queuedTexts().push_back(
+        QueuedText{"CARGO", 1, 2, 3, 4, TextStyle::Regular21, static_cast<TextAlign>(6)});
     source.queuedShapes().push_back(QueuedShape{1, 2, 3, 4, 5, 6});
     TextOverlay moved(std::move(source));
     ASSERT_EQ(moved.queuedTexts().size(), 1u);

@@ -50,27 +50,32 @@ protected:
 
 TEST_F(ButtonTest, PressedChamferedButtonMovesItsBodyAndLabel) {
     const UiRect r{100, 100, 200, 40};
-    drawButton(&client_, r, "LAUNCH", 0, kButtonNormal, 720, 1.0f, false, 1.0f, {});
+    drawButton(&client_, r, "LAUNCH", ButtonStyle::ChamferedCyan, ButtonState::Normal, 720, 1.0f,
+               false, 1.0f, {});
     const float bodyTop = shapes()[2].points[0].y;
     const float rimTop = shapes()[1].points[0].y;
     const float labelTop = texts()[0].rect.y;
     client_.textOverlay.clear();
-    drawButton(&client_, r, "LAUNCH", 0, kButtonPressed, 720, 1.0f, false, 1.0f, {});
+    drawButton(&client_, r, "LAUNCH", ButtonStyle::ChamferedCyan, ButtonState::Pressed, 720, 1.0f,
+               false, 1.0f, {});
     EXPECT_FLOAT_EQ(shapes()[2].points[0].y, bodyTop + 0.045f * 40);
     EXPECT_FLOAT_EQ(shapes()[1].points[0].y, rimTop);  // the rim stays
     EXPECT_FLOAT_EQ(texts()[0].rect.y, labelTop + 0.045f * 40);
 }
 
 TEST_F(ButtonTest, LineWidthIsClamped) {
-    drawButton(&client_, {0, 0, 100, 20}, "A", 0, kButtonNormal, 720, 1.0f, false, 1.0f, {});
+    drawButton(&client_, {0, 0, 100, 20}, "A", ButtonStyle::ChamferedCyan, ButtonState::Normal, 720,
+               1.0f, false, 1.0f, {});
     EXPECT_FLOAT_EQ(shapes()[3].strokeWidth, 1.0f);  // 0.7 clamped up
     client_.textOverlay.clear();
-    drawButton(&client_, {0, 0, 400, 100}, "A", 0, kButtonNormal, 720, 1.0f, false, 1.0f, {});
+    drawButton(&client_, {0, 0, 400, 100}, "A", ButtonStyle::ChamferedCyan, ButtonState::Normal,
+               720, 1.0f, false, 1.0f, {});
     EXPECT_FLOAT_EQ(shapes()[3].strokeWidth, 2.4f);  // 3.5 clamped down
 }
 
 TEST_F(ButtonTest, LightStyleDisabledFadesOnlyItsOutline) {
-    drawButton(&client_, {0, 0, 100, 40}, "BUY", 3, kButtonDisabled, 720, 1.0f, false, 1.0f, {});
+    drawButton(&client_, {0, 0, 100, 40}, "BUY", ButtonStyle::LightFace, ButtonState::Disabled, 720,
+               1.0f, false, 1.0f, {});
     ASSERT_GE(shapes().size(), 2u);
     EXPECT_FLOAT_EQ(shapes()[1].colour.a, 0.3f);
     ASSERT_EQ(texts().size(), 1u);
@@ -79,13 +84,15 @@ TEST_F(ButtonTest, LightStyleDisabledFadesOnlyItsOutline) {
 }
 
 TEST_F(ButtonTest, FlatRowUsesItsOpacity) {
-    drawButton(&client_, {0, 0, 100, 40}, "ROW", 4, kButtonNormal, 720, 1.0f, false, 0.5f, {});
+    drawButton(&client_, {0, 0, 100, 40}, "ROW", ButtonStyle::FlatRow, ButtonState::Normal, 720,
+               1.0f, false, 0.5f, {});
     EXPECT_FLOAT_EQ(shapes()[0].colour.a, 0.5f);
     EXPECT_FLOAT_EQ(texts()[0].colour.a, 0.5f);
 }
 
 TEST_F(ButtonTest, KeyHintGetsACap) {
-    drawButton(&client_, {0, 0, 300, 40}, "Q SHIELDS", 1, kButtonNormal, 720, 1.0f, true, 1.0f, {});
+    drawButton(&client_, {0, 0, 300, 40}, "Q SHIELDS", ButtonStyle::ChamferedSteel,
+               ButtonState::Normal, 720, 1.0f, true, 1.0f, {});
     // The cap is drawn in the geometry batch, its key fitted in the overlay.
     EXPECT_FALSE(client_.geometryBatch.empty());
     // (Fitting the key needs the text context, which this overlay has not been given.)
@@ -98,20 +105,20 @@ TEST_F(ButtonTest, KeyHintGetsACap) {
 TEST_F(ButtonTest, HoverCountsTheEdges) {
     client_.mouseX = 300;  // exactly on the right edge
     client_.mouseY = 120;
-    drawHoverButton(&client_, {100, 100, 200, 40}, "GO", 7, 0, true);
+    drawHoverButton(&client_, {100, 100, 200, 40}, "GO", 7, ButtonStyle::ChamferedCyan, true);
     const float hoverBody = shapes()[2].colour.r;
     client_.textOverlay.clear();
     client_.mouseX = 301;
-    drawHoverButton(&client_, {100, 100, 200, 40}, "GO", 7, 0, true);
+    drawHoverButton(&client_, {100, 100, 200, 40}, "GO", 7, ButtonStyle::ChamferedCyan, true);
     EXPECT_FLOAT_EQ(hoverBody, 0.35f * 0.135f);
     EXPECT_FLOAT_EQ(shapes()[2].colour.r, 0.35f * 0.075f);
     client_.textOverlay.clear();
     client_.mouseX = 200;
     client_.pressedHudControl = 7;
-    drawHoverButton(&client_, {100, 100, 200, 40}, "GO", 7, 0, true);
+    drawHoverButton(&client_, {100, 100, 200, 40}, "GO", 7, ButtonStyle::ChamferedCyan, true);
     EXPECT_FLOAT_EQ(shapes()[2].colour.r, 0.35f * 0.2f);
     client_.textOverlay.clear();
-    drawHoverButton(&client_, {100, 100, 200, 40}, "GO", 7, 0, false);
+    drawHoverButton(&client_, {100, 100, 200, 40}, "GO", 7, ButtonStyle::ChamferedCyan, false);
     EXPECT_FLOAT_EQ(shapes()[1].colour.r, 0.35f);  // the disabled ink
 }
 

@@ -33,11 +33,13 @@ void queueFrame(TextOverlay& overlay) {
     const Color white{1, 1, 1, 1};
     const ShapePoint triangle[3] = {{10, 10}, {60, 10}, {30, 50}};
     overlay.addText("A LONG LINE OF STATUS TEXT THAT DOES NOT FIT A SMALL STRING", {0, 0, 300, 20},
-                    2, 0, white, 1.0f, false);
+                    TextStyle::Regular14, TextAlign::Leading, white, 1.0f, false);
     overlay.addText("Wrapped paragraph of the pilot guide, several words long.", {0, 30, 120, 90},
-                    2, 0, white, 1.0f, true);
-    overlay.addText("1,250 BURST", {0, 120, 200, 30}, 1, 2, white, 1.0f, false);
-    overlay.addFittedText("FITTED CAPTION TEXT", {0, 150, 80, 30}, 4, white, 1.0f);
+                    TextStyle::Regular14, TextAlign::Leading, white, 1.0f, true);
+    overlay.addText("1,250 BURST", {0, 120, 200, 30}, TextStyle::Regular16, TextAlign::Trailing,
+                    white, 1.0f, false);
+    overlay.addFittedText("FITTED CAPTION TEXT", {0, 150, 80, 30}, TextStyle::Semibold14, white,
+                          1.0f);
     overlay.addPolygon(triangle, 3, 2.0f, white);
     overlay.addLine(0, 0, 100, 100, 2.0f, white);
     overlay.addProgressRing(200, 100, 30, 4, 0.6f, white);

@@ -21,14 +21,15 @@ protected:
 };
 
 TEST_F(TextHelpersTest, TextInAFractionOfARect) {
-    drawTextInRect(&client_, "cargo 12 kt", {100, 200, 400, 100}, {0, 0, 1, 1}, 2, kWhite, 1,
-                   false);
-    drawTextInRect(&client_, "hold", {100, 200, 400, 100}, {0.25f, 0.5f, 0.5f, 0.25f}, 2, kWhite, 0,
-                   true);
-    drawTextInRect(&client_, "none", {100, 200, 400, 100}, {0.25f, 0.5f, 0, 0.25f}, 2, kWhite, 0,
-                   false);
+    drawTextInRect(&client_, "cargo 12 kt", {100, 200, 400, 100}, {0, 0, 1, 1},
+                   TextStyle::Regular14, kWhite, TextAlign::Centre, false);
+    drawTextInRect(&client_, "hold", {100, 200, 400, 100}, {0.25f, 0.5f, 0.5f, 0.25f},
+                   TextStyle::Regular14, kWhite, TextAlign::Leading, true);
+    drawTextInRect(&client_, "none", {100, 200, 400, 100}, {0.25f, 0.5f, 0, 0.25f},
+                   TextStyle::Regular14, kWhite, TextAlign::Leading, false);
     overlay().uppercaseLabels = true;
-    drawTextInRect(&client_, "cargo 12 kt", {0, 0, 10, 10}, {0, 0, 1, 1}, 2, kWhite, 0, false);
+    drawTextInRect(&client_, "cargo 12 kt", {0, 0, 10, 10}, {0, 0, 1, 1}, TextStyle::Regular14,
+                   kWhite, TextAlign::Leading, false);
     overlay().uppercaseLabels = false;
     const auto& t = overlay().queuedTexts();
     ASSERT_EQ(t.size(), 3u);  // the zero-width fraction queues nothing
@@ -82,12 +83,12 @@ TEST_F(TextHelpersTest, ScaledLabelsInBothModes) {
     drawScaledLabel(&client_, "BEACON", {100, 100}, 2.0f, kWhite);
     const auto& t = overlay().queuedTexts();
     ASSERT_EQ(t.size(), 4u);
-    EXPECT_EQ(t[0].style, 0);
+    EXPECT_EQ(t[0].style, TextStyle::Bold26);
     EXPECT_EQ(t[0].sizeClass, 1);  // letterbox height 1080: factor 1.5
     EXPECT_FLOAT_EQ(t[0].rect.height, 1.55f * 26 * 1.5f);
-    EXPECT_EQ(t[1].style, 4);
+    EXPECT_EQ(t[1].style, TextStyle::Semibold14);
     EXPECT_FLOAT_EQ(t[2].rect.width, 40.0f);
-    EXPECT_EQ(t[3].style, 3);
+    EXPECT_EQ(t[3].style, TextStyle::Regular12);
     EXPECT_FLOAT_EQ(t[3].scale, 1.6f);
     EXPECT_FLOAT_EQ(t[3].rect.width, 1820.0f);
     EXPECT_FLOAT_EQ(t[3].rect.height, 12 * 1.6f * 1.45f);

@@ -79,20 +79,26 @@ TEST(TextOverlayText, CurrencyRuleReplacesTheWordBesideAnAmount) {
 TEST(TextOverlayQueue, TextOperationsCheckTheirArguments) {
     TextOverlay overlay;
     const Color white{1, 1, 1, 1};
-    overlay.addText("A", {0, 0, 10, 10}, 1, 0, white, 0.05f, false);
+    overlay.addText("A", {0, 0, 10, 10}, TextStyle::Regular16, TextAlign::Leading, white, 0.05f,
+                    false);
     ASSERT_EQ(overlay.queuedTexts().size(), 1u);
     EXPECT_FLOAT_EQ(overlay.queuedTexts()[0].scale, 0.1f);
-    overlay.addText("A", {0, 0, 0, 10}, 1, 0, white, 1.0f, false);
-    overlay.addText("A", {0, 0, 10, -1}, 1, 0, white, 1.0f, false);
-    overlay.addText("", {0, 0, 10, 10}, 1, 0, white, 1.0f, false);
+    overlay.addText("A", {0, 0, 0, 10}, TextStyle::Regular16, TextAlign::Leading, white, 1.0f,
+                    false);
+    overlay.addText("A", {0, 0, 10, -1}, TextStyle::Regular16, TextAlign::Leading, white, 1.0f,
+                    false);
+    overlay.addText("", {0, 0, 10, 10}, TextStyle::Regular16, TextAlign::Leading, white, 1.0f,
+                    false);
     EXPECT_EQ(overlay.queuedTexts().size(), 1u);
-    overlay.addScaledText("B", {0, 0, 0, 0}, 1, 0, white, 1080.0f);  // only empty text is ignored
+    overlay.addScaledText("B", {0, 0, 0, 0}, TextStyle::Regular16, TextAlign::Leading, white,
+                          1080.0f);  // only empty text is ignored
     ASSERT_EQ(overlay.queuedTexts().size(), 2u);
     EXPECT_EQ(overlay.queuedTexts()[1].sizeClass, 1);
-    overlay.addText("\xFF", {0, 0, 10, 10}, 1, 0, white, 1.0f, false);
+    overlay.addText("\xFF", {0, 0, 10, 10}, TextStyle::Regular16, TextAlign::Leading, white, 1.0f,
+                    false);
     EXPECT_EQ(overlay.queuedTexts().back().text, "[invalid text]");
     // Fitting needs the text context: without one nothing is queued.
-    overlay.addFittedText("C", {0, 0, 10, 10}, 1, white, 1.0f);
+    overlay.addFittedText("C", {0, 0, 10, 10}, TextStyle::Regular16, white, 1.0f);
     EXPECT_EQ(overlay.queuedTexts().size(), 3u);
     // An overlay without a target draws nothing and keeps its queue for later.
     EXPECT_TRUE(overlay.flush());
@@ -172,7 +178,8 @@ TEST(TextOverlayQueue, ShapeOperationsCheckTheirArguments) {
 
 TEST(TextOverlayQueue, OverlaysSwapWithTheirQueues) {
     TextOverlay a, b;
-    a.addText("MAIN", {0, 0, 10, 10}, 1, 0, Color{1, 1, 1, 1}, 1.0f, false);
+    a.addText("MAIN", {0, 0, 10, 10}, TextStyle::Regular16, TextAlign::Leading, Color{1, 1, 1, 1},
+              1.0f, false);
     b.addCircle(1, 1, 1, 0, Color{1, 1, 1, 1});
     swapTextOverlays(a, b);
     EXPECT_TRUE(a.queuedTexts().empty());
@@ -190,23 +197,26 @@ TEST_F(CanvasTest, FittedTextIsScaledToItsBox) {
         platform::layoutExtents(platform::layoutFor(overlay_.textContext(), request));
     ASSERT_GT(e.inkWidth, 0.0f);
     // Ink three times wider than the box: a third of the size.
-    overlay_.addFittedText("FITTED LABEL", {0, 0, e.inkWidth / 3.0f, 1000.0f}, 1, kWhite, 1.0f);
+    overlay_.addFittedText("FITTED LABEL", {0, 0, e.inkWidth / 3.0f, 1000.0f}, TextStyle::Regular16,
+                           kWhite, 1.0f);
     // The height limits too.
-    overlay_.addFittedText("FITTED LABEL", {0, 0, 1000.0f, e.inkHeight / 4.0f}, 1, kWhite, 1.0f);
+    overlay_.addFittedText("FITTED LABEL", {0, 0, 1000.0f, e.inkHeight / 4.0f},
+                           TextStyle::Regular16, kWhite, 1.0f);
     // Never above the largest scale asked for, never below 0.1.
-    overlay_.addFittedText("FITTED LABEL", {0, 0, 1000.0f, 1000.0f}, 1, kWhite, 2.0f);
-    overlay_.addFittedText("FITTED LABEL", {0, 0, 1.0f, 1.0f}, 1, kWhite, 1.0f);
+    overlay_.addFittedText("FITTED LABEL", {0, 0, 1000.0f, 1000.0f}, TextStyle::Regular16, kWhite,
+                           2.0f);
+    overlay_.addFittedText("FITTED LABEL", {0, 0, 1.0f, 1.0f}, TextStyle::Regular16, kWhite, 1.0f);
     ASSERT_EQ(overlay_.queuedTexts().size(), 4u);
     EXPECT_NEAR(overlay_.queuedTexts()[0].scale, 1.0f / 3.0f, 1e-4f);
     EXPECT_NEAR(overlay_.queuedTexts()[1].scale, 0.25f, 1e-4f);
     EXPECT_FLOAT_EQ(overlay_.queuedTexts()[2].scale, 2.0f);
     EXPECT_FLOAT_EQ(overlay_.queuedTexts()[3].scale, 0.1f);
     EXPECT_TRUE(overlay_.queuedTexts()[0].fitted);
-    EXPECT_EQ(overlay_.queuedTexts()[0].align, 1);
+    EXPECT_EQ(overlay_.queuedTexts()[0].align, TextAlign::Centre);
     overlay_.clear();
 
     // Drawn, its ink is centred on the box.
-    overlay_.addFittedText("FITTED LABEL", {100, 50, 60, 40}, 1, kWhite, 4.0f);
+    overlay_.addFittedText("FITTED LABEL", {100, 50, 60, 40}, TextStyle::Regular16, kWhite, 4.0f);
     overlay_.flush();
     const Ink box = ink();
     ASSERT_TRUE(box.any());
@@ -217,7 +227,8 @@ TEST_F(CanvasTest, FittedTextIsScaledToItsBox) {
 }
 
 TEST_F(CanvasTest, TextStaysInsideItsBoxAndIsClippedAtItsEdge) {
-    overlay_.addText("WWWWWWWWWWWWWWWWWWWW", {40, 60, 80, 30}, 0, 0, kWhite, 1.0f, false);
+    overlay_.addText("WWWWWWWWWWWWWWWWWWWW", {40, 60, 80, 30}, TextStyle::Bold26,
+                     TextAlign::Leading, kWhite, 1.0f, false);
     overlay_.flush();
     const Ink box = ink(0);
     ASSERT_TRUE(box.any());
@@ -229,19 +240,20 @@ TEST_F(CanvasTest, TextStaysInsideItsBoxAndIsClippedAtItsEdge) {
 }
 
 TEST_F(CanvasTest, AlignmentPlacesTheRunInItsBox) {
-    const std::pair<TextAlign, float> cases[] = {{0, 60.0f}, {1, 160.0f}, {2, 260.0f}};
+    const std::pair<TextAlign, float> cases[] = {
+        {TextAlign::Leading, 60.0f}, {TextAlign::Centre, 160.0f}, {TextAlign::Trailing, 260.0f}};
     for (auto [align, expectedCentre] : cases) {
         wipe();
-        overlay_.addText("HH", {50, 40, 220, 40}, 1, align, kWhite, 1.0f, false);
+        overlay_.addText("HH", {50, 40, 220, 40}, TextStyle::Regular16, align, kWhite, 1.0f, false);
         overlay_.flush();
         const Ink box = ink();
         ASSERT_TRUE(box.any());
         const float width = static_cast<float>(box.x1 - box.x0);
         // Leading starts at the left edge, trailing ends at the right one, centre is centred;
         // a glyph's side bearing keeps its ink a pixel or two inside.
-        if (align == 0) {
+        if (align == TextAlign::Leading) {
             EXPECT_NEAR(box.x0, 50, 3) << "leading";
-        } else if (align == 1) {
+        } else if (align == TextAlign::Centre) {
             EXPECT_NEAR(box.centreX(), expectedCentre, 2.0f) << "centre";
         } else {
             EXPECT_NEAR(box.x1, 270, 3) << "trailing";
@@ -255,11 +267,13 @@ TEST_F(CanvasTest, WrappedHeightMatchesWhatIsDrawn) {
     const char* paragraph =
         "Salvage containers drift for a while after a wreck breaks up; tow them before the "
         "raiders do, or their contents are lost with them.";
-    const float height = overlay_.measureWrappedHeight(paragraph, 150.0f, 2, 1.0f);
-    const float line = overlay_.measureWrappedHeight("A", 150.0f, 2, 1.0f);
+    const float height =
+        overlay_.measureWrappedHeight(paragraph, 150.0f, TextStyle::Regular14, 1.0f);
+    const float line = overlay_.measureWrappedHeight("A", 150.0f, TextStyle::Regular14, 1.0f);
     ASSERT_GT(line, 10.0f);
     EXPECT_GE(height, 4.0f * line);  // several lines
-    overlay_.addText(paragraph, {20, 10, 150, 190}, 2, 0, kWhite, 1.0f, true);
+    overlay_.addText(paragraph, {20, 10, 150, 190}, TextStyle::Regular14, TextAlign::Leading,
+                     kWhite, 1.0f, true);
     overlay_.flush();
     const Ink box = ink();
     ASSERT_TRUE(box.any());
@@ -268,13 +282,15 @@ TEST_F(CanvasTest, WrappedHeightMatchesWhatIsDrawn) {
     EXPECT_LE(box.y1, 10 + height);
     EXPECT_GT(box.y1, 10 + height - line);
     // At a scale the measure scales too.
-    EXPECT_NEAR(overlay_.measureWrappedHeight(paragraph, 300.0f, 2, 2.0f), 2.0f * height, 0.01f);
-    EXPECT_EQ(overlay_.measureWrappedHeight(paragraph, 0.0f, 2, 1.0f), 0.0f);
-    EXPECT_EQ(overlay_.measureTextWidth("", 2, 1.0f), 0.0f);
-    EXPECT_NEAR(overlay_.measureTextWidth("AB", 2, 2.0f),
-                2.0f * overlay_.measureTextWidth("AB", 2, 1.0f), 0.01f);
+    EXPECT_NEAR(overlay_.measureWrappedHeight(paragraph, 300.0f, TextStyle::Regular14, 2.0f),
+                2.0f * height, 0.01f);
+    EXPECT_EQ(overlay_.measureWrappedHeight(paragraph, 0.0f, TextStyle::Regular14, 1.0f), 0.0f);
+    EXPECT_EQ(overlay_.measureTextWidth("", TextStyle::Regular14, 1.0f), 0.0f);
+    EXPECT_NEAR(overlay_.measureTextWidth("AB", TextStyle::Regular14, 2.0f),
+                2.0f * overlay_.measureTextWidth("AB", TextStyle::Regular14, 1.0f), 0.01f);
     // Trailing white space counts.
-    EXPECT_GT(overlay_.measureTextWidth("AB  ", 2, 1.0f), overlay_.measureTextWidth("AB", 2, 1.0f));
+    EXPECT_GT(overlay_.measureTextWidth("AB  ", TextStyle::Regular14, 1.0f),
+              overlay_.measureTextWidth("AB", TextStyle::Regular14, 1.0f));
 }
 
 TEST_F(CanvasTest, ShapesLandWhereQueued) {
@@ -306,7 +322,8 @@ TEST_F(CanvasTest, CircleClipsConfineTheShapesAfterThem) {
     overlay_.pushCircleClip(100, 100, 30);
     overlay_.addPolygon(square, 4, 0, red);
     // Left open: the clip ends with the shape queue, and the text is not clipped by it.
-    overlay_.addText("TEXT", {220, 80, 90, 40}, 0, 0, kWhite, 1.0f, false);
+    overlay_.addText("TEXT", {220, 80, 90, 40}, TextStyle::Bold26, TextAlign::Leading, kWhite, 1.0f,
+                     false);
     overlay_.flush();
     EXPECT_EQ(alpha(100, 100), 255);
     EXPECT_EQ(alpha(100, 60), 0);
@@ -327,7 +344,8 @@ TEST_F(CanvasTest, CrescentCutsItsDisc) {
 
 TEST_F(CanvasTest, TextLiesOverTheShapesOfItsFlush) {
     // Queued first, the text is still drawn over the black square queued after it.
-    overlay_.addText("MMMM", {100, 80, 120, 40}, 0, 1, kWhite, 1.0f, false);
+    overlay_.addText("MMMM", {100, 80, 120, 40}, TextStyle::Bold26, TextAlign::Centre, kWhite, 1.0f,
+                     false);
     const ShapePoint square[4] = {{90, 70}, {230, 70}, {230, 130}, {90, 130}};
     overlay_.addPolygon(square, 4, 0, Color{0, 0, 0, 1});
     overlay_.flush();
@@ -342,7 +360,8 @@ TEST_F(CanvasTest, TextLiesOverTheShapesOfItsFlush) {
 
 TEST_F(CanvasTest, CurrencyAmountsShowACoin) {
     const Color white{1, 1, 1, 1};
-    overlay_.addText("250 BURST", {20, 20, 200, 40}, 0, 0, white, 1.0f, false);
+    overlay_.addText("250 BURST", {20, 20, 200, 40}, TextStyle::Bold26, TextAlign::Leading, white,
+                     1.0f, false);
     overlay_.flush();
     // The coin is gold: red above blue, where the word would have been white.
     int stride = 0;
@@ -357,7 +376,7 @@ TEST_F(CanvasTest, CurrencyAmountsShowACoin) {
     }
     EXPECT_GT(gold, 10);
     EXPECT_GT(whiteInk, 10);  // the amount
-    const float plain = overlay_.measureTextWidth("250 BURST", 0, 1.0f);
+    const float plain = overlay_.measureTextWidth("250 BURST", TextStyle::Bold26, 1.0f);
     // The word takes the room of one placeholder only: no white ink far to the right.
     const Ink box = ink();
     EXPECT_LT(box.x1, 20 + plain);

@@ -43,7 +43,7 @@ TEST(UiWidgets, DropdownRowsAndSelection) {
     EXPECT_EQ(texts[3].text, "ORE");
     EXPECT_FLOAT_EQ(texts[3].colour.r, 0.35f);
     EXPECT_EQ(texts[4].text, "12");
-    EXPECT_EQ(texts[4].align, 2);
+    EXPECT_EQ(texts[4].align, TextAlign::Trailing);
 }
 
 TEST(UiWidgets, MaskedFieldShowsStarsAndABlinkingCaret) {
@@ -76,8 +76,8 @@ TEST(UiWidgets, ScreenFrameMetricsAndScanLine) {
 
 TEST(UiWidgets, RadialSegmentIsTwoArcs) {
     GameClient client;
-    drawRadialMenuSegment(&client, {0, 0, 200, 200}, {0.0f, 1.0f, 0.2f, 0.45f}, 2, kButtonHover,
-                          Color{0, 1, 0, 1});
+    drawRadialMenuSegment(&client, {0, 0, 200, 200}, {0.0f, 1.0f, 0.2f, 0.45f}, 2,
+                          ButtonState::Hover, Color{0, 1, 0, 1});
     const auto& s = client.textOverlay.queuedShapes();
     ASSERT_EQ(s.size(), 2u);
     EXPECT_TRUE(s[0].isArc);

@@ -60,7 +60,8 @@ TEST_F(OverlayGpuTest, TrianglesLieUnderTheOverlayOfTheirLayer) {
 
 TEST_F(OverlayGpuTest, TextIsDrawnOnTheTarget) {
     clear(0.0f, 0.0f, 0.0f);
-    client_.textOverlay.addText("MMM", {0, 0, 64, 48}, 0, 1, Color{1, 1, 1, 1}, 1.0f, false);
+    client_.textOverlay.addText("MMM", {0, 0, 64, 48}, TextStyle::Bold26, TextAlign::Centre,
+                                Color{1, 1, 1, 1}, 1.0f, false);
     client_.textOverlay.flush();
     int lit = 0;
     for (int y = 0; y < kHeight; ++y)

@@ -36,7 +36,8 @@ void drawStyles(TextOverlay& o) {
     for (int style = 0; style < 8; ++style) {
         const std::string label =
             "Style " + std::to_string(style) + "  The pilot docks at the Nexus 0123456789";
-        o.addText(label, {20, y, 560, 34}, static_cast<TextStyle>(style), 0, white, 1.0f, false);
+        o.addText(label, {20, y, 560, 34}, static_cast<TextStyle>(style), TextAlign::Leading, white,
+                  1.0f, false);
         y += 36;
     }
     const Color soft{0.7f, 0.8f, 0.9f, 1.0f};
@@ -49,18 +50,24 @@ void drawStyles(TextOverlay& o) {
                            {box.x + box.width, box.y + box.height},
                            {box.x, box.y + box.height}};
         o.addPolygon(c, 4, 1.0f, frame);
-        o.addText(names[a], box, 4, static_cast<TextAlign>(a), soft, 1.0f, false);
+        o.addText(names[a], box, TextStyle::Semibold14, static_cast<TextAlign>(a), soft, 1.0f,
+                  false);
     }
     o.addText(
         "Wrapped: salvage containers drift for a while after a wreck breaks up; tow them "
         "before the raiders do, or their contents are lost with them.",
-        {20, 352, 360, 80}, 2, 0, soft, 1.0f, true);
-    o.addText("SALE COMPLETE  +1,250 BURST", {20, 440, 360, 30}, 6, 0, white, 1.0f, false);
-    o.addText("Balance 98,400 Burst", {20, 470, 360, 30}, 1, 0, white, 1.0f, false);
-    o.addFittedText("FITTED INTO A SMALL BOX", {400, 440, 160, 24}, 0, white, 1.0f);
-    o.addScaledText("Scaled for 1080", {400, 470, 300, 40}, 1, 0, white, 1080.0f);
-    o.addText("\xFF bad bytes", {20, 500, 300, 24}, 2, 0, Color{1, 0.5f, 0.5f, 1}, 1.0f, false);
-    o.addText("OSTRAVEL \xE2\x88\xBF LOGIN REQUIRED", {20, 524, 400, 24}, 2, 0, white, 1.0f, false);
+        {20, 352, 360, 80}, TextStyle::Regular14, TextAlign::Leading, soft, 1.0f, true);
+    o.addText("SALE COMPLETE  +1,250 BURST", {20, 440, 360, 30}, TextStyle::Semibold18,
+              TextAlign::Leading, white, 1.0f, false);
+    o.addText("Balance 98,400 Burst", {20, 470, 360, 30}, TextStyle::Regular16, TextAlign::Leading,
+              white, 1.0f, false);
+    o.addFittedText("FITTED INTO A SMALL BOX", {400, 440, 160, 24}, TextStyle::Bold26, white, 1.0f);
+    o.addScaledText("Scaled for 1080", {400, 470, 300, 40}, TextStyle::Regular16,
+                    TextAlign::Leading, white, 1080.0f);
+    o.addText("\xFF bad bytes", {20, 500, 300, 24}, TextStyle::Regular14, TextAlign::Leading,
+              Color{1, 0.5f, 0.5f, 1}, 1.0f, false);
+    o.addText("OSTRAVEL \xE2\x88\xBF LOGIN REQUIRED", {20, 524, 400, 24}, TextStyle::Regular14,
+              TextAlign::Leading, white, 1.0f, false);
 }
 
 void drawShapes(TextOverlay& o) {
@@ -112,9 +119,9 @@ void drawWidgets(GameClient* c) {
     field.focused = 1;
     drawTextField(c, {840, 660, 260, 34}, "PILOT NAME", "Vega", field, false, 720, "16 MAX");
     drawRadialMenuSegment(c, {1110, 620, 100, 100}, {-1.5707964f, 1.2f, 0.15f, 0.45f}, 0,
-                          kButtonHover, Color{0.35f, 1, 1, 1});
-    drawRadialMenuSegment(c, {1110, 620, 100, 100}, {0.0f, 1.2f, 0.15f, 0.45f}, 2, kButtonNormal,
-                          Color{0.35f, 1, 1, 1});
+                          ButtonState::Hover, Color{0.35f, 1, 1, 1});
+    drawRadialMenuSegment(c, {1110, 620, 100, 100}, {0.0f, 1.2f, 0.15f, 0.45f}, 2,
+                          ButtonState::Normal, Color{0.35f, 1, 1, 1});
     drawPixelText(c, "PIXEL FONT 0123 !?", {20, 600}, 3.0f, Color{1.0f, 0.72f, 0.2f, 1.0f});
     drawScreenFrame(c, {20, 650, 560, 55});
     flushAllLayers(c);
@@ -149,8 +156,8 @@ TEST_F(ScreenshotPage, DrawsEverySampleAndSavesIt) {
     drawShapes(o);
     drawRingGauge(&client, {680, 280}, 30, 5, 0.62f, Color{0.4f, 1, 0.5f, 1},
                   Color{0.2f, 0.25f, 0.3f, 1});
-    drawTextInRect(&client, "62 %", {650, 250, 60, 60}, {0, 0, 1, 1}, 4, Color{1, 1, 1, 1}, 1,
-                   false);
+    drawTextInRect(&client, "62 %", {650, 250, 60, 60}, {0, 0, 1, 1}, TextStyle::Semibold14,
+                   Color{1, 1, 1, 1}, TextAlign::Centre, false);
     flushAllLayers(&client);
     drawWidgets(&client);
     flushAllLayers(&client);
