@@ -236,28 +236,37 @@ void TextOverlay::releaseTarget() {
     target_ = nullptr;
 }
 
+// Each queue position keeps the string and point list it had the last time a flush used it. A
+// frame flushes many times with different queues, but a frame like the one before it puts the
+// same items at the same positions, so from its second frame on every buffer is already long
+// enough and nothing is allocated.
 TextItem& TextOverlay::nextText() {
+    const size_t position = texts_.size();
     TextItem& item = texts_.emplace_back();
-    if (!spareStrings_.empty()) {
-        item.text = std::move(spareStrings_.back());
-        spareStrings_.pop_back();
-        item.text.clear();
-    }
+    if (position < spareStrings_.size()) item.text = std::move(spareStrings_[position]);
     return item;
 }
 
 ShapeItem& TextOverlay::nextShape() {
-    return shapes_.emplace_back();
+    const size_t position = shapes_.size();
+    ShapeItem& shape = shapes_.emplace_back();
+    if (position < sparePoints_.size()) {
+        shape.points = std::move(sparePoints_[position]);
+        shape.points.clear();
+    }
+    return shape;
 }
 
 void TextOverlay::recycleQueues() {
-    // Kept in reverse so that the next frame's first item gets this frame's first string back:
-    // a frame like this one then finds every string already long enough.
-    for (auto it = texts_.rbegin(); it != texts_.rend(); ++it) {
-        if (it->text.capacity() > 15) spareStrings_.push_back(std::move(it->text));
+    if (spareStrings_.size() < texts_.size()) spareStrings_.resize(texts_.size());
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        if (texts_[i].text.capacity() > spareStrings_[i].capacity())
+            spareStrings_[i] = std::move(texts_[i].text);
     }
-    for (auto it = shapes_.rbegin(); it != shapes_.rend(); ++it) {
-        if (it->points.capacity() > 0) sparePoints_.push_back(std::move(it->points));
+    if (sparePoints_.size() < shapes_.size()) sparePoints_.resize(shapes_.size());
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        if (shapes_[i].points.capacity() > sparePoints_[i].capacity())
+            sparePoints_[i] = std::move(shapes_[i].points);
     }
     texts_.clear();
     shapes_.clear();
@@ -366,11 +375,6 @@ void TextOverlay::addLine(float x1, float y1, float x2, float y2, float width,
     if (!(width > 0.0f)) return;
     ShapeItem& s = nextShape();
     s.strokeWidth = width, s.colour = colour;
-    if (!sparePoints_.empty()) {
-        s.points = std::move(sparePoints_.back());
-        sparePoints_.pop_back();
-        s.points.clear();
-    }
     s.points.push_back({x1, y1});
     s.points.push_back({x2, y2});
 }
@@ -380,10 +384,6 @@ void TextOverlay::addPolygon(const ShapePoint* points, size_t count, float strok
     if (points == nullptr || count < 3) return;
     ShapeItem& s = nextShape();
     s.strokeWidth = strokeWidth, s.colour = colour;
-    if (!sparePoints_.empty()) {
-        s.points = std::move(sparePoints_.back());
-        sparePoints_.pop_back();
-    }
     s.points.assign(points, points + count);
 }
 
@@ -392,10 +392,6 @@ void TextOverlay::addPolyline(const ShapePoint* points, size_t count, float widt
     if (points == nullptr || count < 2 || !(width > 0.0f)) return;
     ShapeItem& s = nextShape();
     s.strokeWidth = width, s.colour = colour, s.openPath = true;
-    if (!sparePoints_.empty()) {
-        s.points = std::move(sparePoints_.back());
-        sparePoints_.pop_back();
-    }
     s.points.assign(points, points + count);
 }
 

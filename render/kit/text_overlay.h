@@ -198,8 +198,8 @@ private:
     std::array<const platform::TextFormat*, kTextFormatCount> formats_{};
     std::vector<TextItem> texts_;
     std::vector<ShapeItem> shapes_;
-    // Strings and point lists of emptied queue entries, kept with their capacity so that a frame
-    // like the one before it allocates nothing.
+    // Strings and point lists of emptied queue entries by queue position, kept with their
+    // capacity so that a frame like the one before it allocates nothing.
     std::vector<std::string> spareStrings_;
     std::vector<std::vector<ShapePoint>> sparePoints_;
     std::string currencyText_;

@@ -2,27 +2,8 @@
 // their strings and point lists are reused, and the layouts come from the cache.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "tests/support/allocation_counter.h"
 #include "tests/text/canvas_fixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace halcyra {
 namespace {
@@ -50,10 +31,10 @@ TEST_F(CanvasTest, AnIdleFrameAllocatesNothing) {
         queueFrame(overlay_);
         ASSERT_TRUE(overlay_.flush());
     }
-    const long before = gAllocations.load();
+    const int64_t before = testing::heapAllocations();
     queueFrame(overlay_);
     ASSERT_TRUE(overlay_.flush());
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(testing::heapAllocations() - before, 0);
 }
 
 }  // namespace

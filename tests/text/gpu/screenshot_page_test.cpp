@@ -22,6 +22,7 @@
 #include "render/text_helpers.h"
 #include "render/ui_widgets.h"
 #include "shell/main_window.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/gpu_fixture.h"
 
 namespace halcyra {
@@ -32,10 +33,19 @@ constexpr int kHeight = 720;
 
 void drawStyles(TextOverlay& o) {
     const Color white{0.92f, 0.95f, 1.0f, 1.0f};
+    static constexpr const char* kLabels[8] = {
+        "Style 0  The pilot docks at the Nexus 0123456789",
+        "Style 1  The pilot docks at the Nexus 0123456789",
+        "Style 2  The pilot docks at the Nexus 0123456789",
+        "Style 3  The pilot docks at the Nexus 0123456789",
+        "Style 4  The pilot docks at the Nexus 0123456789",
+        "Style 5  The pilot docks at the Nexus 0123456789",
+        "Style 6  The pilot docks at the Nexus 0123456789",
+        "Style 7  The pilot docks at the Nexus 0123456789",
+    };
     float y = 16;
     for (int style = 0; style < 8; ++style) {
-        const std::string label =
-            "Style " + std::to_string(style) + "  The pilot docks at the Nexus 0123456789";
+        const char* label = kLabels[style];
         o.addText(label, {20, y, 560, 34}, static_cast<TextStyle>(style), TextAlign::Leading, white,
                   1.0f, false);
         y += 36;
@@ -147,9 +157,8 @@ protected:
     }
 };
 
-TEST_F(ScreenshotPage, DrawsEverySampleAndSavesIt) {
-    GameClient& client = client_;
-    client.clientClock = 1.3f;
+// Every sample of the page, as one frame draws it.
+void drawPage(GameClient& client) {
     platform::clearTarget(client.device, 0.05f, 0.07f, 0.11f, 1.0f);
     TextOverlay& o = client.textOverlay;
     drawStyles(o);
@@ -161,6 +170,12 @@ TEST_F(ScreenshotPage, DrawsEverySampleAndSavesIt) {
     flushAllLayers(&client);
     drawWidgets(&client);
     flushAllLayers(&client);
+}
+
+TEST_F(ScreenshotPage, DrawsEverySampleAndSavesIt) {
+    GameClient& client = client_;
+    client.clientClock = 1.3f;
+    drawPage(client);
     std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
     ASSERT_TRUE(platform::readTargetPixels(client.device, 0, 0, kWidth, kHeight, rgba.data()));
     ASSERT_TRUE(platform::savePixelsPng("text_overlay_page.png", rgba.data(), kWidth, kHeight));
@@ -168,6 +183,24 @@ TEST_F(ScreenshotPage, DrawsEverySampleAndSavesIt) {
     auto at = [&](int x, int y) { return rgba.data() + (static_cast<size_t>(y) * kWidth + x) * 4; };
     EXPECT_GT(at(680, 60)[2], 200);  // the cyan disc
     EXPECT_GT(at(680, 60)[1], 150);
+}
+
+// The interface redraws every frame; a frame like the one before it must not touch the heap,
+// even with its clock moving (the badge pulses, the scan line runs). The first frames lay out
+// what is new, among them both phases of the text field's blinking caret.
+TEST_F(ScreenshotPage, ARepeatedPageAllocatesNothingAfterTheFirstFrame) {
+    GameClient& client = client_;
+    const float clocks[] = {1.3f, 1.9f, 2.5f, 3.1f, 3.7f};  // the caret shows at 1.9 and 2.5
+    client.clientClock = clocks[0];
+    drawPage(client);
+    client.clientClock = clocks[1];
+    drawPage(client);
+    for (int frame = 2; frame < 5; ++frame) {
+        client.clientClock = clocks[frame];
+        const int64_t before = testing::heapAllocations();
+        drawPage(client);
+        EXPECT_EQ(testing::heapAllocations() - before, 0) << "frame " << frame;
+    }
 }
 
 }  // namespace
