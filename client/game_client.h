@@ -1,4 +1,11 @@
 #pragma once
+// client/: the floor every game subsystem stands on. It holds the one object with all client
+// state and the plain records its members need; no behaviour beyond construction. A group's types
+// live in a small header beside the code that owns them and are included here, so this file reads
+// as the table of contents of the client's state.
+// May include: the lower libraries (platform/, rules/, net/, update/), render/kit/, and the type
+// headers of the game folders.
+//
 // The one object that holds all client state. The program entry builds it once; every subsystem
 // receives it by pointer. Members are laid out in groups, in the order their owners expect them;
 // each group's members arrive with the code that owns them.

@@ -1,4 +1,7 @@
 #pragma once
+// hud/: the in-flight HUD, comms and charts, and the companion window's frame.
+// May include: client/, the other game folders and the shell's services, the lower libraries.
+//
 // Drawing the companion window on the second display.
 
 namespace halcyra {

@@ -1,4 +1,8 @@
 #pragma once
+// net/: the game-server client and the game protocol: framing, decoders, transfers and senders.
+// May include: net/, rules/ and platform/transport/ (and the system resolver and libsodium).
+// Never the game code.
+//
 // The game-server client: the only object through which the rest of the client talks to the
 // game server. A facade over a private Impl that owns the connection, the connection and login
 // state, the request counters and all replicated server state.

@@ -1,4 +1,9 @@
 #pragma once
+// render/: graphics start-up, the texture catalogue, the client's geometry and picture pipelines,
+// the frame composer, layout and the widget kit. Everything here that needs no client state is in
+// kit/ and takes its own objects.
+// May include: client/, the other game folders and the shell's services, the lower libraries.
+//
 // Drawing one whole frame of the main window.
 
 namespace halcyra {

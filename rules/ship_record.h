@@ -1,4 +1,8 @@
 #pragma once
+// rules/: catalogues, items, cargo and vault, ship records, fitting, performance and prices, as
+// pure functions over records that the client, the tools and the tests share.
+// May include: rules/ only (no platform module, no game code).
+//
 // The ship record (one ship and everything aboard), hangar entries and the pilot's stored
 // assets, with their byte layouts and the validity rules every received or stored record
 // must pass. A record that fails is dropped whole by its caller; nothing is repaired.

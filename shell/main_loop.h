@@ -1,7 +1,11 @@
 #pragma once
-// The top of the client program: start-up, the main loop and the shutdown. Nothing below the
-// program shell includes this header; the services the game code calls around the main window
-// are in main_window.h.
+// shell/: the program shell: entry, main loop, window procedure, the services around the main
+// window, settings and the device passkey file, audio, and the hand-over to the updater.
+// May include: everything of the client. Its top (this header and window_proc.h) is included by
+// the shell alone; the game subsystems call only its services.
+//
+// The top of the client program: start-up, the main loop and the shutdown. The services the game
+// code calls around the main window are in main_window.h.
 
 namespace halcyra {
 

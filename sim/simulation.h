@@ -1,4 +1,8 @@
 #pragma once
+// sim/: the world as it runs each frame: flight, combat, zones, missions, commands and notices,
+// and the application of what the server reports.
+// May include: client/, the other game folders and the shell's services, the lower libraries.
+//
 // The per-frame simulation of the client.
 
 namespace halcyra {

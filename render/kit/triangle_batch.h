@@ -1,4 +1,8 @@
 #pragma once
+// render/kit/: drawing that needs no client state: the triangle batch and its primitives, the
+// picture pipeline's vertex format and draw call, the text overlay and the block-pixel font.
+// May include: render/kit/, rules/, platform/. Never the client.
+//
 // Flat-coloured triangles in pixels of a target, collected in one list and drawn in one call per
 // layer. This layer knows nothing of the client: it draws into whatever batch and target size it
 // is given, so the widgets, the updater-style tools and the tests can use it alone.
