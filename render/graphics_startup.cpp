@@ -35,7 +35,7 @@ bool createGraphicsDevice(GameClient* client) {
         std::fprintf(stderr, "Ostravel: no GL device: %s\n", reason.c_str());
         std::fflush(stderr);
         return setGraphicsError(
-            client, "Unable to create a Direct3D 11 hardware or software device.", code);
+            client, "Unable to create an OpenGL 3.3 hardware or software device.", code);
     }
     client->warp = platform::gpuDeviceInfo(client->device).software ? 1 : 0;
     return true;
@@ -108,7 +108,7 @@ bool initGraphics(GameClient* client, platform::Window* window, bool startup) {
     reserveFrameLists(client);
     if (!resizeMainTarget(client)) return false;
     if (!client->textOverlay.attachToSwapChain(client->device, client->hwnd)) {
-        return setGraphicsError(client, "Unable to initialize the DirectWrite UI text overlay.",
+        return setGraphicsError(client, "Unable to initialize the Pango UI text overlay.",
                                 0x80004005u);
     }
     if (startup) loadSettings(client);

@@ -101,8 +101,7 @@ bool uploadPicture(GameClient* client, const std::filesystem::path& path, Decode
     picture->levels.clear();
     picture->levels.shrink_to_fit();
     if (texture == nullptr)
-        return setGraphicsError(client, "Direct3D could not create a required texture.",
-                                createCode);
+        return setGraphicsError(client, "OpenGL could not create a required texture.", createCode);
     platform::releaseTexture(*slot);
     *slot = texture;
     return true;

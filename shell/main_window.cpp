@@ -19,15 +19,13 @@ bool resizeMainTarget(GameClient* client) {
     client->clientWidth = width;
     client->clientHeight = height;
     if (!platform::bindWindowTarget(client->device, client->hwnd, &width, &height)) {
-        return setGraphicsError(client, "Direct3D could not access the display buffer.",
-                                0x80004005u);
+        return setGraphicsError(client, "OpenGL could not access the display buffer.", 0x80004005u);
     }
     client->clientWidth = width;
     client->clientHeight = height;
     if (client->textOverlay.textContext() != nullptr &&
         !client->textOverlay.retarget(client->hwnd)) {
-        return setGraphicsError(client, "DirectWrite could not resize the UI text overlay.",
-                                0x80004005u);
+        return setGraphicsError(client, "Pango could not resize the UI text overlay.", 0x80004005u);
     }
     return true;
 }

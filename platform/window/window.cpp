@@ -299,9 +299,11 @@ bool initWindowing(std::string* error) {
     if (s.initialised) return true;
     // Desktop sessions only, unless a driver is asked for by name (the tests' offscreen driver):
     // without a display the client must fail to start, not take over the console's framebuffer.
+    // An empty variable counts as unset. SDL would read it as "try every driver" and settle on an
+    // invisible one, so the choice is made with a priority that outranks the environment.
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (requested == nullptr || *requested == '\0')
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
-// DirectWrite's "no limit" box for measuring; kept so the fitted scale reads the same way.
+// The "no limit" box for measuring; kept so the fitted scale reads the same way on every system.
 constexpr float kMeasureBox = 10000.0f;
 constexpr Color kCoinColour{0.69f, 0.60f, 0.42f, 1.0f};
 // Antialiased edges reach a pixel past the geometry.
