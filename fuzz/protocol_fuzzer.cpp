@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "net/economy_messages.h"
 #include "net/message_framing.h"
 #include "net/pilot_messages.h"
@@ -18,10 +18,7 @@
 namespace {
 
 using namespace halcyra;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzing::require;
 
 bool decodeAny(MessageType type, std::span<const uint8_t> m) {
     switch (type) {

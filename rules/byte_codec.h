@@ -101,9 +101,12 @@ private:
     bool failed_ = false;
 };
 
-// 64-bit FNV-1a with the standard offset basis; sale and cargo fingerprints use it.
+// 64-bit FNV-1a with the standard offset basis; sale fingerprints use it.
 inline constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;
 inline constexpr uint64_t kFnvPrime = 1099511628211ull;
+// The program's own offset basis (not the published one). The cargo fingerprint starts from it
+// because the server computes that fingerprint the same way and compares the two.
+inline constexpr uint64_t kProgramFnvOffsetBasis = 0x14650FB0739D0383ull;
 
 inline uint64_t fnv1aAppend(uint64_t state, std::span<const uint8_t> bytes) {
     for (uint8_t b : bytes) {

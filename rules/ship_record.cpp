@@ -378,7 +378,7 @@ uint64_t saleCandidateHash(const PilotStorage& storage, int32_t index, const Ite
 }
 
 uint64_t cargoHash(const ShipRecord& ship) {
-    uint64_t h = kFnvOffsetBasis;
+    uint64_t h = kProgramFnvOffsetBasis;
     const uint8_t count = ship.cargoCount;
     h = fnv1aAppend(h, std::span<const uint8_t>(&count, 1));
     const int used = count < kCargoStackLimit ? count : kCargoStackLimit;
@@ -386,7 +386,7 @@ uint64_t cargoHash(const ShipRecord& ship) {
         h = fnv1aAppend(h, encodeItemRecord(ship.cargo[static_cast<size_t>(i)]));
     for (uint32_t r : ship.resources)
         h = fnv1aAppendU32(h, r);
-    return h;
+    return h == 0 ? 1 : h;
 }
 
 }  // namespace halcyra

@@ -138,7 +138,8 @@ bool isValidShipName(const std::array<char, kShipNameBytes>& name);
 // else the hangar bay `index`; 0 for a bay out of range or empty, never 0 otherwise.
 uint64_t saleCandidateHash(const PilotStorage& storage, int32_t index, const ItemRecord* item);
 
-// Fingerprint of a ship's cargo: count, used stacks and the four resource amounts.
+// Fingerprint of a ship's cargo: count, used stacks and the four resource amounts; never 0.
+// The server computes the same value to tell whether a request still matches the hold.
 uint64_t cargoHash(const ShipRecord& ship);
 
 }  // namespace halcyra

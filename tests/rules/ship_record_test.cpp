@@ -341,6 +341,63 @@ TEST(PilotStorage, SaleCandidateHash) {
     EXPECT_EQ(saleCandidateHash(p, 0, &item), h);
 }
 
+// The cargo fingerprint straight from the record's bytes: the program's FNV-1a basis, the count
+// byte at 410, the used 15-byte stacks from 411 and the four resource amounts at 32, 0 taken as 1.
+uint64_t cargoFoldOfBytes(const ShipRecord& s) {
+    const auto b = encodeShipRecord(s);
+    uint64_t h = 0x14650FB0739D0383ull;
+    const auto fold = [&h](uint8_t byte) { h = (h ^ byte) * 0x100000001B3ull; };
+    fold(b[410]);
+    for (size_t i = 0; i < size_t{b[410]} * 15; ++i)
+        fold(b[411 + i]);
+    for (size_t i = 0; i < 16; ++i)
+        fold(b[32 + i]);
+    return h;
+}
+
+TEST(ShipRecord, CargoHashIsTheProgramsFnvFoldOfCountStacksAndResources) {
+    struct Case {
+        const char* name;
+        std::function<void(ShipRecord&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"empty hold", [](ShipRecord&) {}},
+        {"resources only",
+         [](ShipRecord& s) {
+             s.resources = {1, 0x01020304, 60000, 7};
+         }},
+        {"two stacks",
+         [](ShipRecord& s) {
+             s.cargoCount = 2;
+             s.cargo[0] = ammoStack(41, 700);
+             s.cargo[1] = moduleItem(20, 77, 31);
+             s.resources = {1500, 0, 0, 999};
+         }},
+        {"full hold",
+         [](ShipRecord& s) {
+             s.cargoCount = kCargoStackLimit;
+             for (int i = 0; i < kCargoStackLimit; ++i)
+                 s.cargo[static_cast<size_t>(i)] = ammoStack(47, static_cast<uint16_t>(i + 1));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShipRecord s = validShip(1);
+        c.change(s);
+        EXPECT_EQ(cargoHash(s), cargoFoldOfBytes(s));
+    }
+    // Fixed: the count byte and sixteen zero bytes from the program's basis.
+    EXPECT_EQ(cargoHash(validShip(1)), 0x1D68BE8548CE35D9ull);
+}
+
+TEST(ShipRecord, CargoHashOfAFoldEndingAtZeroIsOne) {
+    ShipRecord s = validShip(1);
+    // Amounts chosen so that the fold over an empty hold ends exactly at 0.
+    s.resources = {0x1F0A0338, 0x7F023D03, 0x0007037E, 0x00010102};
+    ASSERT_EQ(cargoFoldOfBytes(s), 0u);
+    EXPECT_EQ(cargoHash(s), 1u);
+}
+
 TEST(ShipRecord, CargoHashSeesCargoChanges) {
     ShipRecord s = validShip(1);
     const uint64_t empty = cargoHash(s);
