@@ -24,6 +24,18 @@ function(halcyra_library target)
   target_link_libraries(${target} PUBLIC halcyra_options ${ARG_DEPS})
 endfunction()
 
+# halcyra_game_library()
+# Declares the client's one game library; the game folders then add their sources to it.
+function(halcyra_game_library)
+  pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+  add_library(halcyra_game STATIC)
+  target_link_libraries(halcyra_game PUBLIC halcyra_options
+    halcyra_render_kit halcyra_net halcyra_update halcyra_rules
+    halcyra_platform_window halcyra_platform_gpu halcyra_platform_text halcyra_platform_image
+    halcyra_platform_audio halcyra_platform_protect halcyra_platform_files halcyra_platform_process
+    halcyra_platform_debug PkgConfig::SODIUM)
+endfunction()
+
 # halcyra_game_sources()
 # Adds the .cpp files directly inside the calling folder to the client's one game library. The
 # game subsystems call each other in both directions (the simulation runs the network step, which

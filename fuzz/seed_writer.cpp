@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/protect/protect.h"
 #include "platform/transport/secure_session.h"
-#include "shell/game_client.h"
+#include "client/game_client.h"
 #include "shell/module_hotkeys.h"
 #include "shell/passkey_file.h"
 #include "shell/settings.h"

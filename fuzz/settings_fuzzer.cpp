@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "shell/game_client.h"
+#include "client/game_client.h"
 #include "shell/module_hotkeys.h"
 #include "shell/settings.h"
 
