@@ -17,9 +17,10 @@ namespace {
 
 fuzzing::ScratchFolder* scratch = nullptr;
 
-// The loader makes room for the whole picture the header declares before it reads a pixel (up
-// to 4 GiB). Larger declarations are skipped: they would only spend the run's time and memory
-// on clearing buffers that a few bytes of pixel data never fill.
+// The loader makes room for the whole picture the header declares before it reads a pixel, up to
+// what the file's bytes could hold once inflated (a thousand times its size and more). Larger
+// declarations are skipped: they would only spend the run's time and memory on clearing buffers
+// that a few bytes of pixel data never fill.
 constexpr uint64_t kLargestPixelCount = uint64_t{1} << 18;
 
 uint32_t bigEndian32(const uint8_t* p) {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "client/game_client.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/protect/protect.h"
 #include "platform/transport/secure_session.h"
-#include "client/game_client.h"
 #include "shell/module_hotkeys.h"
 #include "shell/passkey_file.h"
 #include "shell/settings.h"

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
 #include "client/game_client.h"
+#include "fuzz/fuzz_support.h"
 #include "shell/module_hotkeys.h"
 #include "shell/settings.h"
 

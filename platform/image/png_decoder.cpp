@@ -102,6 +102,17 @@ bool decodePng(const std::filesystem::path& path, DecodedImage* image, ImageErro
         *code = kFailure;
         return false;
     }
+    // A header can declare gigabytes in a few bytes. Deflate expands at most 1032 times and a pixel
+    // takes at least one bit, so a file this size cannot hold more pixels than this: a larger
+    // declaration is pixel data cut short, found before the buffer for it is made.
+    std::error_code sizeError;
+    const uint64_t fileBytes = std::filesystem::file_size(path, sizeError);
+    const uint64_t mostPixels = sizeError ? 0 : fileBytes * 1032u * 8u;
+    if (static_cast<uint64_t>(width) * height > mostPixels) {
+        *error = ImageError::PixelsUndecodable;
+        *code = kFailure;
+        return false;
+    }
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4u, 0);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y)

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -150,6 +152,31 @@ TEST_F(ImageLoaderTest, FailuresNameTheirCause) {
         const std::string bytes = ss.str();
         std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     }
+    // A small picture whose header is made to declare 30000 x 30000 pixels (3.6 GB of RGBA).
+    const fs::path hugeDeclared = folder_ / "huge_declared.png";
+    {
+        writePng(hugeDeclared, 8, 2, PNG_COLOR_TYPE_RGBA, 8, std::vector<uint8_t>(8 * 2 * 4, 9));
+        std::fstream f(hugeDeclared, std::ios::in | std::ios::out | std::ios::binary);
+        uint8_t ihdr[17] = {'I', 'H', 'D', 'R'};  // type and data, as the checksum covers them
+        f.seekg(12);
+        f.read(reinterpret_cast<char*>(ihdr), 17);
+        const uint8_t side[4] = {0x00, 0x00, 0x75, 0x30};  // 30000, big-endian
+        std::memcpy(ihdr + 4, side, 4);
+        std::memcpy(ihdr + 8, side, 4);
+        uint32_t crc = 0xFFFFFFFFu;
+        for (const uint8_t byte : ihdr) {
+            crc ^= byte;
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        const uint8_t crcBytes[4] = {static_cast<uint8_t>(crc >> 24),
+                                     static_cast<uint8_t>(crc >> 16),
+                                     static_cast<uint8_t>(crc >> 8), static_cast<uint8_t>(crc)};
+        f.seekp(12);
+        f.write(reinterpret_cast<const char*>(ihdr), 17);
+        f.write(reinterpret_cast<const char*>(crcBytes), 4);
+    }
     const fs::path headerOnly = folder_ / "header_only.png";
     std::ofstream(headerOnly, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8);
 
@@ -162,13 +189,20 @@ TEST_F(ImageLoaderTest, FailuresNameTheirCause) {
         {folder_, "A required image is missing or unreadable:\n\n" + folder_.string()},
         {truncated, "A required image could not be decoded.\n\nError: 0x80004005"},
         {headerOnly, "A required image frame could not be decoded.\n\nError: 0x80004005"},
+        {hugeDeclared, "A required image could not be decoded.\n\nError: 0x80004005"},
     };
     for (const Case& c : cases) {
         platform::GpuTexture* slot = nullptr;
         client_.startupError.clear();
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
         EXPECT_FALSE(loadImageTexture(&client_, c.path, &slot, 0));
         EXPECT_EQ(client_.startupError, c.text);
         EXPECT_EQ(slot, nullptr);
+        // A damaged file fails without first making room for what its header claims.
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << c.path;  // kilobytes
     }
 }
 
