@@ -1,5 +1,6 @@
 #include "updater/install_transaction.h"
 
+#include <cerrno>
 #include <set>
 
 #include "platform/files/files.h"
@@ -109,7 +110,7 @@ bool rollBackPath(const fs::path& install, const fs::path& source, const fs::pat
         countFileOperation(journal);
         return true;
     }
-    // Never saved, so never replaced or moved.
+    // Never saved, or already put back: the old file stands.
     if (!present(saved)) return true;
     if (present(installed)) {
         if (platform::isSameFile(installed, saved)) {
@@ -177,9 +178,10 @@ bool canRollBack(const fs::path& install, const fs::path& source, const fs::path
         if (!refuseReparsePoints(install, planned.path)) return false;
         if (planned.change == PlannedChange::Add || present(backup / planned.path)) continue;
         if (!present(install / planned.path)) return false;
-        // Not saved, or already put back: the old file stands only while the new one is in the
-        // source folder, not yet renamed over it or moved back there.
-        if (planned.change == PlannedChange::Replace && !present(source / planned.path))
+        // Not saved, so not replaced: new files are renamed in only once every old one is saved.
+        // Or saved and put back by an earlier rollback, which first returned the new file to the
+        // source folder. A file recorded as replaced with neither copy left has lost its old file.
+        if (contents.installed.count(planned.path) != 0 && !present(source / planned.path))
             return false;
     }
     return true;
