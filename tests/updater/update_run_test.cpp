@@ -532,7 +532,7 @@ TEST_F(UpdateRun, TheUnpackedSizeIsTheSumOfEveryEntry) {
     EXPECT_EQ(snapshot(install), expectedNewFolder());
 }
 
-TEST_F(UpdateRun, RecoveryAloneTouchesAWholeFolderNot) {
+TEST_F(UpdateRun, RecoveryAloneLeavesAWholeFolderAlone) {
     std::vector<std::string> arguments = localArguments(false);
     arguments.push_back("--recover");
     const ProgramRun run = runUpdaterProgram(arguments, root.path);
