@@ -100,6 +100,7 @@ void shutdownClient(GameClient* client) {
 }
 
 int runClient() {
+    if (recoverInterruptedUpdateAtStartup()) return 0;
     if (checkForUpdateAtStartup()) return 0;
 
     std::string reason;

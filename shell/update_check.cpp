@@ -1,9 +1,12 @@
 #include "shell/update_check.h"
 
+#include "platform/files/files.h"
+#include "platform/process/process.h"
 #include "platform/window/window.h"
 #include "update/https_transfer.h"
 #include "update/update_addresses.h"
 #include "update/update_text.h"
+#include "update/work_folder.h"
 
 namespace halcyra {
 namespace {
@@ -92,6 +95,41 @@ bool checkForUpdateAtStartup(const StartupUpdateCheck& check) {
 
 bool checkForUpdateAtStartup() {
     return checkForUpdateAtStartup(builtInStartupUpdateCheck());
+}
+
+bool recoverInterruptedUpdateAtStartup(const StartupUpdateCheck& check) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path program =
+        !check.clientProgram.empty() ? check.clientProgram : fs::read_symlink("/proc/self/exe", ec);
+    if (ec || program.empty()) return false;
+    const fs::path gameFolder = program.parent_path();
+    if (!update::interruptedInstallPending(gameFolder)) return false;
+
+    const UpdateMessageBox messageBox =
+        check.messageBox != nullptr ? check.messageBox : showMessageBox;
+    // The running client was started from this very file; the recovery may put the other build's
+    // client in its place.
+    platform::FileIdentity before;
+    platform::FileIdentity after;
+    const bool identified = platform::identifyFile(program, before);
+    std::string error;
+    const bool recovered = runUpdateRecoveryFor(program, kClientRelease, error);
+    if (!recovered) {
+        messageBox(updaterFailedText(error, check.websiteHost), "Ostravel Update Failed",
+                   platform::MB_ICONERROR);
+        return false;
+    }
+    if (identified && platform::identifyFile(program, after) && before == after) return false;
+    int code = 0;
+    if (platform::spawnDetached(program, {program.string()}, gameFolder, code)) return true;
+    messageBox(update::appendSystemError("Unable to relaunch Ostravel", code),
+               "Ostravel Update Failed", platform::MB_ICONERROR);
+    return false;
+}
+
+bool recoverInterruptedUpdateAtStartup() {
+    return recoverInterruptedUpdateAtStartup(builtInStartupUpdateCheck());
 }
 
 }  // namespace halcyra

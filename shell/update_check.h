@@ -2,6 +2,7 @@
 // The client's side of updating: the check at start-up and the hand-over to the updater.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@ struct StartupUpdateCheck {
     ManifestFetch fetch = nullptr;          // null: fetchManifest at manifestAddress
     UpdateMessageBox messageBox = nullptr;  // null: platform message boxes
     UpdaterStart startUpdater = nullptr;    // null: startUpdater
+    std::filesystem::path clientProgram;    // empty: this process's program (/proc/self/exe)
 };
 
 StartupUpdateCheck builtInStartupUpdateCheck();
@@ -31,5 +33,13 @@ StartupUpdateCheck builtInStartupUpdateCheck();
 // the player declined an update the server requires).
 bool checkForUpdateAtStartup(const StartupUpdateCheck& check);
 bool checkForUpdateAtStartup();
+
+// Runs first at start-up: an update that was cut short (killed, power lost) may have left the
+// game folder with files of two builds. When its journal is there, the updater finishes or rolls
+// back that install, and this waits for it. True when the process must end now: the folder then
+// holds another build of the client than the one running, and that one was started instead. A
+// recovery that fails is shown, and the client goes on.
+bool recoverInterruptedUpdateAtStartup(const StartupUpdateCheck& check);
+bool recoverInterruptedUpdateAtStartup();
 
 }  // namespace halcyra

@@ -16,6 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTempFolderPrefix = "halcyra-updater-";
+// The updater prints one error line; anything longer is cut.
+constexpr std::size_t kRecoveryOutputLimit = 65536;
 
 std::string updaterName() {
     return std::string(update::kUpdaterExecutableName);
@@ -43,36 +45,42 @@ void removeCopy(const fs::path& folder) {
     fs::remove_all(folder, ec);
 }
 
-}  // namespace
-
-bool startUpdaterFor(const fs::path& clientProgram, uint32_t release, std::string& error) {
-    const fs::path gameFolder = clientProgram.parent_path();
+// A private copy of the game folder's updater: a fresh 0700 folder, so nobody else can put a
+// program where the copy is about to run from. On failure nothing is left behind.
+bool prepareUpdaterCopy(const fs::path& clientProgram, fs::path& copyFolder, fs::path& copy,
+                        std::string& error) {
     // The updater is given the folder to replace; only an absolute one names it for certain.
     if (!clientProgram.is_absolute() || !clientProgram.has_filename()) {
         error = update::appendSystemError("Unable to locate the game executable", EINVAL);
         return false;
     }
-    const fs::path updater = gameFolder / update::kUpdaterExecutableName;
+    const fs::path updater = clientProgram.parent_path() / update::kUpdaterExecutableName;
     if (!isShippedUpdater(updater, error)) return false;
-
-    // A fresh 0700 folder: nobody else can put a program where the copy is about to run from.
-    fs::path copyFolder;
     int code = 0;
     if (!platform::makePrivateTempFolder(kTempFolderPrefix, copyFolder, code)) {
         error = update::appendSystemError("Unable to locate the temporary folder", code);
         return false;
     }
-    const uint32_t processId = platform::currentProcessId();
-    const fs::path copy = copyFolder / (updaterName() + "-" + std::to_string(processId));
+    copy = copyFolder / (updaterName() + "-" + std::to_string(platform::currentProcessId()));
     if (!platform::copyRegularFile(updater, copy, false, code) ||
         !platform::setProgramMode(copy, true, code)) {
         error = update::appendSystemError("Unable to prepare the temporary updater", code);
         removeCopy(copyFolder);
         return false;
     }
+    return true;
+}
 
+}  // namespace
+
+bool startUpdaterFor(const fs::path& clientProgram, uint32_t release, std::string& error) {
+    fs::path copyFolder;
+    fs::path copy;
+    if (!prepareUpdaterCopy(clientProgram, copyFolder, copy, error)) return false;
+    const fs::path gameFolder = clientProgram.parent_path();
     const std::vector<std::string> arguments =
-        update::updaterArgumentVector(copy, gameFolder, processId, release);
+        update::updaterArgumentVector(copy, gameFolder, platform::currentProcessId(), release);
+    int code = 0;
     if (!platform::spawnDetached(copy, arguments, gameFolder, code)) {
         error = update::appendSystemError("Unable to start " + updaterName(), code);
         removeCopy(copyFolder);
@@ -81,6 +89,33 @@ bool startUpdaterFor(const fs::path& clientProgram, uint32_t release, std::strin
     // The copy stays until the system clears its temporary folder at the next start: the
     // updater may still be loading from it when this process ends.
     return true;
+}
+
+bool runUpdateRecoveryFor(const fs::path& clientProgram, uint32_t release, std::string& error) {
+    fs::path copyFolder;
+    fs::path copy;
+    if (!prepareUpdaterCopy(clientProgram, copyFolder, copy, error)) return false;
+    const fs::path gameFolder = clientProgram.parent_path();
+    // No process to wait for: this client waits for the updater instead.
+    std::vector<std::string> arguments =
+        update::updaterArgumentVector(copy, gameFolder, 0, release);
+    arguments.emplace_back("--recover");
+    std::string output;
+    const platform::CapturedRun run =
+        platform::runCaptured(copy, arguments, gameFolder, kRecoveryOutputLimit, output);
+    removeCopy(copyFolder);
+    if (!run.started) {
+        error = update::appendSystemError("Unable to start " + updaterName(), run.startError);
+        return false;
+    }
+    if (run.exitCode == 0) return true;
+    // The updater's last line is its error text.
+    while (!output.empty() && output.back() == '\n')
+        output.pop_back();
+    error = output.substr(output.rfind('\n') + 1);
+    if (error.empty())
+        error = updaterName() + " ended with exit code " + std::to_string(run.exitCode) + ".";
+    return false;
 }
 
 bool startUpdater(uint32_t release, std::string& error) {

@@ -17,6 +17,12 @@ inline constexpr uint32_t kClientRelease = 228;
 bool startUpdaterFor(const std::filesystem::path& clientProgram, uint32_t release,
                      std::string& error);
 
+// Runs the updater's recovery of an interrupted install in the game folder of clientProgram and
+// waits for it: a private copy with --recover finishes the install or rolls it back. True when
+// the folder holds one whole build again; otherwise error holds the updater's text.
+bool runUpdateRecoveryFor(const std::filesystem::path& clientProgram, uint32_t release,
+                          std::string& error);
+
 // The same for this process, located through /proc/self/exe.
 bool startUpdater(uint32_t release, std::string& error);
 

@@ -27,6 +27,9 @@ inline constexpr std::string_view kStagingFolderName = "staging";
 inline constexpr std::string_view kBackupFolderName = "backup";
 inline constexpr std::string_view kTransferFileName = "transfer.txt";
 inline constexpr std::string_view kInventoryFileName = "inventory.txt";
+// Present only while an install is under way: a run or a client start that finds it finishes or
+// rolls back the interrupted install before anything else.
+inline constexpr std::string_view kJournalFileName = "install.journal";
 
 // Size limits in bytes.
 inline constexpr std::uint64_t kManifestLimit = 8192;
@@ -34,6 +37,11 @@ inline constexpr std::uint64_t kManagedListLimit = 131072;
 inline constexpr std::uint64_t kInventoryLimit = 393216;
 inline constexpr std::uint64_t kPackageSizeLimit = 536870912;
 inline constexpr std::uint64_t kInventoryTotalLimit = 2147483648ULL;
+// What a complete package may unpack to: the same bound as the release's files on the
+// incremental road, four times the package limit.
+inline constexpr std::uint64_t kUnpackedSizeLimit = kInventoryTotalLimit;
+// A plan of both lists' paths and one record per installed file.
+inline constexpr std::uint64_t kJournalLimit = 1048576;
 inline constexpr std::size_t kManagedPathLimit = 1024;
 inline constexpr std::size_t kInventoryRecordLimit = 1024;
 inline constexpr std::size_t kSafePathLengthLimit = 240;

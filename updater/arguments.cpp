@@ -10,9 +10,9 @@
 namespace halcyra::updater {
 namespace {
 
-constexpr std::array<std::string_view, 7> kValueOptions{
-    "--install",      "--current",        "--parent",          "--manifest-file",
-    "--package-file", "--inventory-file", "--object-directory"};
+constexpr std::array<std::string_view, 8> kValueOptions{
+    "--install",      "--current",        "--parent",           "--manifest-file",
+    "--package-file", "--inventory-file", "--object-directory", "--test-kill-after"};
 
 }  // namespace
 
@@ -39,6 +39,10 @@ bool parseArguments(const std::vector<std::string>& arguments, Arguments& parsed
         }
         if (name == "--test-no-ui") {
             parsed.testWithoutWindow = true;
+            continue;
+        }
+        if (name == "--recover") {
+            parsed.recover = true;
             continue;
         }
         if (!name.starts_with("--") || i + 1 >= arguments.size() ||
@@ -70,6 +74,12 @@ bool parseArguments(const std::vector<std::string>& arguments, Arguments& parsed
     copy("--package-file", parsed.packageFile);
     copy("--inventory-file", parsed.inventoryFile);
     copy("--object-directory", parsed.objectDirectory);
+    if (const auto kill = options.find("--test-kill-after"); kill != options.end()) {
+        if (!parseDecimalArgument(kill->second, parsed.testKillAfter)) {
+            error = "The updater command line is invalid.";
+            return false;
+        }
+    }
     for (const auto& [name, value] : options) {
         if (std::find(kValueOptions.begin(), kValueOptions.end(), name) == kValueOptions.end()) {
             error = "The updater command line contains an unknown option.";

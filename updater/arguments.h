@@ -19,6 +19,12 @@ struct Arguments {
     std::uint32_t currentRelease = 0;
     bool noRelaunch = false;
     bool testWithoutWindow = false;
+    // --recover: only finish or roll back an install that was interrupted, without a window; the
+    // client runs this at start-up, waits for it and shows its outcome itself.
+    bool recover = false;
+    // --test-kill-after <n>, for tests only: the updater ends itself with SIGKILL right after the
+    // n-th file operation of an install or a recovery. 0: never.
+    std::uint32_t testKillAfter = 0;
 };
 
 // arguments[0] is the program. Flags are set as they are read, so a caller can tell whether

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
         printLine(stderr, "Ostravel Updater: " + error);
         return 2;
     }
-    if (parsed.testWithoutWindow) {
+    // A recovery is waited for by the client, which shows its outcome itself.
+    if (parsed.testWithoutWindow || parsed.recover) {
         const int exitCode = runUpdate(parsed, error, {}, productionEnvironment());
         if (exitCode != 0) printLine(stderr, error);
         return exitCode;

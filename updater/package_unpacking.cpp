@@ -9,11 +9,38 @@
 #include "update/update_text.h"
 
 namespace halcyra::updater {
+namespace {
+
+std::string tooLargeText(std::uint64_t limit) {
+    constexpr std::uint64_t kMiB = 1048576;
+    constexpr std::uint64_t kGiB = 1024 * kMiB;
+    const std::string amount = limit % kGiB == 0   ? std::to_string(limit / kGiB) + " GiB"
+                               : limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB"
+                                                   : std::to_string(limit) + " bytes";
+    return "The update archive unpacks to more than " + amount + ".";
+}
+
+// The fields of a listing line, split at runs of blanks.
+std::string_view field(std::string_view line, std::size_t index) {
+    for (;;) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string_view::npos) return {};
+        line.remove_prefix(start);
+        const std::size_t end = line.find(' ');
+        if (index == 0) return line.substr(0, end);
+        if (end == std::string_view::npos) return {};
+        line.remove_prefix(end);
+        --index;
+    }
+}
+
+}  // namespace
 
 bool runArchiveTool(const std::filesystem::path& tool, const std::vector<std::string>& arguments,
-                    const std::filesystem::path& folder, std::string& output, std::string& error) {
-    const platform::CapturedRun run =
-        platform::runCaptured(tool, arguments, folder, update::kArchiveOutputLimit, output);
+                    const std::filesystem::path& folder, std::string& output, std::string& error,
+                    std::uint64_t fileSizeLimit) {
+    const platform::CapturedRun run = platform::runCaptured(
+        tool, arguments, folder, update::kArchiveOutputLimit, output, fileSizeLimit);
     if (run.captureFailed) {
         error = "Unable to capture the archive tool output.";
         return false;
@@ -25,6 +52,10 @@ bool runArchiveTool(const std::filesystem::path& tool, const std::vector<std::st
     }
     if (run.excessive) {
         error = "The archive tool returned excessive output.";
+        return false;
+    }
+    if (run.fileSizeExceeded) {
+        error = tooLargeText(fileSizeLimit);
         return false;
     }
     if (run.exitCode != 0) {
@@ -52,6 +83,33 @@ bool checkArchiveListing(std::string_view listing, std::string& error) {
     if (count == 0) {
         error = "The update archive is empty.";
         return false;
+    }
+    return true;
+}
+
+bool checkUnpackedSize(std::string_view listing, std::uint64_t limit, std::string& error) {
+    std::uint64_t total = 0;
+    while (!listing.empty()) {
+        const std::string_view line = update::takeLine(listing);
+        if (line.empty()) continue;
+        // Mode, links, owner, group, then the size; a device has "major,minor" there and no data.
+        const std::string_view size = field(line, 4);
+        const std::size_t comma = size.find(',');
+        std::uint64_t bytes = 0;
+        std::uint64_t number = 0;
+        if (comma != std::string_view::npos &&
+            update::parseDecimal64(size.substr(0, comma), number) &&
+            update::parseDecimal64(size.substr(comma + 1), number))
+            continue;
+        if (!update::parseDecimal64(size, bytes)) {
+            error = "The update archive listing could not be read.";
+            return false;
+        }
+        if (bytes > limit - total) {
+            error = tooLargeText(limit);
+            return false;
+        }
+        total += bytes;
     }
     return true;
 }

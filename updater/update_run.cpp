@@ -9,6 +9,7 @@
 #include "update/managed_file_list.h"
 #include "update/update_constants.h"
 #include "update/update_text.h"
+#include "update/work_folder.h"
 #include "updater/incremental_update.h"
 #include "updater/install_transaction.h"
 #include "updater/package_unpacking.h"
@@ -99,7 +100,7 @@ bool obtainManifest(const Arguments& arguments, update::Manifest& manifest, std:
     return true;
 }
 
-bool checkInstallFolder(Arguments& arguments, std::string& error) {
+bool locateInstallFolder(Arguments& arguments, std::string& error) {
     const auto fail = [&error] {
         update::setErrorOnce(error, "This is not a writable Ostravel portable installation.");
         return false;
@@ -113,10 +114,19 @@ bool checkInstallFolder(Arguments& arguments, std::string& error) {
     arguments.installFolder = canonical;
     const auto folderStatus = std::filesystem::symlink_status(canonical, ec);
     if (ec || !std::filesystem::is_directory(folderStatus)) return fail();
+    return true;
+}
+
+bool checkInstallFolder(Arguments& arguments, std::string& error) {
+    if (!locateInstallFolder(arguments, error)) return false;
+    std::error_code ec;
     for (const std::string_view name : {update::kClientExecutableName,
                                         update::kUpdaterExecutableName, update::kManagedListName}) {
-        const auto status = std::filesystem::symlink_status(canonical / name, ec);
-        if (ec || !std::filesystem::is_regular_file(status)) return fail();
+        const auto status = std::filesystem::symlink_status(arguments.installFolder / name, ec);
+        if (ec || !std::filesystem::is_regular_file(status)) {
+            update::setErrorOnce(error, "This is not a writable Ostravel portable installation.");
+            return false;
+        }
     }
     return true;
 }
@@ -138,8 +148,24 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
     RunReport& outcome = report != nullptr ? *report : ignored;
     outcome = RunReport{};
 
-    if (!checkInstallFolder(arguments, error)) return kExitInstallFolder;
+    if (!locateInstallFolder(arguments, error)) return kExitInstallFolder;
     const std::filesystem::path& install = arguments.installFolder;
+    TransactionJournal journal;
+    journal.file = update::installJournalOf(install);
+    journal.stopAfter = arguments.testKillAfter;
+    // Before the folder is judged or its work folder cleared: an install that was cut short
+    // leaves the installation one whole build again, or stops the run with its backup kept.
+    if (update::interruptedInstallPending(install)) {
+        reportProgress(progress, "Recovering from an interrupted update...", 5);
+        // The client that started this run must be gone before its files change.
+        if (!waitForGame(arguments, error, environment)) return kExitParentWait;
+    }
+    if (!recoverInterruptedInstall(install, journal, error)) {
+        outcome.previousBuildIntact = false;
+        return kExitRecovery;
+    }
+    if (arguments.recover) return kExitSuccess;
+    if (!checkInstallFolder(arguments, error)) return kExitInstallFolder;
 
     reportProgress(progress, "Checking the alpha channel...", 5);
     update::Manifest manifest;
@@ -153,7 +179,7 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
         return relaunchGame(arguments, error) ? kExitSuccess : kExitCurrentRelaunch;
     }
 
-    const std::filesystem::path work = install / update::kWorkFolderName;
+    const std::filesystem::path work = update::workFolderOf(install);
     const std::filesystem::path staging = work / update::kStagingFolderName;
     const std::filesystem::path backup = work / update::kBackupFolderName;
     const std::filesystem::path package = work / update::kPackageFileName;
@@ -220,12 +246,15 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
         std::string output;
         if (!runArchiveTool(tool, platform::archiveListArguments(tool, package), work, output,
                             error) ||
-            !checkArchiveListing(output, error))
+            !checkArchiveListing(output, error) ||
+            !runArchiveTool(tool, platform::archiveSizeListArguments(tool, package), work, output,
+                            error) ||
+            !checkUnpackedSize(output, environment.unpackedSizeLimit, error))
             return kExitListing;
 
         reportProgress(progress, "Unpacking updated game files...", 81);
         if (!runArchiveTool(tool, platform::archiveExtractArguments(tool, package, staging), work,
-                            output, error))
+                            output, error, environment.unpackedSizeLimit))
             return kExitExtraction;
         int code = 0;
         platform::writeFileAtomically(
@@ -255,7 +284,7 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
     reportProgress(progress, "Installing the new release...", 94);
     if (!backupReady) return kExitInstall;
     InstallRecord record;
-    if (!installFiles(install, staging, backup, oldList, newList, error, record)) {
+    if (!installFiles(install, staging, backup, oldList, newList, error, record, journal)) {
         if (!record.undoComplete) {
             outcome.previousBuildIntact = false;
             error += kNotRestored;
@@ -271,12 +300,7 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
         return kExitSuccess;
     }
 
-    // Only what the forward transaction took out of the installation goes back into it.
-    update::ManagedFileList restored;
-    restored.paths = record.backedUp;
-    std::string restoreError;
-    InstallRecord reverse;
-    if (!installFiles(install, backup, staging, newList, restored, restoreError, reverse)) {
+    if (!restorePreviousBuild(install, staging, backup, record, journal)) {
         outcome.previousBuildIntact = false;
         error += kNotRestored;
     }

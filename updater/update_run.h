@@ -32,6 +32,7 @@ enum UpdateExit : int {
     kExitParentWait = 26,
     kExitInstall = 27,
     kExitRelaunch = 28,
+    kExitRecovery = 29,  // an interrupted install could be neither finished nor rolled back
 };
 
 struct RunReport {
@@ -44,6 +45,9 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
 
 bool obtainManifest(const Arguments& arguments, update::Manifest& manifest, std::string& error,
                     const UpdateEnvironment& environment);
+// Makes the install folder absolute and canonical; false unless it is a folder (not a link).
+bool locateInstallFolder(Arguments& arguments, std::string& error);
+// The located folder holds the client, the updater and the managed-file list as regular files.
 bool checkInstallFolder(Arguments& arguments, std::string& error);
 bool relaunchGame(const Arguments& arguments, std::string& error);
 

@@ -14,6 +14,7 @@ UpdateEnvironment productionEnvironment() {
     environment.manifestAddress = std::string(update::builtInManifestAddress());
     environment.archiveTool = platform::archiveToolPath();
     environment.parentWaitMs = update::kParentWaitMs;
+    environment.unpackedSizeLimit = update::kUnpackedSizeLimit;
     return environment;
 }
 

@@ -20,6 +20,7 @@ struct UpdateEnvironment {
     std::string manifestAddress;
     std::filesystem::path archiveTool;
     std::uint32_t parentWaitMs = 0;
+    std::uint64_t unpackedSizeLimit = 0;  // what a complete package may unpack to, in bytes
 };
 
 UpdateEnvironment productionEnvironment();

@@ -13,6 +13,11 @@ std::vector<std::string> archiveListArguments(const std::filesystem::path& tool,
     return {tool.string(), "-tf", package.string()};
 }
 
+std::vector<std::string> archiveSizeListArguments(const std::filesystem::path& tool,
+                                                  const std::filesystem::path& package) {
+    return {tool.string(), "--numeric-owner", "-tvf", package.string()};
+}
+
 std::vector<std::string> archiveExtractArguments(const std::filesystem::path& tool,
                                                  const std::filesystem::path& package,
                                                  const std::filesystem::path& folder) {

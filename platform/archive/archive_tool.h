@@ -14,6 +14,10 @@ std::filesystem::path archiveToolPath();
 // not applied.
 std::vector<std::string> archiveListArguments(const std::filesystem::path& tool,
                                               const std::filesystem::path& package);
+// The verbose listing, one line an entry: mode, links, owner and group as numbers (never names
+// from the package, which could hold blanks), then the size that extraction will write.
+std::vector<std::string> archiveSizeListArguments(const std::filesystem::path& tool,
+                                                  const std::filesystem::path& package);
 std::vector<std::string> archiveExtractArguments(const std::filesystem::path& tool,
                                                  const std::filesystem::path& package,
                                                  const std::filesystem::path& folder);

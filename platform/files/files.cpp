@@ -50,12 +50,34 @@ bool openOutputFile(OutputFile& file, const std::filesystem::path& path, int& co
     return true;
 }
 
+bool openAppendFile(OutputFile& file, const std::filesystem::path& path, int& code) {
+    closeQuietly(file.fd);
+    file.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (file.fd < 0) {
+        code = errno;
+        return false;
+    }
+    return true;
+}
+
 bool writeOutputFile(OutputFile& file, const void* bytes, std::size_t count, int& code) {
     if (file.fd < 0) {
         code = EBADF;
         return false;
     }
     return writeAll(file.fd, bytes, count, code);
+}
+
+bool syncOutputFile(OutputFile& file, int& code) {
+    if (file.fd < 0) {
+        code = EBADF;
+        return false;
+    }
+    if (::fdatasync(file.fd) != 0) {
+        code = errno;
+        return false;
+    }
+    return true;
 }
 
 bool closeOutputFile(OutputFile& file, int& code) {
@@ -154,6 +176,47 @@ bool moveReplacing(const std::filesystem::path& from, const std::filesystem::pat
         return false;
     }
     return true;
+}
+
+bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to, int& code) {
+    int result = ::link(from.c_str(), to.c_str());
+    if (result != 0 && errno == EEXIST) {
+        if (isSameFile(from, to)) return true;
+        if (::unlink(to.c_str()) == 0) result = ::link(from.c_str(), to.c_str());
+    }
+    if (result == 0) return true;
+    const int error = errno;
+    // FAT and exFAT, common on removable drives, have no hard links.
+    if (error == EPERM || error == EXDEV || error == EMLINK || error == EOPNOTSUPP)
+        return copyRegularFile(from, to, true, code);
+    code = error;
+    return false;
+}
+
+bool syncFile(const std::filesystem::path& path, int& code) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        code = errno;
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    if (!ok) code = errno;
+    ::close(fd);
+    return ok;
+}
+
+bool identifyFile(const std::filesystem::path& path, FileIdentity& identity) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return false;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    return true;
+}
+
+bool isSameFile(const std::filesystem::path& first, const std::filesystem::path& second) {
+    FileIdentity a;
+    FileIdentity b;
+    return identifyFile(first, a) && identifyFile(second, b) && a == b;
 }
 
 bool isLinkPath(const std::filesystem::path& path) {

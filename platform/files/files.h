@@ -21,7 +21,11 @@ struct OutputFile {
 
 // Creates or truncates path for writing.
 bool openOutputFile(OutputFile& file, const std::filesystem::path& path, int& code);
+// Opens an existing file to add to its end.
+bool openAppendFile(OutputFile& file, const std::filesystem::path& path, int& code);
 bool writeOutputFile(OutputFile& file, const void* bytes, std::size_t count, int& code);
+// Flushes what was written to the disk and keeps the file open.
+bool syncOutputFile(OutputFile& file, int& code);
 // Flushes to the disk and closes; a full disk or quota shows here at the latest.
 bool closeOutputFile(OutputFile& file, int& code);
 
@@ -35,6 +39,24 @@ bool copyRegularFile(const std::filesystem::path& from, const std::filesystem::p
 
 // Renames from over to; across file systems it copies, syncs and then removes from.
 bool moveReplacing(const std::filesystem::path& from, const std::filesystem::path& to, int& code);
+
+// Gives the file at from a second name, to (an existing to is replaced), so that a later rename
+// over from leaves it whole under to. On a file system without hard links, a synced copy.
+bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to, int& code);
+
+// Flushes a file's data to the disk; never through a link.
+bool syncFile(const std::filesystem::path& path, int& code);
+
+// Which file a path names: device and inode, links not followed.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+bool identifyFile(const std::filesystem::path& path, FileIdentity& identity);
+
+// True when both paths name one file; false when either cannot be read.
+bool isSameFile(const std::filesystem::path& first, const std::filesystem::path& second);
 
 // lstat: true only when path itself is a symbolic link (a status that cannot be read is not).
 bool isLinkPath(const std::filesystem::path& path);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -51,6 +52,24 @@ struct SpawnAttributes {
     bool ok = false;
 };
 
+// posix_spawn cannot give the child a limit of its own, so this process's soft limit is lowered
+// for the moment of the spawn and the child inherits it. Callers write no large file from another
+// thread meanwhile.
+struct FileSizeLimitForChild {
+    explicit FileSizeLimitForChild(std::uint64_t limit) {
+        if (limit == 0 || ::getrlimit(RLIMIT_FSIZE, &saved) != 0) return;
+        if (saved.rlim_cur != RLIM_INFINITY && saved.rlim_cur <= limit) return;
+        rlimit lowered = saved;
+        lowered.rlim_cur = static_cast<rlim_t>(limit);
+        active = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimitForChild() {
+        if (active) ::setrlimit(RLIMIT_FSIZE, &saved);
+    }
+    rlimit saved{};
+    bool active = false;
+};
+
 int spawnProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                  SpawnActions& spawn, pid_t& pid) {
     SpawnAttributes attributes;
@@ -94,12 +113,17 @@ bool spawnInto(const std::filesystem::path& program, const std::vector<std::stri
     return true;
 }
 
+// The raw wait status; -1 when the child cannot be awaited.
 int waitForChild(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return 1;
+        if (errno != EINTR) return -1;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return status;
+}
+
+int exitCodeOf(int status) {
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 std::int64_t monotonicMs() {
@@ -113,7 +137,7 @@ std::int64_t monotonicMs() {
 CapturedRun runCaptured(const std::filesystem::path& program,
                         const std::vector<std::string>& arguments,
                         const std::filesystem::path& folder, std::size_t outputLimit,
-                        std::string& output) {
+                        std::string& output, std::uint64_t fileSizeLimit) {
     CapturedRun run;
     output.clear();
     int pipeFds[2] = {-1, -1};
@@ -124,7 +148,12 @@ CapturedRun runCaptured(const std::filesystem::path& program,
     SpawnActions spawn;
     int result = prepareActions(spawn, folder, pipeFds[1]);
     pid_t pid = -1;
+    // Only a limit of ours tells that the program wrote more than it was allowed; one this
+    // process inherited is the system's (a quota, a full disk), reported like any failure.
+    bool ownLimit = false;
     if (result == 0) {
+        const FileSizeLimitForChild limit(fileSizeLimit);
+        ownLimit = limit.active;
         result = spawnProgram(program, arguments, spawn, pid);
     }
     ::close(pipeFds[1]);
@@ -150,7 +179,10 @@ CapturedRun runCaptured(const std::filesystem::path& program,
         output.append(chunk, static_cast<std::size_t>(count));
     }
     ::close(pipeFds[0]);
-    run.exitCode = waitForChild(pid);
+    const int status = waitForChild(pid);
+    run.exitCode = exitCodeOf(status);
+    run.fileSizeExceeded =
+        ownLimit && status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
     return run;
 }
 
@@ -222,6 +254,11 @@ void stopChild(ChildProcess& child) {
 
 void ignoreFileSizeSignal() {
     ::signal(SIGXFSZ, SIG_IGN);
+}
+
+void killCurrentProcess() {
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(128 + SIGKILL);
 }
 
 std::uint32_t currentProcessId() {

@@ -16,14 +16,16 @@ struct CapturedRun {
     bool excessive = false;  // output passed the limit; the program was killed
     int exitCode = 1;        // 1 when it did not end normally
     bool captureFailed = false;
+    bool fileSizeExceeded = false;  // ended by the fileSizeLimit given (SIGXFSZ)
 };
 
 // Runs program with arguments (argv[0] is the program path) in folder; standard output and
-// standard error both go into output, at most outputLimit bytes.
+// standard error both go into output, at most outputLimit bytes. A fileSizeLimit other than 0
+// caps every file the program writes at that many bytes (RLIMIT_FSIZE).
 CapturedRun runCaptured(const std::filesystem::path& program,
                         const std::vector<std::string>& arguments,
                         const std::filesystem::path& folder, std::size_t outputLimit,
-                        std::string& output);
+                        std::string& output, std::uint64_t fileSizeLimit = 0);
 
 // Starts program (argv[0] included in arguments) in folder and does not wait for it.
 bool spawnDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
@@ -51,6 +53,10 @@ void stopChild(ChildProcess& child);
 
 // A file-size limit then fails the write with EFBIG instead of ending the process.
 void ignoreFileSizeSignal();
+
+// Ends this process at once with SIGKILL, exactly as a kill from outside would: no clean-up,
+// no handlers. Only for tests that must stop a program at a chosen point.
+[[noreturn]] void killCurrentProcess();
 
 std::uint32_t currentProcessId();
 bool runningAsRoot();

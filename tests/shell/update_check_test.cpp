@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <sstream>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "client/game_client.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"
+#include "tests/updater/support/game_folder.h"
 
 namespace halcyra {
 namespace {
@@ -582,6 +584,115 @@ TEST_F(UpdaterHandOverTest, TheRunningClientLooksBesideItsOwnProgram) {
     EXPECT_FALSE(launchUpdater(error));
     EXPECT_EQ(error, "ZEVUpdater is missing from this game folder.");
     EXPECT_TRUE(tempIsEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The start-up recovery of an update that was cut short, with the real updater on real folders.
+
+std::mutex recoveryBoxesMutex;
+std::vector<std::string> recoveryBoxes;
+
+int recordRecoveryBox(std::string_view text, std::string_view caption, uint32_t) {
+    const std::lock_guard<std::mutex> lock(recoveryBoxesMutex);
+    recoveryBoxes.push_back(std::string(caption) + ": " + std::string(text));
+    return platform::IDOK;
+}
+
+class StartupRecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        recoveryBoxes.clear();
+        ASSERT_TRUE(testing::publishLocally(local, newRelease));
+    }
+
+    // The old release and a file of the pilot's, in a folder of its own.
+    fs::path prepareGame(const std::string& name) const {
+        const fs::path game = root.path / name / "game";
+        testing::installRelease(game, oldRelease);
+        writeFile(game / "screenshots/shot.png", "the pilot's own file");
+        return game;
+    }
+    // Which build the folder holds, or "" when it is not one whole build.
+    std::string buildOf(const fs::path& game) const {
+        testing::FileMap files = testing::snapshot(game);
+        if (files.erase("screenshots/shot.png") != 1) return "";
+        if (files == newRelease.files) return "229";
+        if (files == oldRelease.files) return "228";
+        return "";
+    }
+    StartupUpdateCheck startIn(const fs::path& game) const {
+        StartupUpdateCheck check;
+        check.clientProgram = game / "HalcyraArena";
+        check.messageBox = recordRecoveryBox;
+        return check;
+    }
+
+    testing::MemoryFolder root;
+    fs::path local = root.path / "local";
+    testing::ReleaseFiles oldRelease =
+        testing::makeSmallRelease(228, {{"old-only.dat", "dropped later"}});
+    testing::ReleaseFiles newRelease =
+        testing::makeSmallRelease(229, {{"assets/new/extra.dat", "added"}});
+};
+
+TEST_F(StartupRecoveryTest, AtEveryFileOperationTheNextStartGetsOneWholeBuild) {
+    const auto stops = testing::forEveryStopPoint([this](int n) {
+        const fs::path game = prepareGame("stop-" + std::to_string(n));
+        return testing::StopPointResult{
+            testing::runUpdaterStoppedAfter(testing::localUpdateArguments(game, local), n,
+                                            game.parent_path()),
+            ""};
+    });
+    ASSERT_GE(stops.size(), 17u);
+    // One start after the other: a copy of the updater that one thread is writing cannot be
+    // started while another thread forks.
+    for (std::size_t i = 0; i < stops.size() && stops[i].stopped; ++i) {
+        SCOPED_TRACE("stopped after " + std::to_string(i + 1) + " operations");
+        const fs::path game = root.path / ("stop-" + std::to_string(i + 1)) / "game";
+        const std::string clientBefore = readFile(game / "HalcyraArena");
+
+        const bool ended = recoverInterruptedUpdateAtStartup(startIn(game));
+
+        const std::string build = buildOf(game);
+        EXPECT_NE(build, "");
+        EXPECT_FALSE(fs::exists(game / ".zev-update/install.journal"));
+        // The client that goes on is the folder's own: when the recovery put the other build's
+        // client in place, that one is started instead of this one.
+        EXPECT_EQ(ended, readFile(game / "HalcyraArena") != clientBefore);
+        const fs::path launched = game.parent_path() / "launched.log";
+        if (ended) {
+            ASSERT_TRUE(testing::waitForFile(launched));
+            EXPECT_EQ(readFile(launched), build + "\n");
+        }
+    }
+    EXPECT_TRUE(recoveryBoxes.empty()) << recoveryBoxes.front();
+}
+
+TEST_F(StartupRecoveryTest, WithoutAJournalNothingRuns) {
+    const fs::path game = prepareGame("whole");
+    fs::remove(game / "ZEVUpdater");
+    EXPECT_FALSE(recoverInterruptedUpdateAtStartup(startIn(game)));
+    EXPECT_TRUE(recoveryBoxes.empty());
+}
+
+TEST_F(StartupRecoveryTest, ARecoveryThatFailsIsShownAndTheGameGoesOn) {
+    const fs::path game = prepareGame("damaged");
+    const std::string journal = "ZEV-INSTALL/1\nnot what the updater writes\n";
+    writeFile(game / ".zev-update/install.journal", journal);
+    const testing::FileMap before = testing::snapshot(game);
+    EXPECT_FALSE(recoverInterruptedUpdateAtStartup(startIn(game)));
+    ASSERT_EQ(recoveryBoxes.size(), 1u);
+    EXPECT_EQ(recoveryBoxes[0],
+              "Ostravel Update Failed: The record of an interrupted update is damaged, so the game "
+              "folder was left as it is. The files the update replaced are kept in .zev-update.");
+    EXPECT_EQ(testing::snapshot(game), before);
+    EXPECT_EQ(readFile(game / ".zev-update/install.journal"), journal);
+
+    fs::remove(game / "ZEVUpdater");
+    EXPECT_FALSE(recoverInterruptedUpdateAtStartup(startIn(game)));
+    ASSERT_EQ(recoveryBoxes.size(), 2u);
+    EXPECT_EQ(recoveryBoxes[1],
+              "Ostravel Update Failed: ZEVUpdater is missing from this game folder.");
 }
 
 }  // namespace

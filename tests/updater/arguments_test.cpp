@@ -38,6 +38,19 @@ TEST(ParseArguments, TestOptions) {
     EXPECT_EQ(parsed.packageFile, "p");
     EXPECT_EQ(parsed.inventoryFile, "i");
     EXPECT_EQ(parsed.objectDirectory, "o");
+    EXPECT_FALSE(parsed.recover);
+    EXPECT_EQ(parsed.testKillAfter, 0u);
+}
+
+TEST(ParseArguments, RecoveryAndTheTestStop) {
+    Arguments parsed;
+    std::string error;
+    ASSERT_TRUE(parseArguments({"u", "--apply", "--install", "/g", "--current", "228", "--parent",
+                                "0", "--recover", "--test-kill-after", "12"},
+                               parsed, error))
+        << error;
+    EXPECT_TRUE(parsed.recover);
+    EXPECT_EQ(parsed.testKillAfter, 12u);
 }
 
 TEST(ParseArguments, Errors) {
@@ -98,6 +111,9 @@ TEST(ParseArguments, Errors) {
          {"u", "--apply", "--install", "/g", "--current", "1", "--inventory-file", "i",
           "--object-directory", "o"},
          incremental},
+        {"stop point that is not a number",
+         {"u", "--apply", "--install", "/g", "--current", "1", "--test-kill-after", "-3"},
+         invalid},
         {"inventory without objects",
          {"u", "--apply", "--install", "/g", "--current", "1", "--manifest-file", "m",
           "--package-file", "p", "--inventory-file", "i"},

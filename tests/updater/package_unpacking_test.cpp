@@ -99,6 +99,58 @@ TEST(RunArchiveTool, OutputIsCappedAt262144Bytes) {
     EXPECT_EQ(error, "The archive tool returned excessive output.");
 }
 
+TEST(CheckUnpackedSize, Table) {
+    const std::string tooLarge = "The update archive unpacks to more than 1 MiB.";
+    const std::string unreadable = "The update archive listing could not be read.";
+    struct Case {
+        const char* name;
+        std::string listing;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"folders, files and a device",
+         "drwxr-xr-x  0 0      0           0 Jan  1  2024 assets/\n"
+         "-rw-r--r--  0 1000   1000   524288 Jan  1  2024 assets/a b.bin\n"
+         "crw-r--r--  0 0      0        4,64 Jan  1  2024 tty\n"
+         "-rw-r--r--+ 0 0      0      524288 Jan  1 12:00 HalcyraArena\n",
+         ""},
+        {"one byte above",
+         "-rw-r--r--  0 0 0 524288 Jan  1  2024 a\n-rw-r--r--  0 0 0 524289 Jan  1  2024 b\n",
+         tooLarge},
+        {"the largest size there is",
+         "-rw-r--r--  0 0 0 18446744073709551615 Jan  1  2024 a\n"
+         "-rw-r--r--  0 0 0 2 Jan  1  2024 b\n",
+         tooLarge},
+        {"a name that looks like sizes counts once",
+         "-rw-r--r--  0 0 0 10 Jan  1  2024 0 0 0 2000000 x\n", ""},
+        {"a warning of the tool", "bsdtar: Damaged archive\n", unreadable},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(checkUnpackedSize(c.listing, 1048576, error), c.error.empty()) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+}
+
+// The listing cannot be trusted alone: the extracting tool itself may write no more.
+TEST(RunArchiveTool, ExtractionStopsAtTheFileSizeLimit) {
+    TemporaryFolder folder;
+    const auto package = folder.path / "package.zip";
+    ASSERT_TRUE(makePackage(package, "zip", {{"file", "big.bin", std::string(2 << 20, 'b')}}));
+    const auto tool = platform::archiveToolPath();
+    std::filesystem::create_directory(folder.path / "staging");
+    const auto extract = platform::archiveExtractArguments(tool, package, folder.path / "staging");
+    std::string output;
+    std::string error;
+    EXPECT_FALSE(runArchiveTool(tool, extract, folder.path, output, error, 1 << 20));
+    EXPECT_EQ(error, "The update archive unpacks to more than 1 MiB.");
+    EXPECT_LE(std::filesystem::file_size(folder.path / "staging/big.bin"), 1u << 20);
+    error.clear();
+    EXPECT_TRUE(runArchiveTool(tool, extract, folder.path, output, error, 2 << 20)) << error;
+    EXPECT_EQ(std::filesystem::file_size(folder.path / "staging/big.bin"), 2u << 20);
+}
+
 TEST(CollectStagedFiles, RefusesWhatIsNotAPlainFileOrFolder) {
     TemporaryFolder folder;
     const auto staging = folder.path / "staging";

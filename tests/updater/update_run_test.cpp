@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -493,6 +494,170 @@ TEST_F(HttpsUpdateRun, TransferFaults) {
     EXPECT_EQ(runUpdate(arguments(), error, {}, environment), 11);
     EXPECT_EQ(error, "The update host returned HTTP 404.");
     EXPECT_EQ(snapshot(install), expectedOldFolder());
+}
+
+TEST_F(UpdateRun, APackageThatUnpacksIntoGigabytesIsRefusedBeforeExtracting) {
+    // A tar of a few kilobytes whose sparse entry would unpack to 3 GiB.
+    std::vector<PackageEntry> entries = packageEntriesOf(newRelease.files);
+    entries.push_back({"sparse", "assets/huge.bin", "3221225472"});
+    useNewPackage(entries, "pax");
+    ASSERT_LT(package.size(), 100000u);
+    const ProgramRun run = runUpdaterProgram(localArguments(), root.path);
+    EXPECT_EQ(run.exitCode, 21) << run.output;
+    EXPECT_EQ(run.output, "The update archive unpacks to more than 2 GiB.");
+    EXPECT_TRUE(std::filesystem::is_empty(work() / "staging"));
+    EXPECT_EQ(snapshot(install), expectedOldFolder());
+}
+
+TEST_F(UpdateRun, TheUnpackedSizeIsTheSumOfEveryEntry) {
+    std::uint64_t total = 0;
+    for (const auto& [name, data] : newRelease.files)
+        total += data.size();
+    struct Case {
+        const char* name;
+        std::uint64_t limit;
+        int exitCode;
+    };
+    // Every file is far below the limit; only their sum reaches it.
+    const std::vector<Case> cases = {{"sum one byte above the limit", total - 1, 21},
+                                     {"sum at the limit", total, 0}};
+    for (const Case& c : cases) {
+        installRelease(install, oldRelease);
+        UpdateEnvironment environment = productionEnvironment();
+        environment.unpackedSizeLimit = c.limit;
+        std::string error;
+        EXPECT_EQ(runUpdate(localRunArguments(false), error, {}, environment), c.exitCode)
+            << c.name << ": " << error;
+    }
+    EXPECT_EQ(snapshot(install), expectedNewFolder());
+}
+
+TEST_F(UpdateRun, RecoveryAloneLeavesAWholeFolderAlone) {
+    std::vector<std::string> arguments = localArguments(false);
+    arguments.push_back("--recover");
+    const ProgramRun run = runUpdaterProgram(arguments, root.path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(snapshot(install), expectedOldFolder());
+    EXPECT_FALSE(std::filesystem::exists(work()));
+}
+
+// An update stopped dead (SIGKILL) at each file operation of its install, or at a random moment:
+// every managed path holds a whole file of one build throughout, and whatever runs next brings
+// the folder back to one whole build.
+struct InterruptedUpdate : ::testing::Test {
+    MemoryFolder root;
+    std::filesystem::path local = root.path / "local";
+    ReleaseFiles oldRelease = makeSmallRelease(228, {{"old-only.dat", "dropped later"}});
+    ReleaseFiles newRelease = makeSmallRelease(229, {{"assets/new/extra.dat", "added"}});
+
+    void SetUp() override { ASSERT_TRUE(publishLocally(local, newRelease)); }
+
+    // A game folder of its own for each visit: the old release and a file of the pilot's.
+    std::filesystem::path prepareGame(const std::string& name) const {
+        const std::filesystem::path game = root.path / name / "game";
+        installRelease(game, oldRelease);
+        writeFile(game / "screenshots/shot.png", "the pilot's own file");
+        return game;
+    }
+    static FileMap withPilotFile(FileMap files) {
+        files["screenshots/shot.png"] = "the pilot's own file";
+        return files;
+    }
+    // Checks a stopped folder for whole files of the two builds, then runs the updater on it with
+    // arguments; "" when that run ends well and leaves exactly the expected build.
+    std::string faultsAfterStop(const std::filesystem::path& game,
+                                const std::vector<std::string>& arguments,
+                                const ReleaseFiles& installing,
+                                const ReleaseFiles& expected) const {
+        std::string faults = wholeFileFaults(game, oldRelease, installing);
+        const ProgramRun next = runUpdaterProgram(arguments, game.parent_path());
+        if (next.exitCode != 0) faults += "the next run: " + next.output + "; ";
+        if (snapshot(game) != withPilotFile(expected.files))
+            faults += "not release " + std::to_string(expected.release) + " whole; ";
+        if (std::filesystem::exists(game / ".zev-update/install.journal"))
+            faults += "the journal is left; ";
+        return faults;
+    }
+};
+
+TEST_F(InterruptedUpdate, AtEveryFileOperationARerunEndsInTheNewBuild) {
+    const std::vector<StopPointResult> results = forEveryStopPoint([this](int n) {
+        const std::filesystem::path game = prepareGame("stop-" + std::to_string(n));
+        const std::vector<std::string> arguments = localUpdateArguments(game, local);
+        const bool stopped = runUpdaterStoppedAfter(arguments, n, game.parent_path());
+        return StopPointResult{stopped, faultsAfterStop(game, arguments, newRelease, newRelease)};
+    });
+    // Journal, five saves, five renames with their records, commit: each was a stop point.
+    ASSERT_GE(results.size(), 17u);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i].faults, "") << "stopped after " << i + 1 << " operations";
+    EXPECT_TRUE(results[16].stopped);
+}
+
+TEST_F(InterruptedUpdate, ARecoveryThatIsStoppedTooIsTakenUpByTheNext) {
+    // Stopped among the renames, so that the rollback has files to put back.
+    constexpr int kInstallStop = 9;
+    const std::vector<StopPointResult> results = forEveryStopPoint([this](int n) {
+        const std::filesystem::path game = prepareGame("recovery-" + std::to_string(n));
+        std::vector<std::string> arguments = localUpdateArguments(game, local);
+        std::string faults;
+        if (!runUpdaterStoppedAfter(arguments, kInstallStop, game.parent_path()))
+            faults = "the install was not stopped; ";
+        arguments.push_back("--recover");
+        const bool stopped = runUpdaterStoppedAfter(arguments, n, game.parent_path());
+        // Only the commit makes the new build stand, and it was never reached.
+        return StopPointResult{stopped,
+                               faults + faultsAfterStop(game, arguments, newRelease, oldRelease)};
+    });
+    ASSERT_GE(results.size(), 3u);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i].faults, "") << "recovery stopped after " << i + 1 << " operations";
+}
+
+TEST_F(InterruptedUpdate, KilledAtRandomMomentsOfARealRun) {
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::vector<int> delaysMs;
+    for (int trial = 0; trial < 4; ++trial)
+        delaysMs.push_back(std::uniform_int_distribution<int>(0, 200)(random));
+    const std::vector<StopPointResult> results = visitInParallel(delaysMs, [this](int delayMs) {
+        const std::filesystem::path game = prepareGame("random-" + std::to_string(delayMs));
+        const std::vector<std::string> arguments = localUpdateArguments(game, local);
+        std::vector<std::string> argv = arguments;
+        argv.insert(argv.begin(), HALCYRA_UPDATER_PROGRAM);
+        platform::ChildProcess updater;
+        int code = 0;
+        if (!platform::startChild(HALCYRA_UPDATER_PROGRAM, argv, game.parent_path(),
+                                  game.parent_path() / "output", updater, code))
+            return StopPointResult{false, "the updater did not start; "};
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        platform::stopChild(updater);
+        return StopPointResult{true, faultsAfterStop(game, arguments, newRelease, newRelease)};
+    });
+    for (std::size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i].faults, "")
+            << "killed after " << delaysMs[i] << " ms (seed " << seed << ")";
+}
+
+TEST_F(InterruptedUpdate, AFailedRelaunchRestoresThePreviousBuildEvenWhenStopped) {
+    ReleaseFiles broken = newRelease;
+    broken.files["HalcyraArena"] = "not a program of any kind";
+    ASSERT_TRUE(publishLocally(local, broken));
+    // The install takes 17 file operations; the restore begins with its journal, then puts the
+    // files back.
+    const std::vector<int> stops = {18, 21, 24};
+    const std::vector<StopPointResult> results = visitInParallel(stops, [&](int n) {
+        const std::filesystem::path game = prepareGame("restore-" + std::to_string(n));
+        std::vector<std::string> arguments = localUpdateArguments(game, local);
+        arguments.pop_back();  // with the relaunch, which fails
+        const bool stopped = runUpdaterStoppedAfter(arguments, n, game.parent_path());
+        arguments.push_back("--recover");
+        return StopPointResult{stopped, faultsAfterStop(game, arguments, broken, oldRelease)};
+    });
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        EXPECT_TRUE(results[i].stopped) << stops[i];
+        EXPECT_EQ(results[i].faults, "") << "stopped after " << stops[i] << " operations";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Builds a test package from an entry list file: first line "zip" or "tar", then one entry a line,
-fields separated by tabs: kind, name, then for "file" the hex of its bytes, for "link" its target.
-Kinds: file, dir, link, fifo. Duplicate and hostile names are written as given."""
+"""Builds a test package from an entry list file: first line "zip", "tar" or "pax", then one entry a
+line, fields separated by tabs: kind, name, then for "file" the hex of its bytes, for "link" its
+target, for "sparse" its size in bytes. Kinds: file, dir, link, fifo, and sparse (pax only: a file
+of that size that is all hole but its last 4 bytes, so the archive stays small). Duplicate and
+hostile names are written as given."""
 import io
 import sys
 import tarfile
@@ -30,7 +32,8 @@ if form == "zip":
                 info.external_attr = 0o120777 << 16
                 z.writestr(info, entry[2].encode())
 else:
-    with tarfile.open(out_path, "w", format=tarfile.GNU_FORMAT) as t:
+    tar_format = tarfile.PAX_FORMAT if form == "pax" else tarfile.GNU_FORMAT
+    with tarfile.open(out_path, "w", format=tar_format) as t:
         for entry in entries:
             kind, name = entry[0], entry[1]
             info = tarfile.TarInfo(name)
@@ -48,4 +51,14 @@ else:
                 info.linkname = entry[2]
             elif kind == "fifo":
                 info.type = tarfile.FIFOTYPE
+            elif kind == "sparse":
+                # GNU sparse format 1.0: a map of one data region ahead of the data itself.
+                size, tail = int(entry[2]), b"end\n"
+                sparse_map = ("1\n%d\n%d\n" % (size - len(tail), len(tail))).encode()
+                data = sparse_map.ljust(512, b"\0") + tail
+                info.name = "GNUSparseFile.0/" + name
+                info.size = len(data)
+                info.mode = 0o644
+                info.pax_headers = {"GNU.sparse.major": "1", "GNU.sparse.minor": "0",
+                                    "GNU.sparse.name": name, "GNU.sparse.realsize": str(size)}
             t.addfile(info, io.BytesIO(data) if data is not None else None)
