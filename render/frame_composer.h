@@ -13,7 +13,8 @@ struct GameClient;
 // Draws the frame in its fixed order of passes; with `present` it ends by showing it.
 void drawFrame(GameClient* client, bool present);
 
-// Shows the main window's frame and records the time spent presenting in presentMs.
+// Shows the main window's frame and records the time spent presenting in presentMs, the wait for
+// the display included.
 void presentFrame(GameClient* client);
 
 }  // namespace halcyra

@@ -32,6 +32,8 @@ int64_t monotonicNanoseconds() {
         .count();
 }
 
+}  // namespace
+
 void runMainLoop(GameClient* client) {
     int64_t last = monotonicNanoseconds();
     platform::Message message;
@@ -72,11 +74,21 @@ void runMainLoop(GameClient* client) {
             if (!openCompanionWindow(client)) companion.companionOpenFailed = 1;
         }
 
+        // A minimised or hidden main window shows nothing, and its presents need not wait for
+        // the display: the pass draws only the companion window and then waits for messages for
+        // a refresh period, so the simulation and the network keep their pace without spinning.
+        const bool mainOnScreen =
+            platform::isWindowVisible(client->hwnd) && !platform::isWindowMinimized(client->hwnd);
+
         const int64_t a = monotonicNanoseconds();
         simulateFrame(client, dt);
         decayCorrectionOffset(client, dt);
         const int64_t b = monotonicNanoseconds();
-        drawFrame(client, true);
+        if (mainOnScreen) {
+            drawFrame(client, true);
+        } else {
+            client->presentMs = 0.0f;
+        }
         drawCompanionWindow(client, false);
         const int64_t c = monotonicNanoseconds();
 
@@ -84,10 +96,13 @@ void runMainLoop(GameClient* client) {
                       static_cast<float>(static_cast<double>(b - a) / 1e6),
                       static_cast<float>(static_cast<double>(c - b) / 1e6), client->presentMs,
                       &client->frameSummary, &client->frameSummaryReady);
+
+        if (!mainOnScreen) {
+            const int64_t period = platform::displayPeriodNs(client->hwnd);
+            platform::waitMessage(static_cast<uint32_t>((period + 999'999) / 1'000'000));
+        }
     }
 }
-
-}  // namespace
 
 void shutdownClient(GameClient* client) {
     closeCompanionWindow(client, false);

@@ -23,6 +23,9 @@ inline constexpr const char* kInitialWindowTitle = "OSTRAVEL \u223F LOGIN REQUIR
 // be created, 2 when graphics start-up fails.
 int runClient();
 
+// Runs passes of the main loop on the client's window until the quit message.
+void runMainLoop(GameClient* client);
+
 // Releases what the loop used, in order: companion window, network, sound, overlay, device.
 void shutdownClient(GameClient* client);
 

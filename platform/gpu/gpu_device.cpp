@@ -4,10 +4,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "platform/window/window.h"
 #include "platform/window/window_native.h"
 
 namespace halcyra::platform {
@@ -18,6 +21,8 @@ struct GpuDevice {
     GLuint transparentTexture = 0;  // stands in for a null texture: samples as transparent black
     BlendMode blend = BlendMode::Opaque;
     int swapInterval = -2;
+    PresentClock presentClock = systemPresentClock();
+    PresentPacing pacing;
     GLuint boundProgram = 0;
     GLuint boundVertexArray = 0;
     // The overlay composite's own program and empty vertex array (its quad comes from the vertex
@@ -190,11 +195,62 @@ bool presentWindow(GpuDevice* device, Window* window, int syncInterval, uint32_t
     SDL_GL_SwapWindow(sdl);
     // Swapping reports nothing itself; a lost or broken context shows up as a GL error.
     const GLenum err = glGetError();
+    // A failing present is paced too: the loop goes on presenting and must not spin meanwhile.
+    if (syncInterval >= 1)
+        pacePresent(&device->pacing, displayPeriodNs(window), device->presentClock);
     if (err != GL_NO_ERROR) {
         if (code) *code = err;
         return false;
     }
     return true;
+}
+
+int64_t displayPeriodNs(const Window* window) {
+    constexpr int kUnknownRefreshRate = 60;
+    const int rate = displayRefreshRate(window);
+    return 1'000'000'000 / (rate > 0 ? rate : kUnknownRefreshRate);
+}
+
+PresentClock systemPresentClock() {
+    return PresentClock{
+        [] {
+            return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::steady_clock::now().time_since_epoch())
+                                            .count());
+        },
+        [](int64_t time) {
+            std::this_thread::sleep_until(
+                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(time)));
+        },
+    };
+}
+
+void setPresentClock(GpuDevice* device, const PresentClock& clock) {
+    if (device == nullptr) return;
+    device->presentClock = clock;
+    device->pacing = PresentPacing{};
+}
+
+void pacePresent(PresentPacing* pacing, int64_t periodNs, const PresentClock& clock) {
+    const int64_t now = clock.now();
+    // Reported rates are rounded to whole hertz and a display's refreshes jitter: a frame within
+    // an eighth of a period of a full one counts as held by the display.
+    const bool early = pacing->started && now - pacing->previous < periodNs - periodNs / 8;
+    if (!early) {
+        pacing->started = true;
+        pacing->due = now + periodNs;
+        pacing->previous = now;
+        return;
+    }
+    if (now < pacing->due) {
+        clock.sleepUntil(pacing->due);
+        pacing->previous = clock.now();
+        pacing->due += periodNs;
+        return;
+    }
+    // Woken late for this slot: keep the rhythm unless a whole period was lost.
+    pacing->due = now - pacing->due < periodNs ? pacing->due + periodNs : now + periodNs;
+    pacing->previous = now;
 }
 
 bool readTargetPixels(GpuDevice* device, int x, int y, int width, int height, uint8_t* rgba) {

@@ -39,7 +39,38 @@ GpuDeviceInfo gpuDeviceInfo(const GpuDevice* device);
 bool bindWindowTarget(GpuDevice* device, Window* window, int* width, int* height);
 void clearTarget(GpuDevice* device, float r, float g, float b, float a);
 // Shows the window's back buffer. False (with the result code) when the context reports an error.
+// With a sync interval of 1 the call returns no sooner than the display could show the frame:
+// where swapping does not wait for the display (the software rasteriser, a virtual X server), it
+// waits out the rest of the refresh period itself. Interval 0 never waits. The pacing is kept per
+// device, for the one window that presents with interval 1.
 bool presentWindow(GpuDevice* device, Window* window, int syncInterval, uint32_t* code);
+
+// Length of one refresh of the display that shows the window: SDL's display mode, 60 Hz when the
+// display mode gives no rate.
+int64_t displayPeriodNs(const Window* window);
+
+// The time source presents are paced by. Tests give a device their own.
+struct PresentClock {
+    int64_t (*now)();                  // steady clock, nanoseconds
+    void (*sleepUntil)(int64_t time);  // returns at or after `time` on the same clock
+};
+PresentClock systemPresentClock();
+void setPresentClock(GpuDevice* device, const PresentClock& clock);
+
+struct PresentPacing {
+    bool started = false;
+    int64_t due = 0;       // the earliest time for the next present
+    int64_t previous = 0;  // when the previous present returned
+};
+
+// Called right after an interval-1 swap. A frame that came back sooner than most of a period
+// after the previous present was not held by the display: it sleeps until its slot. Slots are a
+// period apart, so late wake-ups do not add up; a frame more than a period behind its slot starts
+// the rhythm again rather than rushing to catch up. A frame that took most of a period or more
+// (the display held it, or it was slow) is never delayed, and the rhythm restarts from it, so a
+// display whose real rate differs a little from the reported one keeps its own times.
+void pacePresent(PresentPacing* pacing, int64_t periodNs, const PresentClock& clock);
+
 // Reads back a rectangle of the bound target as RGBA8, rows from the top.
 bool readTargetPixels(GpuDevice* device, int x, int y, int width, int height, uint8_t* rgba);
 

@@ -689,6 +689,13 @@ int monitorOfWindow(const Window* window) {
     return std::max(0, SDL_GetWindowDisplayIndex(window->sdl));
 }
 
+int displayRefreshRate(const Window* window) {
+    if (!isWindow(window)) return 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(monitorOfWindow(window), &mode) != 0) return 0;
+    return std::max(0, mode.refresh_rate);
+}
+
 int messageBox(Window* owner, std::string_view text, std::string_view caption, uint32_t flags) {
     const std::string textCopy(text);
     const std::string captionCopy(caption);

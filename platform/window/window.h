@@ -207,6 +207,9 @@ ScreenRect monitorBounds(int index);
 ScreenRect monitorWorkArea(int index);
 // Index of the monitor that holds most of the window.
 int monitorOfWindow(const Window* window);
+// Refresh rate in hertz of the display that shows the window; 0 when the system does not say
+// (virtual X servers and SDL's offscreen driver report none).
+int displayRefreshRate(const Window* window);
 
 constexpr uint32_t MB_OK = 0x0;
 constexpr uint32_t MB_OKCANCEL = 0x1;

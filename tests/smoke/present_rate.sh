@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# An idle client whose GL driver does not wait for the display (Mesa's software rasteriser under
+# Xvfb) still presents at about the display's refresh rate (60 Hz where the display reports none),
+# not as fast as it can draw.
+set -u
+client="$1"
+counter="$2"
+if [ -z "${DISPLAY:-}" ]; then echo "no X display: skipped"; exit 77; fi
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+LD_PRELOAD="$counter" HALCYRA_SWAP_COUNT_FILE="$home/swaps" XDG_CONFIG_HOME="$home" \
+  SDL_AUDIODRIVER=dummy "$client" 2>"$home/stderr" &
+pid=$!
+trap 'echo "client stderr:"; cat "$home/stderr" 2>/dev/null; rm -rf "$home"' EXIT
+shown=""
+for _ in $(seq 1 200); do
+  id="$(xwininfo -root -tree 2>/dev/null | grep -E '"OSTRAVEL (∿|~) LOGIN REQUIRED"' | awk '{print $1}' | head -n 1)"
+  if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then shown=1; break; fi
+  if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; echo "client ended early with $?"; exit 1; fi
+  sleep 0.1
+done
+if [ -z "$shown" ]; then echo "the window was not shown"; kill -KILL "$pid"; exit 1; fi
+sleep 3
+kill -TERM "$pid"
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then echo "client did not end after the close request"; kill -KILL "$pid"; exit 1; fi
+wait "$pid"
+if [ ! -s "$home/swaps" ]; then echo "no swap count was written"; exit 1; fi
+read -r swaps seconds reported <"$home/swaps"
+refresh="$reported"
+[ "$refresh" -gt 0 ] || refresh=60
+echo "$swaps presents in $seconds s; display reports ${reported} Hz, paced at ${refresh} Hz"
+# Loose bounds: the point is that the rate stays near the refresh rate instead of running free.
+awk -v n="$swaps" -v s="$seconds" -v r="$refresh" 'BEGIN {
+  if (n < 30 || s <= 0) { print "too few presents to measure"; exit 1 }
+  rate = (n - 1) / s
+  printf "%.1f presents per second\n", rate
+  exit !(rate >= r / 2 && rate <= r * 1.5)
+}'
