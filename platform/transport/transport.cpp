@@ -130,6 +130,7 @@ struct Listener {
     void* user = nullptr;
     uint16_t port = 0;
     int64_t helloTimeout = kHelloTimeoutMicroseconds;
+    uint32_t maxPendingHellosPerAddress = kMaxPendingHellosPerAddress;
 
     Listener() = default;
     Listener(const Listener&) = delete;
@@ -165,6 +166,7 @@ struct Sockets {
     void* tapUser = nullptr;
     std::atomic<bool> tapped{false};  // tap is set: sends reach it before they return
     std::atomic<bool> held{false};    // set by tests: nothing is taken off the wire meanwhile
+    IpAddress localAddress;           // set by tests: where connections we open send from
     int64_t lastTick = 0;             // the service thread's last pass over every host
     std::vector<Host*> serviceScratch;
     // Sealed frames the caller could not hand to ENet at once because the service thread held
@@ -563,7 +565,24 @@ void onConnected(Sockets* sockets, Connection* connection) {
     connection->phase = Phase::AwaitingServerHello;
 }
 
+// The listener's peers from this address that have not said hello yet; the port does not count,
+// since a sender picks ports at will.
+uint32_t pendingHellosFrom(Sockets* sockets, const Listener* listener, const IpAddress& remote) {
+    uint32_t count = 0;
+    for (const auto& [handle, connection] : sockets->connections) {
+        if (connection->listenSocket == listener->handle && !connection->detached &&
+            connection->phase == Phase::AwaitingClientHello &&
+            ipv4Of(connection->remote) == ipv4Of(remote)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 void onIncomingPeer(Sockets* sockets, Listener* listener, ENetPeer* peer) {
+    const IpAddress remote = fromEnetAddress(peer->address);
+    const bool refused =
+        pendingHellosFrom(sockets, listener, remote) >= listener->maxPendingHellosPerAddress;
     auto connection = std::make_unique<Connection>();
     connection->handle = takeHandle(sockets);
     connection->listenSocket = listener->handle;
@@ -573,11 +592,17 @@ void onIncomingPeer(Sockets* sockets, Listener* listener, ENetPeer* peer) {
     connection->deadline = nowMicroseconds() + listener->helloTimeout;
     connection->callback = listener->callback;
     connection->user = listener->user;
-    connection->remote = fromEnetAddress(peer->address);
+    connection->remote = remote;
     connection->windowStartTime = nowMicroseconds();
     enet_peer_timeout(peer, 0, kPeerTimeoutMinimumMs, kPeerTimeoutMaximumMs);
     peer->data = connection.get();
-    sockets->connections.emplace(connection->handle, std::move(connection));
+    Connection* raw = connection.get();
+    sockets->connections.emplace(raw->handle, std::move(connection));
+    // Told why and let go at once; never announced, like any peer that fails its hello.
+    if (refused) {
+        endWithReason(sockets, raw, ConnectionState::ProblemDetectedLocally,
+                      kEndMiscTooManyHandshakes, true);
+    }
 }
 
 void onPeerGone(Sockets* sockets, Connection* connection, enet_uint32 data) {
@@ -850,7 +875,9 @@ ConnectionHandle connectByIPAddress(Sockets* sockets, const IpAddress& address,
                       false);
         return raw->handle;
     }
-    raw->own.enet = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    const ENetAddress local = toEnetAddress(sockets->localAddress);
+    raw->own.enet = enet_host_create(isUnspecified(sockets->localAddress) ? nullptr : &local, 1,
+                                     kChannelCount, 0, 0);
     if (raw->own.enet == nullptr) {
         endWithReason(sockets, raw, ConnectionState::ProblemDetectedLocally, kEndLocalNetworkConfig,
                       false);
@@ -1052,7 +1079,10 @@ int getConnectionRealTimeStatus(Sockets* sockets, ConnectionHandle handle, RealT
 
 ListenSocketHandle createListenSocket(Sockets* sockets, const IpAddress& localAddress,
                                       const ListenOptions& options) {
-    if (sockets == nullptr || options.maxConnections == 0) return kInvalidListenSocket;
+    if (sockets == nullptr || options.maxConnections == 0 ||
+        options.maxPendingHellosPerAddress == 0) {
+        return kInvalidListenSocket;
+    }
     if (!isIpv4Mapped(localAddress) && !isUnspecified(localAddress)) return kInvalidListenSocket;
     Key derived;
     if (!publicKeyOf(options.serverKey.secretKey, &derived) ||
@@ -1080,6 +1110,7 @@ ListenSocketHandle createListenSocket(Sockets* sockets, const IpAddress& localAd
     listener->user = options.user;
     listener->port = bound.port;
     listener->helloTimeout = std::max<int64_t>(options.helloTimeoutMicroseconds, 0);
+    listener->maxPendingHellosPerAddress = options.maxPendingHellosPerAddress;
     ListenSocketHandle handle = listener->handle;
     sockets->listeners.emplace(handle, std::move(listener));
     wake(sockets);
@@ -1147,6 +1178,11 @@ int injectFrame(Sockets* sockets, ConnectionHandle handle, bool reliable, const 
     if (packet == nullptr) return kResultLimitExceeded;
     if (size > 0) std::memcpy(packet->data, data, size);
     return sendPacket(sockets, connection, reliable, packet) ? kResultOk : kResultInvalidState;
+}
+
+void setLocalAddress(Sockets* sockets, const IpAddress& local) {
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    sockets->localAddress = local;
 }
 
 bool sendRawDatagram(const IpAddress& to, const void* data, size_t size) {

@@ -27,6 +27,10 @@ void setOutboundTap(Sockets* sockets, OutboundTap tap, void* user);
 // Lets a test put several frames on the wire before the peer can answer the first of them.
 void holdService(Sockets* sockets, bool held);
 
+// Connections the instance opens from now on send from this local address (port 0 takes a free
+// port), so that one machine can stand for several: every 127.0.0.x is a loopback address.
+void setLocalAddress(Sockets* sockets, const IpAddress& local);
+
 // Puts bytes on the connection's reliable or unreliable channel without sealing them.
 int injectFrame(Sockets* sockets, ConnectionHandle connection, bool reliable, const void* data,
                 size_t size);

@@ -691,6 +691,85 @@ TEST_F(LoopbackTest, SilentPeersAndServersTimeOut) {
     EXPECT_FALSE(closeListenSocket(server, strict));
 }
 
+TEST_F(LoopbackTest, SilentPeersFromAFewAddressesLeaveRoomForOthers) {
+    // The fake server's slots, and a hello deadline that outlasts the test: the flood stays.
+    ListenOptions listen;
+    listen.onStatusChanged = recordStatus;
+    listen.user = &serverLog;
+    listen.serverKey = serverKey;
+    listen.maxConnections = 64;
+    listen.helloTimeoutMicroseconds = 600'000'000;
+    ListenSocketHandle guarded = createListenSocket(server, ipv4Address(0x7F000001, 0), listen);
+    ASSERT_NE(guarded, kInvalidListenSocket);
+    const IpAddress target = ipv4Address(0x7F000001, listenSocketPort(server, guarded));
+
+    // Four addresses open as many connections as the listener takes from one address, which
+    // would fill every slot, and none of them says hello.
+    struct Flooder {
+        Sockets* sockets = nullptr;
+        StatusLog log;
+        std::vector<ConnectionHandle> connections;
+        ~Flooder() { kill(sockets); }
+    };
+    constexpr int kAddresses = 4;
+    static_assert(kAddresses * kMaxPeersPerAddress == 64);
+    Flooder flooders[kAddresses];
+    for (int i = 0; i < kAddresses; ++i) {
+        Flooder& flooder = flooders[i];
+        flooder.sockets = init(nullptr);
+        ASSERT_NE(flooder.sockets, nullptr);
+        setLocalAddress(flooder.sockets, ipv4Address(0x7F000002 + i, 0));
+        setOutboundTap(flooder.sockets, dropHello, nullptr);
+        ConnectOptions options;
+        options.onStatusChanged = recordStatus;
+        options.user = &flooder.log;
+        options.serverPublicKey = serverKey.publicKey;
+        for (uint32_t n = 0; n < kMaxPeersPerAddress; ++n) {
+            flooder.connections.push_back(connectByIPAddress(flooder.sockets, target, options));
+        }
+    }
+    auto refusedOf = [](const Flooder& flooder) {
+        uint32_t refused = 0;
+        for (ConnectionHandle connection : flooder.connections) {
+            const ConnectionStatusChange* end = flooder.log.last(connection);
+            if (end != nullptr && end->state == ConnectionState::ClosedByPeer &&
+                end->endReason == kEndMiscTooManyHandshakes) {
+                ++refused;
+            }
+        }
+        return refused;
+    };
+    // Every connection past the cap is refused as it arrives, so each address keeps only the
+    // capped number waiting and the slots of the refused ones come free.
+    ASSERT_TRUE(waitFor([&] {
+        uint32_t refused = 0;
+        for (Flooder& flooder : flooders) {
+            flooder.log.inside = true;
+            runCallbacks(flooder.sockets);
+            flooder.log.inside = false;
+            refused += refusedOf(flooder);
+        }
+        return refused == kAddresses * (kMaxPeersPerAddress - kMaxPendingHellosPerAddress);
+    }));
+    for (const Flooder& flooder : flooders) {
+        EXPECT_EQ(refusedOf(flooder), kMaxPeersPerAddress - kMaxPendingHellosPerAddress);
+        EXPECT_STREQ(flooder.log.changes.front().endText,
+                     endReasonText(kEndMiscTooManyHandshakes).data());
+    }
+
+    // A well-behaved client from another address still gets in while the flood waits.
+    ConnectOptions options;
+    options.onStatusChanged = recordStatus;
+    options.user = &clientLog;
+    options.serverPublicKey = serverKey.publicKey;
+    clientConnection = connectByIPAddress(client, target, options);
+    ASSERT_TRUE(waitFor([&] {
+        return clientLog.saw(clientConnection, ConnectionState::Connected) &&
+               acceptedConnection() != kInvalidConnection;
+    }));
+    EXPECT_EQ(serverLog.changes.size(), 1u) << "no silent or refused peer is announced";
+}
+
 TEST_F(LoopbackTest, ServerShutdownReachesTheClient) {
     connectPair();
     kill(server);
