@@ -359,6 +359,41 @@ TEST_F(LoopbackTest, LargeReliableMessagesArriveWholeAndInOrder) {
     EXPECT_EQ(textOf(got[4]), "after");
 }
 
+TEST_F(LoopbackTest, ReliableOrderHoldsWhileTheServiceThreadIsBusy) {
+    connectPair();
+    // Sends come faster than ENet's window lets them out, so the sender's service thread is busy
+    // with acknowledgements while the caller keeps sending, and some frames wait for it.
+    constexpr uint32_t kCount = 3000;
+    std::vector<uint8_t> message(2048);
+    for (uint32_t i = 0; i < kCount; ++i) {
+        std::memcpy(message.data(), &i, sizeof(i));
+        int64_t number = 0;
+        ASSERT_EQ(
+            sendMessageToConnection(client, clientConnection, message.data(),
+                                    static_cast<uint32_t>(message.size()), kSendReliable, &number),
+            kResultOk);
+        ASSERT_EQ(number, 2 * int64_t{i} + 1);
+        ASSERT_EQ(send(client, clientConnection, "noise", kSendNoDelay), kResultOk);
+    }
+    // Unreliable ones may be lost on the way; reliable ones arrive once each, in order.
+    uint32_t next = 0;
+    bool ordered = true;
+    Message batch[16];
+    ASSERT_TRUE(waitFor([&] {
+        int n = receiveMessagesOnConnection(server, serverConnection, batch, 16);
+        for (int i = 0; i < n; ++i) {
+            if (!batch[i].reliable) continue;
+            uint32_t index = 0;
+            std::memcpy(&index, batch[i].data.data(), sizeof(index));
+            ordered = ordered && index == next && batch[i].data.size() == message.size();
+            ++next;
+        }
+        return next >= kCount;
+    }));
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(next, kCount);
+}
+
 TEST_F(LoopbackTest, SendResultsAreOneOrNegative) {
     // Before the server has proved itself nothing may go out. Held, the server cannot answer
     // yet, however long this thread waits for the processor.
