@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/transport/baseline/context_switches.h"
+#include "platform/transport/baseline/openssl_aead.h"
 #include "platform/transport/baseline/raw_enet_pair.h"
 #include "platform/transport/transport.h"
 
@@ -300,7 +302,69 @@ void BM_SealAndOpen(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// The transport's cipher (libsodium) beside OpenSSL's implementation of the same one, sealing
+// the same frames in turn. openssl_vs_sodium: OpenSSL's throughput over libsodium's.
+void BM_SealBesideOpenSsl(benchmark::State& state) {
+    if (sodium_init() < 0) {
+        state.SkipWithError("libsodium unavailable");
+        return;
+    }
+    Key key;
+    randombytes_buf(key.data(), key.size());
+    baseline::OpenSslAead* openSsl = baseline::openOpenSslAead(key.data());
+    if (openSsl == nullptr) {
+        state.SkipWithError("OpenSSL has no ChaCha20-Poly1305");
+        return;
+    }
+    const size_t size = static_cast<size_t>(state.range(0));
+    std::vector<uint8_t> plain(size, 0x5A);
+    std::vector<uint8_t> bySodium(size + kSealOverheadBytes);
+    std::vector<uint8_t> byOpenSsl(size + 16);
+    const uint8_t kind = static_cast<uint8_t>(FrameKind::Reliable);
+    std::array<uint8_t, 12> nonce{};
+    uint64_t counter = 1;
+    Tally sodium;
+    Tally openssl;
+    int64_t iteration = 0;
+    // Several frames per step, so that the clock's own cost stays small beside a short frame.
+    constexpr int kFramesPerStep = 16;
+    for (auto _ : state) {
+        const bool ok = runBoth(
+            iteration++, &sodium, &openssl,
+            [&] {
+                bool sealed = true;
+                for (int frame = 0; frame < kFramesPerStep; ++frame) {
+                    sealed = sealFrameWithCounter(key, counter + frame, FrameKind::Reliable, plain,
+                                                  bySodium) &&
+                             sealed;
+                }
+                return sealed;
+            },
+            [&] {
+                bool sealed = true;
+                for (int frame = 0; frame < kFramesPerStep; ++frame) {
+                    for (int i = 0; i < 8; ++i)
+                        nonce[4 + i] = static_cast<uint8_t>((counter + frame) >> (8 * i));
+                    sealed = baseline::openSslSeal(openSsl, nonce.data(), &kind, 1, plain.data(),
+                                                   size, byOpenSsl.data()) &&
+                             sealed;
+                }
+                return sealed;
+            });
+        // The same cipher: the ciphertext and tag after the frame's kind and counter agree.
+        if (!ok || !std::equal(byOpenSsl.begin(), byOpenSsl.end(), bySodium.begin() + 9)) {
+            state.SkipWithError("the two implementations disagree");
+            break;
+        }
+        counter += kFramesPerStep;
+    }
+    baseline::closeOpenSslAead(openSsl);
+    if (iteration == 0 || openssl.seconds <= 0.0) return;
+    state.counters["openssl_vs_sodium"] = sodium.seconds / openssl.seconds;
+}
+
 BENCHMARK(BM_SealAndOpen)->Arg(28)->Arg(16384);
+BENCHMARK(BM_SealBesideOpenSsl)->Arg(28)->Arg(1024)->Arg(16384);
 BENCHMARK(BM_RawEnetRoundTripUnreliable)->Arg(28)->Arg(1024)->UseRealTime();
 BENCHMARK(BM_TransportRoundTripUnreliable)->Arg(28)->Arg(1024)->UseRealTime();
 BENCHMARK(BM_RawEnetRoundTripReliable)->Arg(28)->Arg(1024)->UseRealTime();
