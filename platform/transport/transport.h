@@ -15,8 +15,10 @@
 // only from runCallbacks on the caller's thread, send results of 1 or a negative value.
 //
 // One Sockets instance runs one service thread that keeps every connection alive (resends,
-// pings, time-outs) between the caller's calls; all other functions may be called from one
-// caller thread at a time.
+// pings, time-outs, acknowledgements) between the caller's calls; all other functions may be
+// called from one caller thread at a time. A caller that polls a connection takes its traffic
+// on its own thread, and sends are sealed there, so a busy caller rarely waits for the service
+// thread nor it for the caller.
 namespace halcyra::transport {
 
 using ConnectionHandle = uint32_t;

@@ -18,7 +18,7 @@ struct OutboundFrame {
 };
 
 // Called on the service thread or inside a send, with the instance locked: the tap must not
-// call back into the transport.
+// call back into the transport. While a tap is set, a send reaches it before it returns.
 using OutboundTap = void (*)(OutboundFrame& frame, void* user);
 void setOutboundTap(Sockets* sockets, OutboundTap tap, void* user);
 
