@@ -1,14 +1,19 @@
 // Round trips and reliable throughput on loopback: the encrypted transport beside plain ENet.
 // The ENet pair services both hosts on the benchmark thread; the transport pays for its service
 // threads as the game does, so the ratio is the whole price of the transport, not only the cipher.
+// The "Beside" benchmarks run both in turn inside one iteration, so a busy machine slows both
+// alike: their counters are the figures to compare.
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "platform/transport/baseline/context_switches.h"
+#include "platform/transport/baseline/openssl_aead.h"
 #include "platform/transport/baseline/raw_enet_pair.h"
 #include "platform/transport/transport.h"
 
@@ -77,6 +82,17 @@ struct Pair {
     }
 };
 
+// Client sends, server echoes; true once the echo is back.
+bool transportRoundTrip(Pair* pair, const std::vector<uint8_t>& payload, bool reliable) {
+    const int flags = reliable ? kSendReliable : kSendNoNagle | kSendNoDelay;
+    sendMessageToConnection(pair->client, pair->clientConnection, payload.data(),
+                            static_cast<uint32_t>(payload.size()), flags, nullptr);
+    if (!pair->await(pair->server, pair->serverConnection, 1)) return false;
+    sendMessageToConnection(pair->server, pair->serverConnection, pair->batch[0].data.data(),
+                            static_cast<uint32_t>(pair->batch[0].data.size()), flags, nullptr);
+    return pair->await(pair->client, pair->clientConnection, 1);
+}
+
 void transportRoundTrip(benchmark::State& state, bool reliable) {
     Pair pair;
     if (!pair.open()) {
@@ -84,17 +100,8 @@ void transportRoundTrip(benchmark::State& state, bool reliable) {
         return;
     }
     std::vector<uint8_t> payload(static_cast<size_t>(state.range(0)), 0x5A);
-    const int flags = reliable ? kSendReliable : kSendNoNagle | kSendNoDelay;
     for (auto _ : state) {
-        sendMessageToConnection(pair.client, pair.clientConnection, payload.data(),
-                                static_cast<uint32_t>(payload.size()), flags, nullptr);
-        if (!pair.await(pair.server, pair.serverConnection, 1)) {
-            state.SkipWithError("message lost");
-            return;
-        }
-        sendMessageToConnection(pair.server, pair.serverConnection, pair.batch[0].data.data(),
-                                static_cast<uint32_t>(pair.batch[0].data.size()), flags, nullptr);
-        if (!pair.await(pair.client, pair.clientConnection, 1)) {
+        if (!transportRoundTrip(&pair, payload, reliable)) {
             state.SkipWithError("echo lost");
             return;
         }
@@ -132,6 +139,15 @@ void BM_RawEnetRoundTripReliable(benchmark::State& state) {
 
 constexpr int kStreamMessages = 64;
 
+// Client sends kStreamMessages reliable messages; true once the server has them all.
+bool transportStream(Pair* pair, const std::vector<uint8_t>& payload) {
+    for (int i = 0; i < kStreamMessages; ++i) {
+        sendMessageToConnection(pair->client, pair->clientConnection, payload.data(),
+                                static_cast<uint32_t>(payload.size()), kSendReliable, nullptr);
+    }
+    return pair->await(pair->server, pair->serverConnection, kStreamMessages);
+}
+
 void BM_TransportReliableStream(benchmark::State& state) {
     Pair pair;
     if (!pair.open()) {
@@ -140,11 +156,7 @@ void BM_TransportReliableStream(benchmark::State& state) {
     }
     std::vector<uint8_t> payload(static_cast<size_t>(state.range(0)), 0x5A);
     for (auto _ : state) {
-        for (int i = 0; i < kStreamMessages; ++i) {
-            sendMessageToConnection(pair.client, pair.clientConnection, payload.data(),
-                                    static_cast<uint32_t>(payload.size()), kSendReliable, nullptr);
-        }
-        if (!pair.await(pair.server, pair.serverConnection, kStreamMessages)) {
+        if (!transportStream(&pair, payload)) {
             state.SkipWithError("stream stalled");
             return;
         }
@@ -166,6 +178,98 @@ void BM_RawEnetReliableStream(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kStreamMessages * state.range(0));
     baseline::closeRawEnetPair(pair);
+}
+
+// Time and context switches of one call, added to the totals.
+struct Tally {
+    double seconds = 0.0;
+    uint64_t switches = 0;
+
+    template <typename Run>
+    bool add(Run run) {
+        const uint64_t switchesBefore = baseline::processContextSwitches();
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = run();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        switches += baseline::processContextSwitches() - switchesBefore;
+        return ok;
+    }
+};
+
+// Runs the ENet and the transport step of one iteration, alternating which goes first.
+template <typename Raw, typename Transport>
+bool runBoth(int64_t iteration, Tally* raw, Tally* transport, Raw rawStep,
+             Transport transportStep) {
+    if (iteration % 2 == 0) return raw->add(rawStep) && transport->add(transportStep);
+    return transport->add(transportStep) && raw->add(rawStep);
+}
+
+// vs_enet: transport throughput over ENet's (1 = as fast); switches per MiB for each.
+void BM_ReliableStreamBesideEnet(benchmark::State& state) {
+    Pair pair;
+    baseline::RawEnetPair* raw = baseline::openRawEnetPair();
+    if (raw == nullptr || !pair.open()) {
+        baseline::closeRawEnetPair(raw);
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    const size_t size = static_cast<size_t>(state.range(0));
+    std::vector<uint8_t> payload(size, 0x5A);
+    Tally enet;
+    Tally transport;
+    int64_t iteration = 0;
+    for (auto _ : state) {
+        if (!runBoth(
+                iteration++, &enet, &transport,
+                [&] { return baseline::rawStream(raw, size, kStreamMessages); },
+                [&] { return transportStream(&pair, payload); })) {
+            state.SkipWithError("stream stalled");
+            break;
+        }
+    }
+    baseline::closeRawEnetPair(raw);
+    const double mebibytes =
+        static_cast<double>(iteration) * kStreamMessages * static_cast<double>(size) / (1 << 20);
+    if (iteration == 0 || transport.seconds <= 0.0) return;
+    state.counters["vs_enet"] = enet.seconds / transport.seconds;
+    state.counters["switches_per_MiB"] = static_cast<double>(transport.switches) / mebibytes;
+    state.counters["enet_switches_per_MiB"] = static_cast<double>(enet.switches) / mebibytes;
+}
+
+// times_enet: a transport round trip's time over ENet's (1 = as fast).
+void roundTripBesideEnet(benchmark::State& state, bool reliable) {
+    Pair pair;
+    baseline::RawEnetPair* raw = baseline::openRawEnetPair();
+    if (raw == nullptr || !pair.open()) {
+        baseline::closeRawEnetPair(raw);
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    const size_t size = static_cast<size_t>(state.range(0));
+    std::vector<uint8_t> payload(size, 0x5A);
+    Tally enet;
+    Tally transport;
+    int64_t iteration = 0;
+    for (auto _ : state) {
+        if (!runBoth(
+                iteration++, &enet, &transport,
+                [&] { return baseline::rawRoundTrip(raw, size, reliable); },
+                [&] { return transportRoundTrip(&pair, payload, reliable); })) {
+            state.SkipWithError("echo lost");
+            break;
+        }
+    }
+    baseline::closeRawEnetPair(raw);
+    if (iteration == 0 || enet.seconds <= 0.0) return;
+    state.counters["times_enet"] = transport.seconds / enet.seconds;
+    state.counters["switches_per_trip"] = static_cast<double>(transport.switches) / iteration;
+}
+
+void BM_RoundTripReliableBesideEnet(benchmark::State& state) {
+    roundTripBesideEnet(state, true);
+}
+void BM_RoundTripUnreliableBesideEnet(benchmark::State& state) {
+    roundTripBesideEnet(state, false);
 }
 
 // The cipher alone: one frame sealed by one side and opened by the other.
@@ -198,13 +302,78 @@ void BM_SealAndOpen(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// The transport's cipher (libsodium) beside OpenSSL's implementation of the same one, sealing
+// the same frames in turn. openssl_vs_sodium: OpenSSL's throughput over libsodium's.
+void BM_SealBesideOpenSsl(benchmark::State& state) {
+    if (sodium_init() < 0) {
+        state.SkipWithError("libsodium unavailable");
+        return;
+    }
+    Key key;
+    randombytes_buf(key.data(), key.size());
+    baseline::OpenSslAead* openSsl = baseline::openOpenSslAead(key.data());
+    if (openSsl == nullptr) {
+        state.SkipWithError("OpenSSL has no ChaCha20-Poly1305");
+        return;
+    }
+    const size_t size = static_cast<size_t>(state.range(0));
+    std::vector<uint8_t> plain(size, 0x5A);
+    std::vector<uint8_t> bySodium(size + kSealOverheadBytes);
+    std::vector<uint8_t> byOpenSsl(size + 16);
+    const uint8_t kind = static_cast<uint8_t>(FrameKind::Reliable);
+    std::array<uint8_t, 12> nonce{};
+    uint64_t counter = 1;
+    Tally sodium;
+    Tally openssl;
+    int64_t iteration = 0;
+    // Several frames per step, so that the clock's own cost stays small beside a short frame.
+    constexpr int kFramesPerStep = 16;
+    for (auto _ : state) {
+        const bool ok = runBoth(
+            iteration++, &sodium, &openssl,
+            [&] {
+                bool sealed = true;
+                for (int frame = 0; frame < kFramesPerStep; ++frame) {
+                    sealed = sealFrameWithCounter(key, counter + frame, FrameKind::Reliable, plain,
+                                                  bySodium) &&
+                             sealed;
+                }
+                return sealed;
+            },
+            [&] {
+                bool sealed = true;
+                for (int frame = 0; frame < kFramesPerStep; ++frame) {
+                    for (int i = 0; i < 8; ++i)
+                        nonce[4 + i] = static_cast<uint8_t>((counter + frame) >> (8 * i));
+                    sealed = baseline::openSslSeal(openSsl, nonce.data(), &kind, 1, plain.data(),
+                                                   size, byOpenSsl.data()) &&
+                             sealed;
+                }
+                return sealed;
+            });
+        // The same cipher: the ciphertext and tag after the frame's kind and counter agree.
+        if (!ok || !std::equal(byOpenSsl.begin(), byOpenSsl.end(), bySodium.begin() + 9)) {
+            state.SkipWithError("the two implementations disagree");
+            break;
+        }
+        counter += kFramesPerStep;
+    }
+    baseline::closeOpenSslAead(openSsl);
+    if (iteration == 0 || openssl.seconds <= 0.0) return;
+    state.counters["openssl_vs_sodium"] = sodium.seconds / openssl.seconds;
+}
+
 BENCHMARK(BM_SealAndOpen)->Arg(28)->Arg(16384);
+BENCHMARK(BM_SealBesideOpenSsl)->Arg(28)->Arg(1024)->Arg(16384);
 BENCHMARK(BM_RawEnetRoundTripUnreliable)->Arg(28)->Arg(1024)->UseRealTime();
 BENCHMARK(BM_TransportRoundTripUnreliable)->Arg(28)->Arg(1024)->UseRealTime();
 BENCHMARK(BM_RawEnetRoundTripReliable)->Arg(28)->Arg(1024)->UseRealTime();
 BENCHMARK(BM_TransportRoundTripReliable)->Arg(28)->Arg(1024)->UseRealTime();
 BENCHMARK(BM_RawEnetReliableStream)->Arg(1024)->Arg(16384)->UseRealTime();
 BENCHMARK(BM_TransportReliableStream)->Arg(1024)->Arg(16384)->UseRealTime();
+BENCHMARK(BM_RoundTripUnreliableBesideEnet)->Arg(28)->UseRealTime();
+BENCHMARK(BM_RoundTripReliableBesideEnet)->Arg(28)->Arg(1024)->UseRealTime();
+BENCHMARK(BM_ReliableStreamBesideEnet)->Arg(1024)->Arg(16384)->UseRealTime();
 
 }  // namespace
 }  // namespace halcyra::transport

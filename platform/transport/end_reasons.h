@@ -30,6 +30,7 @@ enum EndReason : int32_t {
     kEndMiscReceiveQueueFull = 5101,
     kEndMiscListenSocketClosed = 5102,
     kEndMiscTransportShutdown = 5103,
+    kEndMiscTooManyHandshakes = 5104,
 };
 
 struct EndReasonText {
@@ -57,6 +58,8 @@ inline constexpr EndReasonText kEndReasonTexts[] = {
     {kEndMiscReceiveQueueFull, "Too many unread messages from the remote host"},
     {kEndMiscListenSocketClosed, "The listening socket was closed"},
     {kEndMiscTransportShutdown, "The transport was shut down"},
+    {kEndMiscTooManyHandshakes,
+     "The server refused the connection: too many from this address are still connecting"},
 };
 
 constexpr bool endTextsFit() {
@@ -65,7 +68,7 @@ constexpr bool endTextsFit() {
     }
     return true;
 }
-static_assert(std::size(kEndReasonTexts) == 15);
+static_assert(std::size(kEndReasonTexts) == 16);
 static_assert(endTextsFit(), "end texts travel in a 128-byte field");
 
 // The table's text, or the generic one for a reason it does not list.

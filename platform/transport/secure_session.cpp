@@ -208,11 +208,15 @@ HandshakeResult finishClientHandshake(ClientHandshake* handshake, std::span<cons
     return result;
 }
 
-bool sealFrame(SessionKeys* keys, FrameKind kind, std::span<const uint8_t> plain,
-               std::span<uint8_t> out) {
-    if (out.size() != plain.size() + kSealOverheadBytes) return false;
+bool takeSendCounter(SessionKeys* keys, uint64_t* counter) {
     if (keys->nextSendCounter == UINT64_MAX) return false;
-    uint64_t counter = keys->nextSendCounter++;
+    *counter = keys->nextSendCounter++;
+    return true;
+}
+
+bool sealFrameWithCounter(const Key& sendKey, uint64_t counter, FrameKind kind,
+                          std::span<const uint8_t> plain, std::span<uint8_t> out) {
+    if (out.size() != plain.size() + kSealOverheadBytes) return false;
     out[0] = static_cast<uint8_t>(kind);
     for (int i = 0; i < 8; ++i)
         out[1 + i] = static_cast<uint8_t>(counter >> (8 * i));
@@ -220,8 +224,16 @@ bool sealFrame(SessionKeys* keys, FrameKind kind, std::span<const uint8_t> plain
     unsigned long long sealedLength = 0;
     crypto_aead_chacha20poly1305_ietf_encrypt(out.data() + 9, &sealedLength, plain.data(),
                                               plain.size(), out.data(), 1, nullptr, nonce.data(),
-                                              keys->sendKey.data());
+                                              sendKey.data());
     return true;
+}
+
+bool sealFrame(SessionKeys* keys, FrameKind kind, std::span<const uint8_t> plain,
+               std::span<uint8_t> out) {
+    if (out.size() != plain.size() + kSealOverheadBytes) return false;
+    uint64_t counter = 0;
+    return takeSendCounter(keys, &counter) &&
+           sealFrameWithCounter(keys->sendKey, counter, kind, plain, out);
 }
 
 OpenResult openFrame(SessionKeys* keys, std::span<const uint8_t> frame, FrameKind* kind,

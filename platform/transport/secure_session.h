@@ -94,6 +94,11 @@ HandshakeResult finishClientHandshake(ClientHandshake* handshake, std::span<cons
 // out must hold plain.size() + kSealOverheadBytes. False when the send counter is spent.
 bool sealFrame(SessionKeys* keys, FrameKind kind, std::span<const uint8_t> plain,
                std::span<uint8_t> out);
+// sealFrame in two steps, for a sender that seals outside its lock: the counter is taken in
+// send order, the sealing needs only the send key. False when the counter is spent.
+bool takeSendCounter(SessionKeys* keys, uint64_t* counter);
+bool sealFrameWithCounter(const Key& sendKey, uint64_t counter, FrameKind kind,
+                          std::span<const uint8_t> plain, std::span<uint8_t> out);
 // Authenticates and decrypts; the receive counters advance only for an authentic frame.
 OpenResult openFrame(SessionKeys* keys, std::span<const uint8_t> frame, FrameKind* kind,
                      std::vector<uint8_t>* plain);

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/transport/transport_testing.h"
 
@@ -27,9 +28,14 @@ namespace {
 constexpr uint8_t kReliableChannel = 0;
 constexpr uint8_t kUnreliableChannel = 1;
 constexpr size_t kChannelCount = 2;
-// Resends, pings and time-outs need the host serviced even when nothing arrives; arrivals wake
+// Resends, pings and time-outs need every host serviced even when nothing arrives; arrivals wake
 // the thread at once, so this only bounds timer precision.
-constexpr int kServicePollMilliseconds = 5;
+constexpr int64_t kServiceTickMicroseconds = 5'000;
+// A caller that polls a connection's receive services its host itself. For this long after a
+// poll the service thread leaves that host's socket to the caller: two threads taking turns at
+// every datagram cost a hand-off each, which is most of a loopback round trip. A caller that
+// stops polling delays the next arrival by at most this much.
+constexpr int64_t kCallerPollMicroseconds = 1'000;
 constexpr int64_t kLingerMicroseconds = 3'000'000;
 constexpr int64_t kRateWindowMicroseconds = 1'000'000;
 constexpr enet_uint32 kPeerTimeoutMinimumMs = 5000;
@@ -57,10 +63,21 @@ struct Traffic {
     uint64_t highestCounter = 0;
 };
 
+struct Listener;
+
+// One ENet host: a listener's, or the own host of a connection we opened.
+struct Host {
+    ENetHost* enet = nullptr;
+    Listener* listener = nullptr;  // null for a connection's own host
+    // Until then the caller polls this host itself (see kCallerPollMicroseconds).
+    std::atomic<int64_t> callerPollingUntil{0};
+};
+
 struct Connection {
     ConnectionHandle handle = kInvalidConnection;
     ListenSocketHandle listenSocket = kInvalidListenSocket;
-    ENetHost* ownHost = nullptr;  // connections we open have a host of their own
+    Host own;              // connections we open have a host of their own
+    Host* host = nullptr;  // own, or the listener's; fixed for the connection's life
     ENetPeer* peer = nullptr;
     Phase phase = Phase::EnetConnecting;
     ConnectionState state = ConnectionState::Connecting;
@@ -74,6 +91,11 @@ struct Connection {
     SessionKeys keys;
     std::deque<Message> inbox;
     uint64_t inboxBytes = 0;
+    // inbox.size(), for a receive that finds nothing without taking the lock.
+    std::atomic<uint32_t> queued{0};
+    // Open with a peer: what a send checks without the lock. A send that passes just before the
+    // connection ends is dropped with it, as it would be had it gone out a moment earlier.
+    std::atomic<bool> sendable{false};
     int64_t nextReceivedNumber = 1;
     int64_t nextSentNumber = 1;
     Traffic traffic;
@@ -102,17 +124,24 @@ struct Connection {
 
 struct Listener {
     ListenSocketHandle handle = kInvalidListenSocket;
-    ENetHost* host = nullptr;
+    Host host;
     KeyPair key;
     StatusCallback callback = nullptr;
     void* user = nullptr;
     uint16_t port = 0;
     int64_t helloTimeout = kHelloTimeoutMicroseconds;
+    uint32_t maxPendingHellosPerAddress = kMaxPendingHellosPerAddress;
 
     Listener() = default;
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
     ~Listener() { sodium_memzero(&key, sizeof(key)); }
+};
+
+struct PendingSend {
+    Connection* connection = nullptr;
+    ENetPacket* packet = nullptr;
+    bool reliable = false;
 };
 
 struct QueuedStatus {
@@ -132,9 +161,23 @@ struct Sockets {
     std::map<ConnectionHandle, std::unique_ptr<Connection>> connections;
     std::map<ListenSocketHandle, std::unique_ptr<Listener>> listeners;
     std::vector<QueuedStatus> statusQueue;
+    std::atomic<bool> statusQueued{false};  // statusQueue is not empty
     OutboundTap tap = nullptr;
     void* tapUser = nullptr;
-    bool held = false;  // set by tests: nothing is taken off the wire meanwhile
+    std::atomic<bool> tapped{false};  // tap is set: sends reach it before they return
+    std::atomic<bool> held{false};    // set by tests: nothing is taken off the wire meanwhile
+    IpAddress localAddress;           // set by tests: where connections we open send from
+    int64_t lastTick = 0;             // the service thread's last pass over every host
+    std::vector<Host*> serviceScratch;
+    // Sealed frames the caller could not hand to ENet at once because the service thread held
+    // the lock; whoever holds it next sends them, in order.
+    std::mutex pendingMutex;
+    std::vector<PendingSend> pending;
+    std::vector<PendingSend> draining;  // under the lock
+    // The connections the caller has looked up, for calls that need no lock. Only the caller's
+    // calls touch it; the service thread never destroys a connection the caller can see (only
+    // detached ones, which the caller has dropped from here), so the pointers stay valid.
+    std::unordered_map<ConnectionHandle, Connection*> callerView;
 };
 
 namespace {
@@ -197,6 +240,22 @@ Connection* visibleConnection(Sockets* sockets, ConnectionHandle handle) {
     return connection;
 }
 
+// The connection behind a handle the caller may use, found without the lock once it was looked
+// up before. Called only from the caller's calls.
+Connection* callerConnection(Sockets* sockets, ConnectionHandle handle) {
+    auto known = sockets->callerView.find(handle);
+    if (known != sockets->callerView.end()) return known->second;
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    Connection* connection = visibleConnection(sockets, handle);
+    if (connection != nullptr) sockets->callerView.emplace(handle, connection);
+    return connection;
+}
+
+bool readable(int socket) {
+    pollfd fd{socket, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0;
+}
+
 void queueStatus(Sockets* sockets, Connection* connection, ConnectionState oldState) {
     if (!connection->announced || connection->detached || connection->callback == nullptr) return;
     QueuedStatus queued;
@@ -210,6 +269,7 @@ void queueStatus(Sockets* sockets, Connection* connection, ConnectionState oldSt
     queued.callback = connection->callback;
     queued.user = connection->user;
     sockets->statusQueue.push_back(queued);
+    sockets->statusQueued.store(true, std::memory_order_release);
 }
 
 // Lets go of the ENet peer the way ENet wants: a peer that never connected is reset at once
@@ -226,12 +286,14 @@ void disconnectPeer(Connection* connection, enet_uint32 reason, bool linger) {
     if (peer->state == ENET_PEER_STATE_DISCONNECTED) {
         peer->data = nullptr;
         connection->peer = nullptr;
+        connection->sendable.store(false, std::memory_order_relaxed);
     }
 }
 
 // A connection the application never saw (a client that failed its hello) goes away quietly.
 void detach(Connection* connection, int64_t now) {
     connection->detached = true;
+    connection->sendable.store(false, std::memory_order_relaxed);
     connection->deadline = now + kLingerMicroseconds;
 }
 
@@ -240,6 +302,7 @@ void endConnection(Sockets* sockets, Connection* connection, ConnectionState sta
     if (connection->phase == Phase::Ended) return;
     ConnectionState oldState = connection->state;
     connection->phase = Phase::Ended;
+    connection->sendable.store(false, std::memory_order_relaxed);
     connection->state = state;
     connection->endReason = reason;
     copyEndText(connection->endText, text);
@@ -316,6 +379,25 @@ bool sendPlain(Sockets* sockets, Connection* connection, std::span<const uint8_t
     return sendPacket(sockets, connection, true, packet);
 }
 
+// Called with the lock held. The connections are still there: only the caller queues, and it
+// drains before any call that could let a connection go.
+void drainPending(Sockets* sockets) {
+    {
+        std::lock_guard<std::mutex> lock(sockets->pendingMutex);
+        if (sockets->pending.empty()) return;
+        sockets->draining.swap(sockets->pending);
+    }
+    for (const PendingSend& send : sockets->draining) {
+        Connection* connection = send.connection;
+        if (connection->phase == Phase::Open && connection->peer != nullptr) {
+            sendPacket(sockets, connection, send.reliable, send.packet);
+        } else {
+            enet_packet_destroy(send.packet);
+        }
+    }
+    sockets->draining.clear();
+}
+
 uint32_t readU32(const uint8_t* p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
@@ -347,6 +429,8 @@ void deliver(Sockets* sockets, Connection* connection, std::vector<uint8_t>&& pl
     message.messageNumber = connection->nextReceivedNumber++;
     connection->inbox.push_back(std::move(message));
     connection->inboxBytes += size;
+    connection->queued.store(static_cast<uint32_t>(connection->inbox.size()),
+                             std::memory_order_release);
 }
 
 void onClientHello(Sockets* sockets, Connection* connection, uint8_t channel,
@@ -373,6 +457,7 @@ void onClientHello(Sockets* sockets, Connection* connection, uint8_t channel,
         return;
     }
     connection->phase = Phase::Open;
+    connection->sendable.store(true, std::memory_order_release);
     connection->state = ConnectionState::Connected;
     connection->announced = true;
     queueStatus(sockets, connection, ConnectionState::Connecting);
@@ -396,6 +481,7 @@ void onServerHello(Sockets* sockets, Connection* connection, uint8_t channel,
         return;
     }
     connection->phase = Phase::Open;
+    connection->sendable.store(true, std::memory_order_release);
     connection->state = ConnectionState::Connected;
     queueStatus(sockets, connection, ConnectionState::Connecting);
 }
@@ -479,24 +565,49 @@ void onConnected(Sockets* sockets, Connection* connection) {
     connection->phase = Phase::AwaitingServerHello;
 }
 
+// The listener's peers from this address that have not said hello yet; the port does not count,
+// since a sender picks ports at will.
+uint32_t pendingHellosFrom(Sockets* sockets, const Listener* listener, const IpAddress& remote) {
+    uint32_t count = 0;
+    for (const auto& [handle, connection] : sockets->connections) {
+        if (connection->listenSocket == listener->handle && !connection->detached &&
+            connection->phase == Phase::AwaitingClientHello &&
+            ipv4Of(connection->remote) == ipv4Of(remote)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 void onIncomingPeer(Sockets* sockets, Listener* listener, ENetPeer* peer) {
+    const IpAddress remote = fromEnetAddress(peer->address);
+    const bool refused =
+        pendingHellosFrom(sockets, listener, remote) >= listener->maxPendingHellosPerAddress;
     auto connection = std::make_unique<Connection>();
     connection->handle = takeHandle(sockets);
     connection->listenSocket = listener->handle;
+    connection->host = &listener->host;
     connection->peer = peer;
     connection->phase = Phase::AwaitingClientHello;
     connection->deadline = nowMicroseconds() + listener->helloTimeout;
     connection->callback = listener->callback;
     connection->user = listener->user;
-    connection->remote = fromEnetAddress(peer->address);
+    connection->remote = remote;
     connection->windowStartTime = nowMicroseconds();
     enet_peer_timeout(peer, 0, kPeerTimeoutMinimumMs, kPeerTimeoutMaximumMs);
     peer->data = connection.get();
-    sockets->connections.emplace(connection->handle, std::move(connection));
+    Connection* raw = connection.get();
+    sockets->connections.emplace(raw->handle, std::move(connection));
+    // Told why and let go at once; never announced, like any peer that fails its hello.
+    if (refused) {
+        endWithReason(sockets, raw, ConnectionState::ProblemDetectedLocally,
+                      kEndMiscTooManyHandshakes, true);
+    }
 }
 
 void onPeerGone(Sockets* sockets, Connection* connection, enet_uint32 data) {
     connection->peer = nullptr;
+    connection->sendable.store(false, std::memory_order_relaxed);
     if (connection->detached || connection->phase == Phase::Ended) return;
     const int32_t reason = static_cast<int32_t>(data);
     if (data != 0 && isKnownEndReason(reason)) {
@@ -512,9 +623,14 @@ void onPeerGone(Sockets* sockets, Connection* connection, enet_uint32 data) {
     }
 }
 
-void serviceHost(Sockets* sockets, ENetHost* host, Listener* listener) {
+void serviceHost(Sockets* sockets, Host* host) {
+    if (host->enet == nullptr) return;
+    Listener* listener = host->listener;
     ENetEvent event;
-    while (enet_host_service(host, &event, 0) > 0) {
+    // One pass over the socket; what it brought is then dispatched without asking the socket
+    // again.
+    for (int got = enet_host_service(host->enet, &event, 0); got > 0;
+         got = enet_host_check_events(host->enet, &event)) {
         Connection* connection = static_cast<Connection*>(event.peer->data);
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
@@ -572,9 +688,9 @@ void destroyConnection(Connection* connection) {
         enet_peer_reset(connection->peer);
         connection->peer = nullptr;
     }
-    if (connection->ownHost != nullptr) {
-        enet_host_destroy(connection->ownHost);
-        connection->ownHost = nullptr;
+    if (connection->own.enet != nullptr) {
+        enet_host_destroy(connection->own.enet);
+        connection->own.enet = nullptr;
     }
 }
 
@@ -599,49 +715,73 @@ void housekeeping(Sockets* sockets) {
     }
 }
 
-void serviceAll(Sockets* sockets) {
-    for (auto& [handle, listener] : sockets->listeners) {
-        serviceHost(sockets, listener->host, listener.get());
-    }
-    // Handles are collected first: servicing may add or end connections.
-    std::vector<ENetHost*> hosts;
+bool callerPolls(const Host& host, int64_t now) {
+    return host.callerPollingUntil.load(std::memory_order_relaxed) > now;
+}
+
+// Hosts the caller polls are left to it, except on the tick that keeps ENet's timers running.
+void serviceAll(Sockets* sockets, bool tick) {
+    const int64_t now = nowMicroseconds();
+    // Collected first: servicing may add connections.
+    std::vector<Host*>& hosts = sockets->serviceScratch;
+    hosts.clear();
+    for (auto& [handle, listener] : sockets->listeners)
+        hosts.push_back(&listener->host);
     for (auto& [handle, connection] : sockets->connections) {
-        if (connection->ownHost != nullptr) hosts.push_back(connection->ownHost);
+        if (connection->own.enet != nullptr) hosts.push_back(&connection->own);
     }
-    for (ENetHost* host : hosts)
-        serviceHost(sockets, host, nullptr);
+    for (Host* host : hosts) {
+        if (tick || !callerPolls(*host, now)) serviceHost(sockets, host);
+    }
     housekeeping(sockets);
 }
 
-void collectPollSet(Sockets* sockets, std::vector<pollfd>* fds) {
+// The sockets to wait on and for how long (microseconds): a host the caller polls stays out of
+// the set until the caller stops, and the tick bounds the wait.
+int64_t collectPollSet(Sockets* sockets, std::vector<pollfd>* fds) {
     fds->clear();
     fds->push_back({sockets->wakeFd, POLLIN, 0});
     std::lock_guard<std::mutex> lock(sockets->mutex);
     // Sockets left unread while held would end every poll at once.
-    if (sockets->held) return;
-    for (auto& [handle, listener] : sockets->listeners) {
-        fds->push_back({listener->host->socket, POLLIN, 0});
-    }
-    for (auto& [handle, connection] : sockets->connections) {
-        if (connection->ownHost != nullptr) {
-            fds->push_back({connection->ownHost->socket, POLLIN, 0});
+    if (sockets->held.load(std::memory_order_relaxed)) return kServiceTickMicroseconds;
+    const int64_t now = nowMicroseconds();
+    int64_t wait = std::max<int64_t>(sockets->lastTick + kServiceTickMicroseconds - now, 0);
+    auto watch = [&](const Host& host) {
+        const int64_t until = host.callerPollingUntil.load(std::memory_order_relaxed);
+        if (until > now) {
+            wait = std::min(wait, until - now);
+        } else {
+            fds->push_back({host.enet->socket, POLLIN, 0});
         }
+    };
+    for (auto& [handle, listener] : sockets->listeners)
+        watch(listener->host);
+    for (auto& [handle, connection] : sockets->connections) {
+        if (connection->own.enet != nullptr) watch(connection->own);
     }
+    return wait;
 }
 
 void serviceLoop(Sockets* sockets) {
     std::vector<pollfd> fds;
     while (!sockets->stopping.load(std::memory_order_acquire)) {
-        collectPollSet(sockets, &fds);
-        // A socket closed meanwhile only makes poll return early.
-        poll(fds.data(), fds.size(), kServicePollMilliseconds);
+        const int64_t wait = collectPollSet(sockets, &fds);
+        const timespec timeout{static_cast<time_t>(wait / 1'000'000),
+                               static_cast<long>(wait % 1'000'000) * 1000};
+        // A socket closed meanwhile only makes the wait end early.
+        ppoll(fds.data(), fds.size(), &timeout, nullptr);
         if (fds[0].revents & POLLIN) {
             uint64_t count = 0;
             ssize_t got = read(sockets->wakeFd, &count, sizeof(count));
             (void)got;
         }
         std::lock_guard<std::mutex> lock(sockets->mutex);
-        if (!sockets->held) serviceAll(sockets);
+        drainPending(sockets);
+        if (sockets->held.load(std::memory_order_relaxed)) continue;
+        const int64_t now = nowMicroseconds();
+        const bool tick = now - sockets->lastTick >= kServiceTickMicroseconds;
+        if (tick) sockets->lastTick = now;
+        serviceAll(sockets, tick);
     }
 }
 
@@ -686,6 +826,7 @@ void kill(Sockets* sockets) {
     sockets->service.join();
     {
         std::lock_guard<std::mutex> lock(sockets->mutex);
+        drainPending(sockets);
         for (auto& [handle, connection] : sockets->connections) {
             if (connection->peer != nullptr) {
                 connection->peer->data = nullptr;
@@ -696,9 +837,10 @@ void kill(Sockets* sockets) {
         }
         sockets->connections.clear();
         for (auto& [handle, listener] : sockets->listeners)
-            enet_host_destroy(listener->host);
+            enet_host_destroy(listener->host.enet);
         sockets->listeners.clear();
         sockets->statusQueue.clear();
+        sockets->callerView.clear();
     }
     close(sockets->wakeFd);
     delete sockets;
@@ -713,6 +855,7 @@ ConnectionHandle connectByIPAddress(Sockets* sockets, const IpAddress& address,
     auto connection = std::make_unique<Connection>();
     Connection* raw = connection.get();
     raw->handle = takeHandle(sockets);
+    raw->host = &raw->own;
     raw->announced = true;
     raw->callback = options.onStatusChanged;
     raw->user = options.user;
@@ -732,15 +875,17 @@ ConnectionHandle connectByIPAddress(Sockets* sockets, const IpAddress& address,
                       false);
         return raw->handle;
     }
-    raw->ownHost = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
-    if (raw->ownHost == nullptr) {
+    const ENetAddress local = toEnetAddress(sockets->localAddress);
+    raw->own.enet = enet_host_create(isUnspecified(sockets->localAddress) ? nullptr : &local, 1,
+                                     kChannelCount, 0, 0);
+    if (raw->own.enet == nullptr) {
         endWithReason(sockets, raw, ConnectionState::ProblemDetectedLocally, kEndLocalNetworkConfig,
                       false);
         return raw->handle;
     }
-    raw->ownHost->maximumPacketSize = kMaxWirePacketBytes;
+    raw->own.enet->maximumPacketSize = kMaxWirePacketBytes;
     ENetAddress target = toEnetAddress(address);
-    raw->peer = enet_host_connect(raw->ownHost, &target, kChannelCount, 0);
+    raw->peer = enet_host_connect(raw->own.enet, &target, kChannelCount, 0);
     if (raw->peer == nullptr) {
         endWithReason(sockets, raw, ConnectionState::ProblemDetectedLocally, kEndMiscInternalError,
                       false);
@@ -748,7 +893,7 @@ ConnectionHandle connectByIPAddress(Sockets* sockets, const IpAddress& address,
     }
     raw->peer->data = raw;
     enet_peer_timeout(raw->peer, 0, kPeerTimeoutMinimumMs, kPeerTimeoutMaximumMs);
-    enet_host_flush(raw->ownHost);
+    enet_host_flush(raw->own.enet);
     wake(sockets);
     return raw->handle;
 }
@@ -757,6 +902,7 @@ bool closeConnection(Sockets* sockets, ConnectionHandle handle, int32_t reason,
                      const char* debugText, bool linger) {
     if (sockets == nullptr) return false;
     std::lock_guard<std::mutex> lock(sockets->mutex);
+    drainPending(sockets);
     Connection* connection = visibleConnection(sockets, handle);
     if (connection == nullptr) return false;
     const int32_t sentReason =
@@ -775,7 +921,9 @@ bool closeConnection(Sockets* sockets, ConnectionHandle handle, int32_t reason,
     }
     connection->inbox.clear();
     connection->inboxBytes = 0;
+    connection->queued.store(0, std::memory_order_relaxed);
     detach(connection, nowMicroseconds());
+    sockets->callerView.erase(handle);
     wake(sockets);
     return true;
 }
@@ -784,48 +932,68 @@ int sendMessageToConnection(Sockets* sockets, ConnectionHandle handle, const voi
                             uint32_t size, int flags, int64_t* messageNumber) {
     if (sockets == nullptr) return kResultInvalidParam;
     if (data == nullptr && size > 0) return kResultInvalidParam;
-    std::lock_guard<std::mutex> lock(sockets->mutex);
-    Connection* connection = visibleConnection(sockets, handle);
+    Connection* connection = callerConnection(sockets, handle);
     if (connection == nullptr) return kResultNoConnection;
     const bool reliable = (flags & kSendReliable) != 0;
     if (size > (reliable ? kMaxReliableMessageBytes : kMaxUnreliableMessageBytes)) {
         return kResultLimitExceeded;
     }
-    if (connection->phase != Phase::Open || connection->peer == nullptr) {
-        return kResultInvalidState;
+    // The send side of the keys belongs to the caller's calls once the connection is open:
+    // sealing needs no lock, and counters are taken in the order the frames are queued.
+    if (!connection->sendable.load(std::memory_order_acquire)) return kResultInvalidState;
+    uint64_t counter = 0;
+    if (!takeSendCounter(&connection->keys, &counter)) return kResultLimitExceeded;
+    ENetPacket* packet = createPacket(size + kSealOverheadBytes, reliable);
+    if (packet == nullptr) return kResultLimitExceeded;
+    sealFrameWithCounter(
+        connection->keys.sendKey, counter, reliable ? FrameKind::Reliable : FrameKind::Unreliable,
+        {static_cast<const uint8_t*>(data), size}, {packet->data, packet->dataLength});
+    {
+        std::lock_guard<std::mutex> lock(sockets->pendingMutex);
+        sockets->pending.push_back({connection, packet, reliable});
     }
-    std::span<const uint8_t> plain(static_cast<const uint8_t*>(data), size);
-    int result = sendSealed(sockets, connection,
-                            reliable ? FrameKind::Reliable : FrameKind::Unreliable, plain);
-    if (result == kResultOk && messageNumber != nullptr) {
-        *messageNumber = connection->nextSentNumber;
+    // Goes out now unless the service thread is busy with the instance; then it sends the frame
+    // before it lets go, and the caller does not wait for it.
+    std::unique_lock<std::mutex> lock(sockets->mutex, std::defer_lock);
+    if (sockets->tapped.load(std::memory_order_relaxed)) {
+        lock.lock();
+    } else {
+        lock.try_lock();
     }
-    if (result == kResultOk) connection->nextSentNumber += 1;
-    return result;
+    if (lock.owns_lock()) {
+        drainPending(sockets);
+    } else {
+        wake(sockets);
+    }
+    if (messageNumber != nullptr) *messageNumber = connection->nextSentNumber;
+    connection->nextSentNumber += 1;
+    return kResultOk;
 }
 
 int receiveMessagesOnConnection(Sockets* sockets, ConnectionHandle handle, Message* out,
                                 int maxMessages) {
     if (sockets == nullptr) return -1;
-    std::lock_guard<std::mutex> lock(sockets->mutex);
-    Connection* connection = visibleConnection(sockets, handle);
+    Connection* connection = callerConnection(sockets, handle);
     if (connection == nullptr) return -1;
     if (out == nullptr || maxMessages <= 0) return 0;
-    if (connection->inbox.empty()) {
-        // Whatever the socket holds already is taken on this thread rather than waiting for the
-        // service thread to wake: a caller that polls sees a message one thread hop sooner.
-        ENetHost* host = connection->ownHost;
-        Listener* listener = nullptr;
-        if (host == nullptr) {
-            auto found = sockets->listeners.find(connection->listenSocket);
-            if (found != sockets->listeners.end()) {
-                listener = found->second.get();
-                host = listener->host;
-            }
+    std::unique_lock<std::mutex> lock(sockets->mutex, std::defer_lock);
+    if (connection->queued.load(std::memory_order_acquire) == 0) {
+        // Whatever the socket holds is taken on this thread rather than handed to the service
+        // thread and back; with nothing there the call returns without the lock.
+        Host* host = connection->host;
+        if (host->enet == nullptr) return 0;
+        host->callerPollingUntil.store(nowMicroseconds() + kCallerPollMicroseconds,
+                                       std::memory_order_relaxed);
+        if (sockets->held.load(std::memory_order_relaxed) || !readable(host->enet->socket)) {
+            return 0;
         }
-        if (host != nullptr && !sockets->held) serviceHost(sockets, host, listener);
+        lock.lock();
+        drainPending(sockets);
+        if (!sockets->held.load(std::memory_order_relaxed)) serviceHost(sockets, host);
         // Servicing may have ended the connection, but it never removes it.
         if (connection->inbox.empty()) return 0;
+    } else {
+        lock.lock();
     }
     int count = 0;
     while (count < maxMessages && !connection->inbox.empty()) {
@@ -833,15 +1001,20 @@ int receiveMessagesOnConnection(Sockets* sockets, ConnectionHandle handle, Messa
         out[count++] = std::move(connection->inbox.front());
         connection->inbox.pop_front();
     }
+    connection->queued.store(static_cast<uint32_t>(connection->inbox.size()),
+                             std::memory_order_relaxed);
     return count;
 }
 
 void runCallbacks(Sockets* sockets) {
     if (sockets == nullptr) return;
+    // The caller runs this every frame: with nothing queued it does not wait for the lock.
+    if (!sockets->statusQueued.load(std::memory_order_acquire)) return;
     std::vector<QueuedStatus> batch;
     {
         std::lock_guard<std::mutex> lock(sockets->mutex);
         batch.swap(sockets->statusQueue);
+        sockets->statusQueued.store(false, std::memory_order_relaxed);
     }
     for (const QueuedStatus& queued : batch) {
         {
@@ -906,7 +1079,10 @@ int getConnectionRealTimeStatus(Sockets* sockets, ConnectionHandle handle, RealT
 
 ListenSocketHandle createListenSocket(Sockets* sockets, const IpAddress& localAddress,
                                       const ListenOptions& options) {
-    if (sockets == nullptr || options.maxConnections == 0) return kInvalidListenSocket;
+    if (sockets == nullptr || options.maxConnections == 0 ||
+        options.maxPendingHellosPerAddress == 0) {
+        return kInvalidListenSocket;
+    }
     if (!isIpv4Mapped(localAddress) && !isUnspecified(localAddress)) return kInvalidListenSocket;
     Key derived;
     if (!publicKeyOf(options.serverKey.secretKey, &derived) ||
@@ -927,12 +1103,14 @@ ListenSocketHandle createListenSocket(Sockets* sockets, const IpAddress& localAd
     }
     auto listener = std::make_unique<Listener>();
     listener->handle = takeHandle(sockets);
-    listener->host = host;
+    listener->host.enet = host;
+    listener->host.listener = listener.get();
     listener->key = options.serverKey;
     listener->callback = options.onStatusChanged;
     listener->user = options.user;
     listener->port = bound.port;
     listener->helloTimeout = std::max<int64_t>(options.helloTimeoutMicroseconds, 0);
+    listener->maxPendingHellosPerAddress = options.maxPendingHellosPerAddress;
     ListenSocketHandle handle = listener->handle;
     sockets->listeners.emplace(handle, std::move(listener));
     wake(sockets);
@@ -949,6 +1127,7 @@ uint16_t listenSocketPort(Sockets* sockets, ListenSocketHandle handle) {
 bool closeListenSocket(Sockets* sockets, ListenSocketHandle handle) {
     if (sockets == nullptr) return false;
     std::lock_guard<std::mutex> lock(sockets->mutex);
+    drainPending(sockets);
     auto found = sockets->listeners.find(handle);
     if (found == sockets->listeners.end()) return false;
     for (auto it = sockets->connections.begin(); it != sockets->connections.end();) {
@@ -962,9 +1141,10 @@ bool closeListenSocket(Sockets* sockets, ListenSocketHandle handle) {
             enet_peer_disconnect_now(connection->peer, kEndMiscListenSocketClosed);
             connection->peer = nullptr;
         }
+        sockets->callerView.erase(connection->handle);
         it = sockets->connections.erase(it);
     }
-    enet_host_destroy(found->second->host);
+    enet_host_destroy(found->second->host.enet);
     sockets->listeners.erase(found);
     return true;
 }
@@ -977,12 +1157,13 @@ void setOutboundTap(Sockets* sockets, OutboundTap tap, void* user) {
     std::lock_guard<std::mutex> lock(sockets->mutex);
     sockets->tap = tap;
     sockets->tapUser = user;
+    sockets->tapped.store(tap != nullptr, std::memory_order_relaxed);
 }
 
 void holdService(Sockets* sockets, bool held) {
     {
         std::lock_guard<std::mutex> lock(sockets->mutex);
-        sockets->held = held;
+        sockets->held.store(held, std::memory_order_relaxed);
     }
     wake(sockets);
 }
@@ -990,12 +1171,18 @@ void holdService(Sockets* sockets, bool held) {
 int injectFrame(Sockets* sockets, ConnectionHandle handle, bool reliable, const void* data,
                 size_t size) {
     std::lock_guard<std::mutex> lock(sockets->mutex);
+    drainPending(sockets);
     Connection* connection = visibleConnection(sockets, handle);
     if (connection == nullptr) return kResultNoConnection;
     ENetPacket* packet = createPacket(size, reliable);
     if (packet == nullptr) return kResultLimitExceeded;
     if (size > 0) std::memcpy(packet->data, data, size);
     return sendPacket(sockets, connection, reliable, packet) ? kResultOk : kResultInvalidState;
+}
+
+void setLocalAddress(Sockets* sockets, const IpAddress& local) {
+    std::lock_guard<std::mutex> lock(sockets->mutex);
+    sockets->localAddress = local;
 }
 
 bool sendRawDatagram(const IpAddress& to, const void* data, size_t size) {

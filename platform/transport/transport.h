@@ -15,8 +15,10 @@
 // only from runCallbacks on the caller's thread, send results of 1 or a negative value.
 //
 // One Sockets instance runs one service thread that keeps every connection alive (resends,
-// pings, time-outs) between the caller's calls; all other functions may be called from one
-// caller thread at a time.
+// pings, time-outs, acknowledgements) between the caller's calls; all other functions may be
+// called from one caller thread at a time. A caller that polls a connection takes its traffic
+// on its own thread, and sends are sealed there, so a busy caller rarely waits for the service
+// thread nor it for the caller.
 namespace halcyra::transport {
 
 using ConnectionHandle = uint32_t;
@@ -56,6 +58,7 @@ inline constexpr uint32_t kMaxQueuedReceiveMessages = 1u << 18;
 inline constexpr int64_t kConnectTimeoutMicroseconds = 10'000'000;
 inline constexpr int64_t kHelloTimeoutMicroseconds = 5'000'000;
 inline constexpr uint32_t kMaxPeersPerAddress = 16;
+inline constexpr uint32_t kMaxPendingHellosPerAddress = 4;
 
 struct ConnectionStatusChange {
     ConnectionHandle connection = kInvalidConnection;
@@ -84,6 +87,10 @@ struct ListenOptions {
     uint32_t maxConnections = 64;
     // A peer that has not sent its hello by then is dropped, so silent peers cannot hold slots.
     int64_t helloTimeoutMicroseconds = kHelloTimeoutMicroseconds;
+    // Peers of one address that may wait for their hello at once; more are refused at once (a
+    // client says hello as soon as it is connected). Without the cap a few addresses could hold
+    // every slot with silent peers, kMaxPeersPerAddress each, and lock everyone else out.
+    uint32_t maxPendingHellosPerAddress = kMaxPendingHellosPerAddress;
 };
 
 struct Message {

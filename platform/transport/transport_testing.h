@@ -18,7 +18,7 @@ struct OutboundFrame {
 };
 
 // Called on the service thread or inside a send, with the instance locked: the tap must not
-// call back into the transport.
+// call back into the transport. While a tap is set, a send reaches it before it returns.
 using OutboundTap = void (*)(OutboundFrame& frame, void* user);
 void setOutboundTap(Sockets* sockets, OutboundTap tap, void* user);
 
@@ -26,6 +26,10 @@ void setOutboundTap(Sockets* sockets, OutboundTap tap, void* user);
 // receive), as a peer busy elsewhere would: what arrives waits in its sockets until released.
 // Lets a test put several frames on the wire before the peer can answer the first of them.
 void holdService(Sockets* sockets, bool held);
+
+// Connections the instance opens from now on send from this local address (port 0 takes a free
+// port), so that one machine can stand for several: every 127.0.0.x is a loopback address.
+void setLocalAddress(Sockets* sockets, const IpAddress& local);
 
 // Puts bytes on the connection's reliable or unreliable channel without sealing them.
 int injectFrame(Sockets* sockets, ConnectionHandle connection, bool reliable, const void* data,

@@ -359,6 +359,41 @@ TEST_F(LoopbackTest, LargeReliableMessagesArriveWholeAndInOrder) {
     EXPECT_EQ(textOf(got[4]), "after");
 }
 
+TEST_F(LoopbackTest, ReliableOrderHoldsWhileTheServiceThreadIsBusy) {
+    connectPair();
+    // Sends come faster than ENet's window lets them out, so the sender's service thread is busy
+    // with acknowledgements while the caller keeps sending, and some frames wait for it.
+    constexpr uint32_t kCount = 3000;
+    std::vector<uint8_t> message(2048);
+    for (uint32_t i = 0; i < kCount; ++i) {
+        std::memcpy(message.data(), &i, sizeof(i));
+        int64_t number = 0;
+        ASSERT_EQ(
+            sendMessageToConnection(client, clientConnection, message.data(),
+                                    static_cast<uint32_t>(message.size()), kSendReliable, &number),
+            kResultOk);
+        ASSERT_EQ(number, 2 * int64_t{i} + 1);
+        ASSERT_EQ(send(client, clientConnection, "noise", kSendNoDelay), kResultOk);
+    }
+    // Unreliable ones may be lost on the way; reliable ones arrive once each, in order.
+    uint32_t next = 0;
+    bool ordered = true;
+    Message batch[16];
+    ASSERT_TRUE(waitFor([&] {
+        int n = receiveMessagesOnConnection(server, serverConnection, batch, 16);
+        for (int i = 0; i < n; ++i) {
+            if (!batch[i].reliable) continue;
+            uint32_t index = 0;
+            std::memcpy(&index, batch[i].data.data(), sizeof(index));
+            ordered = ordered && index == next && batch[i].data.size() == message.size();
+            ++next;
+        }
+        return next >= kCount;
+    }));
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(next, kCount);
+}
+
 TEST_F(LoopbackTest, SendResultsAreOneOrNegative) {
     // Before the server has proved itself nothing may go out. Held, the server cannot answer
     // yet, however long this thread waits for the processor.
@@ -689,6 +724,85 @@ TEST_F(LoopbackTest, SilentPeersAndServersTimeOut) {
     EXPECT_EQ(clientLog.last(silent)->endReason, kEndMiscTimeout);
     EXPECT_TRUE(closeListenSocket(server, strict));
     EXPECT_FALSE(closeListenSocket(server, strict));
+}
+
+TEST_F(LoopbackTest, SilentPeersFromAFewAddressesLeaveRoomForOthers) {
+    // The fake server's slots, and a hello deadline that outlasts the test: the flood stays.
+    ListenOptions listen;
+    listen.onStatusChanged = recordStatus;
+    listen.user = &serverLog;
+    listen.serverKey = serverKey;
+    listen.maxConnections = 64;
+    listen.helloTimeoutMicroseconds = 600'000'000;
+    ListenSocketHandle guarded = createListenSocket(server, ipv4Address(0x7F000001, 0), listen);
+    ASSERT_NE(guarded, kInvalidListenSocket);
+    const IpAddress target = ipv4Address(0x7F000001, listenSocketPort(server, guarded));
+
+    // Four addresses open as many connections as the listener takes from one address, which
+    // would fill every slot, and none of them says hello.
+    struct Flooder {
+        Sockets* sockets = nullptr;
+        StatusLog log;
+        std::vector<ConnectionHandle> connections;
+        ~Flooder() { kill(sockets); }
+    };
+    constexpr int kAddresses = 4;
+    static_assert(kAddresses * kMaxPeersPerAddress == 64);
+    Flooder flooders[kAddresses];
+    for (int i = 0; i < kAddresses; ++i) {
+        Flooder& flooder = flooders[i];
+        flooder.sockets = init(nullptr);
+        ASSERT_NE(flooder.sockets, nullptr);
+        setLocalAddress(flooder.sockets, ipv4Address(0x7F000002 + i, 0));
+        setOutboundTap(flooder.sockets, dropHello, nullptr);
+        ConnectOptions options;
+        options.onStatusChanged = recordStatus;
+        options.user = &flooder.log;
+        options.serverPublicKey = serverKey.publicKey;
+        for (uint32_t n = 0; n < kMaxPeersPerAddress; ++n) {
+            flooder.connections.push_back(connectByIPAddress(flooder.sockets, target, options));
+        }
+    }
+    auto refusedOf = [](const Flooder& flooder) {
+        uint32_t refused = 0;
+        for (ConnectionHandle connection : flooder.connections) {
+            const ConnectionStatusChange* end = flooder.log.last(connection);
+            if (end != nullptr && end->state == ConnectionState::ClosedByPeer &&
+                end->endReason == kEndMiscTooManyHandshakes) {
+                ++refused;
+            }
+        }
+        return refused;
+    };
+    // Every connection past the cap is refused as it arrives, so each address keeps only the
+    // capped number waiting and the slots of the refused ones come free.
+    ASSERT_TRUE(waitFor([&] {
+        uint32_t refused = 0;
+        for (Flooder& flooder : flooders) {
+            flooder.log.inside = true;
+            runCallbacks(flooder.sockets);
+            flooder.log.inside = false;
+            refused += refusedOf(flooder);
+        }
+        return refused == kAddresses * (kMaxPeersPerAddress - kMaxPendingHellosPerAddress);
+    }));
+    for (const Flooder& flooder : flooders) {
+        EXPECT_EQ(refusedOf(flooder), kMaxPeersPerAddress - kMaxPendingHellosPerAddress);
+        EXPECT_STREQ(flooder.log.changes.front().endText,
+                     endReasonText(kEndMiscTooManyHandshakes).data());
+    }
+
+    // A well-behaved client from another address still gets in while the flood waits.
+    ConnectOptions options;
+    options.onStatusChanged = recordStatus;
+    options.user = &clientLog;
+    options.serverPublicKey = serverKey.publicKey;
+    clientConnection = connectByIPAddress(client, target, options);
+    ASSERT_TRUE(waitFor([&] {
+        return clientLog.saw(clientConnection, ConnectionState::Connected) &&
+               acceptedConnection() != kInvalidConnection;
+    }));
+    EXPECT_EQ(serverLog.changes.size(), 1u) << "no silent or refused peer is announced";
 }
 
 TEST_F(LoopbackTest, ServerShutdownReachesTheClient) {
