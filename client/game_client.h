@@ -27,6 +27,8 @@
 #include "shell/frame_stats.h"
 #include "shell/module_hotkeys.h"
 #include "shell/passkey_file.h"
+#include "sim/effects.h"
+#include "sim/notices.h"
 
 namespace halcyra::platform {
 struct Window;
@@ -70,6 +72,12 @@ struct GameClient {
     // Frame lists.
     GeometryBatch geometryBatch;
     std::vector<SpriteVertex> scaffoldSprites;
+    std::vector<Spark> sparks;
+    std::vector<DebrisPiece> debris;
+    std::vector<BlastRing> blastRings;
+    std::vector<ExplosionFlash> explosionFlashes;
+    std::vector<FlickerSpark> flickerSparks;
+    std::vector<BeamEffect> beams;
 
     // World.
     std::mt19937 rng;
@@ -122,6 +130,7 @@ struct GameClient {
     // Text fields and login.
     TextFieldSpec pilotNameField = makeTextField(16, TextFieldPilotName);
     TextFieldSpec squadNumberField = makeTextField(4, TextFieldDigits);
+    int32_t systemFeedScroll = 0;  // lines scrolled back from the newest; 0 shows the newest
     std::string pilotNameText;
     std::string savedPilotName;
     std::string loginMessage;
@@ -130,7 +139,9 @@ struct GameClient {
     std::string squadEditText;
 
     // Feeds and front end.
-    uint8_t outOfWorld = 1;  // the client starts on the out-of-world screens
+    std::vector<SystemFeedEntry> systemFeed;  // oldest first
+    float systemFeedShowTimer = 0.0f;         // the feed shows while above 0, opened or not
+    uint8_t outOfWorld = 1;                   // the client starts on the out-of-world screens
     int32_t mouseX = 0;
     int32_t mouseY = 0;
     uint8_t commsInputOpen = 0;
@@ -177,6 +188,7 @@ struct GameClient {
     uint32_t pendingCargoActionId = 0;
     float pendingCargoActionTimer = 0.0f;
     std::string noticeText;
+    float noticeTimer = 0.0f;  // the current notice shows while above 0
     std::string cargoActionSuccessText;
     int32_t renameHangarIndex = -2;
     uint64_t renameShipId = 0;
