@@ -11,7 +11,7 @@
 
 namespace halcyra::platform {
 
-// Null when the system has no memory left. Sizes below a few pages come from the heap.
+// Null when the system has no memory left. Sizes below 64 KiB come from the heap.
 void* allocatePixelMemory(size_t bytes);
 // Takes the size the memory was allocated with.
 void freePixelMemory(void* memory, size_t bytes);
