@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/image/pixel_memory.h"
+
 namespace halcyra::platform {
 struct GpuTexture;
 }
@@ -18,7 +20,7 @@ std::filesystem::path assetsRoot();
 struct MipLevel {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    platform::PixelBytes rgba;
 };
 
 // Appends the levels after `levels.back()` (which holds the decoded image) while the limit allows

@@ -19,6 +19,7 @@ struct GpuDevice {
     SDL_GLContext context = nullptr;
     GpuDeviceInfo info;
     GLuint transparentTexture = 0;  // stands in for a null texture: samples as transparent black
+    int textureStorage = -1;  // immutable texture storage available: 1, 0, or -1 not yet asked
     BlendMode blend = BlendMode::Opaque;
     int swapInterval = -2;
     PresentClock presentClock = systemPresentClock();
@@ -457,13 +458,29 @@ GpuTexture* createTexture(GpuDevice* device, std::span<const TextureLevel> level
         if (code) *code = kGpuGenericFailure;
         return nullptr;
     }
+    if (device->textureStorage < 0) {
+        device->textureStorage =
+            epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage") ? 1 : 0;
+    }
     clearErrors();
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    for (size_t i = 0; i < levels.size(); ++i) {
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, levels[i].width,
-                     levels[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba);
+    if (device->textureStorage == 1) {
+        // The whole chain in one allocation, filled in place. Given level by level, the driver
+        // cannot know the chain's final shape and allocates storage for it more than once (Mesa's
+        // software rasteriser held about 1.75 times the pixels).
+        glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels.size()), GL_RGBA8,
+                       levels[0].width, levels[0].height);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, levels[i].width,
+                            levels[i].height, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba);
+        }
+    } else {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, levels[i].width,
+                         levels[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba);
+        }
     }
     // A limited chain is only complete when the texture says where it ends.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);

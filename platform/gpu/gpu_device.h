@@ -106,7 +106,8 @@ struct SamplerDesc {
 GpuSampler* createSampler(GpuDevice* device, const SamplerDesc& desc, uint32_t* code);
 void releaseSampler(GpuSampler* sampler);
 
-// An RGBA8 texture; every level is given (row pitch width * 4), level 0 first.
+// An immutable RGBA8 texture; every level is given (row pitch width * 4), level 0 first, each
+// max(1, half) the size of the one before.
 struct TextureLevel {
     int width;
     int height;

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace halcyra::platform {
 namespace {
@@ -113,7 +114,7 @@ bool decodePng(const std::filesystem::path& path, DecodedImage* image, ImageErro
         *code = kFailure;
         return false;
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4u, 0);
+    PixelBytes pixels(static_cast<size_t>(width) * height * 4u, 0);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = pixels.data() + static_cast<size_t>(y) * width * 4u;

@@ -2,7 +2,8 @@
 // PNG decoding to 8-bit RGBA, straight alpha, rows of width * 4 bytes, no gamma conversion.
 #include <cstdint>
 #include <filesystem>
-#include <vector>
+
+#include "platform/image/pixel_memory.h"
 
 namespace halcyra::platform {
 
@@ -18,7 +19,7 @@ enum class ImageError {
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    PixelBytes rgba;
 };
 
 // Decodes the file; on failure `error` says at which step and `code` holds the library's detail.

@@ -109,6 +109,32 @@ TEST(AssetCatalogue, NamesAreUniqueAndFollowTheIndexRules) {
         EXPECT_EQ(count, 22);
 }
 
+TEST(AssetCatalogue, TexelCountsCoverTheDrawnLengthInWholeMipBlocks) {
+    struct Case {
+        double pixels;
+        uint16_t texels;
+    } cases[] = {{0.5, 4}, {4, 4}, {4.01, 8}, {200.23, 204}, {1260, 1260}, {482.29, 484}};
+    for (const Case& c : cases)
+        EXPECT_EQ(texelsFor(c.pixels), c.texels) << c.pixels;
+}
+
+// The generator's drawn sizes restate the rules the client draws with: a structure at its
+// selection-ring size, a ship in its portrait with the proportions of its hull.
+TEST(AssetCatalogue, PicturesAreAtLeastAsLargeAsTheClientDrawsThem) {
+    for (int type = 7; type <= 19; ++type)
+        EXPECT_NEAR(kStructureSizes[type - 7], selectionRingScale(type), 0.005) << type;
+    for (const AssetSpec& asset : kPictures) {
+        if (asset.art != Art::ClassShip) continue;
+        const SpriteScale hull = hullSpriteScale(asset.a);
+        double across = kPortraitPixels * std::max(1.0, double(hull.x) / hull.y);
+        double high = kPortraitPixels * std::max(1.0, double(hull.y) / hull.x);
+        if (asset.a == 19) high = kPortraitPixels / kBattleshipAspect;
+        EXPECT_GE(asset.width, across) << asset.path;
+        EXPECT_GE(asset.height, high) << asset.path;
+        EXPECT_LT(asset.width, across + 4) << asset.path;
+    }
+}
+
 TEST_F(BuiltAssets, PicturesDecodeAtTheirSizeAndStayDarkUnderTransparency) {
     for (const AssetSpec& asset : kPictures) {
         const fs::path path = root_ / asset.path;

@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-MipLevel level(int w, int h, std::vector<uint8_t> rgba) {
-    return MipLevel{w, h, std::move(rgba)};
+MipLevel level(int w, int h, const std::vector<uint8_t>& rgba) {
+    return MipLevel{w, h, platform::PixelBytes(rgba.begin(), rgba.end())};
 }
 
 TEST(MipChain, LevelSizes) {
@@ -80,6 +80,30 @@ TEST(MipChain, OddEdgesRepeatTheLastRowAndColumn) {
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[1].width, 1);
     EXPECT_EQ(levels[1].rgba[0], 20);
+}
+
+double residentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    }
+    return 0;
+}
+
+// Pictures pass through by the hundred at start-up; the pages of one that has gone to the GPU must
+// leave the process, also after a larger picture was freed before it (which moves the C library's
+// heap to keep blocks of that size).
+TEST(PixelMemory, AFreedPictureLeavesNoResidentPages) {
+    constexpr size_t kMiB = 1024 * 1024;
+    for (size_t size : {size_t{24} * kMiB, size_t{16} * kMiB, size_t{6} * kMiB}) {
+        const double before = residentMiB();
+        {
+            platform::PixelBytes picture(size, 0x5a);
+            EXPECT_GT(residentMiB() - before, 0.9 * static_cast<double>(size / kMiB)) << size;
+        }
+        EXPECT_LT(residentMiB() - before, 1.0) << size;
+    }
 }
 
 void writePng(const fs::path& path, int w, int h, int colorType, int bitDepth,

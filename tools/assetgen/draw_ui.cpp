@@ -150,6 +150,8 @@ void zoneChartScroll(Canvas& canvas, Rng& rng) {
 void navConsole(Canvas& canvas) {
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;
+    // Strokes and corners keep their share of the panel at any size (pixels at 1122 wide).
+    const double px = w / 1122;
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.05, 0.09, 0.12);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.02, 0.04, 0.06);
@@ -158,12 +160,12 @@ void navConsole(Canvas& canvas) {
     cairo_pattern_destroy(p);
     const Rgb edge{0.2, 0.55, 0.62};
     cairo_rectangle(cr, w * 0.015, h * 0.012, w * 0.97, h * 0.976);
-    stroke(cr, edge, 4);
+    stroke(cr, edge, 4 * px);
     auto band = [&](double x0, double y0, double x1, double y1, double alpha) {
-        roundedRect(cr, x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h, 10);
+        roundedRect(cr, x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h, 10 * px);
         setColour(cr, {0.06, 0.14, 0.17}, alpha);
         cairo_fill_preserve(cr);
-        stroke(cr, edge, 2, 0.8);
+        stroke(cr, edge, 2 * px, 0.8);
     };
     band(0.04, 0.027, 0.96, 0.075, 1);    // title
     band(0.06, 0.11, 0.94, 0.22, 0.8);    // mode caption
@@ -175,32 +177,33 @@ void navConsole(Canvas& canvas) {
     circlePath(cr, cx, cy, r);
     setColour(cr, {0.04, 0.1, 0.12});
     cairo_fill_preserve(cr);
-    stroke(cr, edge, 3);
+    stroke(cr, edge, 3 * px);
     for (int i = 0; i < 36; ++i) {
         const double a = 2 * M_PI * i / 36, inner = i % 9 == 0 ? 0.8 : 0.9;
         cairo_move_to(cr, cx + std::cos(a) * r * inner, cy + std::sin(a) * r * inner);
         cairo_line_to(cr, cx + std::cos(a) * r * 0.97, cy + std::sin(a) * r * 0.97);
     }
-    stroke(cr, {0.58, 0.88, 0.92}, 2, 0.7);
+    stroke(cr, {0.58, 0.88, 0.92}, 2 * px, 0.7);
     // Divider and throttle gauge.
     cairo_move_to(cr, 0.58 * w, 0.35 * h);
     cairo_line_to(cr, 0.58 * w, 0.71 * h);
-    stroke(cr, edge, 2);
-    roundedRect(cr, 0.675 * w, 0.369 * h, 0.15 * w, 0.315 * h, 8);
+    stroke(cr, edge, 2 * px);
+    roundedRect(cr, 0.675 * w, 0.369 * h, 0.15 * w, 0.315 * h, 8 * px);
     setColour(cr, {0.03, 0.08, 0.1});
     cairo_fill_preserve(cr);
-    stroke(cr, edge, 3);
+    stroke(cr, edge, 3 * px);
     for (int i = 0; i <= 10; ++i) {
         const double y = (0.38 + 0.293 * i / 10) * h;
         cairo_move_to(cr, 0.69 * w, y);
         cairo_line_to(cr, (i % 5 == 0 ? 0.73 : 0.71) * w, y);
     }
-    stroke(cr, {0.58, 0.88, 0.92}, 2, 0.6);
+    stroke(cr, {0.58, 0.88, 0.92}, 2 * px, 0.6);
 }
 
 void navSlider(Canvas& canvas) {
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;
+    const double px = w / 500;  // strokes keep their share of the knob (pixels at 500 wide)
     roundedRect(cr, w * 0.03, h * 0.1, w * 0.94, h * 0.8, h * 0.2);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, h * 0.1, 0, h * 0.9);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.5, 0.75, 0.8);
@@ -209,13 +212,13 @@ void navSlider(Canvas& canvas) {
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
-    stroke(cr, {0.7, 0.95, 1.0}, 6);
+    stroke(cr, {0.7, 0.95, 1.0}, 6 * px);
     for (int i = 0; i < 5; ++i) {
         const double x = w * (0.3 + 0.1 * i);
         cairo_move_to(cr, x, h * 0.3);
         cairo_line_to(cr, x, h * 0.7);
     }
-    stroke(cr, {0.04, 0.1, 0.12}, 8, 0.7);
+    stroke(cr, {0.04, 0.1, 0.12}, 8 * px, 0.7);
 }
 
 void seal(Canvas& canvas, Rng& rng) {
@@ -298,10 +301,11 @@ void blueprint(Canvas& canvas) {
 void console(Canvas& canvas, Rgb accent) {
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;
+    const double px = w / 512;  // strokes and corners keep their share (pixels at 512 wide)
     panelFrame(cr, w * 0.04, h * 0.04, w * 0.92, h * 0.92, accent);
     for (int i = 0; i < 4; ++i) {
-        roundedRect(cr, w * 0.1, h * (0.12 + 0.2 * i), w * 0.8, h * 0.14, 8);
-        stroke(cr, accent, 3, 0.6);
+        roundedRect(cr, w * 0.1, h * (0.12 + 0.2 * i), w * 0.8, h * 0.14, 8 * px);
+        stroke(cr, accent, 3 * px, 0.6);
     }
 }
 
@@ -388,16 +392,19 @@ Image paintUiSingle(const AssetSpec& asset) {
             cairo_line_to(cr, 0.3, -0.15);
             stroke(cr, {0.2, 0.15, 0.1}, 0.1);
             break;
-        case Single::InventoryBackdrop:
-            panelFrame(cr, 8, 8, asset.width - 16, asset.height - 16, {0.25, 0.6, 0.7});
+        case Single::InventoryBackdrop: {
+            // Margins and grid lines keep their share of the picture (pixels at 512 wide).
+            const double px = asset.width / 512.0, w = asset.width, h = asset.height;
+            panelFrame(cr, 8 * px, 8 * px, w - 16 * px, h - 16 * px, {0.25, 0.6, 0.7});
             for (int i = 1; i < 8; ++i) {
-                cairo_move_to(cr, 8 + i * (asset.width - 16) / 8.0, 16);
-                cairo_line_to(cr, 8 + i * (asset.width - 16) / 8.0, asset.height - 16);
-                cairo_move_to(cr, 16, 8 + i * (asset.height - 16) / 8.0);
-                cairo_line_to(cr, asset.width - 16, 8 + i * (asset.height - 16) / 8.0);
+                cairo_move_to(cr, 8 * px + i * (w - 16 * px) / 8.0, 16 * px);
+                cairo_line_to(cr, 8 * px + i * (w - 16 * px) / 8.0, h - 16 * px);
+                cairo_move_to(cr, 16 * px, 8 * px + i * (h - 16 * px) / 8.0);
+                cairo_line_to(cr, w - 16 * px, 8 * px + i * (h - 16 * px) / 8.0);
             }
-            stroke(cr, {0.25, 0.6, 0.7}, 1.5, 0.4);
+            stroke(cr, {0.25, 0.6, 0.7}, 1.5 * px, 0.4);
             break;
+        }
         case Single::ForgeConsole:
             console(canvas, {1.0, 0.55, 0.2});
             break;

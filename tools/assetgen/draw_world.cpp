@@ -472,8 +472,8 @@ Image paintWorldSingle(const AssetSpec& asset) {
             break;
         case Single::SeekerMissile: {
             cairo_translate(cr, canvas.width / 2.0, canvas.height / 2.0);
-            cairo_scale(cr, canvas.height / 2.0, canvas.height / 2.0);
-            // x spans -2..2 here: the 2:1 missile body.
+            cairo_scale(cr, canvas.width / 4.0, canvas.height / 2.0);
+            // x spans -2..2 here: the 2:1 missile body, drawn 2:1 whatever the texels.
             setColour(cr, {1.0, 0.6, 0.2});
             cairo_move_to(cr, -1.4, -0.25);
             cairo_line_to(cr, -1.85, 0);
