@@ -60,7 +60,7 @@ float shipFloat(const ReplicatedShip& ship, size_t at) {
 
 // A structure or flagged obstacle among the zone's ships, against the shape at `position`.
 // Its outline is its type's structure outline (a circle for the forge), sized by its obstacle
-// radius; its variant picks the faction's outline.
+// radius; its variant picks one of the type's six outlines.
 bool structureHitsShape(WorldPoint position, const CollisionShape& shape, WorldPoint at,
                         float heading, uint8_t type, uint8_t variant, bool flagged) {
     const WorldPoint offset = wrappedDelta(position, at);
