@@ -9,6 +9,7 @@
 // The one object that holds all client state. The program entry builds it once; every subsystem
 // receives it by pointer. Members are laid out in groups, in the order their owners expect them;
 // each group's members arrive with the code that owns them.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,8 @@
 #include "shell/passkey_file.h"
 #include "sim/effects.h"
 #include "sim/notices.h"
+#include "sim/zone_entity.h"
+#include "sim/zone_objects.h"
 
 namespace halcyra::platform {
 struct Window;
@@ -80,6 +83,10 @@ struct GameClient {
     std::vector<BeamEffect> beams;
 
     // World.
+    std::array<ZoneEntity, kZoneEntitySlots> entities{};
+    std::vector<WorldObstacle> obstacles;
+    std::vector<ZoneGate> gates;
+    std::vector<TerrainTile> terrainTiles;
     std::mt19937 rng;
     float clientClock = 0.0f;
     uint8_t zoneBackdropIndex = 255;  // faction backdrop 0-5, else deep space

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/ship_classes.h"
+
 namespace halcyra::platform {
 struct GpuTexture;
 }
@@ -81,7 +83,6 @@ inline constexpr int kCoreKindFirst = 32;
 inline constexpr int kCoreKindCount = 6;
 inline constexpr int kCoreVariantSlots = 5;
 inline constexpr int kShipSystemIconCount = 8;
-inline constexpr int kHullClassCount = 21;
 inline constexpr int kResourceIconCount = 4;
 inline constexpr int kAsteroidSheetCount = 5;
 inline constexpr int kUpgradeIconCount = 10;
