@@ -1,11 +1,14 @@
 #pragma once
 // Field helpers shared by the message decoders: 64-bit values and skipped bytes through the
-// same sticky-error ByteReader, and the tests every decoder applies to floats and text fields.
+// same sticky-error ByteReader, lists of fixed-size records, and the tests every decoder applies
+// to floats, small numbers and text fields.
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -30,9 +33,10 @@ inline void skipBytes(ByteReader& in, size_t n) {
 }
 
 // Lists of fixed-size records as list messages carry them. A decoder takes each list as a view
-// of the received bytes (ByteReader::view), tests every record in place with fixed-offset loads
-// and copies the list once when all pass: per-record copies into temporaries, not the tests,
-// were what kept list decoding far below memory speed.
+// of the received bytes (ByteReader::view), tests every record there with loads at fixed offsets
+// (loadU32 and the like) and copies the list in one piece once all passed. Copying each record
+// on its own and reading its fields byte by byte through a cursor into temporaries kept snapshot
+// decoding at a twentieth of memcpy speed.
 
 // Calls `test` on each N-byte record of `list` in order, as a view of static size; false at the
 // first record that fails. Bytes after the last whole record are not looked at.
@@ -54,8 +58,8 @@ void copyRecordList(std::span<const uint8_t> list, std::vector<std::array<uint8_
 
 // Range tests on floats fail for NaN and infinities as well. Against finite bounds the
 // comparisons alone already do (NaN compares false, an infinity lies outside), so the finiteness
-// test is folded away where the bounds are constants: record validators test thousands of
-// floats a message, and the extra test was a third of their time.
+// test folds away where the bounds are constants: record validators test thousands of floats a
+// message, and the extra test was a large part of their time.
 inline bool finiteIn(float v, float low, float high) {
     return v >= low && v <= high &&
            ((std::isfinite(low) && std::isfinite(high)) || std::isfinite(v));
@@ -63,6 +67,35 @@ inline bool finiteIn(float v, float low, float high) {
 inline bool finiteMagnitude(float v, float limit) {
     return std::fabs(v) <= limit && (std::isfinite(limit) || std::isfinite(v));
 }
+
+// Four consecutive f32 fields from `At`, each within its [low, high]: NaN never is, an infinity
+// only within an infinite bound. Written as one branch-free expression over the four, which
+// compilers make a few vector compares instead of eight compares and branches. Pass bounds that
+// live in static storage (a constexpr table): bounds assembled on the stack are stored as scalars
+// and reloaded as a vector, which stalls on store forwarding.
+struct FourFloatBounds {
+    std::array<float, 4> low;
+    std::array<float, 4> high;
+};
+
+template <size_t At, size_t N>
+bool fourFloatsWithin(std::span<const uint8_t, N> record, const FourFloatBounds& bounds) {
+    static_assert(N != std::dynamic_extent && At + 16 <= N);
+    std::array<float, 4> v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(v.data(), record.data() + At, sizeof v);
+    } else {
+        v = {loadF32<At>(record), loadF32<At + 4>(record), loadF32<At + 8>(record),
+             loadF32<At + 12>(record)};
+    }
+    unsigned inside = 1;
+    for (size_t i = 0; i < 4; ++i)
+        inside &= (v[i] >= bounds.low[i]) & (v[i] <= bounds.high[i]);
+    return inside != 0;
+}
+
+// The largest finite float: a bound that only rejects NaN and infinities.
+inline constexpr float kMaxFinite = std::numeric_limits<float>::max();
 
 inline constexpr float kMaxWorldCoordinate = 10000000.0f;
 inline bool isWorldPosition(float x, float y) {
@@ -78,8 +111,8 @@ inline bool isLayerCodeOrZero(uint32_t v) {
 }
 
 // True when no byte of the field is above `Limit`. Eight bytes are tested at a time, a byte
-// above the limit carrying into its top bit: a byte-by-byte loop over a pilot's percentages was
-// the dearest part of a snapshot.
+// above the limit carrying into its top bit: a byte-by-byte loop over a pilot's 54 percentages
+// was the dearest part of a pilot record.
 template <uint8_t Limit, size_t N>
 bool everyByteAtMost(std::span<const uint8_t, N> field) {
     static_assert(N != std::dynamic_extent && Limit < 128);

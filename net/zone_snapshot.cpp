@@ -33,22 +33,49 @@ const std::array<HullLimits, kHullClassCount + 1>& hullLimits() {
     return table;
 }
 
-// The record tests read each field with one load from a fixed offset; inline, so that the loops
-// over a snapshot's lists test a record without a call.
+// Bounds of runs of four floats (fourFloatsWithin), in the order of the record's fields; each
+// row is static, as fourFloatsWithin needs.
+constexpr float kWorld = kMaxWorldCoordinate;
+// Pilot: x, y, velocity x, velocity y.
+constexpr FourFloatBounds kPilotMotion = {{-kWorld, -kWorld, -100000, -100000},
+                                          {kWorld, kWorld, 100000, 100000}};
+// Pilot: hull, maximum shields, maximum hull, limit value. Shields and hull are also tested
+// against their maximum.
+constexpr FourFloatBounds kPilotDefences = {{0, 0, 0, 50}, {kWorld, kWorld, kWorld, 100000}};
+// Machine ship: x, y, velocity x, velocity y.
+constexpr FourFloatBounds kShipMotion = {{-kWorld, -kWorld, -1200, -1200},
+                                         {kWorld, kWorld, 1200, 1200}};
+// Machine ship: shields, maximum shields, hull, maximum hull. Shields and hull are also tested
+// against their maximum.
+constexpr FourFloatBounds kShipDefences = {{0, 0, 0, 0}, {25000, 25000, 25000, 25000}};
+// Shot: x, y, velocity x, velocity y.
+constexpr FourFloatBounds kShotMotion = {{-kWorld, -kWorld, -16000, -16000},
+                                         {kWorld, kWorld, 16000, 16000}};
+// Wreck: radius, first, second and third value, indexed by flag bits 0 and 1.
+constexpr std::array<FourFloatBounds, 4> kWreckValues = {{
+    {{10, -kMaxFinite, -kMaxFinite, -500}, {150, kMaxFinite, kMaxFinite, 1000}},
+    {{10, -kMaxFinite, -kMaxFinite, -500}, {150, kMaxFinite, kMaxFinite, 13000}},
+    {{10, -kMaxFinite, -kMaxFinite, -500}, {650, kMaxFinite, kMaxFinite, 1000}},
+    {{10, -kMaxFinite, -kMaxFinite, -500}, {650, kMaxFinite, kMaxFinite, 13000}},
+}};
+// Effect field: x, y, radius, remaining life.
+constexpr FourFloatBounds kEffectFieldPlace = {{-kWorld, -kWorld, 100, 0},
+                                               {kWorld, kWorld, 1000, 120}};
+
+// The record tests read each field with one load at its fixed offset of the received record,
+// and are inline so that the loops over a snapshot's lists test most records without a call.
 
 inline bool pilotPasses(PilotBytes r) {
     if (loadU8<0>(r) > 2 || loadU8<1>(r) > 4) return false;  // pilot and engine state
     if (!finiteIn(loadF32<2>(r), 0, 10.01f) || !finiteIn(loadF32<6>(r), 0, 5.01f)) return false;
-    if (!isWorldPosition(loadF32<14>(r), loadF32<18>(r))) return false;
-    if (!finiteMagnitude(loadF32<22>(r), 100000) || !finiteMagnitude(loadF32<26>(r), 100000))
-        return false;
-    if (!std::isfinite(loadF32<30>(r)) || loadU32<34>(r) > 9999) return false;  // heading, zone
-    if (!everyByteAtMost<2>(fieldBytes<38, 4>(r))) return false;                // appearance
+    if (!fourFloatsWithin<14>(r, kPilotMotion) || !std::isfinite(loadF32<30>(r))) return false;
+    if (loadU32<34>(r) > 9999) return false;                      // zone number
+    if (!everyByteAtMost<2>(fieldBytes<38, 4>(r))) return false;  // appearance
+    if (!fourFloatsWithin<136>(r, kPilotDefences)) return false;
     const float shields = loadF32<132>(r), hull = loadF32<136>(r);
     const float maxShields = loadF32<140>(r), maxHull = loadF32<144>(r);
-    if (!finiteIn(maxShields, 0, kMaxWorldCoordinate) || maxShields <= 0) return false;
-    if (!finiteIn(maxHull, 0, kMaxWorldCoordinate) || maxHull <= 0) return false;
-    if (!finiteIn(shields, 0, maxShields) || !finiteIn(hull, 0, maxHull)) return false;
+    if (maxShields <= 0 || maxHull <= 0 || !finiteIn(shields, 0, maxShields) || hull > maxHull)
+        return false;
     const uint8_t flags = loadU8<42>(r);
     if ((flags & 1) && !(hull > 0)) return false;
     if ((flags & 0xC0) == 0xC0) return false;
@@ -61,16 +88,13 @@ inline bool pilotPasses(PilotBytes r) {
     if (loadU32<108>(r) > hold || loadU32<112>(r) > hold || loadU32<116>(r) > hold ||
         loadU32<120>(r) > hold)
         return false;
-    if (!finiteIn(loadF32<148>(r), 50, 100000)) return false;  // limit value
     return isValidPilotNameField(fieldBytes<kZonePilotNameOffset, kPilotNameFieldBytes>(r)) &&
            loadU16<172>(r) <= 9999;
 }
 
 inline bool shipPasses(ShipBytes r) {
-    if (loadU32<0>(r) == 0 || !isWorldPosition(loadF32<4>(r), loadF32<8>(r))) return false;
-    if (!finiteMagnitude(loadF32<12>(r), 1200) || !finiteMagnitude(loadF32<16>(r), 1200) ||
-        !std::isfinite(loadF32<20>(r)))
-        return false;
+    if (loadU32<0>(r) == 0 || !fourFloatsWithin<4>(r, kShipMotion)) return false;
+    if (!std::isfinite(loadF32<20>(r)) || !fourFloatsWithin<24>(r, kShipDefences)) return false;
     const float shields = loadF32<24>(r), maxShields = loadF32<28>(r);
     const float hull = loadF32<32>(r), maxHull = loadF32<36>(r);
     const uint8_t flags = loadU8<kReplicatedShipFlagsOffset>(r);
@@ -78,9 +102,8 @@ inline bool shipPasses(ShipBytes r) {
     const uint8_t shipType = loadU8<46>(r);
     const uint8_t variant = loadU8<47>(r);
     const uint8_t hullClass = loadU8<49>(r);
-    if (!finiteIn(maxShields, 0, 25000) || (maxShields == 0 && shipType != 21)) return false;
-    if (!finiteIn(shields, 0, maxShields)) return false;
-    if (!finiteIn(maxHull, 0, 25000) || maxHull <= 0 || !finiteIn(hull, 0, maxHull)) return false;
+    if (shields > maxShields || hull > maxHull || maxHull <= 0) return false;
+    if (maxShields == 0 && shipType != 21) return false;
     if (classCode > 7 && classCode != 255) return false;
     if (!isLayerCodeOrZero(loadU32<42>(r))) return false;
     if (shipType > 22 && shipType != 255) return false;
@@ -101,9 +124,7 @@ inline bool shipPasses(ShipBytes r) {
 inline bool shotPasses(ShotBytes r) {
     if (loadU32<0>(r) == 0 || loadU32<4>(r) == 0 || loadU32<kZoneShotInstanceOffset>(r) == 0)
         return false;  // shot, owner and instance ids
-    if (!isWorldPosition(loadF32<8>(r), loadF32<12>(r))) return false;
-    if (!finiteMagnitude(loadF32<16>(r), 16000) || !finiteMagnitude(loadF32<20>(r), 16000))
-        return false;
+    if (!fourFloatsWithin<8>(r, kShotMotion)) return false;
     if (!finiteIn(loadF32<24>(r), 0, 120)) return false;  // remaining life
     const uint8_t level = loadU8<33>(r), secondFlag = loadU8<34>(r), kind = loadU8<39>(r);
     if (loadU8<32>(r) > 1 || level > 4 || secondFlag > 1 || !isLayerCodeOrZero(loadU32<35>(r)))
@@ -117,9 +138,7 @@ inline bool wreckPasses(WreckBytes r) {
     const uint32_t amount = loadU32<31>(r);
     const bool bit0 = flags & 1, bit1 = flags & 2;
     if (loadU32<0>(r) == 0 || !isWorldPosition(loadF32<4>(r), loadF32<8>(r))) return false;
-    if (!finiteIn(loadF32<12>(r), 10, bit1 ? 650.0f : 150.0f)) return false;  // radius
-    if (!std::isfinite(loadF32<16>(r)) || !std::isfinite(loadF32<20>(r))) return false;
-    if (!finiteIn(loadF32<24>(r), -500, bit0 ? 13000.0f : 1000.0f)) return false;
+    if (!fourFloatsWithin<12>(r, kWreckValues[flags & 3])) return false;
     if (loadU8<28>(r) > 1 || (bit0 ? count >= 80 : count != 0)) return false;
     if (flags > 3 || (bit1 && (!bit0 || amount != 0))) return false;
     return amount <= 20000;
@@ -143,8 +162,7 @@ inline bool pickupPasses(PickupBytes r) {
 }
 
 inline bool effectFieldPasses(EffectFieldBytes r) {
-    return loadU32<0>(r) != 0 && isWorldPosition(loadF32<4>(r), loadF32<8>(r)) &&
-           finiteIn(loadF32<12>(r), 100, 1000) && finiteIn(loadF32<16>(r), 0, 120) &&
+    return loadU32<0>(r) != 0 && fourFloatsWithin<4>(r, kEffectFieldPlace) &&
            loadU32<kZoneEffectFieldInstanceOffset>(r) != 0 && loadU8<24>(r) >= 35 &&
            loadU8<24>(r) <= 100;
 }
@@ -170,9 +188,9 @@ ItemRecord readPresentItemBytes(ByteReader& in) {
 }
 
 bool isPickupKind(uint8_t kind) {
-    constexpr std::array<uint8_t, 10> kinds = {0, 4, 5, 6, 8, 9, 10, 11, 12, 13};
-    // One bit per kind: a thousand pickups a snapshot are tested against it.
-    constexpr uint16_t mask = [&] {
+    static constexpr std::array<uint8_t, 10> kinds = {0, 4, 5, 6, 8, 9, 10, 11, 12, 13};
+    // One bit per kind: a snapshot tests up to 1024 pickups against it.
+    constexpr uint16_t mask = [] {
         uint16_t m = 0;
         for (uint8_t k : kinds)
             m = static_cast<uint16_t>(m | (1u << k));

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string_view>
 
 #include "net/transfer_assembler.h"
 #include "net/zone_messages.h"
@@ -18,16 +19,18 @@ namespace {
 
 using namespace halcyra::testing;
 
-// A snapshot with every list at its limit: about 108 KiB.
-MessageBuilder fullSnapshot() {
+// A snapshot with every list at its limit: about 108 KiB. The pilots are named `pilotName`.
+MessageBuilder fullSnapshot(std::string_view pilotName) {
     const size_t p = 100, s = 177, o = 512, a = 320, c = 1024, f = 16;
     MessageBuilder m(MessageType::ZoneSnapshot,
                      28 + 174 * p + 50 * s + 47 * o + 35 * a + 41 * c + 25 * f);
     m.u32(8, 900).u32(12, kFixtureInstance);
     m.u16(16, p).u16(18, s).u16(20, o).u16(22, a).u16(24, c).u16(26, f);
     size_t at = 28;
-    for (size_t i = 0; i < p; ++i, at += 174)
+    for (size_t i = 0; i < p; ++i, at += 174) {
         writeZonePilot(m, at);
+        m.text(at + kZonePilotNameOffset, pilotName);
+    }
     for (size_t i = 0; i < s; ++i, at += 50)
         writeReplicatedShip(m, at, static_cast<uint32_t>(i + 1));
     for (size_t i = 0; i < o; ++i, at += 47)
@@ -41,15 +44,15 @@ MessageBuilder fullSnapshot() {
     return m;
 }
 
-MessageBuilder fullPilotRoster() {
+// A roster of 100 pilots, all named `name`: most of its cost is the pilot-name rule.
+MessageBuilder fullPilotRoster(std::string_view name) {
     const size_t n = kMaxRosterEntries;
     MessageBuilder m(MessageType::PilotRoster, 14 + kRosterEntrySize * n);
     m.u32(8, 900).u16(12, n);
     for (size_t i = 0, at = 14; i < n; ++i, at += kRosterEntrySize)
-        m.u32(at, static_cast<uint32_t>(i + 1))
-            .u32(at + 4, 5)
-            .u32(at + 9, 11840)
-            .text(at + 13, "ACE");
+        m.u32(at, static_cast<uint32_t>(i + 1)).u32(at + 4, 5).u32(at + 9, 11840);
+    for (size_t i = 0, at = 14; i < n; ++i, at += kRosterEntrySize)
+        m.text(at + 13, name);
     return m;
 }
 
@@ -63,6 +66,12 @@ MessageBuilder fullSensorContacts() {
             .f32(at + 8, -200)
             .u32(at + 14, 11840);
     return m;
+}
+
+// The pilot names of a benchmark: three letters for range(0) 0, the longest allowed (16) for 1.
+// The pilot-name rule's cost grows with the length.
+std::string_view pilotNameOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? "ACE" : "NIGHT-HAWK_RIDER";
 }
 
 using Clock = std::chrono::steady_clock;
@@ -104,17 +113,17 @@ void decodeAgainstMemcpy(benchmark::State& state, const MessageBuilder& m, Decod
 
 void BM_DecodeFullZoneSnapshot(benchmark::State& state) {
     ZoneSnapshotContent out;
-    decodeAgainstMemcpy(state, fullSnapshot(),
+    decodeAgainstMemcpy(state, fullSnapshot(pilotNameOf(state)),
                         [&](std::span<const uint8_t> m) { return decodeZoneSnapshot(m, out); });
 }
-BENCHMARK(BM_DecodeFullZoneSnapshot)->UseManualTime();
+BENCHMARK(BM_DecodeFullZoneSnapshot)->Arg(0)->Arg(1)->UseManualTime();
 
 void BM_DecodeFullPilotRoster(benchmark::State& state) {
     PilotRosterContent out;
-    decodeAgainstMemcpy(state, fullPilotRoster(),
+    decodeAgainstMemcpy(state, fullPilotRoster(pilotNameOf(state)),
                         [&](std::span<const uint8_t> m) { return decodePilotRoster(m, out); });
 }
-BENCHMARK(BM_DecodeFullPilotRoster)->UseManualTime();
+BENCHMARK(BM_DecodeFullPilotRoster)->Arg(0)->Arg(1)->UseManualTime();
 
 void BM_DecodeFullSensorContacts(benchmark::State& state) {
     SensorContactsContent out;
