@@ -89,8 +89,10 @@ bool fourFloatsWithin(std::span<const uint8_t, N> record, const FourFloatBounds&
              loadF32<At + 12>(record)};
     }
     unsigned inside = 1;
-    for (size_t i = 0; i < 4; ++i)
-        inside &= (v[i] >= bounds.low[i]) & (v[i] <= bounds.high[i]);
+    for (size_t i = 0; i < 4; ++i) {
+        inside &= static_cast<unsigned>(v[i] >= bounds.low[i]);
+        inside &= static_cast<unsigned>(v[i] <= bounds.high[i]);
+    }
     return inside != 0;
 }
 
