@@ -44,7 +44,8 @@ public:
         }
         std::memcpy(out.data(), &data_[pos_ - out.size()], out.size());
     }
-    // The next `n` bytes as a view, without copying them; an empty view when fewer remain.
+    // The next `n` bytes as a view, without copying them; an empty view, and the error set, when
+    // fewer remain.
     std::span<const uint8_t> view(size_t n) {
         if (!take(n)) return {};
         return data_.subspan(pos_ - n, n);
