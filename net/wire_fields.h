@@ -1,10 +1,16 @@
 #pragma once
 // Field helpers shared by the message decoders: 64-bit values and skipped bytes through the
-// same sticky-error ByteReader, and the tests every decoder applies to floats and text fields.
+// same sticky-error ByteReader, lists of fixed-size records, and the tests every decoder applies
+// to floats, small numbers and text fields.
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <span>
+#include <vector>
 
 #include "rules/byte_codec.h"
 
@@ -23,17 +29,75 @@ inline void writeU64(ByteWriter& out, uint64_t v) {
 
 // Moves past `n` bytes; running past the end sets the reader's error like any read.
 inline void skipBytes(ByteReader& in, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        in.u8();
+    in.view(n);
 }
 
-// Range tests on floats fail for NaN and infinities as well.
+// Lists of fixed-size records as list messages carry them. A decoder takes each list as a view
+// of the received bytes (ByteReader::view), tests every record there with loads at fixed offsets
+// (loadU32 and the like) and copies the list in one piece once all passed. Copying each record
+// on its own and reading its fields byte by byte through a cursor into temporaries kept snapshot
+// decoding at a twentieth of memcpy speed.
+
+// Calls `test` on each N-byte record of `list` in order, as a view of static size; false at the
+// first record that fails. Bytes after the last whole record are not looked at.
+template <size_t N, typename Test>
+bool everyRecordPasses(std::span<const uint8_t> list, Test test) {
+    for (size_t at = 0; list.size() - at >= N; at += N)
+        if (!test(list.subspan(at).template first<N>())) return false;
+    return true;
+}
+
+// Replaces `out` with the whole records of `list`, in one copy. The held records are the wire
+// images, packed as on the wire.
+template <size_t N>
+void copyRecordList(std::span<const uint8_t> list, std::vector<std::array<uint8_t, N>>& out) {
+    static_assert(sizeof(std::array<uint8_t, N>) == N, "a record list must be packed");
+    out.resize(list.size() / N);
+    if (!out.empty()) std::memcpy(out.data(), list.data(), out.size() * N);
+}
+
+// Range tests on floats fail for NaN and infinities as well. Against finite bounds the
+// comparisons alone already do (NaN compares false, an infinity lies outside), so the finiteness
+// test folds away where the bounds are constants: record validators test thousands of floats a
+// message, and the extra test was a large part of their time.
 inline bool finiteIn(float v, float low, float high) {
-    return std::isfinite(v) && v >= low && v <= high;
+    return v >= low && v <= high &&
+           ((std::isfinite(low) && std::isfinite(high)) || std::isfinite(v));
 }
 inline bool finiteMagnitude(float v, float limit) {
-    return std::isfinite(v) && std::fabs(v) <= limit;
+    return std::fabs(v) <= limit && (std::isfinite(limit) || std::isfinite(v));
 }
+
+// Four consecutive f32 fields from `At`, each within its [low, high]: NaN never is, an infinity
+// only within an infinite bound. Written as one branch-free expression over the four, which
+// compilers make a few vector compares instead of eight compares and branches. Pass bounds that
+// live in static storage (a constexpr table): bounds assembled on the stack are stored as scalars
+// and reloaded as a vector, which stalls on store forwarding.
+struct FourFloatBounds {
+    std::array<float, 4> low;
+    std::array<float, 4> high;
+};
+
+template <size_t At, size_t N>
+bool fourFloatsWithin(std::span<const uint8_t, N> record, const FourFloatBounds& bounds) {
+    static_assert(N != std::dynamic_extent && At + 16 <= N);
+    std::array<float, 4> v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(v.data(), record.data() + At, sizeof v);
+    } else {
+        v = {loadF32<At>(record), loadF32<At + 4>(record), loadF32<At + 8>(record),
+             loadF32<At + 12>(record)};
+    }
+    unsigned inside = 1;
+    for (size_t i = 0; i < 4; ++i) {
+        inside &= static_cast<unsigned>(v[i] >= bounds.low[i]);
+        inside &= static_cast<unsigned>(v[i] <= bounds.high[i]);
+    }
+    return inside != 0;
+}
+
+// The largest finite float: a bound that only rejects NaN and infinities.
+inline constexpr float kMaxFinite = std::numeric_limits<float>::max();
 
 inline constexpr float kMaxWorldCoordinate = 10000000.0f;
 inline bool isWorldPosition(float x, float y) {
@@ -46,6 +110,33 @@ inline bool isLayerCode(uint32_t v) {
 }
 inline bool isLayerCodeOrZero(uint32_t v) {
     return v == 0 || isLayerCode(v);
+}
+
+// True when no byte of the field is above `Limit`. Eight bytes are tested at a time, a byte
+// above the limit carrying into its top bit: a byte-by-byte loop over a pilot's 54 percentages
+// was the dearest part of a pilot record.
+template <uint8_t Limit, size_t N>
+bool everyByteAtMost(std::span<const uint8_t, N> field) {
+    static_assert(N != std::dynamic_extent && Limit < 128);
+    constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full, kTopBits = 0x8080808080808080ull;
+    constexpr uint64_t kRaise = 0x0101010101010101ull * (127 - Limit);
+    if constexpr (N < 8) {
+        bool ok = true;
+        for (uint8_t b : field)
+            ok &= b <= Limit;
+        return ok;
+    } else {
+        uint64_t flagged = 0;
+        const auto test = [&](size_t at) {
+            uint64_t w;
+            std::memcpy(&w, field.data() + at, 8);
+            flagged |= ((w & kLowBits) + kRaise) | w;
+        };
+        for (size_t at = 0; at + 8 <= N; at += 8)
+            test(at);
+        if constexpr (N % 8 != 0) test(N - 8);  // the last bytes, overlapping the ones before
+        return (flagged & kTopBits) == 0;
+    }
 }
 
 // A fixed-width text field: a NUL within the field, printable ASCII (32-126) before it, and not

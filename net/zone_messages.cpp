@@ -30,14 +30,22 @@ float zoneEventRadiusLimit(uint8_t kind) {
     }
 }
 
-template <typename Entry>
-void copyEntries(std::span<const uint8_t> message, size_t offset, size_t count,
-                 std::vector<Entry>& out) {
-    out.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const auto from = message.subspan(offset + i * out[i].size(), out[i].size());
-        std::copy(from.begin(), from.end(), out[i].begin());
-    }
+using RosterEntryBytes = std::span<const uint8_t, kRosterEntrySize>;
+using ContactBytes = std::span<const uint8_t, kSensorContactSize>;
+
+inline bool rosterEntryPasses(RosterEntryBytes e) {
+    return loadU32<0>(e) != 0 && loadU32<4>(e) <= 9999 && loadU8<8>(e) <= 1 &&
+           isLayerCode(loadU32<9>(e)) && loadU16<33>(e) <= 9999 &&
+           isValidPilotNameField(fieldBytes<13, kPilotNameFieldBytes>(e));
+}
+
+inline bool contactPasses(ContactBytes e) {
+    if (loadU32<0>(e) == 0 || !isWorldPosition(loadF32<4>(e), loadF32<8>(e))) return false;
+    const uint8_t kind = loadU8<12>(e), flags = loadU8<13>(e);
+    const uint32_t layer = loadU32<14>(e);
+    if (kind == 0) return flags <= 1 && isLayerCode(layer) && loadU16<18>(e) <= 9999;
+    if (kind == 1) return (flags & 0x04) == 0 && isLayerCodeOrZero(layer);
+    return false;
 }
 
 }  // namespace
@@ -113,33 +121,11 @@ bool isValidZoneFeature(std::span<const uint8_t> message) {
 }
 
 bool isValidPilotRosterEntry(std::span<const uint8_t> entry) {
-    if (entry.size() != kRosterEntrySize) return false;
-    ByteReader in(entry);
-    const uint32_t pilot = in.u32();
-    const uint32_t zone = in.u32();
-    const uint8_t flag = in.u8();
-    const uint32_t layer = in.u32();
-    skipBytes(in, kPilotNameFieldBytes);
-    const uint16_t squad = in.u16();
-    if (!in.ok()) return false;
-    return pilot != 0 && zone <= 9999 && flag <= 1 && isLayerCode(layer) &&
-           isValidPilotNameField(entry.subspan(13, kPilotNameFieldBytes)) && squad <= 9999;
+    return entry.size() == kRosterEntrySize && rosterEntryPasses(entry.first<kRosterEntrySize>());
 }
 
 bool isValidSensorContactEntry(std::span<const uint8_t> entry) {
-    if (entry.size() != kSensorContactSize) return false;
-    ByteReader in(entry);
-    const uint32_t id = in.u32();
-    const float x = in.f32(), y = in.f32();
-    const uint8_t kind = in.u8();
-    const uint8_t flags = in.u8();
-    const uint32_t layer = in.u32();
-    const uint16_t squad = in.u16();
-    if (!in.ok()) return false;
-    if (id == 0 || !isWorldPosition(x, y)) return false;
-    if (kind == 0) return flags <= 1 && isLayerCode(layer) && squad <= 9999;
-    if (kind == 1) return (flags & 0x04) == 0 && isLayerCodeOrZero(layer);
-    return false;
+    return entry.size() == kSensorContactSize && contactPasses(entry.first<kSensorContactSize>());
 }
 
 bool decodePilotRoster(std::span<const uint8_t> message, PilotRosterContent& out) {
@@ -147,11 +133,10 @@ bool decodePilotRoster(std::span<const uint8_t> message, PilotRosterContent& out
     ByteReader in = messageBodyReader(message);
     const uint32_t sequence = in.u32();
     const uint16_t count = in.u16();
-    if (!in.ok()) return false;
+    const std::span<const uint8_t> entries = in.view(uint64_t{count} * kRosterEntrySize);
+    if (!in.ok() || !everyRecordPasses<kRosterEntrySize>(entries, rosterEntryPasses)) return false;
     out.sequence = sequence;
-    copyEntries(message, 14, count, out.entries);
-    for (const PilotRosterEntry& e : out.entries)
-        if (!isValidPilotRosterEntry(e)) return false;
+    copyRecordList(entries, out.entries);
     return true;
 }
 
@@ -161,12 +146,12 @@ bool decodeSensorContacts(std::span<const uint8_t> message, SensorContactsConten
     const uint32_t sequence = in.u32();
     const uint32_t instance = in.u32();
     const uint16_t count = in.u16();
+    const std::span<const uint8_t> contacts = in.view(uint64_t{count} * kSensorContactSize);
     if (!in.ok() || sequence == 0 || instance == 0) return false;
+    if (!everyRecordPasses<kSensorContactSize>(contacts, contactPasses)) return false;
     out.sequence = sequence;
     out.instanceId = instance;
-    copyEntries(message, 18, count, out.contacts);
-    for (const SensorContactEntry& e : out.contacts)
-        if (!isValidSensorContactEntry(e)) return false;
+    copyRecordList(contacts, out.contacts);
     return true;
 }
 

@@ -9,27 +9,168 @@ namespace halcyra {
 
 namespace {
 
-template <typename Record>
-void readRecords(std::span<const uint8_t> message, size_t& offset, size_t count,
-                 std::vector<Record>& out) {
-    out.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        std::copy_n(message.begin() + static_cast<std::ptrdiff_t>(offset), out[i].size(),
-                    out[i].begin());
-        offset += out[i].size();
-    }
+using PilotBytes = std::span<const uint8_t, kZonePilotSize>;
+using ShipBytes = std::span<const uint8_t, kReplicatedShipSize>;
+using ShotBytes = std::span<const uint8_t, kZoneShotSize>;
+using WreckBytes = std::span<const uint8_t, kZoneWreckSize>;
+using PickupBytes = std::span<const uint8_t, kZonePickupSize>;
+using EffectFieldBytes = std::span<const uint8_t, kZoneEffectFieldSize>;
+
+// The cargo and hold limits of each hull class, worked out once: hullCapacity computes the hull
+// volume in double precision on every call, and a snapshot tests up to a hundred pilots.
+struct HullLimits {
+    int32_t capacity = 0;
+    uint32_t resourceHold = 0;
+};
+
+const std::array<HullLimits, kHullClassCount + 1>& hullLimits() {
+    static const std::array<HullLimits, kHullClassCount + 1> table = [] {
+        std::array<HullLimits, kHullClassCount + 1> t{};
+        for (int c = 1; c <= kHullClassCount; ++c)
+            t[static_cast<size_t>(c)] = {hullCapacity(c), resourceHoldLimit(c)};
+        return t;
+    }();
+    return table;
 }
 
-template <typename Record, typename Test>
-bool allPass(const std::vector<Record>& records, Test test) {
-    for (const Record& r : records)
-        if (!test(r)) return false;
-    return true;
+// Bounds of runs of four floats (fourFloatsWithin), in the order of the record's fields; each
+// row is static, as fourFloatsWithin needs.
+constexpr float kWorld = kMaxWorldCoordinate;
+// Pilot: x, y, velocity x, velocity y.
+constexpr FourFloatBounds kPilotMotion = {{-kWorld, -kWorld, -100000, -100000},
+                                          {kWorld, kWorld, 100000, 100000}};
+// Pilot: hull, maximum shields, maximum hull, limit value. Shields and hull are also tested
+// against their maximum.
+constexpr FourFloatBounds kPilotDefences = {{0, 0, 0, 50}, {kWorld, kWorld, kWorld, 100000}};
+// Machine ship: x, y, velocity x, velocity y.
+constexpr FourFloatBounds kShipMotion = {{-kWorld, -kWorld, -1200, -1200},
+                                         {kWorld, kWorld, 1200, 1200}};
+// Machine ship: shields, maximum shields, hull, maximum hull. Shields and hull are also tested
+// against their maximum.
+constexpr FourFloatBounds kShipDefences = {{0, 0, 0, 0}, {25000, 25000, 25000, 25000}};
+// Shot: x, y, velocity x, velocity y.
+constexpr FourFloatBounds kShotMotion = {{-kWorld, -kWorld, -16000, -16000},
+                                         {kWorld, kWorld, 16000, 16000}};
+// Wreck: radius, first, second and third value, indexed by flag bits 0 and 1.
+constexpr std::array<FourFloatBounds, 4> kWreckValues = {{
+    {{10, -kMaxFinite, -kMaxFinite, -500}, {150, kMaxFinite, kMaxFinite, 1000}},
+    {{10, -kMaxFinite, -kMaxFinite, -500}, {150, kMaxFinite, kMaxFinite, 13000}},
+    {{10, -kMaxFinite, -kMaxFinite, -500}, {650, kMaxFinite, kMaxFinite, 1000}},
+    {{10, -kMaxFinite, -kMaxFinite, -500}, {650, kMaxFinite, kMaxFinite, 13000}},
+}};
+// Effect field: x, y, radius, remaining life.
+constexpr FourFloatBounds kEffectFieldPlace = {{-kWorld, -kWorld, 100, 0},
+                                               {kWorld, kWorld, 1000, 120}};
+
+// The record tests read each field with one load at its fixed offset of the received record,
+// and are inline so that the loops over a snapshot's lists test most records without a call.
+
+inline bool pilotPasses(PilotBytes r) {
+    if (loadU8<0>(r) > 2 || loadU8<1>(r) > 4) return false;  // pilot and engine state
+    if (!finiteIn(loadF32<2>(r), 0, 10.01f) || !finiteIn(loadF32<6>(r), 0, 5.01f)) return false;
+    if (!fourFloatsWithin<14>(r, kPilotMotion) || !std::isfinite(loadF32<30>(r))) return false;
+    if (loadU32<34>(r) > 9999) return false;                      // zone number
+    if (!everyByteAtMost<2>(fieldBytes<38, 4>(r))) return false;  // appearance
+    if (!fourFloatsWithin<136>(r, kPilotDefences)) return false;
+    const float shields = loadF32<132>(r), hull = loadF32<136>(r);
+    const float maxShields = loadF32<140>(r), maxHull = loadF32<144>(r);
+    if (maxShields <= 0 || maxHull <= 0 || !finiteIn(shields, 0, maxShields) || hull > maxHull)
+        return false;
+    const uint8_t flags = loadU8<42>(r);
+    if ((flags & 1) && !(hull > 0)) return false;
+    if ((flags & 0xC0) == 0xC0) return false;
+    const uint8_t hullClass = loadU8<51>(r);
+    if (!isLayerCode(loadU32<43>(r)) || !isRealHullClass(hullClass)) return false;
+    const HullLimits& limits = hullLimits()[hullClass];
+    if (static_cast<int32_t>(loadU16<52>(r)) > limits.capacity) return false;
+    if (!everyByteAtMost<100>(fieldBytes<54, 54>(r))) return false;  // percentages
+    const uint32_t hold = limits.resourceHold;                       // one per resource
+    if (loadU32<108>(r) > hold || loadU32<112>(r) > hold || loadU32<116>(r) > hold ||
+        loadU32<120>(r) > hold)
+        return false;
+    return isValidPilotNameField(fieldBytes<kZonePilotNameOffset, kPilotNameFieldBytes>(r)) &&
+           loadU16<172>(r) <= 9999;
 }
 
-uint32_t u32In(std::span<const uint8_t> record, size_t offset) {
-    ByteReader in(record.subspan(offset, 4));
-    return in.u32();
+inline bool shipPasses(ShipBytes r) {
+    if (loadU32<0>(r) == 0 || !fourFloatsWithin<4>(r, kShipMotion)) return false;
+    if (!std::isfinite(loadF32<20>(r)) || !fourFloatsWithin<24>(r, kShipDefences)) return false;
+    const float shields = loadF32<24>(r), maxShields = loadF32<28>(r);
+    const float hull = loadF32<32>(r), maxHull = loadF32<36>(r);
+    const uint8_t flags = loadU8<kReplicatedShipFlagsOffset>(r);
+    const uint8_t classCode = loadU8<41>(r);
+    const uint8_t shipType = loadU8<46>(r);
+    const uint8_t variant = loadU8<47>(r);
+    const uint8_t hullClass = loadU8<49>(r);
+    if (shields > maxShields || hull > maxHull || maxHull <= 0) return false;
+    if (maxShields == 0 && shipType != 21) return false;
+    if (classCode > 7 && classCode != 255) return false;
+    if (!isLayerCodeOrZero(loadU32<42>(r))) return false;
+    if (shipType > 22 && shipType != 255) return false;
+    if (variant > 5 && variant != 255) return false;
+    if (loadU8<48>(r) > 3) return false;  // extra state
+    if (!isRealHullClass(hullClass) && hullClass != 255) return false;
+
+    const bool bit3 = flags & 0x08, bit4 = flags & 0x10, bit6 = flags & 0x40, bit7 = flags & 0x80;
+    if (bit3 && bit4) return false;
+    if (bit6 && (bit3 || bit4 || bit7)) return false;
+    if (bit7 && (bit3 || bit4 || bit6)) return false;
+    if (bit4 != (classCode <= 7)) return false;
+    if (bit6 != (shipType == 5)) return false;
+    if (bit7 != (shipType == 6 || shipType == 20)) return false;
+    return (variant == 255) == (shipType == 21 || shipType == 22 || shipType == 255);
+}
+
+inline bool shotPasses(ShotBytes r) {
+    if (loadU32<0>(r) == 0 || loadU32<4>(r) == 0 || loadU32<kZoneShotInstanceOffset>(r) == 0)
+        return false;  // shot, owner and instance ids
+    if (!fourFloatsWithin<8>(r, kShotMotion)) return false;
+    if (!finiteIn(loadF32<24>(r), 0, 120)) return false;  // remaining life
+    const uint8_t level = loadU8<33>(r), secondFlag = loadU8<34>(r), kind = loadU8<39>(r);
+    if (loadU8<32>(r) > 1 || level > 4 || secondFlag > 1 || !isLayerCodeOrZero(loadU32<35>(r)))
+        return false;
+    if (kind > 2 || (kind != 0 && (level != 0 || secondFlag != 0))) return false;
+    return loadU8<40>(r) <= 2 && finiteIn(loadF32<41>(r), 0, 3) && loadU16<45>(r) <= 9999;
+}
+
+inline bool wreckPasses(WreckBytes r) {
+    const uint8_t count = loadU8<29>(r), flags = loadU8<30>(r);
+    const uint32_t amount = loadU32<31>(r);
+    const bool bit0 = flags & 1, bit1 = flags & 2;
+    if (loadU32<0>(r) == 0 || !isWorldPosition(loadF32<4>(r), loadF32<8>(r))) return false;
+    if (!fourFloatsWithin<12>(r, kWreckValues[flags & 3])) return false;
+    if (loadU8<28>(r) > 1 || (bit0 ? count >= 80 : count != 0)) return false;
+    if (flags > 3 || (bit1 && (!bit0 || amount != 0))) return false;
+    return amount <= 20000;
+}
+
+inline bool pickupPasses(PickupBytes r) {
+    const uint8_t kind = loadU8<12>(r);
+    const uint32_t amount = loadU32<28>(r);
+    if (loadU32<0>(r) == 0 || !isWorldPosition(loadF32<4>(r), loadF32<8>(r))) return false;
+    if (!isPickupKind(kind)) return false;
+    if (loadU8<13>(r) > 1 || amount == 0) return false;
+    if (!finiteIn(loadF32<32>(r), -1, kind == 12 ? 600.0f : 180.1f)) return false;  // life
+    if (!finiteIn(loadF32<36>(r), 0, 100)) return false;                            // percentage
+    if (loadU8<40>(r) > (kind == 12 ? 1 : 0)) return false;
+    if ((kind == 10 || kind == 11) && amount != 1) return false;
+    // Most pickups carry no item: building the item record for each of them cost more than
+    // all their other tests together.
+    if (!pickupCarriesItem(kind)) return true;
+    ByteReader item(fieldBytes<14, kItemRecordSize - 1>(r));
+    return isValidPickupItem(kind, readPresentItemBytes(item));
+}
+
+inline bool effectFieldPasses(EffectFieldBytes r) {
+    return loadU32<0>(r) != 0 && fourFloatsWithin<4>(r, kEffectFieldPlace) &&
+           loadU32<kZoneEffectFieldInstanceOffset>(r) != 0 && loadU8<24>(r) >= 35 &&
+           loadU8<24>(r) <= 100;
+}
+
+// A validator of the public interface: a record of another length is invalid.
+template <size_t N>
+bool ofRecordSize(std::span<const uint8_t> record, bool (*test)(std::span<const uint8_t, N>)) {
+    return record.size() == N && test(record.first<N>());
 }
 
 }  // namespace
@@ -47,206 +188,51 @@ ItemRecord readPresentItemBytes(ByteReader& in) {
 }
 
 bool isPickupKind(uint8_t kind) {
-    constexpr std::array<uint8_t, 10> kinds = {0, 4, 5, 6, 8, 9, 10, 11, 12, 13};
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    static constexpr std::array<uint8_t, 10> kinds = {0, 4, 5, 6, 8, 9, 10, 11, 12, 13};
+    // One bit per kind: a snapshot tests up to 1024 pickups against it.
+    constexpr uint16_t mask = [] {
+        uint16_t m = 0;
+        for (uint8_t k : kinds)
+            m = static_cast<uint16_t>(m | (1u << k));
+        return m;
+    }();
+    return kind < 16 && ((mask >> kind) & 1) != 0;
+}
+
+bool pickupCarriesItem(uint8_t pickupKind) {
+    return pickupKind == 9 || pickupKind == 10 || pickupKind == 11;
 }
 
 bool isValidPickupItem(uint8_t pickupKind, const ItemRecord& item) {
+    if (!pickupCarriesItem(pickupKind)) return true;
     const bool blank = item.quality == 0 && item.size == 0 && item.reactorLoad == 0;
     switch (pickupKind) {
         case 9:
             return item.isValid(true);
         case 10:
             return blank && item.kind < 3;
-        case 11:
+        default:  // 11
             return blank && (item.kind == 7 || item.kind == 8);
-        default:
-            return true;
     }
 }
 
 bool isValidZonePilot(std::span<const uint8_t> record) {
-    if (record.size() != kZonePilotSize) return false;
-    ByteReader in(record);
-    const uint8_t pilotState = in.u8();
-    const uint8_t engineState = in.u8();
-    const float rate1 = in.f32();
-    const float rate2 = in.f32();
-    in.u32();  // pilot id
-    const float x = in.f32(), y = in.f32();
-    const float vx = in.f32(), vy = in.f32();
-    const float heading = in.f32();
-    const uint32_t zone = in.u32();
-    std::array<uint8_t, 4> appearance{};
-    in.bytes(appearance);
-    const uint8_t flags = in.u8();
-    const uint32_t layer = in.u32();
-    in.f32();  // value
-    const uint8_t hullClass = in.u8();
-    const uint16_t cargoUsed = in.u16();
-    std::array<uint8_t, 54> percentages{};
-    in.bytes(percentages);
-    std::array<uint32_t, 4> holds{};
-    for (uint32_t& h : holds)
-        h = in.u32();
-    readU64(in);  // BURST balance
-    const float shields = in.f32(), hull = in.f32();
-    const float maxShields = in.f32(), maxHull = in.f32();
-    const float limit = in.f32();
-    const std::span<const uint8_t> name = record.subspan(kZonePilotNameOffset, 20);
-    skipBytes(in, 20);
-    const uint16_t squad = in.u16();
-    if (!in.ok()) return false;
-
-    if (pilotState > 2 || engineState > 4) return false;
-    if (!finiteIn(rate1, 0, 10.01f) || !finiteIn(rate2, 0, 5.01f)) return false;
-    if (!isWorldPosition(x, y) || !finiteMagnitude(vx, 100000) || !finiteMagnitude(vy, 100000))
-        return false;
-    if (!std::isfinite(heading) || zone > 9999) return false;
-    for (uint8_t d : appearance)
-        if (d > 2) return false;
-    if (!finiteIn(maxShields, 0, kMaxWorldCoordinate) || maxShields <= 0) return false;
-    if (!finiteIn(maxHull, 0, kMaxWorldCoordinate) || maxHull <= 0) return false;
-    if (!finiteIn(shields, 0, maxShields) || !finiteIn(hull, 0, maxHull)) return false;
-    if ((flags & 1) && !(hull > 0)) return false;
-    if ((flags & 0xC0) == 0xC0) return false;
-    if (!isLayerCode(layer) || !isRealHullClass(hullClass)) return false;
-    if (static_cast<int32_t>(cargoUsed) > hullCapacity(hullClass)) return false;
-    for (uint8_t p : percentages)
-        if (p > 100) return false;
-    for (uint32_t h : holds)
-        if (h > resourceHoldLimit(hullClass)) return false;
-    if (!finiteIn(limit, 50, 100000)) return false;
-    return isValidPilotNameField(name) && squad <= 9999;
+    return ofRecordSize(record, pilotPasses);
 }
-
 bool isValidReplicatedShip(std::span<const uint8_t> record) {
-    if (record.size() != kReplicatedShipSize) return false;
-    ByteReader in(record);
-    const uint32_t id = in.u32();
-    const float x = in.f32(), y = in.f32();
-    const float vx = in.f32(), vy = in.f32();
-    const float heading = in.f32();
-    const float shields = in.f32(), maxShields = in.f32();
-    const float hull = in.f32(), maxHull = in.f32();
-    const uint8_t flags = in.u8();
-    const uint8_t classCode = in.u8();
-    const uint32_t layer = in.u32();
-    const uint8_t shipType = in.u8();
-    const uint8_t variant = in.u8();
-    const uint8_t extraState = in.u8();
-    const uint8_t hullClass = in.u8();
-    if (!in.ok()) return false;
-
-    if (id == 0 || !isWorldPosition(x, y)) return false;
-    if (!finiteMagnitude(vx, 1200) || !finiteMagnitude(vy, 1200) || !std::isfinite(heading))
-        return false;
-    if (!finiteIn(maxShields, 0, 25000) || (maxShields == 0 && shipType != 21)) return false;
-    if (!finiteIn(shields, 0, maxShields)) return false;
-    if (!finiteIn(maxHull, 0, 25000) || maxHull <= 0 || !finiteIn(hull, 0, maxHull)) return false;
-    if (classCode > 7 && classCode != 255) return false;
-    if (!isLayerCodeOrZero(layer)) return false;
-    if (shipType > 22 && shipType != 255) return false;
-    if (variant > 5 && variant != 255) return false;
-    if (extraState > 3) return false;
-    if (!isRealHullClass(hullClass) && hullClass != 255) return false;
-
-    const bool bit3 = flags & 0x08, bit4 = flags & 0x10, bit6 = flags & 0x40, bit7 = flags & 0x80;
-    if (bit3 && bit4) return false;
-    if (bit6 && (bit3 || bit4 || bit7)) return false;
-    if (bit7 && (bit3 || bit4 || bit6)) return false;
-    if (bit4 != (classCode <= 7)) return false;
-    if (bit6 != (shipType == 5)) return false;
-    if (bit7 != (shipType == 6 || shipType == 20)) return false;
-    return (variant == 255) == (shipType == 21 || shipType == 22 || shipType == 255);
+    return ofRecordSize(record, shipPasses);
 }
-
 bool isValidZoneShot(std::span<const uint8_t> record) {
-    if (record.size() != kZoneShotSize) return false;
-    ByteReader in(record);
-    const uint32_t id = in.u32();
-    const uint32_t owner = in.u32();
-    const float x = in.f32(), y = in.f32();
-    const float vx = in.f32(), vy = in.f32();
-    const float life = in.f32();
-    const uint32_t instance = in.u32();
-    const uint8_t firstFlag = in.u8();
-    const uint8_t level = in.u8();
-    const uint8_t secondFlag = in.u8();
-    const uint32_t layer = in.u32();
-    const uint8_t kind = in.u8();
-    const uint8_t variant = in.u8();
-    const float scale = in.f32();
-    const uint16_t value = in.u16();
-    if (!in.ok()) return false;
-
-    if (id == 0 || owner == 0 || instance == 0 || !isWorldPosition(x, y)) return false;
-    if (!finiteMagnitude(vx, 16000) || !finiteMagnitude(vy, 16000)) return false;
-    if (!finiteIn(life, 0, 120)) return false;
-    if (firstFlag > 1 || level > 4 || secondFlag > 1 || !isLayerCodeOrZero(layer)) return false;
-    if (kind > 2 || (kind != 0 && (level != 0 || secondFlag != 0))) return false;
-    return variant <= 2 && finiteIn(scale, 0, 3) && value <= 9999;
+    return ofRecordSize(record, shotPasses);
 }
-
 bool isValidZoneWreck(std::span<const uint8_t> record) {
-    if (record.size() != kZoneWreckSize) return false;
-    ByteReader in(record);
-    const uint32_t id = in.u32();
-    const float x = in.f32(), y = in.f32();
-    const float radius = in.f32();
-    const float first = in.f32(), second = in.f32(), third = in.f32();
-    const uint8_t active = in.u8();
-    const uint8_t count = in.u8();
-    const uint8_t flags = in.u8();
-    const uint32_t amount = in.u32();
-    if (!in.ok()) return false;
-
-    const bool bit0 = flags & 1, bit1 = flags & 2;
-    if (id == 0 || !isWorldPosition(x, y)) return false;
-    if (!finiteIn(radius, 10, bit1 ? 650.0f : 150.0f)) return false;
-    if (!std::isfinite(first) || !std::isfinite(second)) return false;
-    if (!finiteIn(third, -500, bit0 ? 13000.0f : 1000.0f)) return false;
-    if (active > 1 || (bit0 ? count >= 80 : count != 0)) return false;
-    if (flags > 3 || (bit1 && (!bit0 || amount != 0))) return false;
-    return amount <= 20000;
+    return ofRecordSize(record, wreckPasses);
 }
-
 bool isValidZonePickup(std::span<const uint8_t> record) {
-    if (record.size() != kZonePickupSize) return false;
-    ByteReader in(record);
-    const uint32_t id = in.u32();
-    const float x = in.f32(), y = in.f32();
-    const uint8_t kind = in.u8();
-    const uint8_t flag = in.u8();
-    const ItemRecord item = readPresentItemBytes(in);
-    const uint32_t amount = in.u32();
-    const float life = in.f32();
-    const float percentage = in.f32();
-    const uint8_t kind12Flag = in.u8();
-    if (!in.ok()) return false;
-
-    if (id == 0 || !isWorldPosition(x, y)) return false;
-    if (!isPickupKind(kind)) return false;
-    if (flag > 1 || amount == 0) return false;
-    if (!finiteIn(life, -1, kind == 12 ? 600.0f : 180.1f)) return false;
-    if (!finiteIn(percentage, 0, 100)) return false;
-    if (kind12Flag > (kind == 12 ? 1 : 0)) return false;
-    if ((kind == 10 || kind == 11) && amount != 1) return false;
-    return isValidPickupItem(kind, item);
+    return ofRecordSize(record, pickupPasses);
 }
-
 bool isValidZoneEffectField(std::span<const uint8_t> record) {
-    if (record.size() != kZoneEffectFieldSize) return false;
-    ByteReader in(record);
-    const uint32_t id = in.u32();
-    const float x = in.f32(), y = in.f32();
-    const float radius = in.f32();
-    const float life = in.f32();
-    const uint32_t instance = in.u32();
-    const uint8_t strength = in.u8();
-    if (!in.ok()) return false;
-    return id != 0 && isWorldPosition(x, y) && finiteIn(radius, 100, 1000) &&
-           finiteIn(life, 0, 120) && instance != 0 && strength >= 35 && strength <= 100;
+    return ofRecordSize(record, effectFieldPasses);
 }
 
 bool decodeZoneSnapshot(std::span<const uint8_t> message, ZoneSnapshotContent& out) {
@@ -271,28 +257,40 @@ bool decodeZoneSnapshot(std::span<const uint8_t> message, ZoneSnapshotContent& o
     const uint64_t expected = expectedMessageLength(message);
     if (expected == 0 || expected != message.size()) return false;
 
-    out.head = head;
-    size_t offset = kZoneSnapshotHeadSize;
-    readRecords(message, offset, head.pilotCount, out.pilots);
-    readRecords(message, offset, head.shipCount, out.ships);
-    readRecords(message, offset, head.shotCount, out.shots);
-    readRecords(message, offset, head.wreckCount, out.wrecks);
-    readRecords(message, offset, head.pickupCount, out.pickups);
-    readRecords(message, offset, head.effectFieldCount, out.effectFields);
+    // The six lists as views of the received bytes; the length test above makes them fit.
+    const std::span<const uint8_t> pilots = in.view(uint64_t{head.pilotCount} * kZonePilotSize);
+    const std::span<const uint8_t> ships = in.view(uint64_t{head.shipCount} * kReplicatedShipSize);
+    const std::span<const uint8_t> shots = in.view(uint64_t{head.shotCount} * kZoneShotSize);
+    const std::span<const uint8_t> wrecks = in.view(uint64_t{head.wreckCount} * kZoneWreckSize);
+    const std::span<const uint8_t> pickups = in.view(uint64_t{head.pickupCount} * kZonePickupSize);
+    const std::span<const uint8_t> fields =
+        in.view(uint64_t{head.effectFieldCount} * kZoneEffectFieldSize);
+    if (!in.ok()) return false;
 
     const uint32_t instance = head.instanceId;
-    return allPass(out.pilots, [](const ZonePilot& r) { return isValidZonePilot(r); }) &&
-           allPass(out.ships, [](const ReplicatedShip& r) { return isValidReplicatedShip(r); }) &&
-           allPass(out.shots,
-                   [&](const ZoneShot& r) {
-                       return isValidZoneShot(r) && u32In(r, kZoneShotInstanceOffset) == instance;
-                   }) &&
-           allPass(out.wrecks, [](const ZoneWreck& r) { return isValidZoneWreck(r); }) &&
-           allPass(out.pickups, [](const ZonePickup& r) { return isValidZonePickup(r); }) &&
-           allPass(out.effectFields, [&](const ZoneEffectField& r) {
-               return isValidZoneEffectField(r) &&
-                      u32In(r, kZoneEffectFieldInstanceOffset) == instance;
-           });
+    const bool valid =
+        everyRecordPasses<kZonePilotSize>(pilots, pilotPasses) &&
+        everyRecordPasses<kReplicatedShipSize>(ships, shipPasses) &&
+        everyRecordPasses<kZoneShotSize>(shots,
+                                         [&](ShotBytes r) {
+                                             return shotPasses(r) &&
+                                                    loadU32<kZoneShotInstanceOffset>(r) == instance;
+                                         }) &&
+        everyRecordPasses<kZoneWreckSize>(wrecks, wreckPasses) &&
+        everyRecordPasses<kZonePickupSize>(pickups, pickupPasses) &&
+        everyRecordPasses<kZoneEffectFieldSize>(fields, [&](EffectFieldBytes r) {
+            return effectFieldPasses(r) && loadU32<kZoneEffectFieldInstanceOffset>(r) == instance;
+        });
+    if (!valid) return false;
+
+    out.head = head;
+    copyRecordList(pilots, out.pilots);
+    copyRecordList(ships, out.ships);
+    copyRecordList(shots, out.shots);
+    copyRecordList(wrecks, out.wrecks);
+    copyRecordList(pickups, out.pickups);
+    copyRecordList(fields, out.effectFields);
+    return true;
 }
 
 }  // namespace halcyra

@@ -68,8 +68,11 @@ ItemRecord readPresentItemBytes(ByteReader& in);
 // 12 a supply find, 13 BURST.
 bool isPickupKind(uint8_t kind);
 
-// The item rules of pickup and award kinds 9 (an item), 10 (a blueprint) and 11 (a hull core);
-// other kinds carry no item and pass.
+// Kinds 9 (an item), 10 (a blueprint) and 11 (a hull core): the pickup kinds whose item bytes
+// are tested.
+bool pickupCarriesItem(uint8_t pickupKind);
+
+// The item rules of pickup and award kinds that carry an item; other kinds pass.
 bool isValidPickupItem(uint8_t pickupKind, const ItemRecord& item);
 
 }  // namespace halcyra

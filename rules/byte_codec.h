@@ -44,6 +44,12 @@ public:
         }
         std::memcpy(out.data(), &data_[pos_ - out.size()], out.size());
     }
+    // The next `n` bytes as a view, without copying them; an empty view, and the error set, when
+    // fewer remain.
+    std::span<const uint8_t> view(size_t n) {
+        if (!take(n)) return {};
+        return data_.subspan(pos_ - n, n);
+    }
 
 private:
     bool take(size_t n) {
@@ -100,6 +106,53 @@ private:
     size_t pos_ = 0;
     bool failed_ = false;
 };
+
+// Little-endian fields at fixed offsets of a record whose whole extent was checked once (a
+// span of static size). The offset is checked against the extent when compiling, so a
+// validator reads each field with one load: no test per field, no copy into a temporary.
+namespace detail {
+template <typename T, size_t At, size_t N>
+T loadLittleEndian(std::span<const uint8_t, N> record) {
+    static_assert(N != std::dynamic_extent, "the record's size must be known when compiling");
+    static_assert(At + sizeof(T) <= N, "the field lies outside the record");
+    T v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, record.data() + At, sizeof(T));
+    } else {
+        uint64_t bits = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            bits |= static_cast<uint64_t>(record[At + i]) << (8 * i);
+        v = static_cast<T>(bits);
+    }
+    return v;
+}
+}  // namespace detail
+
+template <size_t At, size_t N>
+uint8_t loadU8(std::span<const uint8_t, N> record) {
+    return detail::loadLittleEndian<uint8_t, At>(record);
+}
+template <size_t At, size_t N>
+uint16_t loadU16(std::span<const uint8_t, N> record) {
+    return detail::loadLittleEndian<uint16_t, At>(record);
+}
+template <size_t At, size_t N>
+uint32_t loadU32(std::span<const uint8_t, N> record) {
+    return detail::loadLittleEndian<uint32_t, At>(record);
+}
+template <size_t At, size_t N>
+uint64_t loadU64(std::span<const uint8_t, N> record) {
+    return detail::loadLittleEndian<uint64_t, At>(record);
+}
+// Keeps the exact bits, NaN payloads included, as ByteReader::f32 does.
+template <size_t At, size_t N>
+float loadF32(std::span<const uint8_t, N> record) {
+    return std::bit_cast<float>(loadU32<At>(record));
+}
+template <size_t At, size_t Count, size_t N>
+std::span<const uint8_t, Count> fieldBytes(std::span<const uint8_t, N> record) {
+    return record.template subspan<At, Count>();
+}
 
 // 64-bit FNV-1a with the standard offset basis; sale fingerprints use it.
 inline constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;

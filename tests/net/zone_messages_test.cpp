@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/mutation_table.h"
 #include "tests/support/zone_fixtures.h"
 
@@ -173,6 +175,44 @@ TEST(ZoneMessages, SensorContacts) {
              true},
         },
         decodes);
+}
+
+}  // namespace
+}  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+using namespace halcyra::testing;
+
+// The held entries are the received entries bit for bit, each from its place in the message,
+// and the last entry of a full list is tested too.
+TEST(ZoneMessages, RosterAndContactsKeepEveryEntryBitForBit) {
+    MessageBuilder roster = rosterFixture(100);
+    PilotRosterContent rosterOut;
+    ASSERT_TRUE(decodePilotRoster(roster.span(), rosterOut));
+    ASSERT_EQ(rosterOut.entries.size(), 100u);
+    for (size_t i = 0; i < 100; ++i) {
+        const auto received = roster.span().subspan(14 + 35 * i, 35);
+        EXPECT_TRUE(
+            std::equal(rosterOut.entries[i].begin(), rosterOut.entries[i].end(), received.begin()))
+            << "roster entry " << i;
+    }
+    roster.u16(roster.bytes.size() - 2, 10000);  // the last entry's squad
+    EXPECT_FALSE(decodePilotRoster(roster.span(), rosterOut));
+
+    MessageBuilder contacts = contactsFixture(277);
+    SensorContactsContent contactsOut;
+    ASSERT_TRUE(decodeSensorContacts(contacts.span(), contactsOut));
+    ASSERT_EQ(contactsOut.contacts.size(), 277u);
+    for (size_t i = 0; i < 277; ++i) {
+        const auto received = contacts.span().subspan(18 + 20 * i, 20);
+        EXPECT_TRUE(std::equal(contactsOut.contacts[i].begin(), contactsOut.contacts[i].end(),
+                               received.begin()))
+            << "contact " << i;
+    }
+    contacts.u16(contacts.bytes.size() - 2, 10000);  // the last pilot contact's squad
+    EXPECT_FALSE(decodeSensorContacts(contacts.span(), contactsOut));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -246,6 +248,211 @@ TEST(ZoneSnapshot, RecordValidatorsNeedTheirExactSize) {
     EXPECT_TRUE(isValidReplicatedShip(bytes.subspan(kShip, 50)));
     EXPECT_FALSE(isValidReplicatedShip(bytes.subspan(kShip, 49)));
     EXPECT_FALSE(isValidZonePilot(bytes.subspan(kPilot, 175)));
+}
+
+}  // namespace
+}  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+// Every float rule at its edges: the lowest and highest accepted value pass, the next float
+// beyond either, NaN and the infinities do not. Ranges are tested many lanes at a time, so a
+// bound in the wrong lane or a lane left out shows here.
+struct FloatEdge {
+    const char* what;
+    size_t at;  // offset in the fixture message
+    float lowest;
+    float highest;
+    std::function<void(MessageBuilder&)> prepare;
+};
+
+void expectFloatEdges(const std::vector<FloatEdge>& cases) {
+    constexpr float kBig = std::numeric_limits<float>::infinity();
+    for (const FloatEdge& c : cases) {
+        auto decodesWith = [&](float v) {
+            MessageBuilder m = snapshotFixture();
+            if (c.prepare) c.prepare(m);
+            m.f32(c.at, v);
+            ZoneSnapshotContent out;
+            return decodeZoneSnapshot(m.span(), out);
+        };
+        EXPECT_TRUE(decodesWith(c.lowest)) << c.what << ": lowest";
+        EXPECT_TRUE(decodesWith(c.highest)) << c.what << ": highest";
+        if (c.lowest == 0) {
+            EXPECT_TRUE(decodesWith(-0.0f)) << c.what << ": negative zero";
+        }
+        EXPECT_FALSE(decodesWith(std::nextafter(c.lowest, -kBig))) << c.what << ": below";
+        EXPECT_FALSE(decodesWith(std::nextafter(c.highest, kBig))) << c.what << ": above";
+        for (float bad : {kNaN, -kNaN, kInf, -kInf})
+            EXPECT_FALSE(decodesWith(bad)) << c.what << ": " << bad;
+    }
+}
+
+constexpr float kWorldLimit = 1e7f;
+constexpr float kLargest = std::numeric_limits<float>::max();
+constexpr float kTiniest = std::numeric_limits<float>::denorm_min();
+
+TEST(ZoneSnapshot, PilotFloatEdges) {
+    const size_t p = kPilot;
+    auto dead = [&](MessageBuilder& m) { m.u8(p + 42, 0); };
+    expectFloatEdges({
+        {"first rate", p + 2, 0, 10.01f, {}},
+        {"second rate", p + 6, 0, 5.01f, {}},
+        {"x", p + 14, -kWorldLimit, kWorldLimit, {}},
+        {"y", p + 18, -kWorldLimit, kWorldLimit, {}},
+        {"velocity x", p + 22, -100000, 100000, {}},
+        {"velocity y", p + 26, -100000, 100000, {}},
+        {"heading", p + 30, -kLargest, kLargest, {}},
+        {"shields up to maximum shields", p + 132, 0, 100, {}},
+        {"hull of a dead pilot up to maximum hull", p + 136, 0, 100, dead},
+        {"maximum shields", p + 140, kTiniest, kWorldLimit,
+         [&](MessageBuilder& m) { m.f32(p + 132, 0); }},
+        {"maximum hull", p + 144, kTiniest, kWorldLimit,
+         [&](MessageBuilder& m) {
+             dead(m);
+             m.f32(p + 136, 0);
+         }},
+        {"limit value", p + 148, 50, 100000, {}},
+    });
+}
+
+TEST(ZoneSnapshot, ShipShotWreckPickupAndFieldFloatEdges) {
+    const size_t s = kShip, o = kShot, w = kWreck, c = kPickup, f = kField;
+    auto wreckFlags = [&](uint8_t flags) {
+        return [=](MessageBuilder& m) { m.u8(w + 30, flags).u32(w + 31, 0); };
+    };
+    expectFloatEdges({
+        {"ship x", s + 4, -kWorldLimit, kWorldLimit, {}},
+        {"ship y", s + 8, -kWorldLimit, kWorldLimit, {}},
+        {"ship velocity x", s + 12, -1200, 1200, {}},
+        {"ship velocity y", s + 16, -1200, 1200, {}},
+        {"ship heading", s + 20, -kLargest, kLargest, {}},
+        {"ship shields up to maximum shields", s + 24, 0, 100, {}},
+        {"ship maximum shields not below shields", s + 28, 10, 25000, {}},
+        {"ship maximum shields of type 21", s + 28, 0, 25000,
+         [&](MessageBuilder& m) { m.f32(s + 24, 0).u8(s + 46, 21).u8(s + 47, 255); }},
+        {"ship hull up to maximum hull", s + 32, 0, 100, {}},
+        {"ship maximum hull", s + 36, kTiniest, 25000,
+         [&](MessageBuilder& m) { m.f32(s + 32, 0); }},
+        {"shot x", o + 8, -kWorldLimit, kWorldLimit, {}},
+        {"shot y", o + 12, -kWorldLimit, kWorldLimit, {}},
+        {"shot velocity x", o + 16, -16000, 16000, {}},
+        {"shot velocity y", o + 20, -16000, 16000, {}},
+        {"shot life", o + 24, 0, 120, {}},
+        {"shot scale", o + 41, 0, 3, {}},
+        {"wreck x", w + 4, -kWorldLimit, kWorldLimit, {}},
+        {"wreck y", w + 8, -kWorldLimit, kWorldLimit, {}},
+        {"wreck radius, no flags", w + 12, 10, 150, {}},
+        {"wreck radius, bit 0", w + 12, 10, 150, wreckFlags(1)},
+        {"wreck radius, bits 0 and 1", w + 12, 10, 650, wreckFlags(3)},
+        {"wreck first value", w + 16, -kLargest, kLargest, {}},
+        {"wreck second value", w + 20, -kLargest, kLargest, {}},
+        {"wreck third value, no flags", w + 24, -500, 1000, {}},
+        {"wreck third value, bit 0", w + 24, -500, 13000, wreckFlags(1)},
+        {"wreck third value, bits 0 and 1", w + 24, -500, 13000, wreckFlags(3)},
+        {"pickup x", c + 4, -kWorldLimit, kWorldLimit, {}},
+        {"pickup y", c + 8, -kWorldLimit, kWorldLimit, {}},
+        {"pickup life", c + 32, -1, 180.1f, {}},
+        {"supply life", c + 32, -1, 600, [&](MessageBuilder& m) { m.u8(c + 12, 12); }},
+        {"pickup percentage", c + 36, 0, 100, {}},
+        {"field x", f + 4, -kWorldLimit, kWorldLimit, {}},
+        {"field y", f + 8, -kWorldLimit, kWorldLimit, {}},
+        {"field radius", f + 12, 100, 1000, {}},
+        {"field life", f + 16, 0, 120, {}},
+    });
+}
+
+TEST(ZoneSnapshot, EveryPercentageAndAppearanceByteIsTested) {
+    ZoneSnapshotContent out;
+    for (size_t i = 0; i < 54; ++i) {
+        MessageBuilder m = snapshotFixture();
+        m.u8(kPilot + 54 + i, 100);
+        EXPECT_TRUE(decodeZoneSnapshot(m.span(), out)) << "percentage " << i << " at 100";
+        m.u8(kPilot + 54 + i, 101);
+        EXPECT_FALSE(decodeZoneSnapshot(m.span(), out)) << "percentage " << i << " at 101";
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        MessageBuilder m = snapshotFixture();
+        m.u8(kPilot + 38 + i, 2);
+        EXPECT_TRUE(decodeZoneSnapshot(m.span(), out)) << "appearance digit " << i << " at 2";
+        m.u8(kPilot + 38 + i, 3);
+        EXPECT_FALSE(decodeZoneSnapshot(m.span(), out)) << "appearance digit " << i << " at 3";
+    }
+}
+
+// Every list at its limit, each record told apart by its id: the held lists are the received
+// records bit for bit, each list taken from its own place in the message.
+TEST(ZoneSnapshot, MaximalSnapshotKeepsEveryRecordBitForBit) {
+    struct List {
+        size_t count, size;
+        void (*write)(MessageBuilder&, size_t, uint32_t);
+    };
+    const List lists[] = {
+        {100, 174,
+         [](MessageBuilder& m, size_t at, uint32_t id) {
+             writeZonePilot(m, at);
+             m.u32(at + 10, id);
+         }},
+        {177, 50,
+         [](MessageBuilder& m, size_t at, uint32_t id) { writeReplicatedShip(m, at, id); }},
+        {512, 47,
+         [](MessageBuilder& m, size_t at, uint32_t id) {
+             writeZoneShot(m, at);
+             m.u32(at, id);
+         }},
+        {320, 35,
+         [](MessageBuilder& m, size_t at, uint32_t id) {
+             writeZoneWreck(m, at);
+             m.u32(at, id);
+         }},
+        {1024, 41,
+         [](MessageBuilder& m, size_t at, uint32_t id) {
+             writeZonePickup(m, at);
+             m.u32(at, id);
+         }},
+        {16, 25,
+         [](MessageBuilder& m, size_t at, uint32_t id) {
+             writeEffectField(m, at);
+             m.u32(at, id);
+         }},
+    };
+    size_t length = 28;
+    for (const List& l : lists)
+        length += l.count * l.size;
+    MessageBuilder m(MessageType::ZoneSnapshot, length);
+    m.u32(8, 900).u32(12, kFixtureInstance);
+    std::vector<size_t> starts;
+    size_t at = 28;
+    uint32_t id = 1;
+    for (size_t k = 0; k < 6; ++k) {
+        m.u16(16 + 2 * k, static_cast<uint16_t>(lists[k].count));
+        starts.push_back(at);
+        for (size_t i = 0; i < lists[k].count; ++i, at += lists[k].size)
+            lists[k].write(m, at, id++);
+    }
+    ZoneSnapshotContent out;
+    ASSERT_TRUE(decodeZoneSnapshot(m.span(), out));
+    EXPECT_EQ(out.head.sequence, 900u);
+    EXPECT_EQ(out.head.pickupCount, 1024u);
+    auto sameBytes = [&](const auto& held, size_t k) {
+        if (held.size() != lists[k].count) return false;
+        for (size_t i = 0; i < held.size(); ++i) {
+            const auto received = m.span().subspan(starts[k] + i * lists[k].size, lists[k].size);
+            if (!std::equal(held[i].begin(), held[i].end(), received.begin())) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(sameBytes(out.pilots, 0));
+    EXPECT_TRUE(sameBytes(out.ships, 1));
+    EXPECT_TRUE(sameBytes(out.shots, 2));
+    EXPECT_TRUE(sameBytes(out.wrecks, 3));
+    EXPECT_TRUE(sameBytes(out.pickups, 4));
+    EXPECT_TRUE(sameBytes(out.effectFields, 5));
+
+    // The last record of the last list is looked at too.
+    m.u8(length - 1, 101);  // its strength
+    EXPECT_FALSE(decodeZoneSnapshot(m.span(), out));
 }
 
 }  // namespace
