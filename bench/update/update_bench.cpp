@@ -6,6 +6,8 @@
 // Counters of the update runs, all from the same run:
 //   vs_tools     the update's time over the tools' (local: bsdtar -x plus cp -a of the package;
 //                download: curl of the package from the same server plus bsdtar -x)
+//   vs_synced    the update's time over the tools' with their extraction synced as well, the
+//                like-for-like figure: the update must sync the staged files before it installs
 //   tools_ms     the tools' time
 //   package_pct  share of the update spent obtaining and verifying the package
 //   unpack_pct   share spent listing, extracting and checking the staged files
@@ -208,6 +210,7 @@ struct UpdateTimes {
         if (update <= 0 || tools <= 0) return;
         const double n = static_cast<double>(state.iterations());
         state.counters["vs_tools"] = update / tools;
+        state.counters["vs_synced"] = update / (tools + sync);
         state.counters["tools_ms"] = tools * 1000 / n;
         state.counters["package_pct"] = package * 100 / update;
         state.counters["unpack_pct"] = unpack * 100 / update;
@@ -292,7 +295,7 @@ void FullUpdateFromLocalPackage(benchmark::State& state) {
 }
 BENCHMARK(FullUpdateFromLocalPackage)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime();
 
 void FullUpdateDownloaded(benchmark::State& state) {
@@ -345,6 +348,6 @@ void FullUpdateDownloaded(benchmark::State& state) {
     times.report(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * release().size));
 }
-BENCHMARK(FullUpdateDownloaded)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(FullUpdateDownloaded)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 }  // namespace
