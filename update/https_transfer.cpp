@@ -142,7 +142,7 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
     describeOutcome(outcome, error);
     if (opened) {
         int code = 0;
-        if (!platform::closeOutputFile(file, code)) ok = false;
+        if (!platform::closeOutputFileUnsynced(file, code)) ok = false;
     }
     if (ok && !opened) ok = false;
     if (!ok) {
@@ -154,6 +154,22 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
         streamedDigest->clear();
         if (hashing && platform::sha256Finish(hasher, digest)) *streamedDigest = hexOf(digest);
     }
+    return true;
+}
+
+bool linkOrCopyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
+                       std::string& hexDigest, int& code) {
+    hexDigest.clear();
+    platform::Sha256Hasher hasher;
+    bool hashing = platform::sha256Begin(hasher);
+    bool linked = false;
+    const auto sink = [&](const void* bytes, std::size_t count) {
+        if (hashing) hashing = platform::sha256Update(hasher, bytes, count);
+        return true;
+    };
+    if (!platform::linkOrCopyReading(from, to, sink, linked, code)) return false;
+    platform::Sha256Digest digest{};
+    if (hashing && platform::sha256Finish(hasher, digest)) hexDigest = hexOf(digest);
     return true;
 }
 

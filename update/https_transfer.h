@@ -33,10 +33,17 @@ bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error,
 bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error);
 
 // Streams the body to path under limit bytes. When streamedDigest is given it receives the
-// SHA-256 of exactly the bytes written, so the caller need not read the file again.
+// SHA-256 of exactly the bytes written, so the caller need not read the file again. The file
+// is not synced: the caller reads it back, and syncs whatever it installs from it.
 bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, std::uint64_t limit,
                        const DownloadProgress& progress, std::string& error,
                        const TransferOptions& options, std::string* streamedDigest = nullptr);
+
+// Gives the local file at from the new name to (a hard link on the same file system, else an
+// unsynced copy) and its SHA-256 from that same single pass over its bytes; hexDigest stays
+// empty only when the hash could not be computed. code holds the errno value of a failure.
+bool linkOrCopyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
+                       std::string& hexDigest, int& code);
 
 // Lower-case hex SHA-256 of bytes held in memory.
 std::string sha256Hex(std::string_view bytes);

@@ -53,6 +53,10 @@ void syncFolders(const fs::path& root, const std::vector<std::string>& paths) {
 // The new files reach the disk before any of them replaces an old one: a power cut must not
 // leave an empty file where a whole one stood. A file that is missing fails later, at its move.
 bool syncNewFiles(const fs::path& source, const std::vector<std::string>& paths) {
+    // Every file set writing first, so that the disk takes them together and each sync below
+    // waits only for what is left of its own file.
+    for (const std::string& path : paths)
+        platform::startWriteback(source / path);
     for (const std::string& path : paths) {
         int code = 0;
         if (!platform::syncFile(source / path, code) && code != ENOENT) return false;

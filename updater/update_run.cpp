@@ -13,6 +13,7 @@
 #include "updater/incremental_update.h"
 #include "updater/install_transaction.h"
 #include "updater/package_unpacking.h"
+#include "updater/staged_writeback.h"
 
 namespace halcyra::updater {
 namespace {
@@ -204,11 +205,13 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
                            kExitWorkFolder);
 
         reportProgress(progress, "Preparing the complete update package...", 12);
+        // The package's digest comes from the one pass that stages it; reading it again would
+        // double the bytes the update moves.
         std::string streamedDigest;
         if (!arguments.packageFile.empty()) {
             reportProgress(progress, "Preparing the verified update package...", 35);
             int code = 0;
-            if (!platform::copyRegularFile(arguments.packageFile, package, true, code))
+            if (!update::linkOrCopyHashing(arguments.packageFile, package, streamedDigest, code))
                 return failRun(error, "Unable to stage the local update package.",
                                kExitLocalPackage);
         } else {
@@ -253,9 +256,14 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
             return kExitListing;
 
         reportProgress(progress, "Unpacking updated game files...", 81);
-        if (!runArchiveTool(tool, platform::archiveExtractArguments(tool, package, staging), work,
-                            output, error, environment.unpackedSizeLimit))
-            return kExitExtraction;
+        bool extracted = false;
+        {
+            const StagedWriteback writeback(staging);
+            extracted =
+                runArchiveTool(tool, platform::archiveExtractArguments(tool, package, staging),
+                               work, output, error, environment.unpackedSizeLimit);
+        }
+        if (!extracted) return kExitExtraction;
         int code = 0;
         platform::writeFileAtomically(
             work / update::kTransferFileName,

@@ -1,17 +1,34 @@
-// SHA-256 verification throughput beside sha256sum on the same file, and a whole update run of
-// a 200 MiB package. Run on demand: build/bench/update_bench.
+// SHA-256 verification throughput beside sha256sum on the same file, and whole update runs of a
+// 200 MiB package, from a local file and downloaded from the loopback HTTPS test server, each
+// beside the plain tools doing the same work without checks. Run on demand:
+// build/bench/update_bench.
+//
+// Counters of the update runs, all from the same run:
+//   vs_tools     the update's time over the tools' (local: bsdtar -x plus cp -a of the package;
+//                download: curl of the package from the same server plus bsdtar -x)
+//   vs_synced    the update's time over the tools' with their extraction synced as well, the
+//                like-for-like figure: the update must sync the staged files before it installs
+//   tools_ms     the tools' time
+//   package_pct  share of the update spent obtaining and verifying the package
+//   unpack_pct   share spent listing, extracting and checking the staged files
+//   install_pct  share spent installing: the staged files synced, the journal, the renames
+//   sync_pct     share that syncing 200 MiB of freshly extracted files takes by itself (measured
+//                on the tools' extraction), the part of install_pct that kill safety costs
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/archive/archive_tool.h"
 #include "platform/files/files.h"
 #include "platform/process/process.h"
+#include "tests/update/support/test_https_server.h"
 #include "update/https_transfer.h"
 #include "update/update_constants.h"
 #include "updater/update_run.h"
@@ -20,6 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace halcyra;
+using Clock = std::chrono::steady_clock;
 
 struct BenchFolder {
     fs::path path;
@@ -27,6 +45,8 @@ struct BenchFolder {
         int code = 0;
         platform::makePrivateTempFolder("halcyra-bench-", path, code);
     }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
     ~BenchFolder() {
         std::error_code ec;
         fs::remove_all(path, ec);
@@ -55,6 +75,15 @@ void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool runTool(const std::vector<std::string>& arguments, const fs::path& folder) {
+    std::string output;
+    return platform::runCaptured(arguments[0], arguments, folder, 1 << 16, output).exitCode == 0;
+}
+
 constexpr std::uint64_t kHashFileBytes = 256ull << 20;
 
 void Sha256File(benchmark::State& state) {
@@ -76,76 +105,249 @@ void Sha256sumTool(benchmark::State& state) {
     const fs::path file = folder.path / "data.bin";
     writeNoise(file, kHashFileBytes, 7);
     for (auto _ : state) {
-        std::string output;
-        const platform::CapturedRun run = platform::runCaptured(
-            "/usr/bin/sha256sum", {"sha256sum", file.string()}, folder.path, 4096, output);
-        if (run.exitCode != 0) state.SkipWithError("sha256sum failed");
-        benchmark::DoNotOptimize(output);
+        if (!runTool({"/usr/bin/sha256sum", file.string()}, folder.path))
+            state.SkipWithError("sha256sum failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kHashFileBytes));
 }
 BENCHMARK(Sha256sumTool)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// An installation of 200 MiB in four large files and a few small ones, replaced whole.
-void FullUpdate200MiB(benchmark::State& state) {
+// A release of 200 MiB in four large files and a few small ones, packed once as a stored ZIP.
+struct Release {
     BenchFolder folder;
-    const fs::path release = folder.path / "release";
-    const std::vector<std::string> names = {
-        "HalcyraArena",     "ZEVUpdater",       "zev_release.txt",  "assets/pack0.bin",
-        "assets/pack1.bin", "assets/pack2.bin", "assets/pack3.bin", "ZEV_MANAGED_FILES.txt"};
-    std::string list;
-    for (const std::string& name : names)
-        list += name + "\n";
-    writeText(release / "HalcyraArena", "#!/bin/sh\n");
-    writeText(release / "ZEVUpdater", "updater\n");
-    writeText(release / "zev_release.txt", "229\n");
-    fs::create_directories(release / "assets");
-    for (int i = 0; i < 4; ++i)
-        writeNoise(release / ("assets/pack" + std::to_string(i) + ".bin"), 50ull << 20, 11 + i);
-    writeText(release / "ZEV_MANAGED_FILES.txt", list);
+    fs::path package;
+    std::uint64_t size = 0;
+    std::string digest;
+    bool ready = false;
 
-    const fs::path package = folder.path / "package.zip";
-    std::vector<std::string> create = {
-        "/usr/bin/bsdtar",       "--format", "zip",           "--options",
-        "zip:compression=store", "-cf",      package.string()};
-    create.insert(create.end(), names.begin(), names.end());
-    std::string output;
-    if (platform::runCaptured("/usr/bin/bsdtar", create, release, 1 << 16, output).exitCode != 0) {
+    Release() {
+        const fs::path files = folder.path / "release";
+        const std::vector<std::string> names = {
+            "HalcyraArena",     "ZEVUpdater",       "zev_release.txt",  "assets/pack0.bin",
+            "assets/pack1.bin", "assets/pack2.bin", "assets/pack3.bin", "ZEV_MANAGED_FILES.txt"};
+        std::string list;
+        for (const std::string& name : names)
+            list += name + "\n";
+        writeText(files / "HalcyraArena", "#!/bin/sh\n");
+        writeText(files / "ZEVUpdater", "updater\n");
+        writeText(files / "zev_release.txt", "229\n");
+        fs::create_directories(files / "assets");
+        for (int i = 0; i < 4; ++i)
+            writeNoise(files / ("assets/pack" + std::to_string(i) + ".bin"), 50ull << 20, 11 + i);
+        writeText(files / "ZEV_MANAGED_FILES.txt", list);
+
+        package = folder.path / "package.zip";
+        std::vector<std::string> create = {
+            "/usr/bin/bsdtar",       "--format", "zip",           "--options",
+            "zip:compression=store", "-cf",      package.string()};
+        create.insert(create.end(), names.begin(), names.end());
+        std::string error;
+        ready = runTool(create, files) && update::sha256File(package, digest, error);
+        if (ready) size = fs::file_size(package);
+        fs::remove_all(files);
+    }
+
+    std::string manifest(const std::string& downloadsAddress) const {
+        return "ZEV-UPDATE/1\nrelease=229\nversion=bench\nprotocol=139\nmandatory=0\nsize=" +
+               std::to_string(size) + "\nsha256=" + digest + "\nurl=" + downloadsAddress +
+               "ZEV-bench.zip\nnotes=\n";
+    }
+};
+
+const Release& release() {
+    static const Release made;
+    return made;
+}
+
+// An installation of the previous release, whose every file the update replaces.
+void prepareInstall(const fs::path& install) {
+    fs::remove_all(install);
+    fs::create_directories(install);
+    for (const char* name : {"HalcyraArena", "ZEVUpdater", "zev_release.txt"})
+        writeText(install / name, std::string("old ") + name);
+    writeText(install / "ZEV_MANAGED_FILES.txt",
+              "HalcyraArena\nZEVUpdater\nzev_release.txt\nZEV_MANAGED_FILES.txt\n");
+}
+
+// Flushes every file under folder to the disk, as the install does with the staged files.
+void syncTree(const fs::path& folder) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        int code = 0;
+        if (entry.is_regular_file()) platform::syncFile(entry.path(), code);
+    }
+}
+
+// Times of the update's steps, taken from its progress reports.
+struct StepClock {
+    Clock::time_point start = Clock::now();
+    std::map<std::uint32_t, double> firstAt;  // percent -> seconds since start
+    updater::ProgressCallback callback() {
+        return [this](std::string, std::uint32_t percent) {
+            firstAt.try_emplace(percent, secondsSince(start));
+        };
+    }
+    double at(std::uint32_t percent) const {
+        const auto found = firstAt.find(percent);
+        return found == firstAt.end() ? 0 : found->second;
+    }
+};
+
+struct UpdateTimes {
+    double update = 0;
+    double tools = 0;
+    double package = 0;
+    double unpack = 0;
+    double install = 0;
+    double sync = 0;
+
+    void add(const StepClock& steps, double total) {
+        update += total;
+        package += steps.at(75) - steps.at(12);
+        unpack += steps.at(88) - steps.at(75);
+        install += steps.at(98) - steps.at(94);
+    }
+    void report(benchmark::State& state) const {
+        if (update <= 0 || tools <= 0) return;
+        const double n = static_cast<double>(state.iterations());
+        state.counters["vs_tools"] = update / tools;
+        state.counters["vs_synced"] = update / (tools + sync);
+        state.counters["tools_ms"] = tools * 1000 / n;
+        state.counters["package_pct"] = package * 100 / update;
+        state.counters["unpack_pct"] = unpack * 100 / update;
+        state.counters["install_pct"] = install * 100 / update;
+        state.counters["sync_pct"] = sync * 100 / update;
+    }
+};
+
+// The tools' extraction, timed; then the time its files take to reach the disk.
+bool extractWithTools(const fs::path& scratch, UpdateTimes& times) {
+    const fs::path extracted = scratch / "extracted";
+    fs::create_directories(extracted);
+    const Clock::time_point start = Clock::now();
+    if (!runTool({"/usr/bin/bsdtar", "-xf", release().package.string(), "-C", extracted.string()},
+                 scratch))
+        return false;
+    times.tools += secondsSince(start);
+    const Clock::time_point syncStart = Clock::now();
+    syncTree(extracted);
+    times.sync += secondsSince(syncStart);
+    return true;
+}
+
+updater::Arguments updateArguments(const fs::path& install) {
+    updater::Arguments arguments;
+    arguments.installFolder = install;
+    arguments.currentRelease = 228;
+    arguments.noRelaunch = true;
+    return arguments;
+}
+
+bool timeUpdate(const updater::Arguments& arguments, const updater::UpdateEnvironment& environment,
+                UpdateTimes& times, std::string& error) {
+    StepClock steps;
+    const int exitCode = updater::runUpdate(arguments, error, steps.callback(), environment);
+    const double total = secondsSince(steps.start);
+    if (exitCode != 0) return false;
+    times.add(steps, total);
+    return true;
+}
+
+void FullUpdateFromLocalPackage(benchmark::State& state) {
+    if (!release().ready) {
         state.SkipWithError("could not build the package");
         return;
     }
-    std::string digest;
-    std::string error;
-    update::sha256File(package, digest, error);
-    const std::uint64_t size = fs::file_size(package);
+    BenchFolder folder;
+    const fs::path install = folder.path / "game";
+    const fs::path scratch = folder.path / "tools";
     writeText(folder.path / "manifest.txt",
-              "ZEV-UPDATE/1\nrelease=229\nversion=bench\nprotocol=139\nmandatory=0\nsize=" +
-                  std::to_string(size) + "\nsha256=" + digest + "\nurl=" +
-                  update::defaultTransferOptions().downloadsAddress + "ZEV-bench.zip\nnotes=\n");
-
+              release().manifest(update::defaultTransferOptions().downloadsAddress));
+    updater::Arguments arguments = updateArguments(install);
+    arguments.manifestFile = folder.path / "manifest.txt";
+    arguments.packageFile = release().package;
+    UpdateTimes times;
     for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path install = folder.path / "game";
-        fs::remove_all(install);
-        fs::create_directories(install);
-        for (const char* name : {"HalcyraArena", "ZEVUpdater", "zev_release.txt"})
-            writeText(install / name, std::string("old ") + name);
-        writeText(install / "ZEV_MANAGED_FILES.txt",
-                  "HalcyraArena\nZEVUpdater\nzev_release.txt\nZEV_MANAGED_FILES.txt\n");
-        state.ResumeTiming();
+        fs::create_directories(scratch);
+        const Clock::time_point start = Clock::now();
+        if (!runTool({"/bin/cp", "-a", release().package.string(), (scratch / "copy.zip").string()},
+                     folder.path)) {
+            state.SkipWithError("cp failed");
+            break;
+        }
+        times.tools += secondsSince(start);
+        if (!extractWithTools(scratch, times)) {
+            state.SkipWithError("bsdtar failed");
+            break;
+        }
+        fs::remove_all(scratch);
+        prepareInstall(install);
 
-        updater::Arguments arguments;
-        arguments.installFolder = install;
-        arguments.currentRelease = 228;
-        arguments.noRelaunch = true;
-        arguments.manifestFile = folder.path / "manifest.txt";
-        arguments.packageFile = package;
-        std::string runError;
-        if (updater::runUpdate(arguments, runError, {}, updater::productionEnvironment()) != 0)
-            state.SkipWithError(runError.c_str());
+        std::string error;
+        const double before = times.update;
+        if (!timeUpdate(arguments, updater::productionEnvironment(), times, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(times.update - before);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    times.report(state);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * release().size));
 }
-BENCHMARK(FullUpdate200MiB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(FullUpdateFromLocalPackage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
+
+void FullUpdateDownloaded(benchmark::State& state) {
+    if (!release().ready) {
+        state.SkipWithError("could not build the package");
+        return;
+    }
+    BenchFolder folder;
+    testing::TestHttpsServer server;
+    if (!server.start(folder.path / "https")) {
+        state.SkipWithError("could not start the HTTPS test server");
+        return;
+    }
+    fs::create_directories(server.root / "downloads");
+    fs::create_hard_link(release().package, server.root / "downloads/ZEV-bench.zip");
+    server.put("downloads/ZEV-alpha.manifest", release().manifest(server.downloadsAddress()));
+    updater::UpdateEnvironment environment = updater::productionEnvironment();
+    environment.transfer = server.options();
+    environment.transfer.receiveTimeoutMs = update::kReceiveTimeoutMs;
+    environment.manifestAddress = server.address("/downloads/ZEV-alpha.manifest");
+    const fs::path install = folder.path / "game";
+    const fs::path scratch = folder.path / "tools";
+    UpdateTimes times;
+    for (auto _ : state) {
+        fs::create_directories(scratch);
+        const Clock::time_point start = Clock::now();
+        if (!runTool({"/usr/bin/curl", "--silent", "--fail", "--proto", "=https", "--cacert",
+                      environment.transfer.trustedAuthorityFile, "--output",
+                      (scratch / "copy.zip").string(), server.address("/downloads/ZEV-bench.zip")},
+                     folder.path)) {
+            state.SkipWithError("curl failed");
+            break;
+        }
+        times.tools += secondsSince(start);
+        if (!extractWithTools(scratch, times)) {
+            state.SkipWithError("bsdtar failed");
+            break;
+        }
+        fs::remove_all(scratch);
+        prepareInstall(install);
+
+        std::string error;
+        const double before = times.update;
+        if (!timeUpdate(updateArguments(install), environment, times, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(times.update - before);
+    }
+    times.report(state);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * release().size));
+}
+BENCHMARK(FullUpdateDownloaded)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 }  // namespace

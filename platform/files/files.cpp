@@ -97,6 +97,18 @@ bool closeOutputFile(OutputFile& file, int& code) {
     return true;
 }
 
+bool closeOutputFileUnsynced(OutputFile& file, int& code) {
+    if (file.fd < 0) {
+        code = EBADF;
+        return false;
+    }
+    if (!closeQuietly(file.fd)) {
+        code = errno;
+        return false;
+    }
+    return true;
+}
+
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, int& code) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
@@ -191,6 +203,94 @@ bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& 
         return copyRegularFile(from, to, true, code);
     code = error;
     return false;
+}
+
+bool linkOrCopyReading(const std::filesystem::path& from, const std::filesystem::path& to,
+                       const FileBytesSink& sink, bool& linked, int& code) {
+    linked = false;
+    // Non-blocking, so that a FIFO in from's place cannot hold the caller; it fails below.
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) {
+        code = errno;
+        return false;
+    }
+    struct stat source {};
+    if (::fstat(in, &source) != 0) {
+        code = errno;
+        ::close(in);
+        return false;
+    }
+    if (!S_ISREG(source.st_mode)) {
+        code = S_ISDIR(source.st_mode) ? EISDIR : EINVAL;
+        ::close(in);
+        return false;
+    }
+    OutputFile out;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        // Only the file that was opened may be read for the name: one swapped in at from
+        // between the open and the link is not it.
+        struct stat named {};
+        linked = ::lstat(to.c_str(), &named) == 0 && named.st_dev == source.st_dev &&
+                 named.st_ino == source.st_ino;
+        if (!linked) {
+            ::unlink(to.c_str());
+            code = EAGAIN;
+            ::close(in);
+            return false;
+        }
+    } else if (errno == EPERM || errno == EXDEV || errno == EMLINK || errno == EOPNOTSUPP) {
+        out.fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (out.fd < 0) {
+            code = errno;
+            ::close(in);
+            return false;
+        }
+    } else {
+        code = errno;
+        ::close(in);
+        return false;
+    }
+    std::vector<char> buffer(65536);
+    bool ok = true;
+    for (;;) {
+        const ssize_t count = ::read(in, buffer.data(), buffer.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            code = errno;
+            ok = false;
+            break;
+        }
+        if (count == 0) break;
+        const auto size = static_cast<std::size_t>(count);
+        if (!sink(buffer.data(), size)) {
+            code = ECANCELED;
+            ok = false;
+            break;
+        }
+        if (!linked && !writeAll(out.fd, buffer.data(), size, code)) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(in);
+    if (ok && !linked) ok = closeOutputFileUnsynced(out, code);
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+bool startWriteback(const std::filesystem::path& path, std::uint64_t length) {
+    // Nothing but a regular file is opened: opening a device or a FIFO can have effects of its
+    // own.
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened {};
+    const bool ok =
+        ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::sync_file_range(fd, 0, static_cast<off64_t>(length), SYNC_FILE_RANGE_WRITE) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool syncFile(const std::filesystem::path& path, int& code) {

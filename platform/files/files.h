@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace halcyra::platform {
@@ -29,6 +30,10 @@ bool syncOutputFile(OutputFile& file, int& code);
 // Flushes to the disk and closes; a full disk or quota shows here at the latest.
 bool closeOutputFile(OutputFile& file, int& code);
 
+// Closes without waiting for the disk, for a file that need not outlive a power cut: a later
+// step reads it back or syncs what it makes of it. Errors that close reports still fail it.
+bool closeOutputFileUnsynced(OutputFile& file, int& code);
+
 // Writes <path>.tmp, syncs it and renames it over path.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, int& code);
 
@@ -43,6 +48,23 @@ bool moveReplacing(const std::filesystem::path& from, const std::filesystem::pat
 // Gives the file at from a second name, to (an existing to is replaced), so that a later rename
 // over from leaves it whole under to. On a file system without hard links, a synced copy.
 bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to, int& code);
+
+// Each piece of a file's bytes, in order; false stops the reading.
+using FileBytesSink = std::function<bool(const void* bytes, std::size_t count)>;
+
+// Gives the regular file at from the new name to, and passes its every byte to sink, in one
+// pass: where both lie on one file system to is a hard link and the bytes are read once from
+// it; elsewhere (or where the file system refuses a link) each piece read goes to sink and into
+// a copy that is not synced. Never through a link; an existing to fails. On failure to is
+// removed again. linked tells which way it went.
+bool linkOrCopyReading(const std::filesystem::path& from, const std::filesystem::path& to,
+                       const FileBytesSink& sink, bool& linked, int& code);
+
+// Starts the disk writing a regular file's unwritten data (its first length bytes; 0 for all of
+// it) and returns without waiting, so that a later sync of it waits only for what is left.
+// Opens nothing but a regular file, never through a link, and never blocks on a FIFO; false
+// when path is anything else or cannot be opened.
+bool startWriteback(const std::filesystem::path& path, std::uint64_t length = 0);
 
 // Flushes a file's data to the disk; never through a link.
 bool syncFile(const std::filesystem::path& path, int& code);

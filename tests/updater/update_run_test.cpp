@@ -4,7 +4,9 @@
 #include "updater/update_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -81,6 +83,21 @@ struct UpdateRun : ::testing::Test {
         return files;
     }
     std::filesystem::path work() const { return install / update::kWorkFolderName; }
+
+    static std::vector<std::string> withPackageFile(std::vector<std::string> arguments,
+                                                    const std::filesystem::path& packageFile) {
+        const auto option = std::find(arguments.begin(), arguments.end(), "--package-file");
+        if (option != arguments.end() && option + 1 != arguments.end())
+            *(option + 1) = packageFile.string();
+        return arguments;
+    }
+    static bool onOneFileSystem(const std::filesystem::path& first,
+                                const std::filesystem::path& second) {
+        platform::FileIdentity a;
+        platform::FileIdentity b;
+        return platform::identifyFile(first, a) && platform::identifyFile(second, b) &&
+               a.device == b.device;
+    }
 };
 
 TEST_F(UpdateRun, FullUpdateFromALocalPackageRelaunchesTheNewClient) {
@@ -254,10 +271,21 @@ TEST_F(UpdateRun, InstallationChecks) {
 }
 
 TEST_F(UpdateRun, FullDiskFailsCleanly) {
-    // The package itself cannot be copied into the work folder.
-    ProgramRun run = runUpdaterProgram(localArguments(), root.path, package.size() / 2);
+    // The package cannot be copied into the work folder. Only a package from another file
+    // system is copied; one on the work folder's own is linked and needs no room of its own.
+    const MemoryFolder otherFileSystem;
+    ASSERT_FALSE(onOneFileSystem(otherFileSystem.path, root.path));
+    writeFile(otherFileSystem.path / "package.zip", package);
+    const std::vector<std::string> copied =
+        withPackageFile(localArguments(), otherFileSystem.path / "package.zip");
+    ProgramRun run = runUpdaterProgram(copied, root.path, package.size() / 2);
     EXPECT_EQ(run.exitCode, 16) << run.output;
     EXPECT_EQ(run.output, "Unable to stage the local update package.");
+    EXPECT_EQ(snapshot(install), expectedOldFolder());
+    // Linked, the same package stages on the same full disk; its files still do not fit.
+    run = runUpdaterProgram(localArguments(), root.path, package.size() / 2);
+    EXPECT_EQ(run.exitCode, 22) << run.output;
+    EXPECT_EQ(run.output, "The system archive tool rejected the update package.");
     EXPECT_EQ(snapshot(install), expectedOldFolder());
 
     // The package fits but one of its files does not.
@@ -270,6 +298,65 @@ TEST_F(UpdateRun, FullDiskFailsCleanly) {
     EXPECT_EQ(run.exitCode, 22) << run.output;
     EXPECT_EQ(run.output, "The system archive tool rejected the update package.");
     EXPECT_EQ(snapshot(install), expectedOldFolder());
+}
+
+// A local package is linked into the work folder where it lies on the same file system and
+// copied where it does not. Either way its digest comes from that one pass over its bytes, so a
+// package that differs from its manifest by one byte is still refused, and the package itself
+// is left as it was.
+TEST_F(UpdateRun, LocalPackagesAreVerifiedWhetherLinkedOrCopied) {
+    const MemoryFolder otherFileSystem;
+    ASSERT_FALSE(onOneFileSystem(otherFileSystem.path, root.path));
+    std::string changed = package;
+    changed[changed.size() / 2] = static_cast<char>(changed[changed.size() / 2] ^ 1);
+    struct Case {
+        const char* name;
+        std::filesystem::path folder;
+        std::string bytes;
+        int exitCode;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"linked, as published", local, package, 0, ""},
+        {"linked, one byte changed", local, changed, 18,
+         "The update archive failed SHA-256 verification."},
+        {"copied, as published", otherFileSystem.path, package, 0, ""},
+        {"copied, one byte changed", otherFileSystem.path, changed, 18,
+         "The update archive failed SHA-256 verification."},
+    };
+    for (const Case& c : cases) {
+        install = root.path / ("game " + std::string(c.name));
+        installRelease(install, oldRelease);
+        writeFile(install / "screenshots/shot.png", "the pilot's own file");
+        const std::filesystem::path packageFile = c.folder / "published.zip";
+        writeFile(packageFile, c.bytes);
+        const ProgramRun run =
+            runUpdaterProgram(withPackageFile(localArguments(false), packageFile), root.path);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output;
+        EXPECT_EQ(run.output, c.text) << c.name;
+        EXPECT_EQ(snapshot(install), c.exitCode == 0 ? expectedNewFolder() : expectedOldFolder())
+            << c.name;
+        EXPECT_EQ(readFile(packageFile), c.bytes) << c.name;
+    }
+}
+
+// Only a regular file is taken as the package, and nothing in its place can hold the run.
+TEST_F(UpdateRun, ALocalPackageMustBeARegularFile) {
+    const std::filesystem::path link = local / "link.zip";
+    std::filesystem::create_symlink(local / "package.zip", link);
+    std::filesystem::create_directories(local / "folder.zip");
+    ASSERT_EQ(::mkfifo((local / "pipe.zip").c_str(), 0600), 0);
+    for (const char* name : {"link.zip", "folder.zip", "pipe.zip", "missing.zip"}) {
+        const ProgramRun run =
+            runUpdaterProgram(withPackageFile(localArguments(), local / name), root.path);
+        EXPECT_EQ(run.exitCode, 16) << name << ": " << run.output;
+        EXPECT_EQ(run.output, "Unable to stage the local update package.") << name;
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::symlink_status(work() / "package.zip")))
+            << name;
+        EXPECT_EQ(snapshot(install), expectedOldFolder()) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(launchLog));
 }
 
 TEST_F(UpdateRun, FileThatCannotBeReplacedMidInstallRollsBack) {
