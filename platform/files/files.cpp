@@ -34,6 +34,23 @@ bool writeAll(int fd, const void* bytes, std::size_t count, int& code) {
     return true;
 }
 
+// Reads the descriptor to its end in 64 KiB chunks, handing each to `chunk`; false with `code` set
+// by a failed read, or when `chunk` refuses (it sets the code itself).
+template <typename Chunk>
+bool forEachChunk(int in, int& code, Chunk&& chunk) {
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const ssize_t count = ::read(in, buffer.data(), buffer.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            code = errno;
+            return false;
+        }
+        if (count == 0) return true;
+        if (!chunk(buffer.data(), static_cast<std::size_t>(count))) return false;
+    }
+}
+
 }  // namespace
 
 OutputFile::~OutputFile() {
@@ -153,22 +170,9 @@ bool copyRegularFile(const std::filesystem::path& from, const std::filesystem::p
         ::close(in);
         return false;
     }
-    std::vector<char> buffer(65536);
-    bool ok = true;
-    for (;;) {
-        const ssize_t count = ::read(in, buffer.data(), buffer.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            code = errno;
-            ok = false;
-            break;
-        }
-        if (count == 0) break;
-        if (!writeAll(out.fd, buffer.data(), static_cast<std::size_t>(count), code)) {
-            ok = false;
-            break;
-        }
-    }
+    bool ok = forEachChunk(in, code, [&](const char* bytes, std::size_t size) {
+        return writeAll(out.fd, bytes, size, code);
+    });
     ::close(in);
     if (ok) ok = closeOutputFile(out, code);
     if (!ok) ::unlink(to.c_str());
@@ -250,28 +254,13 @@ bool linkOrCopyReading(const std::filesystem::path& from, const std::filesystem:
         ::close(in);
         return false;
     }
-    std::vector<char> buffer(65536);
-    bool ok = true;
-    for (;;) {
-        const ssize_t count = ::read(in, buffer.data(), buffer.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            code = errno;
-            ok = false;
-            break;
-        }
-        if (count == 0) break;
-        const auto size = static_cast<std::size_t>(count);
-        if (!sink(buffer.data(), size)) {
+    bool ok = forEachChunk(in, code, [&](const char* bytes, std::size_t size) {
+        if (!sink(bytes, size)) {
             code = ECANCELED;
-            ok = false;
-            break;
+            return false;
         }
-        if (!linked && !writeAll(out.fd, buffer.data(), size, code)) {
-            ok = false;
-            break;
-        }
-    }
+        return linked || writeAll(out.fd, bytes, size, code);
+    });
     ::close(in);
     if (ok && !linked) ok = closeOutputFileUnsynced(out, code);
     if (!ok) ::unlink(to.c_str());
