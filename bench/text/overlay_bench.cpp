@@ -1,6 +1,6 @@
 // One busy interface frame through the text overlay: 300 text items and 100 shapes in 25 flushes,
 // drawn three ways in turn so that one run prints how they compare:
-//   from nothing  an overlay whose layouts are built afresh for every text,
+//   from nothing  an overlay that keeps no pixels and builds every text's layout afresh,
 //   one counter   the frame before it with one number changed,
 //   steady        exactly the frame before it.
 // Runs on Mesa's software rasteriser through SDL's offscreen driver unless SDL_VIDEODRIVER says
@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
@@ -94,12 +96,30 @@ void drawFrameOfText(halcyra::platform::GpuDevice* device, TextOverlay& o, const
     halcyra::platform::readTargetPixels(device, 0, 0, 1, 1, rgba);
 }
 
-double millisecondsOf(halcyra::platform::GpuDevice* device, TextOverlay& o, const Frame& frame,
-                      int width, int height, int counter) {
+struct FrameCost {
+    double wall = 0.0;  // milliseconds
+    double cpu = 0.0;   // milliseconds of every thread of the process (the rasteriser's too)
+    FrameCost& operator+=(const FrameCost& o) {
+        wall += o.wall, cpu += o.cpu;
+        return *this;
+    }
+};
+
+double processCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const timeval t = usage.ru_utime, s = usage.ru_stime;
+    return (t.tv_sec + s.tv_sec) * 1e3 + (t.tv_usec + s.tv_usec) * 1e-3;
+}
+
+FrameCost costOf(halcyra::platform::GpuDevice* device, TextOverlay& o, const Frame& frame,
+                 int width, int height, int counter) {
+    const double cpu = processCpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     drawFrameOfText(device, o, frame, width, height, counter);
     const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+            processCpuMilliseconds() - cpu};
 }
 
 void BM_OverlayFrames(benchmark::State& state) {
@@ -131,25 +151,31 @@ void BM_OverlayFrames(benchmark::State& state) {
             return;
         }
         halcyra::platform::setLayoutCacheEnabled(cold.textContext(), false);
+        cold.setKeepFlushPixels(false);
         const Frame frame;
         int counter = 0;
         drawFrameOfText(client.device, warm, frame, width, height, counter);
         drawFrameOfText(client.device, cold, frame, width, height, counter);
-        double nothing = 0.0, changed = 0.0, steady = 0.0;
+        FrameCost nothing, changed, steady;
         for (auto _ : state) {
-            const double a = millisecondsOf(client.device, cold, frame, width, height, counter);
+            const FrameCost a = costOf(client.device, cold, frame, width, height, counter);
             ++counter;
-            const double b = millisecondsOf(client.device, warm, frame, width, height, counter);
-            const double c = millisecondsOf(client.device, warm, frame, width, height, counter);
+            const FrameCost b = costOf(client.device, warm, frame, width, height, counter);
+            const FrameCost c = costOf(client.device, warm, frame, width, height, counter);
             nothing += a, changed += b, steady += c;
-            state.SetIterationTime((a + b + c) * 1e-3);
+            state.SetIterationTime((a.wall + b.wall + c.wall) * 1e-3);
         }
         using benchmark::Counter;
-        state.counters["nothing_ms"] = Counter(nothing, Counter::kAvgIterations);
-        state.counters["counter_ms"] = Counter(changed, Counter::kAvgIterations);
-        state.counters["steady_ms"] = Counter(steady, Counter::kAvgIterations);
-        state.counters["nothing/steady"] = steady > 0.0 ? nothing / steady : 0.0;
-        state.counters["counter/steady"] = steady > 0.0 ? changed / steady : 0.0;
+        state.counters["nothing_ms"] = Counter(nothing.wall, Counter::kAvgIterations);
+        state.counters["counter_ms"] = Counter(changed.wall, Counter::kAvgIterations);
+        state.counters["steady_ms"] = Counter(steady.wall, Counter::kAvgIterations);
+        state.counters["nothing/steady"] = nothing.wall / steady.wall;
+        state.counters["counter/steady"] = changed.wall / steady.wall;
+        state.counters["steady_cpu_ms"] = Counter(steady.cpu, Counter::kAvgIterations);
+        state.counters["nothing_cpu_ms"] = Counter(nothing.cpu, Counter::kAvgIterations);
+        state.counters["cpu_nothing/steady"] = nothing.cpu / steady.cpu;
+        state.counters["cpu_counter/steady"] = changed.cpu / steady.cpu;
+        state.counters["kept_MiB"] = static_cast<double>(warm.keptPixelBytes()) / (1 << 20);
         state.counters["software"] = halcyra::platform::gpuDeviceInfo(client.device).software;
         cold.releaseTarget();
         warm.releaseTarget();

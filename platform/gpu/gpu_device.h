@@ -118,4 +118,29 @@ bool updateTextureRegion(GpuDevice* device, GpuTexture* texture, int x, int y, i
 void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
                             int height, int targetWidth, int targetHeight);
 
+// How many times a bound target has been cleared. A frame starts by clearing its target, so the
+// text overlay counts its flushes from one clear to the next to match them with the last frame's.
+uint64_t targetClearCount(const GpuDevice* device);
+
+// A texture that keeps pixels the text overlay drew, for composites on later frames: the byte
+// order and premultiplied colours of a dynamic texture, without its streaming buffer, as it is
+// written rarely and read every frame.
+GpuTexture* createKeptTexture(GpuDevice* device, int width, int height, uint32_t* code);
+// New storage of another size for a kept texture; what it held is lost.
+bool resizeKeptTexture(GpuDevice* device, GpuTexture* texture, int width, int height);
+// Writes the rectangle (x, y, width, height) of a kept texture from pixels whose rows are
+// `rowPixels` pixels apart, `bgra` pointing at the rectangle's first pixel. False when the
+// rectangle does not lie inside the texture.
+bool writeKeptTexture(GpuDevice* device, GpuTexture* texture, int x, int y, int width, int height,
+                      const uint8_t* bgra, int rowPixels);
+// A rectangle of texels, (0, 0) the texture's top-left.
+struct TexelRect {
+    int x, y, width, height;
+};
+// Draws the parts of a kept texture onto the bound target, texel (0, 0) at the target pixel
+// (x, y), blended like `compositePremultiplied`, and restores the same state. The parts lie inside
+// the texture and do not overlap (each would blend again).
+void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y,
+                          std::span<const TexelRect> parts, int targetWidth, int targetHeight);
+
 }  // namespace halcyra::platform
