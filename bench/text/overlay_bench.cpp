@@ -14,6 +14,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
@@ -99,11 +100,18 @@ void drawFrameOfText(halcyra::platform::GpuDevice* device, TextOverlay& o, const
 struct FrameCost {
     double wall = 0.0;  // milliseconds
     double cpu = 0.0;   // milliseconds of every thread of the process (the rasteriser's too)
+    double main = 0.0;  // milliseconds of the thread that draws
     FrameCost& operator+=(const FrameCost& o) {
-        wall += o.wall, cpu += o.cpu;
+        wall += o.wall, cpu += o.cpu, main += o.main;
         return *this;
     }
 };
+
+double threadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
 
 double processCpuMilliseconds() {
     rusage usage{};
@@ -115,11 +123,12 @@ double processCpuMilliseconds() {
 FrameCost costOf(halcyra::platform::GpuDevice* device, TextOverlay& o, const Frame& frame,
                  int width, int height, int counter) {
     const double cpu = processCpuMilliseconds();
+    const double main = threadCpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     drawFrameOfText(device, o, frame, width, height, counter);
     const auto end = std::chrono::steady_clock::now();
     return {std::chrono::duration<double, std::milli>(end - start).count(),
-            processCpuMilliseconds() - cpu};
+            processCpuMilliseconds() - cpu, threadCpuMilliseconds() - main};
 }
 
 void BM_OverlayFrames(benchmark::State& state) {
@@ -171,10 +180,9 @@ void BM_OverlayFrames(benchmark::State& state) {
         state.counters["steady_ms"] = Counter(steady.wall, Counter::kAvgIterations);
         state.counters["nothing/steady"] = nothing.wall / steady.wall;
         state.counters["counter/steady"] = changed.wall / steady.wall;
-        state.counters["steady_cpu_ms"] = Counter(steady.cpu, Counter::kAvgIterations);
-        state.counters["nothing_cpu_ms"] = Counter(nothing.cpu, Counter::kAvgIterations);
-        state.counters["cpu_nothing/steady"] = nothing.cpu / steady.cpu;
-        state.counters["cpu_counter/steady"] = changed.cpu / steady.cpu;
+        // The drawing thread's own time, without the rasteriser's threads.
+        state.counters["main_nothing/steady"] = nothing.main / steady.main;
+        state.counters["main_counter/steady"] = changed.main / steady.main;
         state.counters["kept_MiB"] = static_cast<double>(warm.keptPixelBytes()) / (1 << 20);
         state.counters["software"] = halcyra::platform::gpuDeviceInfo(client.device).software;
         cold.releaseTarget();

@@ -28,13 +28,10 @@ struct GpuDevice {
     GLint compositeSizeLocation = -1;
     GLint compositeStreamedLocation = -1;
     GLint compositeRegionLocation = -1;
-    // The composite of kept overlay pixels, made the first time one is asked for, with the
-    // buffer its rectangles' corners stream through.
+    // The composite of kept overlay pixels, made the first time one is asked for.
     GLuint keptProgram = 0;
     GLuint keptVertexArray = 0;
-    GLuint keptVertexBuffer = 0;
-    size_t keptVertexCapacity = 0;  // bytes
-    GLint keptOriginLocation = -1;
+    GLint keptRectLocation = -1;
     GLint keptSizeLocation = -1;
     uint64_t targetClears = 0;
 };
@@ -154,7 +151,6 @@ void destroyGpuDevice(GpuDevice* device) {
             glDeleteVertexArrays(1, &device->compositeVertexArray);
         if (device->keptProgram != 0) glDeleteProgram(device->keptProgram);
         if (device->keptVertexArray != 0) glDeleteVertexArrays(1, &device->keptVertexArray);
-        if (device->keptVertexBuffer != 0) glDeleteBuffers(1, &device->keptVertexBuffer);
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(device->context);
     }
@@ -745,20 +741,17 @@ uint64_t targetClearCount(const GpuDevice* device) {
 
 namespace {
 
-// One instance per rectangle of texels, drawn as a strip of two triangles. (A list of six
-// vertices would be filled as a rectangle by the software rasteriser, whose rectangle path then
-// rounds later geometry differently.) Texel (0, 0) of the kept texture lands on the target pixel
-// `origin`.
+// Texel (0, 0) of the kept texture lands on the rectangle's top-left pixel. The quad is a strip:
+// the software rasteriser fills a list of two triangles as a rectangle, and its choice of path for
+// a tile then rounds other drawing in that tile differently from a redraw's composite.
 constexpr const char* kKeptVertexShader = R"(#version 330 core
-layout(location = 0) in ivec4 part;  // x, y, width, height in texels
-uniform vec2 origin;                 // in target pixels
+uniform vec4 rect;  // x, y, width, height in target pixels
 uniform vec2 targetSize;
 out vec2 texCoord;
-const vec2 corners[4] = vec2[4](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(0.0, 1.0), vec2(1.0, 1.0));
 void main() {
-    vec2 texel = vec2(part.xy) + corners[gl_VertexID] * vec2(part.zw);
-    vec2 pixel = origin + texel;
-    texCoord = texel;
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vec2 pixel = rect.xy + corner * rect.zw;
+    texCoord = corner * rect.zw;
     gl_Position = vec4(pixel.x / targetSize.x * 2.0 - 1.0, 1.0 - pixel.y / targetSize.y * 2.0,
                        0.0, 1.0);
 }
@@ -795,22 +788,12 @@ bool ensureKeptProgram(GpuDevice* device) {
         return false;
     }
     device->keptProgram = program;
-    device->keptOriginLocation = glGetUniformLocation(program, "origin");
+    device->keptRectLocation = glGetUniformLocation(program, "rect");
     device->keptSizeLocation = glGetUniformLocation(program, "targetSize");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "kept"), 0);
     glUseProgram(device->boundProgram);
-    GLint arrayBuffer = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
     glGenVertexArrays(1, &device->keptVertexArray);
-    glGenBuffers(1, &device->keptVertexBuffer);
-    glBindVertexArray(device->keptVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, device->keptVertexBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribIPointer(0, 4, GL_INT, sizeof(TexelRect), nullptr);
-    glVertexAttribDivisor(0, 1);
-    glBindVertexArray(device->boundVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
     return true;
 }
 
@@ -878,9 +861,10 @@ bool writeKeptTexture(GpuDevice* device, GpuTexture* texture, int x, int y, int 
     return glGetError() == GL_NO_ERROR;
 }
 
-void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y,
-                          std::span<const TexelRect> parts, int targetWidth, int targetHeight) {
-    if (device == nullptr || texture == nullptr || parts.empty() || targetWidth <= 0 ||
+void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
+                          int height, int targetWidth, int targetHeight) {
+    if (device == nullptr || texture == nullptr || width <= 0 || height <= 0 ||
+        width > texture->width || height > texture->height || targetWidth <= 0 ||
         targetHeight <= 0) {
         return;
     }
@@ -890,25 +874,13 @@ void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, i
     GLint boundTexture = 0;
     GLint activeUnit = GL_TEXTURE0;
     GLint sampler = 0;
-    GLint arrayBuffer = 0;
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
     glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
 
-    // The software rasteriser reads vertices while the draw is made, so the buffer can be
-    // written again for the next composite without waiting.
-    const size_t bytes = parts.size() * sizeof(TexelRect);
-    glBindBuffer(GL_ARRAY_BUFFER, device->keptVertexBuffer);
-    if (bytes > device->keptVertexCapacity) {
-        device->keptVertexCapacity = std::max(bytes, device->keptVertexCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(device->keptVertexCapacity), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), parts.data());
     glViewport(0, 0, targetWidth, targetHeight);
     glUseProgram(device->keptProgram);
     glBindVertexArray(device->keptVertexArray);
@@ -916,12 +888,12 @@ void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, i
     glBindSampler(0, 0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUniform2f(device->keptOriginLocation, static_cast<float>(x), static_cast<float>(y));
+    glUniform4f(device->keptRectLocation, static_cast<float>(x), static_cast<float>(y),
+                static_cast<float>(width), static_cast<float>(height));
     glUniform2f(device->keptSizeLocation, static_cast<float>(targetWidth),
                 static_cast<float>(targetHeight));
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(parts.size()));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
-    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glUseProgram(device->boundProgram);

@@ -133,14 +133,9 @@ bool resizeKeptTexture(GpuDevice* device, GpuTexture* texture, int width, int he
 // rectangle does not lie inside the texture.
 bool writeKeptTexture(GpuDevice* device, GpuTexture* texture, int x, int y, int width, int height,
                       const uint8_t* bgra, int rowPixels);
-// A rectangle of texels, (0, 0) the texture's top-left.
-struct TexelRect {
-    int x, y, width, height;
-};
-// Draws the parts of a kept texture onto the bound target, texel (0, 0) at the target pixel
-// (x, y), blended like `compositePremultiplied`, and restores the same state. The parts lie inside
-// the texture and do not overlap (each would blend again).
-void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y,
-                          std::span<const TexelRect> parts, int targetWidth, int targetHeight);
+// Draws the kept texture's top-left width x height texels onto the rectangle (x, y, width,
+// height) of the bound target, blended like `compositePremultiplied`, and restores the same state.
+void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
+                          int height, int targetWidth, int targetHeight);
 
 }  // namespace halcyra::platform

@@ -84,14 +84,10 @@ struct TextContext {
 };
 
 // Pixels one flush drew, in the top-left corner of a texture that may be larger (it only grows,
-// so that a flush whose size wavers does not remake its storage every frame). Composites draw only
-// its blocks with ink: a premultiplied pixel without ink is all zero and blends to nothing, and on
-// the software rasteriser the composites are most of what a steady frame costs.
+// so that a flush whose size wavers does not remake its storage every frame).
 struct KeptSlot {
     GpuTexture* texture = nullptr;
     int x = 0, y = 0, width = 0, height = 0;  // the target rectangle it holds; width 0: none
-    std::vector<uint8_t> inked;               // per block, rows of blocks from the top
-    std::vector<TexelRect> parts;             // the inked blocks, merged into rectangles
 };
 
 struct TextTarget {
@@ -105,8 +101,6 @@ struct TextTarget {
     int clipDepth = 0;
     std::vector<KeptSlot> kept;
     size_t keptBytes = 0;
-    // Where the inked parts of the block row before reach down to, while parts are merged.
-    std::vector<size_t> openParts, nextOpenParts;
 };
 
 bool fontFamilyInstalled(std::string_view family) {
@@ -444,86 +438,7 @@ size_t textureBytes(const GpuTexture* texture) {
 void emptySlot(TextTarget* target, KeptSlot& slot) {
     target->keptBytes -= textureBytes(slot.texture);
     releaseTexture(slot.texture);
-    slot.texture = nullptr;
-    slot.x = slot.y = slot.width = slot.height = 0;
-    slot.inked.clear();
-    slot.parts.clear();
-}
-
-// True when any pixel of the rectangle of the surface has ink.
-bool anyInk(TextTarget* target, int x0, int y0, int x1, int y1) {
-    int rowPixels = 0;
-    const uint8_t* first = surfacePixel(target, x0, y0, &rowPixels);
-    if (first == nullptr) return true;
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(first);
-    for (int y = y0; y < y1; ++y, row += rowPixels) {
-        uint32_t any = 0;
-        for (int x = 0; x < x1 - x0; ++x)
-            any |= row[x];
-        if (any != 0) return true;
-    }
-    return false;
-}
-
-// Records which blocks of the slot hold ink after the drawn rectangle changed. A block the
-// drawing covered only in part keeps its ink where it was not drawn, so it stays inked if it was.
-void markInk(TextTarget* target, KeptSlot& slot) {
-    const int across = (slot.width + kKeptInkBlock - 1) / kKeptInkBlock;
-    const int dx0 = target->dirtyX - slot.x, dy0 = target->dirtyY - slot.y;
-    const int dx1 = dx0 + target->dirtyW, dy1 = dy0 + target->dirtyH;
-    for (int by = dy0 / kKeptInkBlock; by * kKeptInkBlock < dy1; ++by) {
-        const int top = by * kKeptInkBlock, bottom = std::min(top + kKeptInkBlock, slot.height);
-        for (int bx = dx0 / kKeptInkBlock; bx * kKeptInkBlock < dx1; ++bx) {
-            const int left = bx * kKeptInkBlock;
-            const int right = std::min(left + kKeptInkBlock, slot.width);
-            const int x0 = std::max(left, dx0), x1 = std::min(right, dx1);
-            const int y0 = std::max(top, dy0), y1 = std::min(bottom, dy1);
-            const bool whole = x0 == left && x1 == right && y0 == top && y1 == bottom;
-            uint8_t& mark = slot.inked[static_cast<size_t>(by) * across + bx];
-            const bool ink = anyInk(target, slot.x + x0, slot.y + y0, slot.x + x1, slot.y + y1);
-            mark = ink || (!whole && mark != 0);
-        }
-    }
-}
-
-// Merges the inked blocks into rectangles: runs along each block row, and a run exactly under
-// a run of the row above extends it downwards.
-void mergeInk(TextTarget* target, KeptSlot& slot) {
-    const int across = (slot.width + kKeptInkBlock - 1) / kKeptInkBlock;
-    const int down = (slot.height + kKeptInkBlock - 1) / kKeptInkBlock;
-    std::vector<size_t>& open = target->openParts;
-    std::vector<size_t>& next = target->nextOpenParts;
-    slot.parts.clear();
-    open.clear();
-    for (int by = 0; by < down; ++by) {
-        next.clear();
-        const int top = by * kKeptInkBlock;
-        const int height = std::min(kKeptInkBlock, slot.height - top);
-        size_t above = 0;
-        const uint8_t* row = slot.inked.data() + static_cast<size_t>(by) * across;
-        for (int bx = 0; bx < across;) {
-            if (row[bx] == 0) {
-                ++bx;
-                continue;
-            }
-            const int start = bx;
-            while (bx < across && row[bx] != 0)
-                ++bx;
-            const int x = start * kKeptInkBlock;
-            const int width = std::min(bx * kKeptInkBlock, slot.width) - x;
-            while (above < open.size() && slot.parts[open[above]].x < x)
-                ++above;
-            if (above < open.size() && slot.parts[open[above]].x == x &&
-                slot.parts[open[above]].width == width) {
-                slot.parts[open[above]].height += height;
-                next.push_back(open[above]);
-            } else {
-                next.push_back(slot.parts.size());
-                slot.parts.push_back({x, top, width, height});
-            }
-        }
-        open.swap(next);
-    }
+    slot = KeptSlot{};
 }
 
 // Storage for a width x height rectangle in the slot, within the memory limit.
@@ -562,21 +477,8 @@ bool keepDrawing(TextTarget* target, KeptSlot& slot, int x, int y, int width, in
                           target->dirtyW, target->dirtyH, first, rowPixels)) {
         return false;
     }
-    if (!holds) {
-        slot.x = x, slot.y = y, slot.width = width, slot.height = height;
-        // Room for as many parts as the blocks can ever make (a run per two blocks of a row), so
-        // that new ink in a steady rectangle allocates nothing.
-        const size_t across = static_cast<size_t>((width + kKeptInkBlock - 1) / kKeptInkBlock);
-        const size_t down = static_cast<size_t>((height + kKeptInkBlock - 1) / kKeptInkBlock);
-        const size_t runs = (across + 1) / 2;
-        slot.inked.assign(across * down, 0);
-        slot.parts.reserve(runs * down);
-        target->openParts.reserve(runs);
-        target->nextOpenParts.reserve(runs);
-    }
-    markInk(target, slot);
-    mergeInk(target, slot);
-    compositeKeptTexture(target->device, slot.texture, x, y, slot.parts, target->width,
+    slot.x = x, slot.y = y, slot.width = width, slot.height = height;
+    compositeKeptTexture(target->device, slot.texture, x, y, width, height, target->width,
                          target->height);
     return true;
 }
@@ -627,7 +529,7 @@ bool compositeKeptPixels(TextTarget* target, size_t slot) {
     if (target == nullptr || slot >= target->kept.size()) return false;
     const KeptSlot& entry = target->kept[slot];
     if (entry.width <= 0 || entry.texture == nullptr) return false;
-    compositeKeptTexture(target->device, entry.texture, entry.x, entry.y, entry.parts,
+    compositeKeptTexture(target->device, entry.texture, entry.x, entry.y, entry.width, entry.height,
                          target->width, target->height);
     return true;
 }

@@ -82,10 +82,6 @@ bool endCanvasDrawing(TextTarget* target);
 // Kept pixels take at most this many target-sized screens of GPU memory (RAM on the software
 // rasteriser); a flush that would pass the limit is composited the ordinary way.
 inline constexpr size_t kKeptPixelScreens = 4;
-// Kept pixels are composited in square blocks of this many pixels, counted from the corner of the
-// kept rectangle, leaving out blocks without ink. A partial redraw that covers whole blocks keeps
-// that record exact; one that does not leaves the blocks it cuts composited.
-inline constexpr int kKeptInkBlock = 8;
 // True when the target can keep pixels (it has a GPU device).
 bool canKeepPixels(const TextTarget* target);
 // Ends drawing like `endCanvasDrawing`, but the drawn rectangle goes into the kept slot, which then

@@ -614,16 +614,13 @@ PixelRect TextOverlay::changedArea(const KeptFlush& kept, const PixelRect& area)
         }
     }
     if (!any) return {};
-    const PixelRect r = coveringPixels(x0, y0, x1, y1, platform::textTargetWidth(target_),
-                                       platform::textTargetHeight(target_));
-    // Out to whole ink blocks of the kept rectangle, so that its record of ink stays exact.
-    constexpr int b = platform::kKeptInkBlock;
-    const int bx0 = std::max(r.x - area.x, 0) / b * b;
-    const int by0 = std::max(r.y - area.y, 0) / b * b;
-    const int bx1 = std::min((r.x + r.width - area.x + b - 1) / b * b, area.width);
-    const int by1 = std::min((r.y + r.height - area.y + b - 1) / b * b, area.height);
-    if (bx1 <= bx0 || by1 <= by0) return {};
-    return {area.x + bx0, area.y + by0, bx1 - bx0, by1 - by0};
+    PixelRect r = coveringPixels(x0, y0, x1, y1, platform::textTargetWidth(target_),
+                                 platform::textTargetHeight(target_));
+    const int rx1 = std::min(r.x + r.width, area.x + area.width);
+    const int ry1 = std::min(r.y + r.height, area.y + area.height);
+    r.x = std::max(r.x, area.x), r.y = std::max(r.y, area.y);
+    r.width = rx1 - r.x, r.height = ry1 - r.y;
+    return r.empty() ? PixelRect{} : r;
 }
 
 // Copies the queue into the entry item by item, so that the entry's strings and point lists keep

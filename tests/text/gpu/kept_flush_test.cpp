@@ -27,6 +27,7 @@ struct Tweak {
     bool dim = false;         // one text in another colour
     float shapeShift = 0.0f;  // a disc moves within its layer
     float clipRadius = 30.0f;
+    float bend = 0.0f;       // one point of a polyline moves
     bool extraText = false;  // an item appended to a layer
     bool farText = false;    // an item that widens a layer's rectangle
     bool extraLayer = false;
@@ -43,7 +44,7 @@ void queueLayer(TextOverlay& o, int layer, const Tweak& t) {
     o.addProgressRing(x + 60, 30, 14, 3, 0.6f, amber);
     o.addArc(x + 40, 70, 18, 8, 0.3f, 2.5f, amber);
     o.addLine(x, 90, x + 80, 110, 2, white);
-    const ShapePoint zig[4] = {{x, 130}, {x + 25, 115}, {x + 50, 130}, {x + 75, 115}};
+    const ShapePoint zig[4] = {{x, 130}, {x + 25, 115 + t.bend}, {x + 50, 130}, {x + 75, 115}};
     o.addPolyline(zig, 4, 2, white);
     o.pushCircleClip(x + 40, 160, layer == 1 ? t.clipRadius : 30.0f);
     for (int i = 0; i < 4; ++i)
@@ -141,6 +142,7 @@ TEST_F(KeptFlushTest, KeptFramesShowWhatRedrawnFramesShow) {
         {"one counter", [](int f) { return Tweak{.counter = f * 7}; }, true},
         {"colour", [](int f) { return Tweak{.dim = f % 2 == 1}; }, true},
         {"shape moves", [](int f) { return Tweak{.shapeShift = f * 6.0f}; }, true},
+        {"polyline bends", [](int f) { return Tweak{.bend = f * 3.0f}; }, true},
         {"clip changes", [](int f) { return Tweak{.clipRadius = 30.0f - f * 4.0f}; }, true},
         {"item comes and goes", [](int f) { return Tweak{.extraText = f % 2 == 1}; }, true},
         {"layer widens", [](int f) { return Tweak{.farText = f % 2 == 1}; }, false},
