@@ -526,7 +526,9 @@ void shapeBounds(const ShapeItem& s, float* x0, float* y0, float* x1, float* y1,
 
 }  // namespace
 
-// Flushes are told apart by their place in the frame: a frame starts when its target is cleared.
+// Flushes are told apart by their place in their frame. Every frame starts by clearing its target
+// (another window's or the live view's frame clears its own), so clears counted since the last
+// flush mean that this one begins a frame.
 size_t TextOverlay::nextFlushPlace() {
     const uint64_t clears = platform::targetClearCount(device_);
     if (clears != frameClears_) {
@@ -561,9 +563,9 @@ PixelRect TextOverlay::measureQueue() {
     bool any = false;
     for (size_t i = 0; i < shapes_.size(); ++i) {
         InkBox& box = shapeBoxes_[i];
-        bool drawn = false;
-        shapeBounds(shapes_[i], &box.x0, &box.y0, &box.x1, &box.y1, &drawn);
-        if (!drawn) box = InkBox{};
+        bool inked = false;
+        shapeBounds(shapes_[i], &box.x0, &box.y0, &box.x1, &box.y1, &inked);
+        if (!inked) box = InkBox{};
         widen(&x0, &y0, &x1, &y1, &any, box.x0, box.y0, box.x1, box.y1);
     }
     for (size_t i = 0; i < texts_.size(); ++i) {

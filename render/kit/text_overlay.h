@@ -8,8 +8,9 @@
 //
 // The interface redraws every frame, and most frames queue what the frame before them queued. So a
 // flush keeps the pixels it drew together with a copy of its queue; the flush at the same place of
-// the next frame (counted from the target's clear) that queues the same items only composites the
-// kept pixels, and one that differs redraws only the rectangle its changed items cover.
+// the next frame (counted from the last clear of a target, which starts every frame) that queues
+// the same items only composites the kept pixels, and one that differs redraws only the
+// rectangle its changed items cover.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -194,7 +195,6 @@ public:
     // Whether flushes keep their pixels for the next frame (on by default; only a target on a GPU
     // device can). Turning it off lets go of what is kept.
     void setKeepFlushPixels(bool keep);
-    bool keepsFlushPixels() const { return keepFlushPixels_; }
     // GPU memory the kept pixels take.
     size_t keptPixelBytes() const;
     const OverlayFlushCounts& flushCounts() const { return flushCounts_; }
@@ -203,15 +203,15 @@ public:
     float measureWrappedHeight(std::string_view text, float width, TextStyle style, float scale);
 
     // Modes some screens set for the time they draw and then restore: labels in capitals, and
-    // world labels sized for the station screens.
+    // world labels sized for the station screens. They act when texts are queued, so what a flush
+    // draws depends on its queue alone.
     bool uppercaseLabels = false;
     bool stationLabels = false;
 
 private:
-    // Where an item can leave ink, in canvas pixels; empty when nowhere.
+    // Where an item can leave ink, in canvas pixels; nowhere when it has no width or height.
     struct InkBox {
         float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
-        bool empty() const { return !(x1 > x0) || !(y1 > y0); }
     };
     // The queue a flush drew at one place of the frame, and whether the target keeps its pixels.
     // Items past the counts are spares whose buffers keep their capacity.

@@ -241,7 +241,7 @@ TEST_F(CanvasTest, TextStaysInsideItsBoxAndIsClippedAtItsEdge) {
 
 // A run is drawn from its rounded origin and cut at the edges of its box there, which can end a
 // fraction into a pixel that the unrounded box does not reach.
-TEST_F(CanvasTest, ARunCutAtAFractionalEdgeKeepsItsLastPartPixels) {
+TEST_F(CanvasTest, ARunCutAtAFractionalEdgeKeepsThePixelsItCoversInPart) {
     overlay_.addText("WWWWWWWWWW", {40.6f, 60.6f, 60.3f, 14.3f}, TextStyle::Bold26,
                      TextAlign::Leading, kWhite, 1.0f, false);
     overlay_.flush();
