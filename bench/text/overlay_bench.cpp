@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <string>
 
-#include <sys/resource.h>
 #include <time.h>
 
 #include "client/game_client.h"
@@ -98,11 +97,10 @@ void drawFrameOfText(halcyra::platform::GpuDevice* device, TextOverlay& o, const
 }
 
 struct FrameCost {
-    double wall = 0.0;  // milliseconds
-    double cpu = 0.0;   // milliseconds of every thread of the process (the rasteriser's too)
+    double wall = 0.0;  // milliseconds, the rasteriser's work included
     double main = 0.0;  // milliseconds of the thread that draws
     FrameCost& operator+=(const FrameCost& o) {
-        wall += o.wall, cpu += o.cpu, main += o.main;
+        wall += o.wall, main += o.main;
         return *this;
     }
 };
@@ -113,22 +111,14 @@ double threadCpuMilliseconds() {
     return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
 }
 
-double processCpuMilliseconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const timeval t = usage.ru_utime, s = usage.ru_stime;
-    return (t.tv_sec + s.tv_sec) * 1e3 + (t.tv_usec + s.tv_usec) * 1e-3;
-}
-
 FrameCost costOf(halcyra::platform::GpuDevice* device, TextOverlay& o, const Frame& frame,
                  int width, int height, int counter) {
-    const double cpu = processCpuMilliseconds();
     const double main = threadCpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     drawFrameOfText(device, o, frame, width, height, counter);
     const auto end = std::chrono::steady_clock::now();
     return {std::chrono::duration<double, std::milli>(end - start).count(),
-            processCpuMilliseconds() - cpu, threadCpuMilliseconds() - main};
+            threadCpuMilliseconds() - main};
 }
 
 void BM_OverlayFrames(benchmark::State& state) {
