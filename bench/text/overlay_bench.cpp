@@ -1,18 +1,24 @@
-// One busy interface frame through the text overlay: 300 text items and 100 shapes in 25 flushes
-// on a 1280 x 720 window, with the layout cache on and off. Runs on Mesa's software rasteriser
-// through SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+// One busy interface frame through the text overlay: 300 text items and 100 shapes in 25 flushes,
+// drawn three ways in turn so that one run prints how they compare:
+//   from nothing  an overlay that keeps no pixels and builds every text's layout afresh,
+//   one counter   the frame before it with one number changed,
+//   steady        exactly the frame before it.
+// Runs on Mesa's software rasteriser through SDL's offscreen driver unless SDL_VIDEODRIVER says
+// otherwise.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <string>
+
+#include <time.h>
 
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
 #include "platform/window/window.h"
-#include "render/geometry_batch.h"
 #include "render/graphics_startup.h"
 #include "render/kit/text_overlay.h"
 #include "shell/main_window.h"
@@ -25,6 +31,8 @@ using halcyra::TextOverlay;
 constexpr int kFlushes = 25;
 constexpr int kTextsPerFlush = 12;
 constexpr int kShapesPerFlush = 4;
+// The text that shows the changing number in a "one counter" frame.
+constexpr int kCounterText = 7 * kTextsPerFlush + 2;
 
 struct Frame {
     std::array<std::string, kFlushes * kTextsPerFlush> texts;
@@ -49,15 +57,19 @@ struct Frame {
     }
 };
 
-void drawFrameOfText(halcyra::GameClient& client, const Frame& frame) {
-    TextOverlay& o = client.textOverlay;
+// The panels of a 1280 x 720 layout, spread over the window's size.
+void drawFrameOfText(halcyra::platform::GpuDevice* device, TextOverlay& o, const Frame& frame,
+                     int width, int height, int counter) {
     const Color white{0.9f, 0.95f, 1.0f, 1.0f};
     const Color amber{1.0f, 0.7f, 0.2f, 0.8f};
-    halcyra::platform::clearTarget(client.device, 0.02f, 0.03f, 0.05f, 1.0f);
+    const float sx = static_cast<float>(width) / 1280.0f;
+    const float sy = static_cast<float>(height) / 720.0f;
+    halcyra::platform::clearTarget(device, 0.02f, 0.03f, 0.05f, 1.0f);
+    char number[32];
     for (int f = 0; f < kFlushes; ++f) {
         // Each layer is a panel somewhere on the screen.
-        const float px = 20.0f + static_cast<float>((f % 5) * 250);
-        const float py = 20.0f + static_cast<float>((f / 5) * 140);
+        const float px = 20.0f + static_cast<float>((f % 5) * 250) * sx;
+        const float py = 20.0f + static_cast<float>((f / 5) * 140) * sy;
         for (int s = 0; s < kShapesPerFlush; ++s) {
             const float x = px + 30.0f + s * 50.0f;
             if (s == 0) o.addCircle(x, py + 20, 14, 2, amber);
@@ -66,7 +78,12 @@ void drawFrameOfText(halcyra::GameClient& client, const Frame& frame) {
             if (s == 3) o.addArc(x, py + 20, 16, 8, 0.3f, 2.0f, amber);
         }
         for (int t = 0; t < kTextsPerFlush; ++t) {
-            const std::string& text = frame.texts[f * kTextsPerFlush + t];
+            const int index = f * kTextsPerFlush + t;
+            std::string_view text = frame.texts[index];
+            if (index == kCounterText) {
+                std::snprintf(number, sizeof(number), "Distance %d.5 Rz", counter);
+                text = number;
+            }
             const bool wrap = t == kTextsPerFlush - 1;
             o.addText(text, {px, py + 40 + t * 8.0f, 230, wrap ? 40.0f : 16.0f},
                       static_cast<halcyra::TextStyle>(t % 8),
@@ -76,10 +93,37 @@ void drawFrameOfText(halcyra::GameClient& client, const Frame& frame) {
     }
     // Waits for the rasteriser, so that the time includes the drawing.
     uint8_t rgba[4];
-    halcyra::platform::readTargetPixels(client.device, 0, 0, 1, 1, rgba);
+    halcyra::platform::readTargetPixels(device, 0, 0, 1, 1, rgba);
 }
 
-void runOverlayFrame(benchmark::State& state, bool cache) {
+struct FrameCost {
+    double wall = 0.0;  // milliseconds, the rasteriser's work included
+    double main = 0.0;  // milliseconds of the thread that draws
+    FrameCost& operator+=(const FrameCost& o) {
+        wall += o.wall, main += o.main;
+        return *this;
+    }
+};
+
+double threadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+FrameCost costOf(halcyra::platform::GpuDevice* device, TextOverlay& o, const Frame& frame,
+                 int width, int height, int counter) {
+    const double main = threadCpuMilliseconds();
+    const auto start = std::chrono::steady_clock::now();
+    drawFrameOfText(device, o, frame, width, height, counter);
+    const auto end = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+            threadCpuMilliseconds() - main};
+}
+
+void BM_OverlayFrames(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
     if (!halcyra::platform::initWindowing(&error)) {
@@ -88,40 +132,61 @@ void runOverlayFrame(benchmark::State& state, bool cache) {
     }
     halcyra::platform::WindowDesc desc;
     desc.title = "text bench";
-    desc.clientWidth = 1280;
-    desc.clientHeight = 720;
+    desc.clientWidth = width;
+    desc.clientHeight = height;
     halcyra::platform::Window* window = halcyra::platform::createWindow(desc, &error);
     {
         halcyra::GameClient client;
         client.hwnd = window;
+        // Two overlays on one window: the client's, warm, and one that starts from nothing on
+        // every frame.
+        TextOverlay& warm = client.textOverlay;
+        TextOverlay cold;
         if (window == nullptr || !halcyra::createGraphicsDevice(&client) ||
-            !halcyra::resizeMainTarget(&client) ||
-            !client.textOverlay.attachToSwapChain(client.device, window)) {
+            !halcyra::resizeMainTarget(&client) || !warm.attachToSwapChain(client.device, window) ||
+            !cold.attachToSwapChain(client.device, window)) {
             state.SkipWithError("no graphics");
             halcyra::platform::shutdownWindowing();
             return;
         }
-        halcyra::platform::setLayoutCacheEnabled(client.textOverlay.textContext(), cache);
+        halcyra::platform::setLayoutCacheEnabled(cold.textContext(), false);
+        cold.setKeepFlushPixels(false);
         const Frame frame;
-        drawFrameOfText(client, frame);  // the first frame builds the caches
-        for (auto _ : state)
-            drawFrameOfText(client, frame);
+        int counter = 0;
+        drawFrameOfText(client.device, warm, frame, width, height, counter);
+        drawFrameOfText(client.device, cold, frame, width, height, counter);
+        FrameCost nothing, changed, steady;
+        for (auto _ : state) {
+            const FrameCost a = costOf(client.device, cold, frame, width, height, counter);
+            ++counter;
+            const FrameCost b = costOf(client.device, warm, frame, width, height, counter);
+            const FrameCost c = costOf(client.device, warm, frame, width, height, counter);
+            nothing += a, changed += b, steady += c;
+            state.SetIterationTime((a.wall + b.wall + c.wall) * 1e-3);
+        }
+        using benchmark::Counter;
+        state.counters["nothing_ms"] = Counter(nothing.wall, Counter::kAvgIterations);
+        state.counters["counter_ms"] = Counter(changed.wall, Counter::kAvgIterations);
+        state.counters["steady_ms"] = Counter(steady.wall, Counter::kAvgIterations);
+        state.counters["nothing/steady"] = nothing.wall / steady.wall;
+        state.counters["counter/steady"] = changed.wall / steady.wall;
+        // The drawing thread's own time, without the rasteriser's threads.
+        state.counters["main_nothing/steady"] = nothing.main / steady.main;
+        state.counters["main_counter/steady"] = changed.main / steady.main;
+        state.counters["kept_MiB"] = static_cast<double>(warm.keptPixelBytes()) / (1 << 20);
         state.counters["software"] = halcyra::platform::gpuDeviceInfo(client.device).software;
-        client.textOverlay.releaseTarget();
+        cold.releaseTarget();
+        warm.releaseTarget();
         halcyra::platform::destroyGpuDevice(client.device);
         client.device = nullptr;
     }
     halcyra::platform::shutdownWindowing();
 }
 
-void BM_OverlayFrameCached(benchmark::State& state) {
-    runOverlayFrame(state, true);
-}
-void BM_OverlayFrameUncached(benchmark::State& state) {
-    runOverlayFrame(state, false);
-}
-
-BENCHMARK(BM_OverlayFrameCached)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OverlayFrameUncached)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OverlayFrames)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace

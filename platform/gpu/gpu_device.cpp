@@ -34,6 +34,12 @@ struct GpuDevice {
     GLint compositeSizeLocation = -1;
     GLint compositeStreamedLocation = -1;
     GLint compositeRegionLocation = -1;
+    // The composite of kept overlay pixels, made the first time one is asked for.
+    GLuint keptProgram = 0;
+    GLuint keptVertexArray = 0;
+    GLint keptRectLocation = -1;
+    GLint keptSizeLocation = -1;
+    uint64_t targetClears = 0;
 };
 
 struct GpuShaderStage {
@@ -149,6 +155,8 @@ void destroyGpuDevice(GpuDevice* device) {
         if (device->compositeProgram != 0) glDeleteProgram(device->compositeProgram);
         if (device->compositeVertexArray != 0)
             glDeleteVertexArrays(1, &device->compositeVertexArray);
+        if (device->keptProgram != 0) glDeleteProgram(device->keptProgram);
+        if (device->keptVertexArray != 0) glDeleteVertexArrays(1, &device->keptVertexArray);
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(device->context);
     }
@@ -180,6 +188,7 @@ void clearTarget(GpuDevice* device, float r, float g, float b, float a) {
     if (device == nullptr) return;
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);
+    ++device->targetClears;
 }
 
 bool presentWindow(GpuDevice* device, Window* window, int syncInterval, uint32_t* code) {
@@ -785,6 +794,178 @@ void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x,
         glBindTexture(GL_TEXTURE_BUFFER, static_cast<GLuint>(boundBufferTexture));
         glActiveTexture(GL_TEXTURE0);
     }
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glUseProgram(device->boundProgram);
+    glBindVertexArray(device->boundVertexArray);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    glBindSampler(0, static_cast<GLuint>(sampler));
+    glActiveTexture(static_cast<GLenum>(activeUnit));
+    applyBlend(device->blend);
+}
+
+// Kept overlay pixels: textures that hold one rectangle of a target each, written rarely and
+// composited every frame.
+
+uint64_t targetClearCount(const GpuDevice* device) {
+    return device ? device->targetClears : 0;
+}
+
+namespace {
+
+// Texel (0, 0) of the kept texture lands on the rectangle's top-left pixel. The quad is a strip:
+// the software rasteriser fills a list of two triangles as a rectangle, and its choice of path for
+// a tile then rounds other drawing in that tile differently from a redraw's composite.
+constexpr const char* kKeptVertexShader = R"(#version 330 core
+uniform vec4 rect;  // x, y, width, height in target pixels
+uniform vec2 targetSize;
+out vec2 texCoord;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vec2 pixel = rect.xy + corner * rect.zw;
+    texCoord = corner * rect.zw;
+    gl_Position = vec4(pixel.x / targetSize.x * 2.0 - 1.0, 1.0 - pixel.y / targetSize.y * 2.0,
+                       0.0, 1.0);
+}
+)";
+
+constexpr const char* kKeptPixelShader = R"(#version 330 core
+uniform sampler2D kept;
+in vec2 texCoord;
+out vec4 colour;
+void main() {
+    colour = texelFetch(kept, ivec2(texCoord), 0);
+}
+)";
+
+bool ensureKeptProgram(GpuDevice* device) {
+    if (device->keptProgram != 0) return true;
+    const GLuint vertex = compileStage(GL_VERTEX_SHADER, kKeptVertexShader);
+    const GLuint pixel = compileStage(GL_FRAGMENT_SHADER, kKeptPixelShader);
+    if (vertex == 0 || pixel == 0) {
+        if (vertex) glDeleteShader(vertex);
+        if (pixel) glDeleteShader(pixel);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, pixel);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(pixel);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteProgram(program);
+        return false;
+    }
+    device->keptProgram = program;
+    device->keptRectLocation = glGetUniformLocation(program, "rect");
+    device->keptSizeLocation = glGetUniformLocation(program, "targetSize");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "kept"), 0);
+    glUseProgram(device->boundProgram);
+    glGenVertexArrays(1, &device->keptVertexArray);
+    return true;
+}
+
+// Storage in the byte order of Cairo's surfaces, so that uploads are plain copies.
+void allocateKeptStorage(GLuint texture, int width, int height) {
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+}
+
+}  // namespace
+
+GpuTexture* createKeptTexture(GpuDevice* device, int width, int height, uint32_t* code) {
+    if (code) *code = 0;
+    if (device == nullptr || width <= 0 || height <= 0) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    clearErrors();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    allocateKeptStorage(texture, width, height);
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        if (code) *code = err;
+        return nullptr;
+    }
+    return new GpuTexture{texture, width, height, 1, 1};
+}
+
+bool resizeKeptTexture(GpuDevice* device, GpuTexture* texture, int width, int height) {
+    if (device == nullptr || texture == nullptr || width <= 0 || height <= 0) return false;
+    clearErrors();
+    allocateKeptStorage(texture->texture, width, height);
+    if (glGetError() != GL_NO_ERROR) return false;
+    texture->width = width;
+    texture->height = height;
+    return true;
+}
+
+bool writeKeptTexture(GpuDevice* device, GpuTexture* texture, int x, int y, int width, int height,
+                      const uint8_t* bgra, int rowPixels) {
+    if (device == nullptr || texture == nullptr || bgra == nullptr) return false;
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > texture->width ||
+        y + height > texture->height || rowPixels < width) {
+        return false;
+    }
+    clearErrors();
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture->texture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    return glGetError() == GL_NO_ERROR;
+}
+
+void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
+                          int height, int targetWidth, int targetHeight) {
+    if (device == nullptr || texture == nullptr || width <= 0 || height <= 0 ||
+        width > texture->width || height > texture->height || targetWidth <= 0 ||
+        targetHeight <= 0) {
+        return;
+    }
+    if (!ensureKeptProgram(device)) return;
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLint framebuffer = 0;
+    GLint boundTexture = 0;
+    GLint activeUnit = GL_TEXTURE0;
+    GLint sampler = 0;
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+
+    glViewport(0, 0, targetWidth, targetHeight);
+    glUseProgram(device->keptProgram);
+    glBindVertexArray(device->keptVertexArray);
+    glBindTexture(GL_TEXTURE_2D, texture->texture);
+    glBindSampler(0, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform4f(device->keptRectLocation, static_cast<float>(x), static_cast<float>(y),
+                static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(device->keptSizeLocation, static_cast<float>(targetWidth),
+                static_cast<float>(targetHeight));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

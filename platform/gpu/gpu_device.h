@@ -150,4 +150,24 @@ bool updateTextureRegion(GpuDevice* device, GpuTexture* texture, int x, int y, i
 void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
                             int height, int targetWidth, int targetHeight);
 
+// How many times a bound target has been cleared. A frame starts by clearing its target, so the
+// text overlay counts its flushes from one clear to the next to match them with the last frame's.
+uint64_t targetClearCount(const GpuDevice* device);
+
+// A texture that keeps pixels the text overlay drew, for composites on later frames: the byte
+// order and premultiplied colours of a dynamic texture, without its streaming buffer, as it is
+// written rarely and read every frame.
+GpuTexture* createKeptTexture(GpuDevice* device, int width, int height, uint32_t* code);
+// New storage of another size for a kept texture; what it held is lost.
+bool resizeKeptTexture(GpuDevice* device, GpuTexture* texture, int width, int height);
+// Writes the rectangle (x, y, width, height) of a kept texture from pixels whose rows are
+// `rowPixels` pixels apart, `bgra` pointing at the rectangle's first pixel. False when the
+// rectangle does not lie inside the texture.
+bool writeKeptTexture(GpuDevice* device, GpuTexture* texture, int x, int y, int width, int height,
+                      const uint8_t* bgra, int rowPixels);
+// Draws the kept texture's top-left width x height texels onto the rectangle (x, y, width,
+// height) of the bound target, blended like `compositePremultiplied`, and restores the same state.
+void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
+                          int height, int targetWidth, int targetHeight);
+
 }  // namespace halcyra::platform

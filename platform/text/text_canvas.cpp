@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gpu/gpu_device.h"
 #include "platform/text/fonts.h"
@@ -82,6 +83,13 @@ struct TextContext {
     uint64_t requests = 0;
 };
 
+// Pixels one flush drew, in the top-left corner of a texture that may be larger (it only grows,
+// so that a flush whose size wavers does not remake its storage every frame).
+struct KeptSlot {
+    GpuTexture* texture = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;  // the target rectangle it holds; width 0: none
+};
+
 struct TextTarget {
     GpuDevice* device = nullptr;
     GpuTexture* texture = nullptr;
@@ -91,6 +99,8 @@ struct TextTarget {
     int height = 0;
     int dirtyX = 0, dirtyY = 0, dirtyW = 0, dirtyH = 0;
     int clipDepth = 0;
+    std::vector<KeptSlot> kept;
+    size_t keptBytes = 0;
 };
 
 bool fontFamilyInstalled(std::string_view family) {
@@ -332,6 +342,7 @@ TextTarget* createTextTarget(GpuDevice* device, int width, int height, uint32_t*
 
 void releaseTextTarget(TextTarget* target) {
     if (target == nullptr) return;
+    dropKeptPixels(target);
     releaseTexture(target->texture);
     cairo_destroy(target->cr);
     cairo_surface_destroy(target->surface);
@@ -346,11 +357,20 @@ int textTargetHeight(const TextTarget* target) {
 }
 
 bool beginCanvasDrawing(TextTarget* target, int x, int y, int width, int height) {
+    return beginCanvasRedraw(target, x, y, width, height, x, y, width, height);
+}
+
+bool beginCanvasRedraw(TextTarget* target, int x, int y, int width, int height, int clipX,
+                       int clipY, int clipWidth, int clipHeight) {
     if (target == nullptr) return false;
-    const int x0 = std::clamp(x, 0, target->width);
-    const int y0 = std::clamp(y, 0, target->height);
-    const int x1 = std::clamp(x + std::max(width, 0), 0, target->width);
-    const int y1 = std::clamp(y + std::max(height, 0), 0, target->height);
+    const int cx0 = std::clamp(clipX, 0, target->width);
+    const int cy0 = std::clamp(clipY, 0, target->height);
+    const int cx1 = std::clamp(clipX + std::max(clipWidth, 0), 0, target->width);
+    const int cy1 = std::clamp(clipY + std::max(clipHeight, 0), 0, target->height);
+    const int x0 = std::clamp(x, cx0, cx1);
+    const int y0 = std::clamp(y, cy0, cy1);
+    const int x1 = std::clamp(x + std::max(width, 0), cx0, cx1);
+    const int y1 = std::clamp(y + std::max(height, 0), cy0, cy1);
     if (x1 <= x0 || y1 <= y0) return false;
     target->dirtyX = x0;
     target->dirtyY = y0;
@@ -366,13 +386,19 @@ bool beginCanvasDrawing(TextTarget* target, int x, int y, int width, int height)
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
+    cairo_reset_clip(cr);
+    cairo_rectangle(cr, cx0, cy0, cx1 - cx0, cy1 - cy0);
+    cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     return true;
 }
 
-bool endCanvasDrawing(TextTarget* target) {
-    if (target == nullptr) return false;
+namespace {
+
+// Closes the drawing: pops what is still pushed and makes the surface's pixels readable. False
+// when Cairo reports an error in the drawing.
+bool finishDrawing(TextTarget* target) {
     cairo_t* cr = target->cr;
     while (target->clipDepth > 0) {
         cairo_restore(cr);
@@ -381,18 +407,147 @@ bool endCanvasDrawing(TextTarget* target) {
     cairo_restore(cr);
     const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_surface_flush(target->surface);
-    if (target->texture != nullptr && target->dirtyW > 0 && target->dirtyH > 0) {
-        const int stride = cairo_image_surface_get_stride(target->surface);
-        const uint8_t* pixels = cairo_image_surface_get_data(target->surface);
-        if (pixels != nullptr &&
-            updateTextureRegion(target->device, target->texture, target->dirtyX, target->dirtyY,
-                                target->dirtyW, target->dirtyH, pixels, stride / 4)) {
-            compositePremultiplied(target->device, target->texture, target->dirtyX, target->dirtyY,
-                                   target->dirtyW, target->dirtyH, target->width, target->height);
-        }
+    return ok;
+}
+
+const uint8_t* surfacePixel(TextTarget* target, int x, int y, int* rowPixels) {
+    const int stride = cairo_image_surface_get_stride(target->surface);
+    uint8_t* pixels = cairo_image_surface_get_data(target->surface);
+    if (pixels == nullptr) return nullptr;
+    *rowPixels = stride / 4;
+    return pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
+}
+
+void compositeDirtyRectangle(TextTarget* target) {
+    if (target->texture == nullptr || target->dirtyW <= 0 || target->dirtyH <= 0) return;
+    int rowPixels = 0;
+    const uint8_t* pixels = surfacePixel(target, 0, 0, &rowPixels);
+    if (pixels == nullptr) return;
+    if (updateTextureRegion(target->device, target->texture, target->dirtyX, target->dirtyY,
+                            target->dirtyW, target->dirtyH, pixels, rowPixels)) {
+        compositePremultiplied(target->device, target->texture, target->dirtyX, target->dirtyY,
+                               target->dirtyW, target->dirtyH, target->width, target->height);
     }
+}
+
+size_t textureBytes(const GpuTexture* texture) {
+    return static_cast<size_t>(textureWidth(texture)) *
+           static_cast<size_t>(textureHeight(texture)) * 4;
+}
+
+void emptySlot(TextTarget* target, KeptSlot& slot) {
+    target->keptBytes -= textureBytes(slot.texture);
+    releaseTexture(slot.texture);
+    slot = KeptSlot{};
+}
+
+// Storage for a width x height rectangle in the slot, within the memory limit.
+bool reserveSlot(TextTarget* target, KeptSlot& slot, int width, int height) {
+    const int haveW = textureWidth(slot.texture), haveH = textureHeight(slot.texture);
+    if (slot.texture != nullptr && haveW >= width && haveH >= height) return true;
+    const int w = std::max(haveW, width), h = std::max(haveH, height);
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (target->keptBytes - textureBytes(slot.texture) + bytes > keptPixelLimit(target)) {
+        return false;
+    }
+    if (slot.texture == nullptr) {
+        uint32_t code = 0;
+        slot.texture = createKeptTexture(target->device, w, h, &code);
+        if (slot.texture == nullptr) return false;
+    } else {
+        const size_t before = textureBytes(slot.texture);
+        if (!resizeKeptTexture(target->device, slot.texture, w, h)) return false;
+        target->keptBytes -= before;
+    }
+    target->keptBytes += bytes;
+    return true;
+}
+
+bool keepDrawing(TextTarget* target, KeptSlot& slot, int x, int y, int width, int height) {
+    const bool whole = target->dirtyX == x && target->dirtyY == y && target->dirtyW == width &&
+                       target->dirtyH == height;
+    const bool holds = slot.width > 0 && slot.x == x && slot.y == y && slot.width == width &&
+                       slot.height == height;
+    if (!whole && !holds) return false;
+    if (!reserveSlot(target, slot, width, height)) return false;
+    int rowPixels = 0;
+    const uint8_t* first = surfacePixel(target, target->dirtyX, target->dirtyY, &rowPixels);
+    if (first == nullptr ||
+        !writeKeptTexture(target->device, slot.texture, target->dirtyX - x, target->dirtyY - y,
+                          target->dirtyW, target->dirtyH, first, rowPixels)) {
+        return false;
+    }
+    slot.x = x, slot.y = y, slot.width = width, slot.height = height;
+    compositeKeptTexture(target->device, slot.texture, x, y, width, height, target->width,
+                         target->height);
+    return true;
+}
+
+}  // namespace
+
+bool endCanvasDrawing(TextTarget* target) {
+    if (target == nullptr) return false;
+    const bool ok = finishDrawing(target);
+    compositeDirtyRectangle(target);
     target->dirtyW = target->dirtyH = 0;
     return ok;
+}
+
+bool canKeepPixels(const TextTarget* target) {
+    return target != nullptr && target->device != nullptr && target->texture != nullptr;
+}
+
+bool endCanvasDrawingKept(TextTarget* target, size_t slot, int x, int y, int width, int height,
+                          bool* kept) {
+    *kept = false;
+    if (target == nullptr) return false;
+    const bool ok = finishDrawing(target);
+    const bool inside = x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= target->width &&
+                        y + height <= target->height && target->dirtyX >= x &&
+                        target->dirtyY >= y && target->dirtyX + target->dirtyW <= x + width &&
+                        target->dirtyY + target->dirtyH <= y + height;
+    if (canKeepPixels(target)) {
+        if (target->kept.size() <= slot) target->kept.resize(slot + 1);
+        KeptSlot& entry = target->kept[slot];
+        *kept = inside && target->dirtyW > 0 && target->dirtyH > 0 &&
+                keepDrawing(target, entry, x, y, width, height);
+        if (!*kept) emptySlot(target, entry);
+    }
+    if (!*kept) compositeDirtyRectangle(target);
+    target->dirtyW = target->dirtyH = 0;
+    return ok;
+}
+
+bool keptPixelsHeld(const TextTarget* target, size_t slot, int x, int y, int width, int height) {
+    if (target == nullptr || slot >= target->kept.size()) return false;
+    const KeptSlot& entry = target->kept[slot];
+    return entry.width > 0 && entry.x == x && entry.y == y && entry.width == width &&
+           entry.height == height;
+}
+
+bool compositeKeptPixels(TextTarget* target, size_t slot) {
+    if (target == nullptr || slot >= target->kept.size()) return false;
+    const KeptSlot& entry = target->kept[slot];
+    if (entry.width <= 0 || entry.texture == nullptr) return false;
+    compositeKeptTexture(target->device, entry.texture, entry.x, entry.y, entry.width, entry.height,
+                         target->width, target->height);
+    return true;
+}
+
+void dropKeptPixels(TextTarget* target) {
+    if (target == nullptr) return;
+    for (KeptSlot& entry : target->kept)
+        emptySlot(target, entry);
+}
+
+size_t keptPixelBytes(const TextTarget* target) {
+    return target ? target->keptBytes : 0;
+}
+
+size_t keptPixelLimit(const TextTarget* target) {
+    if (target == nullptr) return 0;
+    return kKeptPixelScreens * static_cast<size_t>(target->width) *
+           static_cast<size_t>(target->height) * 4;
 }
 
 const uint8_t* canvasPixels(TextTarget* target, int* stride) {

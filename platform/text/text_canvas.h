@@ -4,6 +4,11 @@
 //
 // A flush draws only inside its dirty rectangle: `beginCanvasDrawing` clears that rectangle and
 // clips to it, `endCanvasDrawing` uploads exactly that rectangle and composites it premultiplied.
+//
+// A target on a GPU device can also keep what flushes drew, one numbered slot per flush of a
+// frame, each the size of what its flush drew: a flush that repeats the last frame's is then
+// composited from its slot without being drawn or uploaded again.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -65,10 +70,40 @@ int textTargetHeight(const TextTarget* target);
 
 // Starts drawing into the whole-pixel rectangle, clearing it; false when it lies off the canvas.
 bool beginCanvasDrawing(TextTarget* target, int x, int y, int width, int height);
+// Starts drawing again part of what a drawing of the clip rectangle drew: only the rectangle
+// (x, y, width, height) inside it is cleared and later uploaded, but the drawing is clipped as the
+// whole one was. Cairo's antialiasing at a clip's edge depends on where the edge lies, so only
+// the same clip gives the same pixels.
+bool beginCanvasRedraw(TextTarget* target, int x, int y, int width, int height, int clipX,
+                       int clipY, int clipWidth, int clipHeight);
 // Uploads the rectangle and composites it over the bound GL target. False when Cairo reports an
 // error in the drawing.
 bool endCanvasDrawing(TextTarget* target);
+// Kept pixels take at most this many target-sized screens of GPU memory (RAM on the software
+// rasteriser); a flush that would pass the limit is composited the ordinary way.
+inline constexpr size_t kKeptPixelScreens = 4;
+// True when the target can keep pixels (it has a GPU device).
+bool canKeepPixels(const TextTarget* target);
+// Ends drawing like `endCanvasDrawing`, but the drawn rectangle goes into the kept slot, which then
+// holds the target rectangle (x, y, width, height), and the whole of it is composited. The drawn
+// rectangle lies inside it; where the drawing did not reach, the slot must already hold that same
+// rectangle and keeps its pixels. `*kept` is false when the slot could not keep them (memory
+// limit, a failed upload): the slot is then empty and what was drawn is composited the ordinary
+// way.
+bool endCanvasDrawingKept(TextTarget* target, size_t slot, int x, int y, int width, int height,
+                          bool* kept);
+// True when the slot holds exactly this rectangle.
+bool keptPixelsHeld(const TextTarget* target, size_t slot, int x, int y, int width, int height);
+// Composites the slot's pixels over the bound GL target again; false when it holds none.
+bool compositeKeptPixels(TextTarget* target, size_t slot);
+// Lets go of every slot's pixels.
+void dropKeptPixels(TextTarget* target);
+// GPU memory the slots take, and the most they may take.
+size_t keptPixelBytes(const TextTarget* target);
+size_t keptPixelLimit(const TextTarget* target);
+
 // Reads the canvas (premultiplied B, G, R, A bytes, rows from the top) for checks and screenshots.
+// With kept pixels it holds only what the last drawn flushes drew.
 const uint8_t* canvasPixels(TextTarget* target, int* stride);
 
 // Writes the canvas as a PNG file (for screenshot pages); false when it cannot be written.

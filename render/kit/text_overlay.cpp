@@ -1,7 +1,9 @@
 #include "render/kit/text_overlay.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "platform/gpu/gpu_device.h"
@@ -13,11 +15,11 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
-// The "no limit" box for measuring; kept so the fitted scale reads the same way on every system.
-constexpr float kMeasureBox = 10000.0f;
 constexpr Color kCoinColour{0.69f, 0.60f, 0.42f, 1.0f};
 // Antialiased edges reach a pixel past the geometry.
 constexpr float kEdgeMargin = 2.0f;
+// Flushes of a frame past this many are drawn every time (the composer makes 15-30).
+constexpr size_t kKeptFlushLimit = 64;
 
 // U+25C6 BLACK DIAMOND, the room the coin is drawn in.
 constexpr std::string_view kCoinPlaceholder = "\xE2\x97\x86";
@@ -41,21 +43,6 @@ platform::TextAlignment alignmentOf(int align) {
             return platform::TextAlignment::Leading;
     }
 }
-
-struct Bounds {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool any = false;
-    void add(float ax, float ay, float bx, float by) {
-        if (!(bx > ax) || !(by > ay)) return;
-        if (!any) {
-            x0 = ax, y0 = ay, x1 = bx, y1 = by;
-            any = true;
-            return;
-        }
-        x0 = std::min(x0, ax), y0 = std::min(y0, ay);
-        x1 = std::max(x1, bx), y1 = std::max(y1, by);
-    }
-};
 
 bool hasDigit(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -134,9 +121,17 @@ TextOverlay::TextOverlay(TextOverlay&& other) noexcept
       texts_(std::move(other.texts_)),
       shapes_(std::move(other.shapes_)),
       spareStrings_(std::move(other.spareStrings_)),
-      sparePoints_(std::move(other.sparePoints_)) {
+      sparePoints_(std::move(other.sparePoints_)),
+      textBoxes_(std::move(other.textBoxes_)),
+      shapeBoxes_(std::move(other.shapeBoxes_)),
+      keptFlushes_(std::move(other.keptFlushes_)),
+      keepFlushPixels_(other.keepFlushPixels_),
+      frameClears_(other.frameClears_),
+      flushPlace_(other.flushPlace_),
+      flushCounts_(other.flushCounts_) {
     other.texts_.clear();
     other.shapes_.clear();
+    other.keptFlushes_.clear();
 }
 
 TextOverlay& TextOverlay::operator=(TextOverlay&& other) noexcept {
@@ -150,8 +145,16 @@ TextOverlay& TextOverlay::operator=(TextOverlay&& other) noexcept {
     shapes_ = std::move(other.shapes_);
     spareStrings_ = std::move(other.spareStrings_);
     sparePoints_ = std::move(other.sparePoints_);
+    textBoxes_ = std::move(other.textBoxes_);
+    shapeBoxes_ = std::move(other.shapeBoxes_);
+    keptFlushes_ = std::move(other.keptFlushes_);
+    keepFlushPixels_ = other.keepFlushPixels_;
+    frameClears_ = other.frameClears_;
+    flushPlace_ = other.flushPlace_;
+    flushCounts_ = other.flushCounts_;
     other.texts_.clear();
     other.shapes_.clear();
+    other.keptFlushes_.clear();
     return *this;
 }
 
@@ -231,9 +234,11 @@ bool TextOverlay::retarget(platform::Window* window) {
     return setTargetSurface(width, height);
 }
 
+// The kept pixels go with the target (a new one may have another size).
 void TextOverlay::releaseTarget() {
     platform::releaseTextTarget(target_);
     target_ = nullptr;
+    forgetKeptFlushes();
 }
 
 // Each queue position keeps the string and point list it had the last time a flush used it. A
@@ -410,7 +415,9 @@ void TextOverlay::clear() {
 
 bool TextOverlay::itemBounds(const TextItem& item, UiRect* bounds) {
     if (!item.fitted) {
-        *bounds = item.rect;
+        // Drawn from its rounded origin and clipped to its box there.
+        *bounds = {std::floor(item.rect.x + 0.5f), std::floor(item.rect.y + 0.5f), item.rect.width,
+                   item.rect.height};
         return true;
     }
     const float s = item.scale;
@@ -430,61 +437,313 @@ bool TextOverlay::itemBounds(const TextItem& item, UiRect* bounds) {
 
 namespace {
 
-void shapeBounds(const ShapeItem& s, Bounds* b) {
+// Bitwise, so that an item equals its copy whatever its floats hold (-0 and NaN included).
+bool sameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool sameColour(const Color& a, const Color& b) {
+    return sameBits(a.r, b.r) && sameBits(a.g, b.g) && sameBits(a.b, b.b) && sameBits(a.a, b.a);
+}
+
+// Every field of an item decides its pixels; a new field must be compared here too.
+static_assert(sizeof(TextItem) == sizeof(std::string) + 48, "compare the new field in sameText");
+bool sameText(const TextItem& a, const TextItem& b) {
+    return a.text == b.text && sameBits(a.rect.x, b.rect.x) && sameBits(a.rect.y, b.rect.y) &&
+           sameBits(a.rect.width, b.rect.width) && sameBits(a.rect.height, b.rect.height) &&
+           a.style == b.style && a.align == b.align && sameColour(a.colour, b.colour) &&
+           a.sizeClass == b.sizeClass && sameBits(a.scale, b.scale) && a.wrap == b.wrap &&
+           a.fitted == b.fitted;
+}
+
+static_assert(sizeof(ShapeItem) == sizeof(std::vector<ShapePoint>) + 72,
+              "compare the new field in sameShape");
+bool sameShape(const ShapeItem& a, const ShapeItem& b) {
+    if (a.command != b.command || a.isArc != b.isArc || a.openPath != b.openPath ||
+        a.points.size() != b.points.size() || !sameColour(a.colour, b.colour)) {
+        return false;
+    }
+    const float fa[] = {a.x,          a.y,     a.radius, a.strokeWidth, a.fraction, a.innerRadius,
+                        a.startAngle, a.sweep, a.cutX,   a.cutY,        a.cutRadius};
+    const float fb[] = {b.x,          b.y,     b.radius, b.strokeWidth, b.fraction, b.innerRadius,
+                        b.startAngle, b.sweep, b.cutX,   b.cutY,        b.cutRadius};
+    for (size_t i = 0; i < std::size(fa); ++i)
+        if (!sameBits(fa[i], fb[i])) return false;
+    for (size_t i = 0; i < a.points.size(); ++i) {
+        if (!sameBits(a.points[i].x, b.points[i].x) || !sameBits(a.points[i].y, b.points[i].y))
+            return false;
+    }
+    return true;
+}
+
+void widen(float* x0, float* y0, float* x1, float* y1, bool* any, float ax, float ay, float bx,
+           float by) {
+    if (!(bx > ax) || !(by > ay)) return;
+    if (!*any) {
+        *x0 = ax, *y0 = ay, *x1 = bx, *y1 = by;
+        *any = true;
+        return;
+    }
+    *x0 = std::min(*x0, ax), *y0 = std::min(*y0, ay);
+    *x1 = std::max(*x1, bx), *y1 = std::max(*y1, by);
+}
+
+// The whole pixels that cover the float box, within the canvas.
+PixelRect coveringPixels(float x0, float y0, float x1, float y1, int width, int height) {
+    const int ix0 = static_cast<int>(std::floor(std::clamp(x0, 0.0f, static_cast<float>(width))));
+    const int iy0 = static_cast<int>(std::floor(std::clamp(y0, 0.0f, static_cast<float>(height))));
+    const int ix1 = static_cast<int>(std::ceil(std::clamp(x1, 0.0f, static_cast<float>(width))));
+    const int iy1 = static_cast<int>(std::ceil(std::clamp(y1, 0.0f, static_cast<float>(height))));
+    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+bool meets(const PixelRect& r, float x0, float y0, float x1, float y1) {
+    return x1 > static_cast<float>(r.x) && x0 < static_cast<float>(r.x + r.width) &&
+           y1 > static_cast<float>(r.y) && y0 < static_cast<float>(r.y + r.height);
+}
+
+void shapeBounds(const ShapeItem& s, float* x0, float* y0, float* x1, float* y1, bool* any) {
     if (s.command != 0) return;
     const float pad = std::max(s.strokeWidth, 0.0f) * 0.5f + kEdgeMargin;
     if (!s.points.empty()) {
-        float x0 = s.points[0].x, y0 = s.points[0].y, x1 = x0, y1 = y0;
+        float ax = s.points[0].x, ay = s.points[0].y, bx = ax, by = ay;
         for (const ShapePoint& p : s.points) {
-            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            ax = std::min(ax, p.x), ay = std::min(ay, p.y);
+            bx = std::max(bx, p.x), by = std::max(by, p.y);
         }
         // Round joins and caps stay within half the width; flat polygon corners are mitred up to
         // ten times that.
         const float reach = s.openPath || s.points.size() == 2
                                 ? pad
                                 : std::max(s.strokeWidth, 0.0f) * 5.0f + kEdgeMargin;
-        b->add(x0 - reach, y0 - reach, x1 + reach, y1 + reach);
+        widen(x0, y0, x1, y1, any, ax - reach, ay - reach, bx + reach, by + reach);
         return;
     }
     const float r = s.radius + (s.isArc ? 0.2f + kEdgeMargin : pad);
-    b->add(s.x - r, s.y - r, s.x + r, s.y + r);
+    widen(x0, y0, x1, y1, any, s.x - r, s.y - r, s.x + r, s.y + r);
 }
 
 }  // namespace
 
+// Flushes are told apart by their place in their frame. Every frame starts by clearing its target
+// (another window's or the live view's frame clears its own), so clears counted since the last
+// flush mean that this one begins a frame.
+size_t TextOverlay::nextFlushPlace() {
+    const uint64_t clears = platform::targetClearCount(device_);
+    if (clears != frameClears_) {
+        frameClears_ = clears;
+        flushPlace_ = 0;
+    }
+    return flushPlace_++;
+}
+
+TextOverlay::KeptFlush* TextOverlay::keptFlushAt(size_t place) {
+    if (!keepFlushPixels_ || place >= kKeptFlushLimit || !platform::canKeepPixels(target_)) {
+        return nullptr;
+    }
+    if (keptFlushes_.size() <= place) keptFlushes_.resize(place + 1);
+    return &keptFlushes_[place];
+}
+
+bool TextOverlay::repeatsKeptFlush(const KeptFlush& kept) const {
+    if (kept.textCount != texts_.size() || kept.shapeCount != shapes_.size()) return false;
+    for (size_t i = 0; i < shapes_.size(); ++i)
+        if (!sameShape(kept.shapes[i], shapes_[i])) return false;
+    for (size_t i = 0; i < texts_.size(); ++i)
+        if (!sameText(kept.texts[i], texts_[i])) return false;
+    return true;
+}
+
+// The ink box of every queued item, and the pixels they cover together.
+PixelRect TextOverlay::measureQueue() {
+    textBoxes_.resize(texts_.size());
+    shapeBoxes_.resize(shapes_.size());
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        InkBox& box = shapeBoxes_[i];
+        bool inked = false;
+        shapeBounds(shapes_[i], &box.x0, &box.y0, &box.x1, &box.y1, &inked);
+        if (!inked) box = InkBox{};
+        widen(&x0, &y0, &x1, &y1, &any, box.x0, box.y0, box.x1, box.y1);
+    }
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        InkBox& box = textBoxes_[i];
+        UiRect r;
+        box = InkBox{};
+        if (itemBounds(texts_[i], &r)) box = {r.x, r.y, r.x + r.width, r.y + r.height};
+        widen(&x0, &y0, &x1, &y1, &any, box.x0, box.y0, box.x1, box.y1);
+    }
+    if (!any) return {};
+    return coveringPixels(x0, y0, x1, y1, platform::textTargetWidth(target_),
+                          platform::textTargetHeight(target_));
+}
+
+// The pixels of `area` where this queue and the kept one can differ: wherever an item that is not
+// the same at the same place left ink or leaves it now. Unchanged items keep their places and
+// order, so everywhere else both draw the same. A changed clip reaches every shape after it.
+PixelRect TextOverlay::changedArea(const KeptFlush& kept, const PixelRect& area) const {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    const size_t shapes = std::max(kept.shapeCount, shapes_.size());
+    for (size_t i = 0; i < shapes; ++i) {
+        const bool before = i < kept.shapeCount, now = i < shapes_.size();
+        if (before && now && sameShape(kept.shapes[i], shapes_[i])) continue;
+        if ((before && kept.shapes[i].command != 0) || (now && shapes_[i].command != 0)) {
+            return area;
+        }
+        if (before) {
+            const InkBox& b = kept.shapeBoxes[i];
+            widen(&x0, &y0, &x1, &y1, &any, b.x0, b.y0, b.x1, b.y1);
+        }
+        if (now) {
+            const InkBox& b = shapeBoxes_[i];
+            widen(&x0, &y0, &x1, &y1, &any, b.x0, b.y0, b.x1, b.y1);
+        }
+    }
+    const size_t texts = std::max(kept.textCount, texts_.size());
+    for (size_t i = 0; i < texts; ++i) {
+        const bool before = i < kept.textCount, now = i < texts_.size();
+        if (before && now && sameText(kept.texts[i], texts_[i])) continue;
+        if (before) {
+            const InkBox& b = kept.textBoxes[i];
+            widen(&x0, &y0, &x1, &y1, &any, b.x0, b.y0, b.x1, b.y1);
+        }
+        if (now) {
+            const InkBox& b = textBoxes_[i];
+            widen(&x0, &y0, &x1, &y1, &any, b.x0, b.y0, b.x1, b.y1);
+        }
+    }
+    if (!any) return {};
+    PixelRect r = coveringPixels(x0, y0, x1, y1, platform::textTargetWidth(target_),
+                                 platform::textTargetHeight(target_));
+    const int rx1 = std::min(r.x + r.width, area.x + area.width);
+    const int ry1 = std::min(r.y + r.height, area.y + area.height);
+    r.x = std::max(r.x, area.x), r.y = std::max(r.y, area.y);
+    r.width = rx1 - r.x, r.height = ry1 - r.y;
+    return r.empty() ? PixelRect{} : r;
+}
+
+// Copies the queue into the entry item by item, so that the entry's strings and point lists keep
+// their capacity and a frame like the last one allocates nothing.
+void TextOverlay::keepQueue(KeptFlush& kept, const PixelRect& area, bool held) {
+    kept.area = area;
+    kept.held = held;
+    if (!held) return;
+    if (kept.texts.size() < texts_.size()) {
+        kept.texts.resize(texts_.size());
+        kept.textBoxes.resize(texts_.size());
+    }
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        TextItem& to = kept.texts[i];
+        const TextItem& from = texts_[i];
+        to.text.assign(from.text);
+        to.rect = from.rect, to.style = from.style, to.align = from.align;
+        to.colour = from.colour, to.sizeClass = from.sizeClass, to.scale = from.scale;
+        to.wrap = from.wrap, to.fitted = from.fitted;
+        kept.textBoxes[i] = textBoxes_[i];
+    }
+    kept.textCount = texts_.size();
+    if (kept.shapes.size() < shapes_.size()) {
+        kept.shapes.resize(shapes_.size());
+        kept.shapeBoxes.resize(shapes_.size());
+    }
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        ShapeItem& to = kept.shapes[i];
+        const ShapeItem& from = shapes_[i];
+        to.points.assign(from.points.begin(), from.points.end());
+        to.x = from.x, to.y = from.y, to.radius = from.radius, to.strokeWidth = from.strokeWidth;
+        to.fraction = from.fraction, to.innerRadius = from.innerRadius;
+        to.startAngle = from.startAngle, to.sweep = from.sweep;
+        to.cutX = from.cutX, to.cutY = from.cutY, to.cutRadius = from.cutRadius;
+        to.colour = from.colour, to.command = from.command;
+        to.isArc = from.isArc, to.openPath = from.openPath;
+        kept.shapeBoxes[i] = shapeBoxes_[i];
+    }
+    kept.shapeCount = shapes_.size();
+}
+
+// Draws the items that reach the `drawn` part of `area`, clipped to the whole area as a drawing of
+// all of it is, and keeps only that part; with an entry, the pixels go into its slot, which then
+// holds `area`.
+bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t place,
+                            const PixelRect& area) {
+    if (!platform::beginCanvasRedraw(target_, drawn.x, drawn.y, drawn.width, drawn.height, area.x,
+                                     area.y, area.width, area.height)) {
+        if (kept != nullptr) keepQueue(*kept, area, false);
+        return true;
+    }
+    int openClips = 0;
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        const InkBox& b = shapeBoxes_[i];
+        if (shapes_[i].command == 0 && !meets(drawn, b.x0, b.y0, b.x1, b.y1)) continue;
+        drawShape(shapes_[i], &openClips);
+    }
+    while (openClips > 0) {
+        platform::canvasPopClip(target_);
+        --openClips;
+    }
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        const InkBox& b = textBoxes_[i];
+        if (meets(drawn, b.x0, b.y0, b.x1, b.y1)) drawTextItem(texts_[i]);
+    }
+    platform::canvasSetTransform(target_, 1.0f, 0.0f, 0.0f);
+    if (kept == nullptr) return platform::endCanvasDrawing(target_);
+    bool held = false;
+    const bool ok = platform::endCanvasDrawingKept(target_, place, area.x, area.y, area.width,
+                                                   area.height, &held);
+    keepQueue(*kept, area, held && ok);
+    return ok;
+}
+
 bool TextOverlay::flush() {
     if (target_ == nullptr || context_ == nullptr) return true;
     if (texts_.empty() && shapes_.empty()) return true;
-    Bounds dirty;
-    for (const ShapeItem& shape : shapes_)
-        shapeBounds(shape, &dirty);
-    for (const TextItem& item : texts_) {
-        UiRect r;
-        if (itemBounds(item, &r)) dirty.add(r.x, r.y, r.x + r.width, r.y + r.height);
+    const size_t place = nextFlushPlace();
+    KeptFlush* kept = keptFlushAt(place);
+    if (kept != nullptr && kept->held && repeatsKeptFlush(*kept) &&
+        platform::compositeKeptPixels(target_, place)) {
+        ++flushCounts_.repeated;
+        recycleQueues();
+        return true;
     }
+    const PixelRect area = measureQueue();
     bool ok = true;
-    if (dirty.any) {
-        const int x0 = static_cast<int>(std::floor(std::max(dirty.x0, -1.0f)));
-        const int y0 = static_cast<int>(std::floor(std::max(dirty.y0, -1.0f)));
-        const int x1 = static_cast<int>(std::ceil(std::min(dirty.x1, 65536.0f)));
-        const int y1 = static_cast<int>(std::ceil(std::min(dirty.y1, 65536.0f)));
-        if (platform::beginCanvasDrawing(target_, x0, y0, x1 - x0, y1 - y0)) {
-            int openClips = 0;
-            for (const ShapeItem& shape : shapes_)
-                drawShape(shape, &openClips);
-            while (openClips > 0) {
-                platform::canvasPopClip(target_);
-                --openClips;
-            }
-            for (const TextItem& item : texts_)
-                drawTextItem(item);
-            platform::canvasSetTransform(target_, 1.0f, 0.0f, 0.0f);
-            ok = platform::endCanvasDrawing(target_);
+    if (area.empty()) {
+        if (kept != nullptr) keepQueue(*kept, area, false);
+    } else if (kept != nullptr && kept->held && kept->area == area &&
+               platform::keptPixelsHeld(target_, place, area.x, area.y, area.width, area.height)) {
+        const PixelRect changed = changedArea(*kept, area);
+        if (changed.empty()) {
+            // Only items that leave no ink changed: the kept pixels are still right.
+            platform::compositeKeptPixels(target_, place);
+            keepQueue(*kept, area, true);
+            ++flushCounts_.repeated;
+        } else {
+            ok = drawQueue(changed, kept, place, area);
+            ++flushCounts_.redrawn;
         }
+    } else {
+        ok = drawQueue(area, kept, place, area);
+        ++flushCounts_.drawn;
     }
     recycleQueues();
     return ok;
+}
+
+void TextOverlay::forgetKeptFlushes() {
+    for (KeptFlush& kept : keptFlushes_)
+        kept.held = false;
+}
+
+void TextOverlay::setKeepFlushPixels(bool keep) {
+    keepFlushPixels_ = keep;
+    if (keep) return;
+    platform::dropKeptPixels(target_);
+    forgetKeptFlushes();
+}
+
+size_t TextOverlay::keptPixelBytes() const {
+    return platform::keptPixelBytes(target_);
 }
 
 void TextOverlay::drawShape(const ShapeItem& s, int* openClips) {

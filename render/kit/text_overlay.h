@@ -5,7 +5,14 @@
 // rectangle of the overlay's canvas and composites that rectangle over the bound GL target. The
 // composer flushes the geometry batch first, so within a layer triangles lie under shapes and
 // shapes under text.
+//
+// The interface redraws every frame, and most frames queue what the frame before them queued. So a
+// flush keeps the pixels it drew together with a copy of its queue; the flush at the same place of
+// the next frame (counted from the last clear of a target, which starts every frame) that queues
+// the same items only composites the kept pixels, and one that differs redraws only the
+// rectangle its changed items cover.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -99,6 +106,20 @@ struct ShapeItem {
 };
 using QueuedShape = ShapeItem;
 
+// What the flushes of an overlay did with their queues, counted from its creation.
+struct OverlayFlushCounts {
+    uint64_t drawn = 0;     // drawn whole
+    uint64_t redrawn = 0;   // drawn only where items changed since the last frame
+    uint64_t repeated = 0;  // composited from the last frame's pixels
+};
+
+// A rectangle of canvas pixels; empty when it has no width or height.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 // The overlay's own text form: the caller's UTF-8, checked strictly (overlong forms, surrogates,
 // code points past U+10FFFF, truncated sequences and NUL bytes are refused). Empty gives empty;
 // anything invalid gives "[invalid text]".
@@ -171,15 +192,40 @@ public:
     // Draws and empties both queues; false only when the drawing reported a failure.
     bool flush();
 
+    // Whether flushes keep their pixels for the next frame (on by default; only a target on a GPU
+    // device can). Turning it off lets go of what is kept.
+    void setKeepFlushPixels(bool keep);
+    // GPU memory the kept pixels take.
+    size_t keptPixelBytes() const;
+    const OverlayFlushCounts& flushCounts() const { return flushCounts_; }
+
     float measureTextWidth(std::string_view text, TextStyle style, float scale);
     float measureWrappedHeight(std::string_view text, float width, TextStyle style, float scale);
 
     // Modes some screens set for the time they draw and then restore: labels in capitals, and
-    // world labels sized for the station screens.
+    // world labels sized for the station screens. They act when texts are queued, so what a flush
+    // draws depends on its queue alone.
     bool uppercaseLabels = false;
     bool stationLabels = false;
 
 private:
+    // Where an item can leave ink, in canvas pixels; nowhere when it has no width or height.
+    struct InkBox {
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    };
+    // The queue a flush drew at one place of the frame, and whether the target keeps its pixels.
+    // Items past the counts are spares whose buffers keep their capacity.
+    struct KeptFlush {
+        std::vector<TextItem> texts;
+        std::vector<ShapeItem> shapes;
+        std::vector<InkBox> textBoxes;
+        std::vector<InkBox> shapeBoxes;
+        size_t textCount = 0;
+        size_t shapeCount = 0;
+        PixelRect area;
+        bool held = false;
+    };
+
     static int formatIndex(int sizeClass, TextStyle style, TextAlign align) {
         return sizeClass * 24 + static_cast<int>(style) * 3 + static_cast<int>(align);
     }
@@ -188,6 +234,14 @@ private:
     ShapeItem& nextShape();
     void recycleQueues();
     bool itemBounds(const TextItem& item, UiRect* bounds);
+    size_t nextFlushPlace();
+    KeptFlush* keptFlushAt(size_t place);
+    bool repeatsKeptFlush(const KeptFlush& kept) const;
+    PixelRect measureQueue();
+    PixelRect changedArea(const KeptFlush& kept, const PixelRect& area) const;
+    void keepQueue(KeptFlush& kept, const PixelRect& area, bool held);
+    bool drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t place, const PixelRect& area);
+    void forgetKeptFlushes();
     void drawShape(const ShapeItem& shape, int* openClips);
     void drawTextItem(const TextItem& item);
     bool drawCurrencyItem(const TextItem& item, float boxW, float boxH);
@@ -204,6 +258,15 @@ private:
     std::vector<std::vector<ShapePoint>> sparePoints_;
     std::string currencyText_;
     std::vector<uint32_t> currencyPositions_;
+    // The ink boxes of the queued items, measured when a flush draws.
+    std::vector<InkBox> textBoxes_;
+    std::vector<InkBox> shapeBoxes_;
+    // One entry per flush of a frame, by its place in the frame.
+    std::vector<KeptFlush> keptFlushes_;
+    bool keepFlushPixels_ = true;
+    uint64_t frameClears_ = 0;  // the target clears seen when the frame's first flush came
+    size_t flushPlace_ = 0;     // the place of the next flush in its frame
+    OverlayFlushCounts flushCounts_;
 };
 
 // Exchanges two overlays (the companion window draws through the main slot).

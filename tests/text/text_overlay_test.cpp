@@ -239,6 +239,27 @@ TEST_F(CanvasTest, TextStaysInsideItsBoxAndIsClippedAtItsEdge) {
     EXPECT_GT(alpha(118, 75) + alpha(117, 75) + alpha(116, 75) + alpha(115, 75), 0);
 }
 
+// A run is drawn from its rounded origin and cut at the edges of its box there, which can end a
+// fraction into a pixel that the unrounded box does not reach.
+TEST_F(CanvasTest, ARunCutAtAFractionalEdgeKeepsThePixelsItCoversInPart) {
+    overlay_.addText("WWWWWWWWWW", {40.6f, 60.6f, 60.3f, 14.3f}, TextStyle::Bold26,
+                     TextAlign::Leading, kWhite, 1.0f, false);
+    overlay_.flush();
+    // Drawn at (41, 61) and cut at x 101.3 and y 75.3.
+    int lastColumn = 0, lastRow = 0, beyond = 0;
+    for (int y = 50; y < 90; ++y) {
+        lastColumn += alpha(101, y);
+        beyond += alpha(102, y);
+    }
+    for (int x = 30; x < 110; ++x) {
+        lastRow += alpha(x, 75);
+        beyond += alpha(x, 76);
+    }
+    EXPECT_GT(lastColumn, 0);
+    EXPECT_GT(lastRow, 0);
+    EXPECT_EQ(beyond, 0);
+}
+
 TEST_F(CanvasTest, AlignmentPlacesTheRunInItsBox) {
     const std::pair<TextAlign, float> cases[] = {
         {TextAlign::Leading, 60.0f}, {TextAlign::Centre, 160.0f}, {TextAlign::Trailing, 260.0f}};

@@ -203,5 +203,31 @@ TEST_F(ScreenshotPage, ARepeatedPageAllocatesNothingAfterTheFirstFrame) {
     }
 }
 
+// A page drawn through kept pixels shows what the page drawn anew shows, frame by frame, while
+// its clock moves (the badge pulses, the scan line runs, the caret blinks). The software rasteriser
+// rounds some geometry differently in the context's first frame, and when a frame's clear does not
+// start its batch of work, even when everything is drawn anew: so every frame is read back before
+// the next begins, and each pass begins with a frame that is not compared.
+TEST_F(ScreenshotPage, KeptFramesShowWhatFramesDrawnAnewShow) {
+    GameClient& client = client_;
+    const float clocks[] = {3.7f, 1.3f, 1.3f, 1.9f, 2.5f, 2.5f, 3.1f};
+    std::vector<std::vector<uint8_t>> frames[2];
+    for (int keep = 1; keep >= 0; --keep) {
+        client.textOverlay.setKeepFlushPixels(keep == 1);
+        for (float clock : clocks) {
+            client.clientClock = clock;
+            drawPage(client);
+            std::vector<uint8_t>& rgba = frames[keep].emplace_back(size_t{kWidth} * kHeight * 4);
+            ASSERT_TRUE(
+                platform::readTargetPixels(client.device, 0, 0, kWidth, kHeight, rgba.data()));
+        }
+    }
+    for (size_t i = 1; i < std::size(clocks); ++i)
+        EXPECT_TRUE(frames[1][i] == frames[0][i]) << "frame " << i << ", clock " << clocks[i];
+    const OverlayFlushCounts& counts = client.textOverlay.flushCounts();
+    EXPECT_GT(counts.repeated, 0u);
+    EXPECT_GT(counts.redrawn, 0u);
+}
+
 }  // namespace
 }  // namespace halcyra

@@ -1,0 +1,224 @@
+// A flush that repeats the last frame's composites the pixels it kept, and one that differs
+// redraws only where its items changed. The window must show exactly what drawing every flush
+// anew shows, with the geometry of each layer between the flushes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/gpu/gpu_device.h"
+#include "platform/text/text_canvas.h"
+#include "render/geometry_batch.h"
+#include "render/kit/text_overlay.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/gpu_fixture.h"
+
+namespace halcyra {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+constexpr int kFrames = 5;
+
+// What a case changes from one frame to the next.
+struct Tweak {
+    int counter = 0;          // the number one text shows
+    bool dim = false;         // one text in another colour
+    float shapeShift = 0.0f;  // a disc moves within its layer
+    float clipRadius = 30.0f;
+    float bend = 0.0f;       // one point of a polyline moves
+    bool extraText = false;  // an item appended to a layer
+    bool farText = false;    // an item that widens a layer's rectangle
+    bool extraLayer = false;
+    int textPhase = 0;     // fitted, wrapped and currency texts
+    bool edgeDim = false;  // the colour of a text cut at a fractional edge of its box
+};
+
+void queueLayer(TextOverlay& o, int layer, const Tweak& t) {
+    const Color white{0.95f, 0.95f, 1.0f, 1.0f};
+    const Color amber{1.0f, 0.7f, 0.2f, 0.8f};
+    const float x = 10.0f + layer * 100.0f;
+    char line[64];
+    o.addCircle(x + 20 + (layer == 0 ? t.shapeShift : 0.0f), 30, 14, 0, amber);
+    o.addProgressRing(x + 60, 30, 14, 3, 0.6f, amber);
+    o.addArc(x + 40, 70, 18, 8, 0.3f, 2.5f, amber);
+    o.addLine(x, 90, x + 80, 110, 2, white);
+    const ShapePoint zig[4] = {{x, 130}, {x + 25, 115 + t.bend}, {x + 50, 130}, {x + 75, 115}};
+    o.addPolyline(zig, 4, 2, white);
+    o.pushCircleClip(x + 40, 160, layer == 1 ? t.clipRadius : 30.0f);
+    for (int i = 0; i < 4; ++i)
+        o.addLine(x, 140 + i * 12.0f, x + 80, 150 + i * 12.0f, 4, i % 2 ? white : amber);
+    o.popClip();
+    o.addCrescent(x + 70, 160, 12, 0, white, x + 76, 156, 9);
+    std::snprintf(line, sizeof(line), "RANGE %d", layer == 2 ? t.counter : 7);
+    o.addText(line, {x, 40.3f, 90, 18}, TextStyle::Semibold14, TextAlign::Leading, white, 1.0f,
+              false);
+    // Drawn from a rounded origin, this run is cut 0.3 pixels into a pixel column.
+    o.addText("WWWWWWWWWW", {x + 0.6f, 76.6f, 40.3f, 14.2f}, TextStyle::Bold26, TextAlign::Leading,
+              t.edgeDim ? Color{0.4f, 0.4f, 1.0f, 1.0f} : white, 1.0f, false);
+    o.addText("HULL 88%", {x, 58, 90, 18}, TextStyle::Regular14, TextAlign::Trailing,
+              t.dim && layer == 0 ? Color{0.5f, 0.5f, 0.5f, 1.0f} : white, 1.0f, false);
+    std::snprintf(line, sizeof(line), "%d,250 BURST", 1 + t.textPhase);
+    o.addText(line, {x, 100, 90, 20}, TextStyle::Regular16, TextAlign::Centre, white, 1.0f, false);
+    o.addFittedText(t.textPhase % 2 ? "FITTED LONGER" : "FITTED", {x, 120, 80, 16},
+                    TextStyle::Bold26, white, 1.0f);
+    o.addText(t.textPhase % 2 ? "Salvage drifts after a wreck breaks up." : "Tow it in.",
+              {x, 170, 90, 28}, TextStyle::Regular12, TextAlign::Leading, white, 1.0f, true);
+    if (t.extraText)
+        o.addText("NEW", {x + 45, 92, 40, 16}, TextStyle::Regular12, TextAlign::Leading, white,
+                  1.0f, false);
+    if (t.farText && layer == 1)
+        o.addText("FAR", {kWidth - 40.0f, kHeight - 18.0f, 40, 16}, TextStyle::Regular12,
+                  TextAlign::Leading, white, 1.0f, false);
+}
+
+// One frame as the composer draws it: per layer the geometry, then the overlay over it.
+void drawFrame(GameClient& client, TextOverlay& o, const Tweak& t) {
+    platform::clearTarget(client.device, 0.1f, 0.12f, 0.15f, 1.0f);
+    const int layers = t.extraLayer ? 4 : 3;
+    for (int layer = 0; layer < layers; ++layer) {
+        const int scene = t.extraLayer && layer >= 1 ? layer - 1 : layer;
+        drawFilledRect(&client, {5.0f + layer * 95.0f, 20}, 60, 150,
+                       Color{0.2f, 0.3f + layer * 0.1f, 0.5f, 1.0f});
+        flushGeometryBatch(&client);
+        if (t.extraLayer && layer == 1) {
+            o.addCircle(150, 100, 40, 6, Color{0.3f, 1.0f, 0.5f, 0.7f});
+        } else {
+            queueLayer(o, scene, t);
+        }
+        o.flush();
+    }
+    // Geometry after the last composite shows that it left the pipelines' state as it was.
+    drawFilledRect(&client, {300, 180}, 12, 12, Color{0, 1, 0, 1});
+    flushGeometryBatch(&client);
+}
+
+class KeptFlushTest : public testing::GpuClientTest<kWidth, kHeight> {
+protected:
+    void SetUp() override {
+        GpuClientTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
+        ASSERT_TRUE(redrawn_.attachToSwapChain(client_.device, window_));
+        redrawn_.setKeepFlushPixels(false);
+    }
+    void TearDown() override {
+        redrawn_.releaseTarget();
+        client_.textOverlay.releaseTarget();
+        GpuClientTest::TearDown();
+    }
+
+    std::vector<uint8_t> frameWith(TextOverlay& o, const Tweak& t) {
+        drawFrame(client_, o, t);
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        return rgba;
+    }
+
+    // How many pixels differ between the frame through the kept overlay and the same frame
+    // drawn anew.
+    int differingPixels(const Tweak& t) {
+        const std::vector<uint8_t> kept = frameWith(client_.textOverlay, t);
+        const std::vector<uint8_t> drawn = frameWith(redrawn_, t);
+        int differing = 0;
+        for (size_t i = 0; i < kept.size(); i += 4)
+            if (kept[i] != drawn[i] || kept[i + 1] != drawn[i + 1] || kept[i + 2] != drawn[i + 2])
+                ++differing;
+        return differing;
+    }
+
+    TextOverlay redrawn_;
+};
+
+TEST_F(KeptFlushTest, KeptFramesShowWhatRedrawnFramesShow) {
+    struct Case {
+        const char* name;
+        Tweak (*tweak)(int frame);
+        bool partial;  // changed layers are redrawn only where they changed
+    };
+    const Case cases[] = {
+        {"unchanged", [](int) { return Tweak{}; }, false},
+        {"one counter", [](int f) { return Tweak{.counter = f * 7}; }, true},
+        {"colour", [](int f) { return Tweak{.dim = f % 2 == 1}; }, true},
+        {"shape moves", [](int f) { return Tweak{.shapeShift = f * 6.0f}; }, true},
+        {"polyline bends", [](int f) { return Tweak{.bend = f * 3.0f}; }, true},
+        {"clip changes", [](int f) { return Tweak{.clipRadius = 30.0f - f * 4.0f}; }, true},
+        {"item comes and goes", [](int f) { return Tweak{.extraText = f % 2 == 1}; }, true},
+        {"layer widens", [](int f) { return Tweak{.farText = f % 2 == 1}; }, false},
+        {"layer comes and goes", [](int f) { return Tweak{.extraLayer = f % 2 == 1}; }, false},
+        {"fitted, wrapped and currency", [](int f) { return Tweak{.textPhase = f}; }, true},
+        {"fractional edge", [](int f) { return Tweak{.edgeDim = f % 2 == 1}; }, true},
+    };
+    for (const Case& c : cases) {
+        const OverlayFlushCounts before = client_.textOverlay.flushCounts();
+        for (int frame = 0; frame < kFrames; ++frame) {
+            // The frame before it, then this one: the second compares with the first.
+            EXPECT_EQ(differingPixels(c.tweak(frame)), 0) << c.name << ", frame " << frame;
+            EXPECT_EQ(differingPixels(c.tweak(frame)), 0)
+                << c.name << ", frame " << frame << " repeated";
+        }
+        const OverlayFlushCounts& after = client_.textOverlay.flushCounts();
+        EXPECT_GT(after.repeated, before.repeated) << c.name;
+        if (c.partial) {
+            EXPECT_GT(after.redrawn, before.redrawn) << c.name;
+        }
+    }
+}
+
+// The counter's two values are laid out while warming up: a text never seen before needs its
+// layout made once.
+TEST_F(KeptFlushTest, RepeatedAndOneCounterFramesDrawLittleAndAllocateNothing) {
+    for (int warm = 0; warm < 3; ++warm) {
+        drawFrame(client_, client_.textOverlay, Tweak{.counter = 1});
+        drawFrame(client_, client_.textOverlay, Tweak{.counter = 2});
+    }
+    const OverlayFlushCounts before = client_.textOverlay.flushCounts();
+    int64_t allocations = testing::heapAllocations();
+    drawFrame(client_, client_.textOverlay, Tweak{.counter = 2});
+    EXPECT_EQ(testing::heapAllocations() - allocations, 0) << "repeated";
+    EXPECT_EQ(client_.textOverlay.flushCounts().repeated - before.repeated, 3u);
+    // One number changed: only its layer is drawn again, and only in part.
+    allocations = testing::heapAllocations();
+    drawFrame(client_, client_.textOverlay, Tweak{.counter = 1});
+    EXPECT_EQ(testing::heapAllocations() - allocations, 0) << "one counter";
+    EXPECT_EQ(client_.textOverlay.flushCounts().redrawn - before.redrawn, 1u);
+    EXPECT_EQ(client_.textOverlay.flushCounts().drawn, before.drawn);
+}
+
+TEST_F(KeptFlushTest, KeptPixelsGoWithTheTargetAndStayWithinTheirLimit) {
+    frameWith(client_.textOverlay, Tweak{});
+    const size_t kept = client_.textOverlay.keptPixelBytes();
+    EXPECT_GT(kept, 0u);
+    // Sized to what the layers drew, far below a window-sized surface per layer.
+    EXPECT_LT(kept, 3u * kWidth * kHeight * 4);
+    EXPECT_TRUE(client_.textOverlay.retarget(window_));
+    EXPECT_EQ(client_.textOverlay.keptPixelBytes(), 0u);
+    const uint64_t drawn = client_.textOverlay.flushCounts().drawn;
+    EXPECT_EQ(differingPixels(Tweak{}), 0);
+    EXPECT_EQ(client_.textOverlay.flushCounts().drawn - drawn, 3u);
+    client_.textOverlay.setKeepFlushPixels(false);
+    EXPECT_EQ(client_.textOverlay.keptPixelBytes(), 0u);
+    client_.textOverlay.setKeepFlushPixels(true);
+
+    // Window-sized layers past the limit are drawn every time, and drawn right.
+    auto bigLayers = [&](TextOverlay& o) {
+        platform::clearTarget(client_.device, 0, 0, 0, 1);
+        for (int layer = 0; layer < 8; ++layer) {
+            o.addCircle(3, 3, 2, 0, Color{1, 1, 1, 1});
+            o.addCircle(kWidth - 4.0f, kHeight - 4.0f - layer, 2, 0, Color{1, 0, 0, 1});
+            o.flush();
+        }
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        return rgba;
+    };
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_EQ(bigLayers(client_.textOverlay), bigLayers(redrawn_)) << "frame " << frame;
+    EXPECT_GT(client_.textOverlay.keptPixelBytes(), 0u);
+    EXPECT_LE(client_.textOverlay.keptPixelBytes(),
+              platform::keptPixelLimit(client_.textOverlay.target()));
+}
+
+}  // namespace
+}  // namespace halcyra
