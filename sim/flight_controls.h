@@ -120,11 +120,6 @@ bool isHeadingClear(const RouteProbe& probe, float heading, float lookAhead);
 bool steerAroundObstacles(AvoidanceState& state, AutopilotSteering& steering, float speed, float dt,
                           float lookAhead, const RouteProbe& probe);
 
-// The word for this frame; the second call in a frame returns the first call's word.
-FlightControlBits readFlightControls(GameClient* client);
-// The autopilot proper.
-FlightControlBits computeFlightControls(GameClient* client);
-
 // Clears the approach, follow, orbit and course targets and their markers.
 void clearAutopilot(GameClient* client);
 // Stops the autopilot; posts "ALL STOP" when asked.
