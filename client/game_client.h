@@ -29,7 +29,9 @@
 #include "shell/module_hotkeys.h"
 #include "shell/passkey_file.h"
 #include "sim/effects.h"
+#include "sim/flight_controls.h"
 #include "sim/notices.h"
+#include "sim/pose_correction.h"
 #include "sim/zone_entity.h"
 #include "sim/zone_objects.h"
 
@@ -121,6 +123,7 @@ struct GameClient {
 
     AudioEngine audio;
     NetworkClient network;
+    PoseCorrection poseCorrection;
 
     // Frame statistics.
     FrameTimeStats frameStats;
@@ -220,6 +223,9 @@ struct GameClient {
     uint8_t spectatorView = 0;
     float spectatorScale = 0.09f;
     uint8_t undockRequested = 0;
+
+    // Flight control and autopilot.
+    AutopilotState autopilot;
 
     // Container panel, charts and the update check.
     uint8_t zoneChartOpen = 0;

@@ -10,9 +10,4 @@ void simulateFrame(GameClient* client, float dt) {
     refreshWindowTitle(client);
 }
 
-void decayCorrectionOffset(GameClient* client, float dt) {
-    (void)client;
-    (void)dt;
-}
-
 }  // namespace halcyra

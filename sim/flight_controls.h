@@ -1,0 +1,128 @@
+#pragma once
+// The own ship's control word and the autopilot that produces it. The pilot never flies stick by
+// stick: every command sets the autopilot, and once per frame the autopilot turns the situation
+// into one steer-mode word that the flight model runs locally and the server replays.
+
+#include <cstdint>
+
+#include "sim/zone_bounds.h"
+
+namespace halcyra {
+
+struct GameClient;
+
+// One frame's flight control word. The flight-input message carries values below 0x20000.
+using FlightControlBits = uint32_t;
+
+inline constexpr FlightControlBits kTurnNegative = 0x1;
+inline constexpr FlightControlBits kTurnPositive = 0x2;
+inline constexpr FlightControlBits kThrust = 0x4;
+inline constexpr FlightControlBits kReverse = 0x8;
+inline constexpr FlightControlBits kBoost = 0x10;
+inline constexpr FlightControlBits kHoldHeading = 0x40;
+inline constexpr FlightControlBits kStopInHarmonicField = 0x80;
+inline constexpr FlightControlBits kSteerMode = 0x100;
+inline constexpr FlightControlBits kUseHeadingTarget = 0x200;
+inline constexpr int kThrottleShift = 10;
+inline constexpr FlightControlBits kThrottleMask = 0x3F << kThrottleShift;
+inline constexpr int kThrottleSteps = 63;
+inline constexpr FlightControlBits kKeepBoostReserve = 0x10000;
+// Steer mode at throttle 0: the flight model drives the velocity toward zero.
+inline constexpr FlightControlBits kBrakeWord = kSteerMode;
+
+// The throttle bits of a steer-mode word, 0-63.
+inline int throttleSteps(FlightControlBits word) {
+    return static_cast<int>((word & kThrottleMask) >> kThrottleShift);
+}
+
+// The word this client sends: always steer mode, thrust with the throttle when it is above 0,
+// and the heading flag when a heading target is set. The throttle is rounded to 63 steps with
+// halves away from zero.
+FlightControlBits encodeSteerWord(float throttle, bool useHeadingTarget);
+
+enum NavMode : int32_t {
+    NavAllStop = 0,
+    NavApproach = 1,
+    NavOrbit = 2,
+    NavEscapeCombat = 3,
+    NavWaypoint = 4,
+    NavCruise = 5,
+    NavFollow = 6,
+};
+
+// A contact of the sensor list: its id and kind (0 machine ship or structure, 1 pilot,
+// 2 asteroid, 3 salvage container).
+struct ContactRef {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+};
+
+// The detour state of the route check.
+struct AvoidanceState {
+    uint8_t detouring = 0;
+    float detourHeading = 0;
+    float clearTime = 0;  // how long the wanted heading has been clear while detouring
+    float stuckTime = 0;
+};
+
+struct AutopilotState {
+    NavMode mode = NavAllStop;
+    ContactRef target;
+    uint32_t zoneInstance = 0;  // any other zone ends the mode
+    float lastThrottle = 0;     // the last cruise throttle above 0
+    float cruiseThrottle = 0;   // 0-1; also the throttle of ALL STOP
+    float headingTarget = -1.0f;
+    float range = 0;
+    float startDistance = 0;
+    WorldPoint targetPoint;
+    AvoidanceState avoidance;
+    int8_t orbitDirection = 0;  // +1 or -1 once chosen
+    float orbitTimer = 0;
+    float escapeTimer = 0;
+    float escapeHeading = -1.0f;
+    uint8_t noEscapeHeading = 0;
+    float courseHeading = -1.0f;
+    float clock = -1.0f;         // simulation clock of the last computation
+    float estimateTime = -1.0f;  // time of the last target-velocity sample
+    float arrivalDistance = 40;
+    uint8_t dockingApproach = 0;
+    uint32_t gateId = 0;
+    WorldPoint previousTargetPoint;
+    WorldPoint targetVelocity;
+    FlightControlBits lastWord = 0;
+    uint32_t miningFocus = 0;
+};
+
+struct AutopilotSteering {
+    float heading = 0;
+    float throttle = 0;
+    uint8_t arrived = 0;
+};
+
+// The steering law of one mode, pure: `offset` runs from the own ship to the aim point.
+AutopilotSteering computeAutopilotSteering(NavMode mode, WorldPoint offset, WorldPoint ownVelocity,
+                                           float ownAngle, float range, float stopDistance,
+                                           float topSpeed, float turnRate,
+                                           WorldPoint targetVelocity, float acceleration,
+                                           int orbitDirection);
+
+// What the route check asks the zone: is a heading clear from the own position?
+struct RouteProbe {
+    const GameClient* client = nullptr;
+    WorldPoint position;
+    float clearance = 0;
+    uint8_t startObstructed = 0;
+};
+
+bool isHeadingClear(const RouteProbe& probe, float heading, float lookAhead);
+
+// Bends the steering around obstacles; false when no route is left.
+bool steerAroundObstacles(AvoidanceState& state, AutopilotSteering& steering, float speed, float dt,
+                          float lookAhead, const RouteProbe& probe);
+
+// Clears the approach, follow, orbit and course targets and their markers.
+void clearAutopilot(GameClient* client);
+// Stops the autopilot; posts "ALL STOP" when asked.
+void allStop(GameClient* client, bool notify);
+
+}  // namespace halcyra

@@ -1,0 +1,26 @@
+#pragma once
+// Keeps the shown own ship continuous when the server's pose corrects it (see
+// sim/pose_correction.h). `decayCorrectionOffset` is declared with the frame's steps in
+// sim/simulation.h.
+
+#include "sim/zone_bounds.h"
+
+namespace halcyra {
+
+struct GameClient;
+
+// Called right after the own ship was moved to the corrected pose, with the pose it had just
+// before: moves the jump into the correction offset, or drops the offset when the jump is too
+// large or the shown ship would sit in an obstacle.
+void reconcileOwnShipPosition(GameClient* client, WorldPoint previousPosition,
+                              WorldPoint previousVelocity, float previousAngle);
+
+// Drops the whole offset.
+void clearCorrectionOffset(GameClient* client);
+
+// The camera centre: the own position plus the offset, brought into the zone.
+WorldPoint displayedOwnPosition(const GameClient* client);
+// The displayed heading: the own heading plus the angle offset, wrapped.
+float displayedOwnHeading(const GameClient* client);
+
+}  // namespace halcyra
