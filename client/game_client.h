@@ -34,6 +34,7 @@
 #include "sim/pose_correction.h"
 #include "sim/zone_entity.h"
 #include "sim/zone_objects.h"
+#include "sim/zone_record.h"
 
 namespace halcyra::platform {
 struct Window;
@@ -86,9 +87,19 @@ struct GameClient {
 
     // World.
     std::array<ZoneEntity, kZoneEntitySlots> entities{};
+    std::array<WorldPoint, kZoneBackdropPoints> backdropPoints{};
+    std::vector<LocalPickup> localPickups;
     std::vector<WorldObstacle> obstacles;
     std::vector<ZoneGate> gates;
     std::vector<TerrainTile> terrainTiles;
+    std::vector<ZoneRecord> zones;  // 0-6 the layer zones, then zones reached through gates
+    int32_t currentZoneKind = 0;    // the record the live zone belongs to
+    uint64_t selectedGateIndex = UINT64_MAX;  // the gate the next gate transfer enters
+    float zoneIntensity = 0;                  // -0.5 calm .. 0.5 hostile
+    uint8_t unknownPortalFlag = 0;
+    WorldPoint unknownPortalPoint;
+    uint8_t backdropRefresh = 0;  // the backdrop and map images are rebuilt while set
+    float arrivalFlashTimer = 0;
     std::mt19937 rng;
     float clientClock = 0.0f;
     uint8_t zoneBackdropIndex = 255;  // faction backdrop 0-5, else deep space
@@ -117,6 +128,7 @@ struct GameClient {
     uint64_t vaultViewHash = 0;
     uint8_t pilotStorageReceived = 0;
     int32_t selectedVaultEntry = 0;
+    WorldPoint nexusDockPoint{620.0f, -340.0f};  // the live zone's station
     uint8_t docked = 0;
     uint8_t inAlienWreckageField = 0;
     uint8_t inCasino = 0;
@@ -221,7 +233,8 @@ struct GameClient {
     int32_t knowledgePages = 0;
     std::string knowledgeQuantityText = "100";
     uint8_t spectatorView = 0;
-    float spectatorScale = 0.09f;
+    float spectatorScale = 0.09f;  // pixels per world unit of the fixed overview
+    WorldPoint spectatorCentre;
     uint8_t undockRequested = 0;
 
     // Flight control and autopilot.
