@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/game_client.h"
+#include "hud/flight_readouts.h"
 #include "rules/hull_shapes.h"
 #include "sim/obstacle_contact.h"
 #include "sim/pose_correction.h"
@@ -34,8 +35,8 @@ bool beyond(float x, float y, float limit) {
 bool displayedPoseHitsObstacle(const GameClient* client) {
     const ZoneEntity& own = client->entities[0];
     const CollisionShape shape =
-        ownShipCollisionShape(client->activeShipClass, displayedOwnHeading(client), own.shields);
-    return collisionShapeHitsObstacle(client, displayedOwnPosition(client), shape, 0);
+        ownShipCollisionShape(client->activeShipClass, displayHeading(client), own.shields);
+    return collisionShapeHitsObstacle(client, cameraCentre(client), shape, 0);
 }
 
 // Drops an offset of more than 32 Rz whose shown ship would overlap an obstacle.
@@ -46,17 +47,6 @@ void dropIfShownInObstacle(GameClient* client) {
 }
 
 }  // namespace
-
-WorldPoint displayedOwnPosition(const GameClient* client) {
-    const ZoneEntity& own = client->entities[0];
-    WorldPoint p{own.x + client->poseCorrection.x, own.y + client->poseCorrection.y};
-    wrapPosition(p);
-    return p;
-}
-
-float displayedOwnHeading(const GameClient* client) {
-    return wrapAngle(client->entities[0].angle + client->poseCorrection.angle);
-}
 
 void clearCorrectionOffset(GameClient* client) {
     client->poseCorrection = PoseCorrection{};

@@ -18,9 +18,4 @@ void reconcileOwnShipPosition(GameClient* client, WorldPoint previousPosition,
 // Drops the whole offset.
 void clearCorrectionOffset(GameClient* client);
 
-// The camera centre: the own position plus the offset, brought into the zone.
-WorldPoint displayedOwnPosition(const GameClient* client);
-// The displayed heading: the own heading plus the angle offset, wrapped.
-float displayedOwnHeading(const GameClient* client);
-
 }  // namespace halcyra
