@@ -744,6 +744,47 @@ bool updateTextureRegion(GpuDevice* device, GpuTexture* texture, int x, int y, i
     return glGetError() == GL_NO_ERROR;
 }
 
+namespace {
+
+// The state a composite changes, kept so the drawing around it continues as if it never ran.
+struct CompositeState {
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLint framebuffer = 0;
+    GLint boundTexture = 0;
+    GLint activeUnit = GL_TEXTURE0;
+    GLint sampler = 0;
+};
+
+// Saves that state, then sets what every composite draws with: the target's viewport, unit 0
+// without a sampler object, premultiplied blending.
+CompositeState beginComposite(int targetWidth, int targetHeight) {
+    CompositeState saved;
+    glGetIntegerv(GL_VIEWPORT, saved.viewport);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &saved.framebuffer);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &saved.activeUnit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &saved.boundTexture);
+    glGetIntegerv(GL_SAMPLER_BINDING, &saved.sampler);
+    glViewport(0, 0, targetWidth, targetHeight);
+    glBindSampler(0, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    return saved;
+}
+
+void endComposite(GpuDevice* device, const CompositeState& saved) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(saved.framebuffer));
+    glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
+    glUseProgram(device->boundProgram);
+    glBindVertexArray(device->boundVertexArray);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(saved.boundTexture));
+    glBindSampler(0, static_cast<GLuint>(saved.sampler));
+    glActiveTexture(static_cast<GLenum>(saved.activeUnit));
+    applyBlend(device->blend);
+}
+
+}  // namespace
+
 void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
                             int height, int targetWidth, int targetHeight) {
     if (device == nullptr || texture == nullptr || width <= 0 || height <= 0 || targetWidth <= 0 ||
@@ -751,25 +792,10 @@ void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x,
         return;
     }
     if (!ensureCompositeProgram(device)) return;
-    GLint viewport[4] = {0, 0, 0, 0};
-    GLint framebuffer = 0;
-    GLint boundTexture = 0;
-    GLint activeUnit = GL_TEXTURE0;
-    GLint sampler = 0;
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
-    glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
-
-    glViewport(0, 0, targetWidth, targetHeight);
+    const CompositeState saved = beginComposite(targetWidth, targetHeight);
     glUseProgram(device->compositeProgram);
     glBindVertexArray(device->compositeVertexArray);
     glBindTexture(GL_TEXTURE_2D, texture->texture);
-    glBindSampler(0, 0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUniform4f(device->compositeRectLocation, static_cast<float>(x), static_cast<float>(y),
                 static_cast<float>(width), static_cast<float>(height));
     glUniform2f(device->compositeSizeLocation, static_cast<float>(targetWidth),
@@ -795,14 +821,7 @@ void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x,
         glActiveTexture(GL_TEXTURE0);
     }
 
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glUseProgram(device->boundProgram);
-    glBindVertexArray(device->boundVertexArray);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-    glBindSampler(0, static_cast<GLuint>(sampler));
-    glActiveTexture(static_cast<GLenum>(activeUnit));
-    applyBlend(device->blend);
+    endComposite(device, saved);
 }
 
 // Kept overlay pixels: textures that hold one rectangle of a target each, written rarely and
@@ -942,39 +961,17 @@ void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, i
         return;
     }
     if (!ensureKeptProgram(device)) return;
-    GLint viewport[4] = {0, 0, 0, 0};
-    GLint framebuffer = 0;
-    GLint boundTexture = 0;
-    GLint activeUnit = GL_TEXTURE0;
-    GLint sampler = 0;
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
-    glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
-
-    glViewport(0, 0, targetWidth, targetHeight);
+    const CompositeState saved = beginComposite(targetWidth, targetHeight);
     glUseProgram(device->keptProgram);
     glBindVertexArray(device->keptVertexArray);
     glBindTexture(GL_TEXTURE_2D, texture->texture);
-    glBindSampler(0, 0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUniform4f(device->keptRectLocation, static_cast<float>(x), static_cast<float>(y),
                 static_cast<float>(width), static_cast<float>(height));
     glUniform2f(device->keptSizeLocation, static_cast<float>(targetWidth),
                 static_cast<float>(targetHeight));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glUseProgram(device->boundProgram);
-    glBindVertexArray(device->boundVertexArray);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-    glBindSampler(0, static_cast<GLuint>(sampler));
-    glActiveTexture(static_cast<GLenum>(activeUnit));
-    applyBlend(device->blend);
+    endComposite(device, saved);
 }
 
 }  // namespace halcyra::platform
