@@ -104,6 +104,7 @@ struct GameClient {
     float clientClock = 0.0f;
     uint8_t zoneBackdropIndex = 255;  // faction backdrop 0-5, else deep space
     uint8_t liveViewActive = 0;       // the companion's live view is being drawn
+    WorldPoint liveViewCentre;        // where the companion's live view looks while it is drawn
 
     // Own ship and its interface state.
     float cameraZoom = 0.36f;
@@ -174,6 +175,7 @@ struct GameClient {
     int32_t frontEndState = 0;
     int32_t loginFormMode = 2;
     uint8_t escortMode = 0;
+    uint8_t escortInstance = 0;  // the zone entered is an escort mission instance
 
     // Login, missions and the hangar store.
     uint32_t zoneInstanceId = 0;
@@ -189,6 +191,8 @@ struct GameClient {
     uint8_t resizePending = 0;
     int32_t lastSwapChainError = 0;
     float escortCameraZoom = 0.36f;
+    uint8_t escortFollowActive = 0;  // the escort camera holds `escortFollowPoint`
+    WorldPoint escortFollowPoint;
 
     // Hotkeys, guides and panels.
     ModuleHotkeyTable legacyHotkeys;
@@ -254,6 +258,7 @@ struct GameClient {
 
     // Control lock and the frozen frame.
     float controlLockCountdown = 0.0f;
+    WorldPoint controlLockViewPoint;  // the view stays here while the countdown runs
 
     CompanionDisplay companion;
 };
