@@ -58,6 +58,12 @@ struct AutopilotWorld : testing::FlightWorld {
     }
 };
 
+// A client state a case puts the world in.
+struct StateCase {
+    const char* name;
+    void (*set)(GameClient&);
+};
+
 float throttleOf(FlightControlBits word) {
     return static_cast<float>(throttleSteps(word)) / kThrottleSteps;
 }
@@ -359,18 +365,14 @@ TEST(Autopilot, ManualHeadingCruises) {
     EXPECT_EQ(a.cruiseThrottle, 0.0f);
     EXPECT_EQ(throttleSteps(w.frame()), 0);
 
-    struct Refusal {
-        const char* name;
-        void (*set)(GameClient&);
-    };
-    const std::vector<Refusal> refusals = {
+    const std::vector<StateCase> refusals = {
         {"docked", [](GameClient& c) { c.docked = 1; }},
         {"destroyed", [](GameClient& c) { c.entities[0].alive = 0; }},
         {"spectating", [](GameClient& c) { c.spectatorView = 1; }},
         {"in a transfer", [](GameClient& c) { c.zoneTransitionState = 3; }},
         {"online without a zone", [](GameClient& c) { c.networkStarted = 1; }},
     };
-    for (const Refusal& r : refusals) {
+    for (const StateCase& r : refusals) {
         AutopilotWorld x;
         r.set(x.client);
         EXPECT_EQ(setManualHeading(&x.client, 1, 0, false), 0u) << r.name;
@@ -399,11 +401,7 @@ TEST(Autopilot, ServerNavigationAndLostLinksTakeTheShip) {
 }
 
 TEST(FlightInput, StatesThatTakeTheControlsGiveNoWord) {
-    struct Case {
-        const char* name;
-        void (*set)(GameClient&);
-    };
-    const std::vector<Case> cases = {
+    const std::vector<StateCase> cases = {
         {"docked", [](GameClient& c) { c.docked = 1; }},
         {"destroyed", [](GameClient& c) { c.entities[0].alive = 0; }},
         {"out of the world", [](GameClient& c) { c.outOfWorld = 1; }},
@@ -421,7 +419,7 @@ TEST(FlightInput, StatesThatTakeTheControlsGiveNoWord) {
         w.client.clientClock += kFrame;
         EXPECT_EQ(flightControlsForFrame(&w.client, false), 0xFF04u | kUseHeadingTarget);
     }
-    for (const Case& c : cases) {
+    for (const StateCase& c : cases) {
         AutopilotWorld w;
         w.autopilot().cruiseThrottle = 1;
         setManualHeading(&w.client, 0.2f, 0, false);
