@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "client/text_field.h"
+#include "hud/contact_list.h"
 #include "net/network_client.h"
 #include "render/geometry_batch.h"
 #include "render/kit/text_overlay.h"
@@ -243,6 +244,18 @@ struct GameClient {
 
     // Flight control and autopilot.
     AutopilotState autopilot;
+    // Controls that were on when a transition masked the controls; each stays off until it has
+    // left the control word once.
+    uint16_t heldControlMask = 0;
+    uint8_t controlTransition = 0;       // a transit start or a closing modal masks the controls
+    uint8_t serverNavigationActive = 0;  // a server-side navigation this client started
+    std::vector<SensorContact> localContacts;  // the sensors' list while the client runs the zone
+    // The zone transfer a transit starts: stage (0 none, 1-7), stage timer, kind (0 through the
+    // selected gate, 1 to a local zone) and target local zone (-1 none).
+    int32_t zoneTransitionState = 0;
+    float zoneTransitionTimer = 0.0f;
+    uint8_t zoneTransitionKind = 0;
+    int32_t zoneTransitionTarget = -1;
 
     // Container panel, charts and the update check.
     uint8_t zoneChartOpen = 0;

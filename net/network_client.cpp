@@ -389,6 +389,11 @@ std::vector<EntityRemoval> NetworkClient::takeDestroyedObjects() {
     return takeAll(impl_->destroyedObjects);
 }
 
+bool NetworkClient::sendNavigationCommand(uint32_t, uint8_t, uint8_t, float, float) {
+    // Nothing leaves the client until the request senders exist.
+    return false;
+}
+
 float NetworkClient::takeValueAward() {
     return std::exchange(impl_->valueAwardSum, 0.0f);
 }

@@ -139,6 +139,11 @@ public:
     // The request id of the last zone action sent, 0 before any.
     uint32_t lastZoneActionId() const;
 
+    // Senders. NavigationCommand: a target id, a command (1 cancels the server-side navigation),
+    // an option and two values; true only when sent. Filled in with the request senders.
+    bool sendNavigationCommand(uint32_t targetId, uint8_t command, uint8_t option, float valueA,
+                               float valueB);
+
     // Queue takers: each returns the whole queue, oldest first, and leaves it empty.
     std::vector<EntityEventMessage> takeEntityEvents();
     std::vector<BurstAwardMessage> takeBurstAwards();

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "rules/ship_performance.h"
 #include "sim/zone_bounds.h"
 
 namespace halcyra {
 
 struct GameClient;
+struct WorldObstacle;
 
 // One frame's flight control word. The flight-input message carries values below 0x20000.
 using FlightControlBits = uint32_t;
@@ -120,9 +122,44 @@ bool isHeadingClear(const RouteProbe& probe, float heading, float lookAhead);
 bool steerAroundObstacles(AvoidanceState& state, AutopilotSteering& steering, float speed, float dt,
                           float lookAhead, const RouteProbe& probe);
 
+// What keeping a circle to one side is worth when an orbit picks its direction: the side the
+// ship already faces and moves toward, the target's own heading, and a clear route.
+struct OrbitScoreInputs {
+    float bearing = 0;  // from the own ship to the target
+    float ownHeading = 0;
+    WorldPoint ownVelocity;
+    WorldPoint targetVelocity;
+    float targetHeading = 0;  // the own heading when the target is not found
+    const RouteProbe* probe = nullptr;
+    float lookAhead = 0;
+};
+float scoreOrbitDirection(const OrbitScoreInputs& inputs, int direction);
+
+// The own ship's performance as the frame flies it.
+ShipPerformance ownShipPerformance(const GameClient* client);
+
+// The autopilot's word for this frame. It computes once per simulation clock; a second call at
+// the same clock returns the same word and changes nothing.
+FlightControlBits computeFlightControls(GameClient* client);
+
 // Clears the approach, follow, orbit and course targets and their markers.
 void clearAutopilot(GameClient* client);
-// Stops the autopilot; posts "ALL STOP" when asked.
+// Stops the autopilot and any server-side navigation; posts "ALL STOP" when asked.
 void allStop(GameClient* client, bool notify);
+
+// Approach (range 0: the default engagement range), follow or orbit a contact; nothing when the
+// contact is gone or the server is flying the ship.
+void startAutopilotCommand(GameClient* client, NavMode mode, ContactRef contact, float range);
+
+// Cruise on a heading at the cruise throttle (or, when asked and that is 0, the last one used).
+// Returns the zone instance the course holds in; 0 when navigation is not possible now.
+uint32_t setManualHeading(GameClient* client, float heading, float, bool reuseLastThrottle);
+
+// The active, placed rock or asteroid with that id; none in an escort convoy zone.
+const WorldObstacle* findActiveWorldObject(const GameClient* client, int32_t id);
+
+// Starts a zone transit: the ship stops, the controls are masked and the transfer's first stage
+// runs. `kind` 0 goes through the selected gate, 1 to the local zone `value`.
+void beginTransit(GameClient* client, uint8_t kind, int32_t value);
 
 }  // namespace halcyra

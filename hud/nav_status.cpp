@@ -1,0 +1,9 @@
+#include "hud/nav_status.h"
+
+namespace halcyra {
+
+std::string formatNavStatusLine(const GameClient*) {
+    return {};
+}
+
+}  // namespace halcyra
