@@ -321,6 +321,10 @@ uint32_t NetworkClient::lastZoneActionId() const {
     return impl_->zoneActionCounter;
 }
 
+bool NetworkClient::sendNavigationCommand(uint32_t, uint8_t, uint8_t, float, float) {
+    return false;
+}
+
 std::vector<EntityEventMessage> NetworkClient::takeEntityEvents() {
     return takeAll(impl_->entityEvents);
 }

@@ -139,6 +139,11 @@ public:
     // The request id of the last zone action sent, 0 before any.
     uint32_t lastZoneActionId() const;
 
+    // Senders. A sender of the accepted kind returns whether the message was taken for sending.
+    // Until the connection exists this one sends nothing and returns false.
+    bool sendNavigationCommand(uint32_t targetId, uint8_t command, uint8_t option, float valueA,
+                               float valueB);
+
     // Queue takers: each returns the whole queue, oldest first, and leaves it empty.
     std::vector<EntityEventMessage> takeEntityEvents();
     std::vector<BurstAwardMessage> takeBurstAwards();
