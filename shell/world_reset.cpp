@@ -138,12 +138,18 @@ float layerZoneIntensity(int index) {
 void generateLayerZones(GameClient* client) {
     client->currentZoneKind = 0;
     client->zones.reserve(kLocalZoneCount);
+    WorldPoint start;
     for (int i = 0; i < kLocalZoneCount; ++i) {
         generateZone(client, layerZoneIntensity(i), -1);
+        // Each generation puts the own ship at its zone's start; the ship must stay at zone 0's,
+        // not at a point of the last zone that may lie in zone 0's rock.
+        if (i == 0) start = {client->entities[0].x, client->entities[0].y};
         ZoneRecord record;
         client->zones.push_back(std::move(resetZoneRecord(client, record)));
     }
     activateLocalZone(client, 0);
+    client->entities[0].x = start.x;
+    client->entities[0].y = start.y;
 }
 
 }  // namespace
