@@ -22,8 +22,8 @@ struct DebrisFleck {
     float v = 0;
     float depth = 0;  // 0.34..1.22
     float phase = 0;
-    float size = 0;          // 1.8..6.8
-    float spin = 0;          // rad/s, -0.09..0.09
+    float size = 0;            // 1.8..6.8
+    float spin = 0;            // rad/s, -0.09..0.09
     uint8_t paletteIndex = 0;  // 0..3
 };
 

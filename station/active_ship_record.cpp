@@ -59,8 +59,8 @@ ShipRecord& buildActiveShipRecord(const GameClient* client, ShipRecord& record) 
     record.weaponMode = static_cast<uint8_t>(own.powerUpKind);
     record.weaponModeTime = std::clamp(own.powerUpTime, 0.0f, kWeaponUpgradeSecondsLimit);
     record.kills = std::max(client->killCount, 0);
-    record.resources =
-        cappedResourceAmounts(std::span<const int32_t, 4>(client->resourceAmounts), record.hullClass);
+    record.resources = cappedResourceAmounts(std::span<const int32_t, 4>(client->resourceAmounts),
+                                             record.hullClass);
     // The ten level bytes stay 0: the client's level values are its own.
     record.seekerShotCount =
         static_cast<uint16_t>(std::clamp(client->seekerShotCounter, 0, kSeekerShotLimit));

@@ -250,8 +250,9 @@ TEST(StartLocalWorld, AZoneWithoutASafePointFailsStartUpWithItsReason) {
     EXPECT_FALSE(startLocalWorld(&client, [](GameClient*) {
         throw std::runtime_error("generated zone has no safe open point");
     }));
-    EXPECT_EQ(client.startupError,
-              "Unable to generate the local world.\n\nError: generated zone has no safe open point");
+    EXPECT_EQ(
+        client.startupError,
+        "Unable to generate the local world.\n\nError: generated zone has no safe open point");
 
     GameClient fine;
     EXPECT_TRUE(startLocalWorld(&fine, [](GameClient*) {}));
