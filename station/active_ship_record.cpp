@@ -47,7 +47,9 @@ uint64_t foldItem(uint64_t h, const ItemRecord& item) {
 }  // namespace
 
 ShipRecord& buildActiveShipRecord(const GameClient* client, ShipRecord& record) {
-    record = ShipRecord();
+    // The defaults roll the stock systems; a copy of them is far cheaper than a fresh record.
+    static const ShipRecord kDefaultRecord;
+    record = kDefaultRecord;
     const ZoneEntity& own = client->entities[0];
 
     record.locationIndex = static_cast<uint32_t>(client->currentZoneKind);
