@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "client/active_ship_state.h"
+#include "client/module_slot.h"
+#include "client/pilot_knowledge.h"
+#include "client/space_dust.h"
 #include "client/text_field.h"
 #include "hud/contact_list.h"
 #include "net/network_client.h"
@@ -24,6 +28,10 @@
 #include "render/kit/text_overlay.h"
 #include "render/sprite_pipeline.h"
 #include "render/texture_catalog.h"
+#include "rules/item_kinds.h"
+#include "rules/item_record.h"
+#include "rules/item_rolls.h"
+#include "rules/ship_record.h"
 #include "shell/audio_engine.h"
 #include "shell/companion_display.h"
 #include "shell/frame_stats.h"
@@ -89,6 +97,8 @@ struct GameClient {
     // World.
     std::array<ZoneEntity, kZoneEntitySlots> entities{};
     std::array<WorldPoint, kZoneBackdropPoints> backdropPoints{};
+    std::array<DustMote, kDustMoteCount> stars{};
+    std::array<DebrisFleck, kDebrisFleckCount> dustMotes{};
     std::vector<LocalPickup> localPickups;
     std::vector<WorldObstacle> obstacles;
     std::vector<ZoneGate> gates;
@@ -108,7 +118,21 @@ struct GameClient {
     WorldPoint liveViewCentre;        // where the companion's live view looks while it is drawn
 
     // Own ship and its interface state.
+    int32_t killCount = 0;
+    std::array<int32_t, 4> resourceAmounts{};  // thousandths of a unit, ALLOY first
+    int32_t seekerShotCounter = 0;             // gun shots since the last automatic seeker
+    float overchargeTimer = 0.0f;
+    float phaseCloakLevel = 0.0f;  // 1 when engaged, drained by the simulation
+    float phaseCloakDrainTimer = 0.0f;
+    ShipMaxima shipMaxima;
+    float speedFactor = 1.0f;
+    float speedBonus = 0.0f;
     float cameraZoom = 0.36f;
+    std::vector<ItemRecord> cargoEntries;  // the active ship's hold, in list order
+    std::array<ModuleSlot, kModuleSlotCount> moduleSlots{};
+    std::array<float, kModuleSlotCount> slotCooldowns{};
+    std::array<float, kItemKindCount> kindCooldowns{};
+    std::array<float, kModuleSlotCount> slotOvershoot{};
     ModuleHotkeyTable moduleHotkeys;
     uint8_t pilotGuideOpen = 0;
     uint8_t pilotGuideFlightTab = 1;
@@ -125,11 +149,16 @@ struct GameClient {
     float shipyardActionTimer = 0.0f;
     uint8_t pendingShipyardAction = 255;
     uint8_t pendingShipyardItemKind = 255;
+    PilotKnowledge pilotKnowledge;
+
+    // The pilot's stored assets as the server last sent them.
+    PilotStorage pilotStorage;
 
     // Vault and station state.
     uint64_t vaultViewHash = 0;
     uint8_t pilotStorageReceived = 0;
     int32_t selectedVaultEntry = 0;
+    int32_t itemMenuState = -1;  // the item action menu: -1 closed, else the kind of entry
     WorldPoint nexusDockPoint{620.0f, -340.0f};  // the live zone's station
     uint8_t docked = 0;
     uint8_t inAlienWreckageField = 0;
@@ -188,6 +217,7 @@ struct GameClient {
     uint8_t hangarStoreRetry = 0;
     uint8_t exitAfterHangarStore = 0;
     uint8_t signOutAfterHangarStore = 0;
+    std::array<uint8_t, 4> designDigits{};  // 0-2 each
     uint8_t activeShipClass = 0;
     uint8_t resizePending = 0;
     int32_t lastSwapChainError = 0;
@@ -232,6 +262,10 @@ struct GameClient {
     uint64_t saleValue = 0;
     std::string saleTitle;
     uint8_t saleShipHasCargo = 0;
+    // The active ship's system bays (the stock systems of the first hull until the server's ship
+    // arrives) and its power settings.
+    std::array<ItemRecord, kSystemBayCount> shipSystems = makeStockShipSystems(1);
+    PowerPrioritySettings powerPriority;
     uint8_t gameMenuFlag = 0;
     int32_t knowledgeTab = 0;
     int32_t gameMenuPressed = -1;
@@ -241,6 +275,11 @@ struct GameClient {
     float spectatorScale = 0.09f;  // pixels per world unit of the fixed overview
     WorldPoint spectatorCentre;
     uint8_t undockRequested = 0;
+    // The ammunition the workshop keeps aboard, and which of the two it produces (1 missiles,
+    // 2 slugs).
+    uint16_t missileReserve = 600;
+    uint16_t slugReserve = 1000;
+    uint8_t ammunitionFlags = 0;
 
     // Flight control and autopilot.
     AutopilotState autopilot;

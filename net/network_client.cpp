@@ -321,6 +321,11 @@ uint32_t NetworkClient::lastZoneActionId() const {
     return impl_->zoneActionCounter;
 }
 
+bool NetworkClient::sendNavigationCommand(uint32_t, uint8_t, uint8_t, float, float) {
+    // Nothing leaves the client until the request senders exist.
+    return false;
+}
+
 std::vector<EntityEventMessage> NetworkClient::takeEntityEvents() {
     return takeAll(impl_->entityEvents);
 }
@@ -387,11 +392,6 @@ std::vector<ShipRecordUpdateMessage> NetworkClient::takeShipRecordUpdates() {
 
 std::vector<EntityRemoval> NetworkClient::takeDestroyedObjects() {
     return takeAll(impl_->destroyedObjects);
-}
-
-bool NetworkClient::sendNavigationCommand(uint32_t, uint8_t, uint8_t, float, float) {
-    // Nothing leaves the client until the request senders exist.
-    return false;
 }
 
 float NetworkClient::takeValueAward() {

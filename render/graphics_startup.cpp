@@ -11,6 +11,7 @@
 #include "render/sprite_pipeline.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
+#include "shell/world_reset.h"
 
 namespace halcyra {
 namespace {
@@ -111,6 +112,8 @@ bool initGraphics(GameClient* client, platform::Window* window, bool startup) {
         return setGraphicsError(client, "Unable to initialize the Pango UI text overlay.",
                                 0x80004005u);
     }
+    // The zone generator's one exception ends start-up here, as a start-up error box.
+    if (!startLocalWorld(client)) return false;
     if (startup) loadSettings(client);
     return true;
 }

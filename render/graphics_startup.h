@@ -11,8 +11,9 @@ namespace halcyra {
 
 struct GameClient;
 
-// Creates the device for the main window and builds the render target; with `startup` also loads
-// the settings and the device passkey. False on failure, with the reason in startupError.
+// Creates the device for the main window, builds the render target and the local world; with
+// `startup` also loads the settings and the device passkey. False on failure (a zone that cannot
+// be generated included), with the reason in startupError.
 bool initGraphics(GameClient* client, platform::Window* window, bool startup);
 
 // The device for the client's window (hardware first, then the software rasteriser).

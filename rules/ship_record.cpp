@@ -377,14 +377,14 @@ uint64_t saleCandidateHash(const PilotStorage& storage, int32_t index, const Ite
     return h == 0 ? 1 : h;
 }
 
-uint64_t cargoHash(const ShipRecord& ship) {
+uint64_t ShipRecord::cargoHash() const {
     uint64_t h = kProgramFnvOffsetBasis;
-    const uint8_t count = ship.cargoCount;
+    const uint8_t count = cargoCount;
     h = fnv1aAppend(h, std::span<const uint8_t>(&count, 1));
     const int used = count < kCargoStackLimit ? count : kCargoStackLimit;
     for (int i = 0; i < used; ++i)
-        h = fnv1aAppend(h, encodeItemRecord(ship.cargo[static_cast<size_t>(i)]));
-    for (uint32_t r : ship.resources)
+        h = fnv1aAppend(h, encodeItemRecord(cargo[static_cast<size_t>(i)]));
+    for (uint32_t r : resources)
         h = fnv1aAppendU32(h, r);
     return h == 0 ? 1 : h;
 }

@@ -78,6 +78,10 @@ struct ShipRecord {
     // The caller guarantees index < cargoCount.
     void removeCargoStack(int index);
 
+    // Fingerprint of the cargo: count, used stacks and the four resource amounts; never 0. The
+    // server computes the same value to tell whether a request still matches the hold.
+    uint64_t cargoHash() const;
+
     // Cargo and mass (cargo rules).
     int systemBaysCapacityUse() const;
     int freeCargoCapacity() const;
@@ -138,8 +142,9 @@ bool isValidShipName(const std::array<char, kShipNameBytes>& name);
 // else the hangar bay `index`; 0 for a bay out of range or empty, never 0 otherwise.
 uint64_t saleCandidateHash(const PilotStorage& storage, int32_t index, const ItemRecord* item);
 
-// Fingerprint of a ship's cargo: count, used stacks and the four resource amounts; never 0.
-// The server computes the same value to tell whether a request still matches the hold.
-uint64_t cargoHash(const ShipRecord& ship);
+// The same fingerprint for callers that hold the record by reference.
+inline uint64_t cargoHash(const ShipRecord& ship) {
+    return ship.cargoHash();
+}
 
 }  // namespace halcyra

@@ -1,8 +1,14 @@
 #pragma once
-// station/: the docked services screens and the active ship they manage.
-// May include: client/, the other game folders and the shell's services, the lower libraries.
+// station/: the docked services screens and the active ship they work on: the ship record built
+// from the live state, ship systems, fitting, hangar and shipyard actions, shops and the market.
+// May include: the lower libraries and the other game folders (not the shell's top).
 //
-// The active ship as one packed record, built from the live client state.
+// The active ship as one packed record. The client keeps the ship spread over its live state
+// (the own ship's zone entity, the module slots, the cargo list, the system bays, counters and
+// timers); every rule, screen and request that needs the whole ship builds the record here, so
+// this is the one place that decides which live value lands in which record field.
+
+#include <cstdint>
 
 #include "rules/ship_record.h"
 
@@ -10,8 +16,22 @@ namespace halcyra {
 
 struct GameClient;
 
-// Fills `out` with the active ship. Filled in with the active ship's state; until then the stock
-// record of the active hull class.
-void buildActiveShipRecord(const GameClient* client, ShipRecord& out);
+// Fills `record` from the live state and returns it. Allocates nothing: the HUD and the docked
+// screens call it many times a frame. Out-of-range live values are clamped to what a record may
+// hold; cargo past the 50th cell is left out.
+ShipRecord& buildActiveShipRecord(const GameClient* client, ShipRecord& record);
+
+// Fingerprint of the active ship's hull, id, system bays and fitted slots (cargo, resources,
+// timers and power settings do not enter). The slot chooser keeps it while open and closes when
+// it changes. 0 is a value like any other.
+uint64_t activeShipLoadoutHash(const GameClient* client);
+
+// True while the cargo panel is up with neither its filter drop-down nor the item action menu
+// open: a right-click there belongs to the cargo panel.
+bool isCargoPanelIdle(const GameClient* client);
+
+// The quality byte of the first live module slot (in slot order) holding a present item of
+// `kind`; 0 when none does.
+int fittedModuleLevel(const GameClient* client, uint8_t kind);
 
 }  // namespace halcyra

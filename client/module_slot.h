@@ -1,0 +1,23 @@
+#pragma once
+// The active ship's fitted modules as the client holds them: one cell per slot, the fitted item's
+// bytes unpacked, so the simulation and the HUD read a slot without decoding a record.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace halcyra {
+
+inline constexpr size_t kModuleSlotCount = 22;
+
+struct ModuleSlot {
+    uint8_t kind = 0;
+    uint8_t quality = 0;
+    uint8_t size = 0;
+    uint8_t present = 0;  // an empty slot may still hold a stale kind: only this byte counts
+    uint16_t reactorLoad = 0;
+    std::array<uint8_t, 8> params{};
+    uint8_t flags = 0;
+};
+
+}  // namespace halcyra

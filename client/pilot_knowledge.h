@@ -1,0 +1,22 @@
+#pragma once
+// What the pilot has learned: ship blueprints and the frequency tunings that open the layers.
+// The server restates it whole with the pilot's stored assets.
+
+#include <array>
+#include <cstdint>
+
+#include "net/pilot_messages.h"
+#include "rules/fitting_rules.h"
+
+namespace halcyra {
+
+// The carrier code of the home layer, whose tuning every pilot starts with.
+inline constexpr uint32_t kHomeLayerCarrier = 11840;
+
+struct PilotKnowledge {
+    uint16_t count = 1;
+    // Type 2 (a tuning) of the home layer, learned and visited: a new pilot can fly there.
+    std::array<KnowledgeEntry, kMaxPilotKnowledge> entries{{{2, kHomeLayerCarrier, 3}}};
+};
+
+}  // namespace halcyra
