@@ -14,7 +14,7 @@
 #include "sim/ship_contact.h"
 #include "sim/ship_destruction.h"
 #include "sim/weapon_fire.h"
-#include "station/module_level.h"
+#include "station/active_ship_record.h"
 
 namespace halcyra {
 
