@@ -122,7 +122,6 @@ struct GameClient {
     uint8_t onlineMode = 0;
     uint8_t frontEndTransition = 0;
     uint8_t serverDisconnectScreen = 0;
-    uint8_t escortMission = 0;        // flying an escort mission
     uint64_t pendingShipRecordAck = 0;  // a restored ship record awaits the server's word
     uint8_t layerTransferActive = 0;
     int32_t routeCalibration = -1;  // the running route calibration, -1 none
@@ -141,7 +140,7 @@ struct GameClient {
     // The own ship's systems and controls in flight.
     float shieldRepairLevel = 0.0f;
     float hullRepairLevel = 0.0f;
-    uint8_t gunsFiring = 0;      // latched while any gun cycles
+    uint8_t gunsFiring = 0;  // latched while any gun cycles
     uint8_t firedThisFrame = 0;
     std::array<ContactRef, 22> weaponTargets{};
     float setThrottle = 0.0f;    // 0-1
@@ -207,7 +206,10 @@ struct GameClient {
     uint64_t vaultViewHash = 0;
     uint8_t pilotStorageReceived = 0;
     int32_t selectedVaultEntry = 0;
-    int32_t itemMenuState = -1;  // the item action menu: -1 closed, else the kind of entry
+    int32_t itemMenuState = -1;   // the item action menu: -1 closed, else the kind of entry
+    float itemMenuDelay = 0.0f;   // the chosen entry blinks this long before it runs
+    int32_t itemMenuItem = -1;    // the item the menu was opened on
+    int32_t itemMenuAction = -1;  // the chosen entry
     WorldPoint nexusDockPoint{620.0f, -340.0f};  // the live zone's station
     uint8_t docked = 0;
     uint8_t inAlienWreckageField = 0;

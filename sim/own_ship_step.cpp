@@ -38,12 +38,14 @@ constexpr int kRecoveryKey = 'R';
 
 WorldPoint berthPoint(const GameClient* client) {
     if (const ZoneSite* site = dockableStructureInRange(client)) {
-        const float below = isDockedAtTrainingGrounds(client) ? kStationBerthOffset : kDepotBerthOffset;
+        const float below =
+            isDockedAtTrainingGrounds(client) ? kStationBerthOffset : kDepotBerthOffset;
         return {site->x, site->y + below};
     }
     if (isNearTradingOutpost(client))
         return {client->tradingOutpostPoint.x, client->tradingOutpostPoint.y + kStationBerthOffset};
-    const WorldPoint dock = isDockedAtForge(client) ? client->forgeDockPoint : client->nexusDockPoint;
+    const WorldPoint dock =
+        isDockedAtForge(client) ? client->forgeDockPoint : client->nexusDockPoint;
     return {dock.x, dock.y + kStationBerthOffset};
 }
 
@@ -82,14 +84,6 @@ float targetedWeaponReserve(const GameClient* client, float floor) {
     return reserve;
 }
 
-uint32_t performanceFlags(const GameClient* client) {
-    const bool clearForShields = !client->onlineMode || !client->shieldsAwaitingClearance;
-    return static_cast<uint32_t>(client->escortMission ? 1 : 0) |
-           static_cast<uint32_t>(client->phaseCloakLevel > 0 ? 1 : 0) << 8 |
-           static_cast<uint32_t>(client->shieldsArmed ? 1 : 0) << 16 |
-           static_cast<uint32_t>(clearForShields ? 1 : 0) << 24;
-}
-
 void flyOwnShip(GameClient* client, float dt, FlightControlBits controls) {
     ZoneEntity& own = client->entities[0];
     ShipRecord record;
@@ -103,9 +97,7 @@ void flyOwnShip(GameClient* client, float dt, FlightControlBits controls) {
     own.shields = record.shields;
     own.capacitor = record.capacitor;
 
-    ShipRecord fresh;
-    ShipPerformance perf = computeShipPerformance(buildActiveShipRecord(client, fresh),
-                                                  performanceFlags(client));
+    ShipPerformance perf = ownShipPerformance(client);
     weaponReserve(perf) = targetedWeaponReserve(client, weaponReserve(perf));
     perf.capacitorRecharge -= miningLaserDrainRate(client);
 
@@ -161,7 +153,7 @@ void flyOwnShip(GameClient* client, float dt, FlightControlBits controls) {
 void awaitRecovery(GameClient* client) {
     ZoneEntity& own = client->entities[0];
     own.thrust = own.reverse = own.boost = 0;
-    if (client->escortMission || client->recoveryRequested) return;
+    if (client->escortMode || client->recoveryRequested) return;
     if (!isKeyHeld(client, kRecoveryKey)) return;
     resetWorldTuning(client, true);
     own.powerUpKind = 0;

@@ -51,7 +51,8 @@ bool isOwnShip(const GameClient* client, const ZoneEntity& e) {
 
 // Shields up: a bubble; shields down: the hull itself.
 CollisionShape movingShape(const GameClient* client, const ZoneEntity& e) {
-    if (isOwnShip(client, e)) return ownShipCollisionShape(client->activeShipClass, e.angle, e.shields);
+    if (isOwnShip(client, e))
+        return ownShipCollisionShape(client->activeShipClass, e.angle, e.shields);
     return entityHullPolygon(entityShapeDescriptor(e));
 }
 
@@ -74,17 +75,19 @@ void rechargeShip(GameClient* client, ZoneEntity& e, float dt) {
     }
     const ShipMaxima& maxima = client->shipMaxima;
     if (!(client->phaseCloakLevel > 0))
-        e.capacitor = std::min(maxima.maxCapacitor,
-                               e.capacitor + kOwnCapacitorRecharge * ownCapacitorRechargeFactor(client) * dt);
+        e.capacitor =
+            std::min(maxima.maxCapacitor,
+                     e.capacitor + kOwnCapacitorRecharge * ownCapacitorRechargeFactor(client) * dt);
     if (e.hitTimer <= 0) {
-        const float base = client->escortMission
-                               ? kEscortShieldRecharge
-                               : kOwnShieldRecharge + kShieldRechargePerRepairLevel * client->shieldRepairLevel;
+        const float base = client->escortMode ? kEscortShieldRecharge
+                                              : kOwnShieldRecharge + kShieldRechargePerRepairLevel *
+                                                                         client->shieldRepairLevel;
         const float rate = base * (1.0f + sumAugmentBonuses(client).shieldRecharge);
         e.shields = std::min(maxima.maxShields, e.shields + rate * dt);
     }
     if (client->hullRepairLevel > 0)
-        e.hull = std::min(maxima.maxHull, e.hull + client->hullRepairLevel * kHullRepairPerLevel * dt);
+        e.hull =
+            std::min(maxima.maxHull, e.hull + client->hullRepairLevel * kHullRepairPerLevel * dt);
 }
 
 // At most one collision test per 8 Rz, bounded as the flight model bounds its sub-steps so that
@@ -139,7 +142,8 @@ CollisionShape contactShape(const GameClient* client, const ZoneEntity& e) {
     if (e.shields > 0 && !isStructure(e) && !e.shapeFlagB)
         return makeCircleShape(entityHullRadius(entityShapeDescriptor(e)));
     if (isRealHullClass(e.hullClass))
-        return classCollisionShape(e.hullClass, e.angle, entityHullRadius(entityShapeDescriptor(e)));
+        return classCollisionShape(e.hullClass, e.angle,
+                                   entityHullRadius(entityShapeDescriptor(e)));
     return entityHullPolygon(entityShapeDescriptor(e));
 }
 
@@ -165,8 +169,8 @@ void takeContactDamage(GameClient* client, ZoneEntity& e) {
     } else {
         e.hull -= dmg;
     }
-    const float hold = isOwnShip(client, e) && client->escortMission ? kEscortContactHitTimer
-                                                                     : kContactHitTimer;
+    const float hold =
+        isOwnShip(client, e) && client->escortMode ? kEscortContactHitTimer : kContactHitTimer;
     e.hitTimer = std::max(e.hitTimer, hold);
 }
 

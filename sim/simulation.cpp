@@ -27,6 +27,7 @@
 #include "sim/world_fields.h"
 #include "sim/world_hazards.h"
 #include "sim/zone_travel.h"
+#include "station/item_menu_actions.h"
 
 namespace halcyra {
 
@@ -76,9 +77,15 @@ void countDownTimers(GameClient* client, float dt) {
     clampDown(client->zoneEventTimer, dt);
     clampDown(client->inputHoldTimer, dt);
     clampDown(client->fittingBusyTimer, dt);
+    if (client->itemMenuDelay > 0) {
+        clampDown(client->itemMenuDelay, dt);
+        if (client->itemMenuDelay == 0 && client->itemMenuItem >= 0 && client->itemMenuAction >= 0)
+            runItemMenuAction(client);
+    }
     if (client->shipyardActionTimer > 0) {
         clampDown(client->shipyardActionTimer, dt);
-        if (client->shipyardActionTimer == 0 && client->pendingShipyardAction != kNoShipyardRequest) {
+        if (client->shipyardActionTimer == 0 &&
+            client->pendingShipyardAction != kNoShipyardRequest) {
             client->pendingShipyardAction = kNoShipyardRequest;
             client->pendingShipyardItemKind = kNoShipyardRequest;
             postNotice(client, "SHIPYARD RESPONSE TIMED OUT  TRY AGAIN", 3);
@@ -95,7 +102,8 @@ bool isShipBeingStored(const GameClient* client) {
 // the field behind the ship and the frame ends there.
 bool touchUnknownPortal(GameClient* client) {
     const ZoneEntity& own = client->entities[0];
-    if (client->escortMission || !own.alive || client->docked || !client->unknownPortalFlag) return false;
+    if (client->escortMode || !own.alive || client->docked || !client->unknownPortalFlag)
+        return false;
     if (client->gateCooldown > 0) return false;
     const WorldPoint d = wrappedDelta(WorldPoint{own.x, own.y}, client->unknownPortalPoint);
     if (!(d.x * d.x + d.y * d.y < kPortalReachSquared)) return false;
@@ -211,7 +219,7 @@ void stepWorld(GameClient* client, float dt, FlightControlBits controls) {
     if (touchUnknownPortal(client)) return;
     releaseGateContacts(client);
     transitStep(client);
-    if (client->escortMission) moveEscortDockPoint(client);
+    if (client->escortMode) moveEscortDockPoint(client);
     stepOwnShip(client, dt, controls);
     for (ZoneEntity& e : client->entities)
         clampDown(e.shieldFlash, dt);

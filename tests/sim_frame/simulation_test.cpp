@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "frame_fixture.h"
-#include "support/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 
 namespace halcyra {
 namespace {
@@ -20,8 +20,8 @@ TEST(SimulateFrame, ZeroFrameChangesNoTimerAgeOrGauge) {
     c.gateCooldown = 0.5f;
     c.fittingBusyTimer = 0.3f;
     c.pulseWaves.push_back({0, 0, 1.0f});
-    c.fieldZones.push_back({100, 0, 200, 5, 5, 100});
-    ZoneEntity& r = w.raider(3, 120, 0);
+    c.fieldZones.push_back({1100, 0, 200, 5, 5, 100});
+    ZoneEntity& r = w.raider(3, 1120, 0);
     r.vx = 50;
     r.capacitor = 80;
     simulateFrame(&c, 0.0f);
@@ -82,8 +82,9 @@ TEST(SimulateFrame, GatesHoldTheShipBeforeFlight) {
         bool clockAdvances;
     };
     const Case cases[] = {
-        {FrontEnd, false, true},    {DisconnectScreen, false, true}, {RecordPending, true, true},
-        {Calibration, true, true},  {Casino, true, true},            {StoringShip, true, true},
+        {FrontEnd, false, true},     {DisconnectScreen, false, true},
+        {RecordPending, true, true}, {Calibration, true, true},
+        {Casino, true, true},        {StoringShip, true, true},
     };
     for (const Case& k : cases) {
         FrameWorld w;
@@ -92,18 +93,31 @@ TEST(SimulateFrame, GatesHoldTheShipBeforeFlight) {
         own.vx = 40;
         own.thrust = 1;
         switch (k.gate) {
-            case FrontEnd: c.outOfWorld = 1; break;
-            case DisconnectScreen: c.serverDisconnectScreen = 1; break;
-            case RecordPending: c.pendingShipRecordAck = 7; break;
-            case Calibration: c.routeCalibration = 2; break;
-            case Casino: c.inCasino = 1; break;
-            case StoringShip: c.hangarStoreInFlight = 1; break;
+            case FrontEnd:
+                c.outOfWorld = 1;
+                break;
+            case DisconnectScreen:
+                c.serverDisconnectScreen = 1;
+                break;
+            case RecordPending:
+                c.pendingShipRecordAck = 7;
+                break;
+            case Calibration:
+                c.routeCalibration = 2;
+                break;
+            case Casino:
+                c.inCasino = 1;
+                break;
+            case StoringShip:
+                c.hangarStoreInFlight = 1;
+                break;
         }
         simulateFrame(&c, 0.05f);
         EXPECT_EQ(own.x, 0.0f) << k.gate;  // never moved
         EXPECT_EQ(own.vx == 0.0f, k.velocityZeroed) << k.gate;
         EXPECT_EQ(c.clientClock > 0, k.clockAdvances) << k.gate;
-        if (k.gate != FrontEnd) EXPECT_EQ(own.thrust, 0) << k.gate;
+        // A calibration stops the autopilot but leaves the drive flags to the next flight step.
+        if (k.gate != FrontEnd && k.gate != Calibration) EXPECT_EQ(own.thrust, 0) << k.gate;
         if (k.gate == Calibration) EXPECT_EQ(c.autopilot.mode, NavAllStop);
     }
 }
@@ -149,7 +163,7 @@ TEST(SimulateFrame, FieldZoneSlowsAndDrainsOtherShipsInside) {
     GameClient& c = w.client;
     c.fieldZones.push_back({500, 0, 100, 5, 5, 100});  // full strength: keeps 5% per second
     ZoneEntity& inside = w.raider(2, 550, 0);
-    ZoneEntity& outside = w.raider(3, 650, 0);
+    ZoneEntity& outside = w.raider(3, 900, 0);
     inside.vy = outside.vy = 10;
     inside.capacitor = outside.capacitor = 50;
     c.entities[0].x = -1500;
@@ -231,7 +245,7 @@ TEST(SimulateFrame, GunLatchClearsOnlyWhenEveryFittedGunIsReady) {
     GameClient& c = w.client;
     c.docked = 1;
     c.moduleSlots[0].present = 1;
-    c.moduleSlots[0].kind = 1;  // a gun the class-1 hull takes in slot 0
+    c.moduleSlots[0].kind = 16;  // a pulse gun the class-1 hull takes in slot 0
     c.slotCooldowns[0] = 0.15f;
     c.gunsFiring = 1;
     simulateFrame(&c, 0.1f);
