@@ -41,6 +41,7 @@
 #include "sim/flight_controls.h"
 #include "sim/notices.h"
 #include "sim/pose_correction.h"
+#include "sim/world_fields.h"
 #include "sim/zone_entity.h"
 #include "sim/zone_objects.h"
 #include "sim/zone_record.h"
@@ -117,6 +118,53 @@ struct GameClient {
     uint8_t liveViewActive = 0;       // the companion's live view is being drawn
     WorldPoint liveViewCentre;        // where the companion's live view looks while it is drawn
 
+    // The frame's modes and gates.
+    uint8_t onlineMode = 0;
+    uint8_t frontEndTransition = 0;
+    uint8_t serverDisconnectScreen = 0;
+    uint64_t pendingShipRecordAck = 0;  // a restored ship record awaits the server's word
+    uint8_t layerTransferActive = 0;
+    int32_t routeCalibration = -1;  // the running route calibration, -1 none
+    float gateCooldown = 0.0f;
+    float nexusDockRadius = 190.0f;
+    WorldPoint forgeDockPoint{1.0e9f, 1.0e9f};  // none until a layout names a forge
+    float forgeDockRadius = 0.0f;
+    uint8_t tradingOutpostPresent = 0;
+    WorldPoint tradingOutpostPoint;
+    std::vector<PulseWave> pulseWaves;
+    std::vector<EmpPulseRing> empPulseRings;
+    std::vector<FieldZone> fieldZones;
+    double travelledX = 0.0;  // the space dust drifts by the distance flown
+    double travelledY = 0.0;
+
+    // The own ship's systems and controls in flight.
+    float shieldRepairLevel = 0.0f;
+    float hullRepairLevel = 0.0f;
+    uint8_t gunsFiring = 0;  // latched while any gun cycles
+    uint8_t firedThisFrame = 0;
+    std::array<ContactRef, 22> weaponTargets{};
+    float setThrottle = 0.0f;    // 0-1
+    float shownThrottle = 0.0f;  // the gauge follows the set throttle
+    uint8_t thrustHeld = 0;
+    uint8_t steerHeld = 0;
+    float inputHoldTimer = 0.0f;
+    uint8_t shieldsArmed = 1;
+    uint8_t shieldsAwaitingClearance = 0;
+    uint8_t recoveryRequested = 0;
+
+    // Frame timers.
+    float travelRequestCooldown = 0.0f;
+    float waypointFlashTimer = 0.0f;
+    float moduleBarTimer = 0.0f;
+    float zoneTransitionEffectTimer = 0.0f;
+    float muzzleFlashTimer = 0.0f;
+    float dockAnimationTimer = 0.0f;
+    float casinoDoorTimer = 0.0f;
+    float zoneEventTimer = 0.0f;
+    float fittingBusyTimer = 0.0f;
+    float linkTimer = 0.0f;
+    float screenFlashTimer = 0.0f;
+
     // Own ship and its interface state.
     int32_t killCount = 0;
     std::array<int32_t, 4> resourceAmounts{};  // thousandths of a unit, ALLOY first
@@ -158,7 +206,10 @@ struct GameClient {
     uint64_t vaultViewHash = 0;
     uint8_t pilotStorageReceived = 0;
     int32_t selectedVaultEntry = 0;
-    int32_t itemMenuState = -1;  // the item action menu: -1 closed, else the kind of entry
+    int32_t itemMenuState = -1;   // the item action menu: -1 closed, else the kind of entry
+    float itemMenuDelay = 0.0f;   // the chosen entry blinks this long before it runs
+    int32_t itemMenuItem = -1;    // the item the menu was opened on
+    int32_t itemMenuAction = -1;  // the chosen entry
     WorldPoint nexusDockPoint{620.0f, -340.0f};  // the live zone's station
     uint8_t docked = 0;
     uint8_t inAlienWreckageField = 0;

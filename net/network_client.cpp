@@ -317,6 +317,14 @@ const std::vector<RouletteBet>& NetworkClient::rouletteBets() const {
     return impl_->rouletteBets;
 }
 
+// The input history and the recovery request arrive with the connection and request work;
+// until then no input is kept and no request leaves.
+void NetworkClient::recordFlightInput(float, uint32_t, float) {}
+
+bool NetworkClient::sendRecoverPilot() {
+    return false;
+}
+
 uint32_t NetworkClient::lastZoneActionId() const {
     return impl_->zoneActionCounter;
 }

@@ -139,6 +139,12 @@ public:
     // The request id of the last zone action sent, 0 before any.
     uint32_t lastZoneActionId() const;
 
+    // The frame's controls (the flight model's control word) and heading target, kept for the
+    // replay of unacknowledged input.
+    void recordFlightInput(float dt, uint32_t controls, float headingTarget);
+    // Asks the server to recover the destroyed own ship; false when nothing was sent.
+    bool sendRecoverPilot();
+
     // Senders. NavigationCommand: a target id, a command (1 cancels the server-side navigation),
     // an option and two values; true only when sent. Filled in with the request senders.
     bool sendNavigationCommand(uint32_t targetId, uint8_t command, uint8_t option, float valueA,

@@ -187,6 +187,11 @@ void AudioEngine::setThrusterLoop(bool on) {
 }
 
 void stopThrust(GameClient* client) {
+    client->thrustHeld = 0;
+    client->steerHeld = 0;
+    client->inputHoldTimer = 0;
+    ZoneEntity& own = client->entities[0];
+    own.thrust = own.reverse = own.boost = 0;
     AudioEngine& audio = client->audio;
     if (audio.loopingSound != 0 && audio.sounds[SoundThruster].voice != nullptr)
         platform::stopVoice(audio.sounds[SoundThruster].voice);

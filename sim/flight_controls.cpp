@@ -350,12 +350,18 @@ float scoreOrbitDirection(const OrbitScoreInputs& in, int direction) {
     return score;
 }
 
+uint32_t ownShipPerformanceFlags(const GameClient* client) {
+    const bool clearForShields = !client->onlineMode || !client->shieldsAwaitingClearance;
+    return static_cast<uint32_t>(client->escortMode ? 1 : 0) |
+           static_cast<uint32_t>(client->phaseCloakLevel > 0 ? 1 : 0) << 8 |
+           static_cast<uint32_t>(client->shieldsArmed ? 1 : 0) << 16 |
+           static_cast<uint32_t>(clearForShields ? 1 : 0) << 24;
+}
+
 ShipPerformance ownShipPerformance(const GameClient* client) {
     ShipRecord record;
-    buildActiveShipRecord(client, record);
-    // Escort mission in the first byte; shields armed and clear of obstacles.
-    const uint32_t flags = (client->escortMode ? 1u : 0u) | 0x01010000u;
-    return computeShipPerformance(record, flags);
+    return computeShipPerformance(buildActiveShipRecord(client, record),
+                                  ownShipPerformanceFlags(client));
 }
 
 namespace {

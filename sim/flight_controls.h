@@ -135,6 +135,10 @@ struct OrbitScoreInputs {
 };
 float scoreOrbitDirection(const OrbitScoreInputs& inputs, int direction);
 
+// The flags the own ship's performance is built with: the escort mission, a running phase cloak
+// (no capacitor recharge), the shield switch and whether shields may be raised.
+uint32_t ownShipPerformanceFlags(const GameClient* client);
+
 // The own ship's performance as the frame flies it.
 ShipPerformance ownShipPerformance(const GameClient* client);
 
