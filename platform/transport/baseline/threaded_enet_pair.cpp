@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/transport/baseline/loopback_hosts.h"
+
 namespace halcyra::transport::baseline {
 namespace {
 
@@ -96,27 +98,12 @@ struct ThreadedEnetPair {
 };
 
 ThreadedEnetPair* openThreadedEnetPair() {
-    if (enet_initialize() != 0) return nullptr;
+    LoopbackHosts hosts;
+    if (!createLoopbackHosts(&hosts)) return nullptr;
     auto* pair = new ThreadedEnetPair;
-    ENetAddress address;
-    address.host = ENET_HOST_ANY;
-    enet_address_set_host_ip(&address, "127.0.0.1");
-    address.port = 0;
-    pair->server.host = enet_host_create(&address, 4, 2, 0, 0);
-    pair->client.host = enet_host_create(nullptr, 1, 2, 0, 0);
-    ENetAddress bound;
-    if (pair->server.host == nullptr || pair->client.host == nullptr ||
-        enet_socket_get_address(pair->server.host->socket, &bound) != 0) {
-        closeThreadedEnetPair(pair);
-        return nullptr;
-    }
-    pair->server.host->maximumPacketSize = 64u << 20;
-    pair->client.host->maximumPacketSize = 64u << 20;
-    pair->clientPeer = enet_host_connect(pair->client.host, &bound, 2, 0);
-    if (pair->clientPeer == nullptr) {
-        closeThreadedEnetPair(pair);
-        return nullptr;
-    }
+    pair->server.host = hosts.server;
+    pair->client.host = hosts.client;
+    pair->clientPeer = hosts.clientPeer;
     pair->server.thread = std::thread(serviceLoop, &pair->server);
     pair->client.thread = std::thread(serviceLoop, &pair->client);
     const auto giveUp = Clock::now() + kPatience;
