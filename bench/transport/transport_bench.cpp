@@ -1,20 +1,25 @@
 // Round trips and reliable throughput on loopback: the encrypted transport beside plain ENet.
-// The ENet pair services both hosts on the benchmark thread; the transport pays for its service
-// threads as the game does, so the ratio is the whole price of the transport, not only the cipher.
-// The "Beside" benchmarks run both in turn inside one iteration, so a busy machine slows both
-// alike: their counters are the figures to compare.
+// Plain ENet runs in two shapes. "enet" services both hosts on the benchmark thread, with no
+// thread hand-offs at all; "enet_same_shape" runs ENet in the transport's thread structure (a
+// service thread per host, the caller servicing the host it polls), so that ratio is the price of
+// the security layer and the transport's own work. The goals are stated on the same-shape ratio;
+// the single-thread one is kept beside it, unchanged, as the whole price including the threads.
+// The "Beside" benchmarks run all of them in turn inside one iteration, so a busy machine slows
+// them alike: their counters are the figures to compare.
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "platform/transport/baseline/context_switches.h"
 #include "platform/transport/baseline/openssl_aead.h"
 #include "platform/transport/baseline/raw_enet_pair.h"
+#include "platform/transport/baseline/threaded_enet_pair.h"
 #include "platform/transport/transport.h"
 
 namespace halcyra::transport {
@@ -196,72 +201,95 @@ struct Tally {
     }
 };
 
-// Runs the ENet and the transport step of one iteration, alternating which goes first.
-template <typename Raw, typename Transport>
-bool runBoth(int64_t iteration, Tally* raw, Tally* transport, Raw rawStep,
-             Transport transportStep) {
-    if (iteration % 2 == 0) return raw->add(rawStep) && transport->add(transportStep);
-    return transport->add(transportStep) && raw->add(rawStep);
+// Runs the steps of one iteration, rotating which goes first.
+template <typename... Steps>
+bool runInTurn(int64_t iteration, std::array<Tally*, sizeof...(Steps)> tallies, Steps... steps) {
+    std::array<std::function<bool()>, sizeof...(Steps)> runs = {steps...};
+    const size_t count = runs.size();
+    for (size_t i = 0; i < count; ++i) {
+        const size_t which = (static_cast<size_t>(iteration) + i) % count;
+        if (!tallies[which]->add(runs[which])) return false;
+    }
+    return true;
 }
 
-// vs_enet: transport throughput over ENet's (1 = as fast); switches per MiB for each.
-void BM_ReliableStreamBesideEnet(benchmark::State& state) {
+// Plain ENet in both shapes and the transport, connected and ready.
+struct ThreeWays {
     Pair pair;
-    baseline::RawEnetPair* raw = baseline::openRawEnetPair();
-    if (raw == nullptr || !pair.open()) {
+    baseline::RawEnetPair* raw = nullptr;
+    baseline::ThreadedEnetPair* threaded = nullptr;
+
+    bool open() {
+        raw = baseline::openRawEnetPair();
+        threaded = baseline::openThreadedEnetPair();
+        return raw != nullptr && threaded != nullptr && pair.open();
+    }
+    ~ThreeWays() {
+        baseline::closeThreadedEnetPair(threaded);
         baseline::closeRawEnetPair(raw);
+    }
+};
+
+// vs_enet, vs_enet_same_shape: transport throughput over ENet's (1 = as fast); switches per MiB.
+void BM_ReliableStreamBesideEnet(benchmark::State& state) {
+    ThreeWays ways;
+    if (!ways.open()) {
         state.SkipWithError("no loopback connection");
         return;
     }
     const size_t size = static_cast<size_t>(state.range(0));
     std::vector<uint8_t> payload(size, 0x5A);
     Tally enet;
+    Tally sameShape;
     Tally transport;
     int64_t iteration = 0;
     for (auto _ : state) {
-        if (!runBoth(
-                iteration++, &enet, &transport,
-                [&] { return baseline::rawStream(raw, size, kStreamMessages); },
-                [&] { return transportStream(&pair, payload); })) {
+        if (!runInTurn(
+                iteration++, {&enet, &sameShape, &transport},
+                [&] { return baseline::rawStream(ways.raw, size, kStreamMessages); },
+                [&] { return baseline::threadedStream(ways.threaded, size, kStreamMessages); },
+                [&] { return transportStream(&ways.pair, payload); })) {
             state.SkipWithError("stream stalled");
             break;
         }
     }
-    baseline::closeRawEnetPair(raw);
     const double mebibytes =
         static_cast<double>(iteration) * kStreamMessages * static_cast<double>(size) / (1 << 20);
     if (iteration == 0 || transport.seconds <= 0.0) return;
     state.counters["vs_enet"] = enet.seconds / transport.seconds;
+    state.counters["vs_enet_same_shape"] = sameShape.seconds / transport.seconds;
     state.counters["switches_per_MiB"] = static_cast<double>(transport.switches) / mebibytes;
     state.counters["enet_switches_per_MiB"] = static_cast<double>(enet.switches) / mebibytes;
+    state.counters["same_shape_switches_per_MiB"] =
+        static_cast<double>(sameShape.switches) / mebibytes;
 }
 
-// times_enet: a transport round trip's time over ENet's (1 = as fast).
+// times_enet, times_enet_same_shape: a transport round trip's time over ENet's (1 = as fast).
 void roundTripBesideEnet(benchmark::State& state, bool reliable) {
-    Pair pair;
-    baseline::RawEnetPair* raw = baseline::openRawEnetPair();
-    if (raw == nullptr || !pair.open()) {
-        baseline::closeRawEnetPair(raw);
+    ThreeWays ways;
+    if (!ways.open()) {
         state.SkipWithError("no loopback connection");
         return;
     }
     const size_t size = static_cast<size_t>(state.range(0));
     std::vector<uint8_t> payload(size, 0x5A);
     Tally enet;
+    Tally sameShape;
     Tally transport;
     int64_t iteration = 0;
     for (auto _ : state) {
-        if (!runBoth(
-                iteration++, &enet, &transport,
-                [&] { return baseline::rawRoundTrip(raw, size, reliable); },
-                [&] { return transportRoundTrip(&pair, payload, reliable); })) {
+        if (!runInTurn(
+                iteration++, {&enet, &sameShape, &transport},
+                [&] { return baseline::rawRoundTrip(ways.raw, size, reliable); },
+                [&] { return baseline::threadedRoundTrip(ways.threaded, size, reliable); },
+                [&] { return transportRoundTrip(&ways.pair, payload, reliable); })) {
             state.SkipWithError("echo lost");
             break;
         }
     }
-    baseline::closeRawEnetPair(raw);
-    if (iteration == 0 || enet.seconds <= 0.0) return;
+    if (iteration == 0 || enet.seconds <= 0.0 || sameShape.seconds <= 0.0) return;
     state.counters["times_enet"] = transport.seconds / enet.seconds;
+    state.counters["times_enet_same_shape"] = transport.seconds / sameShape.seconds;
     state.counters["switches_per_trip"] = static_cast<double>(transport.switches) / iteration;
 }
 
@@ -329,8 +357,8 @@ void BM_SealBesideOpenSsl(benchmark::State& state) {
     // Several frames per step, so that the clock's own cost stays small beside a short frame.
     constexpr int kFramesPerStep = 16;
     for (auto _ : state) {
-        const bool ok = runBoth(
-            iteration++, &sodium, &openssl,
+        const bool ok = runInTurn(
+            iteration++, {&sodium, &openssl},
             [&] {
                 bool sealed = true;
                 for (int frame = 0; frame < kFramesPerStep; ++frame) {

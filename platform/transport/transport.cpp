@@ -98,6 +98,9 @@ struct Connection {
     std::atomic<bool> sendable{false};
     int64_t nextReceivedNumber = 1;
     int64_t nextSentNumber = 1;
+    // The caller's last receive on the connection found messages; only the caller's calls touch
+    // it.
+    bool callerFoundMessages = false;
     Traffic traffic;
     Traffic windowStart;
     int64_t windowStartTime = 0;
@@ -979,15 +982,23 @@ int receiveMessagesOnConnection(Sockets* sockets, ConnectionHandle handle, Messa
     std::unique_lock<std::mutex> lock(sockets->mutex, std::defer_lock);
     if (connection->queued.load(std::memory_order_acquire) == 0) {
         // Whatever the socket holds is taken on this thread rather than handed to the service
-        // thread and back; with nothing there the call returns without the lock.
+        // thread and back; with nothing there the call returns without the lock. Messages come
+        // in runs, so right after a call that found some the socket is read at once, which saves
+        // asking it first (a system call, most of a small message's cost); that read never waits
+        // for the lock, since a service thread holding it is reading the socket already.
         Host* host = connection->host;
         if (host->enet == nullptr) return 0;
         host->callerPollingUntil.store(nowMicroseconds() + kCallerPollMicroseconds,
                                        std::memory_order_relaxed);
-        if (sockets->held.load(std::memory_order_relaxed) || !readable(host->enet->socket)) {
-            return 0;
+        const bool direct = connection->callerFoundMessages;
+        connection->callerFoundMessages = false;
+        if (sockets->held.load(std::memory_order_relaxed)) return 0;
+        if (direct) {
+            if (!lock.try_lock()) return 0;
+        } else {
+            if (!readable(host->enet->socket)) return 0;
+            lock.lock();
         }
-        lock.lock();
         drainPending(sockets);
         if (!sockets->held.load(std::memory_order_relaxed)) serviceHost(sockets, host);
         // Servicing may have ended the connection, but it never removes it.
@@ -1003,6 +1014,7 @@ int receiveMessagesOnConnection(Sockets* sockets, ConnectionHandle handle, Messa
     }
     connection->queued.store(static_cast<uint32_t>(connection->inbox.size()),
                              std::memory_order_relaxed);
+    connection->callerFoundMessages = true;
     return count;
 }
 

@@ -394,6 +394,24 @@ TEST_F(LoopbackTest, ReliableOrderHoldsWhileTheServiceThreadIsBusy) {
     EXPECT_EQ(next, kCount);
 }
 
+TEST_F(LoopbackTest, HeldInstanceTakesNothingOffTheWireEvenRightAfterAReceive) {
+    connectPair();
+    // A receive that found messages makes the next one read the socket at once: held, it must
+    // not, whichever way it would take the traffic.
+    ASSERT_EQ(send(client, clientConnection, "first", kSendReliable), kResultOk);
+    ASSERT_EQ(receive(server, serverConnection, 1).size(), 1u);
+    holdService(server, true);
+    ASSERT_EQ(send(client, clientConnection, "second", kSendReliable), kResultOk);
+    std::this_thread::sleep_for(50ms);
+    Message message;
+    EXPECT_EQ(receiveMessagesOnConnection(server, serverConnection, &message, 1), 0);
+    EXPECT_EQ(receiveMessagesOnConnection(server, serverConnection, &message, 1), 0);
+    holdService(server, false);
+    std::vector<Message> got = receive(server, serverConnection, 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(textOf(got[0]), "second");
+}
+
 TEST_F(LoopbackTest, SendResultsAreOneOrNegative) {
     // Before the server has proved itself nothing may go out. Held, the server cannot answer
     // yet, however long this thread waits for the processor.
@@ -474,17 +492,38 @@ TEST_F(LoopbackTest, CloseCarriesReasonAndTextToThePeer) {
 }
 
 TEST_F(LoopbackTest, LingeringCloseDeliversQueuedReliableMessages) {
-    connectPair();
-    std::vector<uint8_t> big(2u << 20, 0x11);
-    EXPECT_EQ(sendMessageToConnection(server, serverConnection, big.data(),
-                                      static_cast<uint32_t>(big.size()), kSendReliable, nullptr),
-              kResultOk);
-    ASSERT_TRUE(closeConnection(server, serverConnection, 0, "done", true));
-    std::vector<Message> got = receive(client, clientConnection, 1);
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_TRUE(got[0].data == big);
-    ASSERT_TRUE(
-        waitFor([&] { return clientLog.saw(clientConnection, ConnectionState::ClosedByPeer); }));
+    // One message ENet fragments, and a burst of messages most of which wait for ENet's window
+    // without having been handed to it when the close comes.
+    struct Case {
+        const char* name;
+        uint32_t count;
+        uint32_t size;
+    };
+    const Case cases[] = {
+        {"one large message", 1, 2u << 20},
+        {"a burst of messages", 256, 8u << 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connectPair();
+        std::vector<uint8_t> message(c.size, 0x11);
+        for (uint32_t i = 0; i < c.count; ++i) {
+            std::memcpy(message.data(), &i, sizeof(i));
+            ASSERT_EQ(sendMessageToConnection(server, serverConnection, message.data(),
+                                              static_cast<uint32_t>(message.size()), kSendReliable,
+                                              nullptr),
+                      kResultOk);
+        }
+        ASSERT_TRUE(closeConnection(server, serverConnection, 0, "done", true));
+        std::vector<Message> got = receive(client, clientConnection, c.count);
+        ASSERT_EQ(got.size(), c.count);
+        for (uint32_t i = 0; i < c.count; ++i) {
+            std::memcpy(message.data(), &i, sizeof(i));
+            EXPECT_TRUE(got[i].data == message) << "message " << i;
+        }
+        ASSERT_TRUE(waitFor(
+            [&] { return clientLog.saw(clientConnection, ConnectionState::ClosedByPeer); }));
+    }
 }
 
 // Changes frames on their way out, as someone on the path could.

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/transport/baseline/loopback_hosts.h"
+
 namespace halcyra::transport::baseline {
 
 struct RawEnetPair {
@@ -50,25 +52,14 @@ bool pump(RawEnetPair* pair, bool echo, int* serverReceived, int* clientReceived
 }  // namespace
 
 RawEnetPair* openRawEnetPair() {
-    if (enet_initialize() != 0) return nullptr;
+    LoopbackHosts hosts;
+    if (!createLoopbackHosts(&hosts)) return nullptr;
     auto* pair = new RawEnetPair;
-    ENetAddress address;
-    address.host = ENET_HOST_ANY;
-    enet_address_set_host_ip(&address, "127.0.0.1");
-    address.port = 0;
-    pair->server = enet_host_create(&address, 4, 2, 0, 0);
-    pair->client = enet_host_create(nullptr, 1, 2, 0, 0);
-    ENetAddress bound;
-    if (pair->server == nullptr || pair->client == nullptr ||
-        enet_socket_get_address(pair->server->socket, &bound) != 0) {
-        closeRawEnetPair(pair);
-        return nullptr;
-    }
-    pair->server->maximumPacketSize = 64u << 20;
-    pair->client->maximumPacketSize = 64u << 20;
-    pair->clientPeer = enet_host_connect(pair->client, &bound, 2, 0);
+    pair->server = hosts.server;
+    pair->client = hosts.client;
+    pair->clientPeer = hosts.clientPeer;
     int ignored = 0;
-    if (pair->clientPeer == nullptr || !pump(pair, false, &ignored, &ignored, [&] {
+    if (!pump(pair, false, &ignored, &ignored, [&] {
             return pair->serverPeer != nullptr &&
                    pair->clientPeer->state == ENET_PEER_STATE_CONNECTED;
         })) {
