@@ -56,6 +56,15 @@ void copyRecordList(std::span<const uint8_t> list, std::vector<std::array<uint8_
     if (!out.empty()) std::memcpy(out.data(), list.data(), out.size() * N);
 }
 
+// everyRecordPasses, then copyRecordList when all passed.
+template <size_t N, typename Test>
+bool copyIfEveryRecordPasses(std::span<const uint8_t> list,
+                             std::vector<std::array<uint8_t, N>>& out, Test test) {
+    if (!everyRecordPasses<N>(list, test)) return false;
+    copyRecordList(list, out);
+    return true;
+}
+
 // Range tests on floats fail for NaN and infinities as well. Against finite bounds the
 // comparisons alone already do (NaN compares false, an infinity lies outside), so the finiteness
 // test folds away where the bounds are constants: record validators test thousands of floats a
@@ -137,6 +146,25 @@ bool everyByteAtMost(std::span<const uint8_t, N> field) {
         if constexpr (N % 8 != 0) test(N - 8);  // the last bytes, overlapping the ones before
         return (flagged & kTopBits) == 0;
     }
+}
+
+// Eight bytes at a time, held little-endian in a word (loadU64): bytesEqual yields the bytes
+// equal to `value` as their top bit. Exact for every byte value, bytes of 128 and above
+// included: no carry or borrow reaches a neighbouring byte, so a result can prove a rule and not
+// only hint at it.
+inline constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+inline constexpr uint64_t kByteTopBits = 0x80 * kEveryByte;
+
+constexpr uint64_t bytesEqual(uint64_t word, uint8_t value) {
+    const uint64_t diff = word ^ value * kEveryByte;
+    // A byte's low seven bits plus 127 reach its top bit unless all are 0.
+    return ~(((diff & (0x7F * kEveryByte)) + 0x7F * kEveryByte) | diff) & kByteTopBits;
+}
+
+// One bit per byte of such a result, byte 0 in bit 0: the multiplication gathers the eight top
+// bits, each moved to its own place, in the product's top byte.
+constexpr uint32_t byteFlags(uint64_t topBits) {
+    return static_cast<uint32_t>(((topBits >> 7) * 0x0102040810204080ull) >> 56);
 }
 
 // A fixed-width text field: a NUL within the field, printable ASCII (32-126) before it, and not
