@@ -42,8 +42,11 @@ inline void skipBytes(ByteReader& in, size_t n) {
 // first record that fails. Bytes after the last whole record are not looked at.
 template <size_t N, typename Test>
 bool everyRecordPasses(std::span<const uint8_t> list, Test test) {
-    for (size_t at = 0; list.size() - at >= N; at += N)
-        if (!test(list.subspan(at).template first<N>())) return false;
+    // Walked by pointer up to the end of the last whole record: an index and the list's size
+    // kept the loop's count in memory, one more dependent store and load per record.
+    const uint8_t* const end = list.data() + list.size() / N * N;
+    for (const uint8_t* record = list.data(); record != end; record += N)
+        if (!test(std::span<const uint8_t, N>(record, N))) return false;
     return true;
 }
 

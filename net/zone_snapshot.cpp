@@ -152,8 +152,9 @@ inline bool pickupPasses(PickupBytes r) {
     const uint32_t amount = loadU32<28>(r);
     if (loadU32<0>(r) == 0 || !isPickupKind(kind)) return false;
     if (!isWorldPosition(loadF32<4>(r), loadF32<8>(r))) return false;
-    if (!finiteIn(loadF32<32>(r), -1, kind == 12 ? 600.0f : 180.1f)) return false;  // life
-    if (!finiteIn(loadF32<36>(r), 0, 100)) return false;                            // percentage
+    const float life = loadF32<32>(r);  // constant bounds on either side fold the finiteness test
+    if (!(kind == 12 ? finiteIn(life, -1, 600) : finiteIn(life, -1, 180.1f))) return false;
+    if (!finiteIn(loadF32<36>(r), 0, 100)) return false;  // percentage
     if (loadU8<13>(r) > 1 || amount == 0) return false;
     if (loadU8<40>(r) > (kind == 12 ? 1 : 0)) return false;
     if ((kind == 10 || kind == 11) && amount != 1) return false;
