@@ -1,5 +1,6 @@
 #include "net/wire_fields.h"
 
+#include <bit>
 #include <string_view>
 
 #include "net/pilot_name.h"
@@ -36,11 +37,17 @@ bool isPrintableTextField(std::span<const uint8_t, kResultTextBytes> field, bool
 
 bool isValidPilotNameField(std::span<const uint8_t> field) {
     if (field.size() != kPilotNameFieldBytes) return false;
-    size_t n = 0;
-    while (n < field.size() && field[n] != 0)
-        ++n;
-    if (n == field.size() || n == 0) return false;
-    const std::string_view name(reinterpret_cast<const char*>(field.data()), n);
+    const std::span<const uint8_t, kPilotNameFieldBytes> f = field.first<kPilotNameFieldBytes>();
+    // A name runs to the first NUL. Only bytes 0 to 16 are searched: without a NUL among them
+    // the field holds none or a name of more than 16 characters, invalid either way.
+    const uint32_t nuls = byteFlags(bytesEqual(loadU64<0>(f), 0)) |
+                          byteFlags(bytesEqual(loadU64<8>(f), 0)) << 8 |
+                          static_cast<uint32_t>(loadU8<16>(f) == 0) << 16;
+    if (nuls == 0) return false;
+    const size_t n = static_cast<size_t>(std::countr_zero(nuls));
+    if (n == 0) return false;
+    if (isPlainPilotName(f.first<16>(), n)) return true;
+    const std::string_view name(reinterpret_cast<const char*>(f.data()), n);
     return checkPilotName(name) == PilotNameOk;
 }
 

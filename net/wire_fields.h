@@ -42,8 +42,11 @@ inline void skipBytes(ByteReader& in, size_t n) {
 // first record that fails. Bytes after the last whole record are not looked at.
 template <size_t N, typename Test>
 bool everyRecordPasses(std::span<const uint8_t> list, Test test) {
-    for (size_t at = 0; list.size() - at >= N; at += N)
-        if (!test(list.subspan(at).template first<N>())) return false;
+    // Walked by pointer up to the end of the last whole record: an index and the list's size
+    // kept the loop's count in memory, one more dependent store and load per record.
+    const uint8_t* const end = list.data() + list.size() / N * N;
+    for (const uint8_t* record = list.data(); record != end; record += N)
+        if (!test(std::span<const uint8_t, N>(record, N))) return false;
     return true;
 }
 
@@ -54,6 +57,15 @@ void copyRecordList(std::span<const uint8_t> list, std::vector<std::array<uint8_
     static_assert(sizeof(std::array<uint8_t, N>) == N, "a record list must be packed");
     out.resize(list.size() / N);
     if (!out.empty()) std::memcpy(out.data(), list.data(), out.size() * N);
+}
+
+// everyRecordPasses, then copyRecordList when all passed.
+template <size_t N, typename Test>
+bool copyIfEveryRecordPasses(std::span<const uint8_t> list,
+                             std::vector<std::array<uint8_t, N>>& out, Test test) {
+    if (!everyRecordPasses<N>(list, test)) return false;
+    copyRecordList(list, out);
+    return true;
 }
 
 // Range tests on floats fail for NaN and infinities as well. Against finite bounds the
@@ -137,6 +149,25 @@ bool everyByteAtMost(std::span<const uint8_t, N> field) {
         if constexpr (N % 8 != 0) test(N - 8);  // the last bytes, overlapping the ones before
         return (flagged & kTopBits) == 0;
     }
+}
+
+// Eight bytes at a time, held little-endian in a word (loadU64): bytesEqual yields the bytes
+// equal to `value` as their top bit. Exact for every byte value, bytes of 128 and above
+// included: no carry or borrow reaches a neighbouring byte, so a result can prove a rule and not
+// only hint at it.
+inline constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+inline constexpr uint64_t kByteTopBits = 0x80 * kEveryByte;
+
+constexpr uint64_t bytesEqual(uint64_t word, uint8_t value) {
+    const uint64_t diff = word ^ value * kEveryByte;
+    // A byte's low seven bits plus 127 reach its top bit unless all are 0.
+    return ~(((diff & (0x7F * kEveryByte)) + 0x7F * kEveryByte) | diff) & kByteTopBits;
+}
+
+// One bit per byte of such a result, byte 0 in bit 0: the multiplication gathers the eight top
+// bits, each moved to its own place, in the product's top byte.
+constexpr uint32_t byteFlags(uint64_t topBits) {
+    return static_cast<uint32_t>(((topBits >> 7) * 0x0102040810204080ull) >> 56);
 }
 
 // A fixed-width text field: a NUL within the field, printable ASCII (32-126) before it, and not

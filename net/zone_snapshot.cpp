@@ -58,6 +58,9 @@ constexpr std::array<FourFloatBounds, 4> kWreckValues = {{
     {{10, -kMaxFinite, -kMaxFinite, -500}, {650, kMaxFinite, kMaxFinite, 1000}},
     {{10, -kMaxFinite, -kMaxFinite, -500}, {650, kMaxFinite, kMaxFinite, 13000}},
 }};
+// Wreck: x, y, and the radius and first value only as finite (kWreckValues bounds them).
+constexpr FourFloatBounds kWreckPlace = {{-kWorld, -kWorld, -kMaxFinite, -kMaxFinite},
+                                         {kWorld, kWorld, kMaxFinite, kMaxFinite}};
 // Effect field: x, y, radius, remaining life.
 constexpr FourFloatBounds kEffectFieldPlace = {{-kWorld, -kWorld, 100, 0},
                                                {kWorld, kWorld, 1000, 120}};
@@ -111,13 +114,13 @@ inline bool shipPasses(ShipBytes r) {
     if (loadU8<48>(r) > 3) return false;  // extra state
     if (!isRealHullClass(hullClass) && hullClass != 255) return false;
 
-    const bool bit3 = flags & 0x08, bit4 = flags & 0x10, bit6 = flags & 0x40, bit7 = flags & 0x80;
-    if (bit3 && bit4) return false;
-    if (bit6 && (bit3 || bit4 || bit7)) return false;
-    if (bit7 && (bit3 || bit4 || bit6)) return false;
-    if (bit4 != (classCode <= 7)) return false;
-    if (bit6 != (shipType == 5)) return false;
-    if (bit7 != (shipType == 6 || shipType == 20)) return false;
+    // Bits 3, 4, 6 and 7 exclude one another, each pair of them: at most one is set. Bits 4, 6
+    // and 7 are set exactly when the class code and the ship type say so.
+    const unsigned exclusive = flags & 0xD8u;
+    if ((exclusive & (exclusive - 1)) != 0) return false;
+    const unsigned expected = (classCode <= 7 ? 0x10u : 0u) | (shipType == 5 ? 0x40u : 0u) |
+                              (shipType == 6 || shipType == 20 ? 0x80u : 0u);
+    if ((flags & 0xD0u) != expected) return false;
     return (variant == 255) == (shipType == 21 || shipType == 22 || shipType == 255);
 }
 
@@ -137,7 +140,7 @@ inline bool wreckPasses(WreckBytes r) {
     const uint8_t count = loadU8<29>(r), flags = loadU8<30>(r);
     const uint32_t amount = loadU32<31>(r);
     const bool bit0 = flags & 1, bit1 = flags & 2;
-    if (loadU32<0>(r) == 0 || !isWorldPosition(loadF32<4>(r), loadF32<8>(r))) return false;
+    if (loadU32<0>(r) == 0 || !fourFloatsWithin<4>(r, kWreckPlace)) return false;
     if (!fourFloatsWithin<12>(r, kWreckValues[flags & 3])) return false;
     if (loadU8<28>(r) > 1 || (bit0 ? count >= 80 : count != 0)) return false;
     if (flags > 3 || (bit1 && (!bit0 || amount != 0))) return false;
@@ -147,11 +150,12 @@ inline bool wreckPasses(WreckBytes r) {
 inline bool pickupPasses(PickupBytes r) {
     const uint8_t kind = loadU8<12>(r);
     const uint32_t amount = loadU32<28>(r);
-    if (loadU32<0>(r) == 0 || !isWorldPosition(loadF32<4>(r), loadF32<8>(r))) return false;
-    if (!isPickupKind(kind)) return false;
+    if (loadU32<0>(r) == 0 || !isPickupKind(kind)) return false;
+    if (!isWorldPosition(loadF32<4>(r), loadF32<8>(r))) return false;
+    const float life = loadF32<32>(r);  // constant bounds on either side fold the finiteness test
+    if (!(kind == 12 ? finiteIn(life, -1, 600) : finiteIn(life, -1, 180.1f))) return false;
+    if (!finiteIn(loadF32<36>(r), 0, 100)) return false;  // percentage
     if (loadU8<13>(r) > 1 || amount == 0) return false;
-    if (!finiteIn(loadF32<32>(r), -1, kind == 12 ? 600.0f : 180.1f)) return false;  // life
-    if (!finiteIn(loadF32<36>(r), 0, 100)) return false;                            // percentage
     if (loadU8<40>(r) > (kind == 12 ? 1 : 0)) return false;
     if ((kind == 10 || kind == 11) && amount != 1) return false;
     // Most pickups carry no item: building the item record for each of them cost more than
@@ -267,30 +271,23 @@ bool decodeZoneSnapshot(std::span<const uint8_t> message, ZoneSnapshotContent& o
         in.view(uint64_t{head.effectFieldCount} * kZoneEffectFieldSize);
     if (!in.ok()) return false;
 
+    // Each list is copied as soon as all its records passed, while its bytes are still in the
+    // nearest cache; a later list that fails leaves the content unusable, as the caller expects.
     const uint32_t instance = head.instanceId;
-    const bool valid =
-        everyRecordPasses<kZonePilotSize>(pilots, pilotPasses) &&
-        everyRecordPasses<kReplicatedShipSize>(ships, shipPasses) &&
-        everyRecordPasses<kZoneShotSize>(shots,
-                                         [&](ShotBytes r) {
-                                             return shotPasses(r) &&
-                                                    loadU32<kZoneShotInstanceOffset>(r) == instance;
-                                         }) &&
-        everyRecordPasses<kZoneWreckSize>(wrecks, wreckPasses) &&
-        everyRecordPasses<kZonePickupSize>(pickups, pickupPasses) &&
-        everyRecordPasses<kZoneEffectFieldSize>(fields, [&](EffectFieldBytes r) {
-            return effectFieldPasses(r) && loadU32<kZoneEffectFieldInstanceOffset>(r) == instance;
-        });
-    if (!valid) return false;
-
     out.head = head;
-    copyRecordList(pilots, out.pilots);
-    copyRecordList(ships, out.ships);
-    copyRecordList(shots, out.shots);
-    copyRecordList(wrecks, out.wrecks);
-    copyRecordList(pickups, out.pickups);
-    copyRecordList(fields, out.effectFields);
-    return true;
+    return copyIfEveryRecordPasses(pilots, out.pilots, pilotPasses) &&
+           copyIfEveryRecordPasses(ships, out.ships, shipPasses) &&
+           copyIfEveryRecordPasses(shots, out.shots,
+                                   [&](ShotBytes r) {
+                                       return shotPasses(r) &&
+                                              loadU32<kZoneShotInstanceOffset>(r) == instance;
+                                   }) &&
+           copyIfEveryRecordPasses(wrecks, out.wrecks, wreckPasses) &&
+           copyIfEveryRecordPasses(pickups, out.pickups, pickupPasses) &&
+           copyIfEveryRecordPasses(fields, out.effectFields, [&](EffectFieldBytes r) {
+               return effectFieldPasses(r) &&
+                      loadU32<kZoneEffectFieldInstanceOffset>(r) == instance;
+           });
 }
 
 }  // namespace halcyra

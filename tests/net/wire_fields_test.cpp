@@ -140,6 +140,37 @@ TEST(WireFields, EveryByteAtMostSeesEveryByte) {
     expectEveryByteTested<126, 16>();
 }
 
+// Every byte value at every position of a word, beside neighbours that a carry or borrow
+// would disturb first: a byte equal to the value must be found, any other must not.
+TEST(WireFields, BytesEqualIsExactAtEveryPosition) {
+    for (unsigned value : {0u, 1u, 0x20u, 0x7Fu, 0x80u, 0xFFu}) {
+        for (unsigned neighbour : {0u, 1u, 0x7Fu, 0x80u, 0xFFu, value}) {
+            for (size_t at = 0; at < 8; ++at) {
+                for (unsigned b = 0; b < 256; ++b) {
+                    uint64_t word = 0;
+                    for (size_t i = 0; i < 8; ++i)
+                        word |= uint64_t{i == at ? b : neighbour} << (8 * i);
+                    uint32_t expected = 0;
+                    for (size_t i = 0; i < 8; ++i)
+                        expected |= static_cast<uint32_t>(((word >> (8 * i)) & 0xFF) == value) << i;
+                    ASSERT_EQ(byteFlags(bytesEqual(word, static_cast<uint8_t>(value))), expected)
+                        << "value " << value << ", neighbour " << neighbour << ", byte " << at
+                        << " = " << b;
+                }
+            }
+        }
+    }
+}
+
+TEST(WireFields, ByteFlagsKeepEachBytesPlace) {
+    for (unsigned flags = 0; flags < 256; ++flags) {
+        uint64_t topBits = 0;
+        for (size_t i = 0; i < 8; ++i)
+            if (flags & (1u << i)) topBits |= uint64_t{0x80} << (8 * i);
+        EXPECT_EQ(byteFlags(topBits), flags);
+    }
+}
+
 using Record3 = std::array<uint8_t, 3>;
 
 TEST(WireFields, RecordListsAreTestedInPlaceAndCopiedWhole) {
