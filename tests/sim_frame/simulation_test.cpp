@@ -117,8 +117,12 @@ TEST(SimulateFrame, GatesHoldTheShipBeforeFlight) {
         EXPECT_EQ(own.vx == 0.0f, k.velocityZeroed) << k.gate;
         EXPECT_EQ(c.clientClock > 0, k.clockAdvances) << k.gate;
         // A calibration stops the autopilot but leaves the drive flags to the next flight step.
-        if (k.gate != FrontEnd && k.gate != Calibration) EXPECT_EQ(own.thrust, 0) << k.gate;
-        if (k.gate == Calibration) EXPECT_EQ(c.autopilot.mode, NavAllStop);
+        if (k.gate != FrontEnd && k.gate != Calibration) {
+            EXPECT_EQ(own.thrust, 0) << k.gate;
+        }
+        if (k.gate == Calibration) {
+            EXPECT_EQ(c.autopilot.mode, NavAllStop);
+        }
     }
 }
 
