@@ -2,7 +2,9 @@
 // Waiting for the disk on many files at once. Every flush of a file or a folder ends in a commit
 // of the file system's journal and a flush of the disk's cache; one after another, a release of
 // a thousand files pays that a thousand times, while flushes that wait together share them.
-// Where no thread can be started, the calling thread makes every flush in turn.
+// Where no thread can be started, the calling thread makes every flush in turn. One flush of
+// the whole file system (syncfs) would share them as well, but would also wait for whatever
+// every other program has not yet written there.
 
 #include <filesystem>
 #include <string>
