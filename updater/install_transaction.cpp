@@ -1,11 +1,11 @@
 #include "updater/install_transaction.h"
 
-#include <cerrno>
 #include <set>
 
 #include "platform/files/files.h"
 #include "update/manifest.h"
 #include "update/update_constants.h"
+#include "updater/parallel_sync.h"
 
 namespace halcyra::updater {
 namespace {
@@ -39,30 +39,6 @@ std::vector<std::string> pathsOf(const std::vector<PlannedPath>& plan) {
     for (const PlannedPath& planned : plan)
         paths.push_back(planned.path);
     return paths;
-}
-
-// Renames and links last through a power cut only once their folders are synced.
-void syncFolders(const fs::path& root, const std::vector<std::string>& paths) {
-    std::set<fs::path> folders{root};
-    for (const std::string& path : paths)
-        folders.insert((root / path).parent_path());
-    for (const fs::path& folder : folders)
-        platform::syncFolder(folder);
-}
-
-// The new files reach the disk before any of them replaces an old one: a power cut must not
-// leave an empty file where a whole one stood. A file that is missing fails later, at its move.
-bool syncNewFiles(const fs::path& source, const std::vector<std::string>& paths) {
-    // Every file set writing first, so that the disk takes them together and each sync below
-    // waits only for what is left of its own file.
-    for (const std::string& path : paths)
-        platform::startWriteback(source / path);
-    for (const std::string& path : paths) {
-        int code = 0;
-        if (!platform::syncFile(source / path, code) && code != ENOENT) return false;
-    }
-    syncFolders(source, paths);
-    return true;
 }
 
 bool planChanges(const fs::path& install, const update::ManagedFileList& currentList,
@@ -212,7 +188,9 @@ bool installFiles(const std::filesystem::path& installFolder,
                   TransactionJournal& journal) {
     record = InstallRecord{};
     if (!planChanges(installFolder, currentList, newList, record.plan, error)) return false;
-    if (!syncNewFiles(sourceFolder, newList.paths)) {
+    // The new files reach the disk before any of them replaces an old one: a power cut must not
+    // leave an empty file where a whole one stood.
+    if (!syncFilesAndFolders(sourceFolder, newList.paths)) {
         error = "Unable to install an updated game file.";
         return false;
     }

@@ -1,24 +1,29 @@
-// SHA-256 verification throughput beside sha256sum on the same file, and whole update runs of a
-// 200 MiB package, from a local file and downloaded from the loopback HTTPS test server, each
-// beside the plain tools doing the same work without checks. Run on demand:
-// build/bench/update_bench.
+// SHA-256 verification throughput beside sha256sum on the same file, the local package's pass
+// (linked and hashed), the flushes of a release of many small files one by one and together,
+// and whole update runs of a 200 MiB package, from a local file and downloaded from the loopback
+// HTTPS test server, each beside the plain tools doing the same work without checks. Run on
+// demand: build/bench/update_bench.
 //
-// Counters of the update runs, all from the same run:
+// The label of an update run gives its two ratios: over the plain tools, and over the tools
+// with their extraction synced too. Counters, all from the same run:
 //   vs_tools     the update's time over the tools' (local: bsdtar -x plus cp -a of the package;
 //                download: curl of the package from the same server plus bsdtar -x)
 //   vs_synced    the update's time over the tools' with their extraction synced as well, the
 //                like-for-like figure: the update must sync the staged files before it installs
 //   tools_ms     the tools' time
 //   package_pct  share of the update spent obtaining and verifying the package
-//   unpack_pct   share spent listing, extracting and checking the staged files
-//   install_pct  share spent installing: the staged files synced, the journal, the renames
+//   unpack_pct   share spent listing, extracting and checking the staged files; it holds most of
+//                the wait for them to reach the disk, as the first flush after the extraction
+//                (the transfer record's) waits for the file system's journal, and so for them
+//   install_pct  share spent installing: the staged files' flushes, the journal, the renames
 //   sync_pct     share that syncing 200 MiB of freshly extracted files takes by itself (measured
-//                on the tools' extraction), the part of install_pct that kill safety costs
+//                on the tools' extraction), what kill safety costs at least
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,6 +36,7 @@
 #include "tests/update/support/test_https_server.h"
 #include "update/https_transfer.h"
 #include "update/update_constants.h"
+#include "updater/parallel_sync.h"
 #include "updater/update_run.h"
 
 namespace {
@@ -100,6 +106,24 @@ void Sha256File(benchmark::State& state) {
 }
 BENCHMARK(Sha256File)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The local package's one pass: linked beside itself and hashed as it is read.
+void LinkAndHashPackage(benchmark::State& state) {
+    BenchFolder folder;
+    const fs::path file = folder.path / "data.bin";
+    const fs::path linked = folder.path / "linked.bin";
+    writeNoise(file, kHashFileBytes, 7);
+    for (auto _ : state) {
+        std::string digest;
+        int code = 0;
+        if (!update::linkOrCopyHashing(file, linked, digest, code) || digest.empty())
+            state.SkipWithError("linking and hashing failed");
+        std::error_code ec;
+        fs::remove(linked, ec);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kHashFileBytes));
+}
+BENCHMARK(LinkAndHashPackage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 void Sha256sumTool(benchmark::State& state) {
     BenchFolder folder;
     const fs::path file = folder.path / "data.bin";
@@ -167,6 +191,10 @@ void prepareInstall(const fs::path& install) {
         writeText(install / name, std::string("old ") + name);
     writeText(install / "ZEV_MANAGED_FILES.txt",
               "HalcyraArena\nZEVUpdater\nzev_release.txt\nZEV_MANAGED_FILES.txt\n");
+    // The tools' files and the last run's build were just removed: their freed blocks go to the
+    // journal (and are discarded) at its next commit, which would otherwise be the update's
+    // first sync. The tools started from a settled file system too.
+    platform::syncFolder(install.parent_path());
 }
 
 // Flushes every file under folder to the disk, as the install does with the staged files.
@@ -176,6 +204,56 @@ void syncTree(const fs::path& folder) {
         if (entry.is_regular_file()) platform::syncFile(entry.path(), code);
     }
 }
+
+// The flushes before an install of many small files (a release of 256 files in 8 folders, the
+// disk's time for their few bytes next to nothing): every file set writing, then one flush
+// after another, and all flushes waiting together, as the install waits for them.
+constexpr int kSmallFiles = 256;
+
+std::vector<std::string> writeSmallRelease(const fs::path& root) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < kSmallFiles; ++i) {
+        paths.push_back("folder" + std::to_string(i % 8) + "/file" + std::to_string(i) + ".dat");
+        writeText(root / paths.back(), std::string(4096, static_cast<char>('a' + i % 26)));
+    }
+    return paths;
+}
+
+// As a loop of fsync over the files and then their folders would flush them.
+void flushOneByOne(const fs::path& root, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        platform::startWriteback(root / path);
+    for (const std::string& path : paths) {
+        int code = 0;
+        platform::syncFile(root / path, code);
+    }
+    for (int i = 0; i < 8; ++i)
+        platform::syncFolder(root / ("folder" + std::to_string(i)));
+    platform::syncFolder(root);
+}
+
+void SyncSmallFiles(benchmark::State& state) {
+    const bool together = state.range(0) != 0;
+    BenchFolder folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path root = folder.path / "staging";
+        fs::remove_all(root);
+        const std::vector<std::string> paths = writeSmallRelease(root);
+        state.ResumeTiming();
+        if (!together) {
+            flushOneByOne(root, paths);
+        } else if (!updater::syncFilesAndFolders(root, paths)) {
+            state.SkipWithError("a flush failed");
+        }
+    }
+}
+BENCHMARK(SyncSmallFiles)
+    ->ArgName("together")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Times of the update's steps, taken from its progress reports.
 struct StepClock {
@@ -216,6 +294,10 @@ struct UpdateTimes {
         state.counters["unpack_pct"] = unpack * 100 / update;
         state.counters["install_pct"] = install * 100 / update;
         state.counters["sync_pct"] = sync * 100 / update;
+        char label[96];
+        std::snprintf(label, sizeof label, "%.2fx the plain tools, %.2fx the tools synced",
+                      update / tools, update / (tools + sync));
+        state.SetLabel(label);
     }
 };
 
