@@ -13,8 +13,8 @@ double localTimeSeconds() {
 
 void NetworkClient::Impl::receiveMessages() {
     while (connection != 0) {
-        const int count = receiveFunction(sockets, connection, receiveBatch.data(),
-                                          kReceiveBatchMessages);
+        const int count =
+            receiveFunction(sockets, connection, receiveBatch.data(), kReceiveBatchMessages);
         if (count <= 0) return;
         const int taken = count < kReceiveBatchMessages ? count : kReceiveBatchMessages;
         for (int i = 0; i < taken; ++i) {

@@ -42,7 +42,9 @@ void NetworkClient::Impl::Receive::serverPresence(Impl& net, Bytes message) {
 }
 
 void NetworkClient::Impl::Receive::jurisdictionStatus(Impl& net, Bytes message) {
-    if (!isValidJurisdictionStatus(message) || !isZoneInstanceAccepted(message, T::JurisdictionStatus, net.zoneInstanceId, net.pendingInstanceId))
+    if (!isValidJurisdictionStatus(message) ||
+        !isZoneInstanceAccepted(message, T::JurisdictionStatus, net.zoneInstanceId,
+                                net.pendingInstanceId))
         return;
     const auto m = fixedView<T::JurisdictionStatus>(message);
     if (!passGate(net.jurisdictionSequence, sequenceOf(m))) return;
@@ -82,7 +84,8 @@ void NetworkClient::Impl::Receive::escortLobbyStatus(Impl& net, Bytes message) {
 
 void NetworkClient::Impl::Receive::escortMissionStatus(Impl& net, Bytes message) {
     if (!isValidEscortMissionStatus(message) ||
-        !isZoneInstanceAccepted(message, T::EscortMissionStatus, net.zoneInstanceId, net.pendingInstanceId))
+        !isZoneInstanceAccepted(message, T::EscortMissionStatus, net.zoneInstanceId,
+                                net.pendingInstanceId))
         return;
     const auto m = fixedView<T::EscortMissionStatus>(message);
     if (!passGate(net.escortMissionSequence, sequenceOf(m))) return;
@@ -91,7 +94,9 @@ void NetworkClient::Impl::Receive::escortMissionStatus(Impl& net, Bytes message)
 }
 
 void NetworkClient::Impl::Receive::moduleStateUpdate(Impl& net, Bytes message) {
-    if (!isValidModuleStateUpdate(message) || !isZoneInstanceAccepted(message, T::ModuleStateUpdate, net.zoneInstanceId, net.pendingInstanceId))
+    if (!isValidModuleStateUpdate(message) ||
+        !isZoneInstanceAccepted(message, T::ModuleStateUpdate, net.zoneInstanceId,
+                                net.pendingInstanceId))
         return;
     const auto m = fixedView<T::ModuleStateUpdate>(message);
     if (!passGate(net.moduleStateSequence, sequenceOf(m))) return;
@@ -99,7 +104,10 @@ void NetworkClient::Impl::Receive::moduleStateUpdate(Impl& net, Bytes message) {
 }
 
 void NetworkClient::Impl::Receive::marketUpdate(Impl& net, Bytes message) {
-    if (!isValidMarketUpdate(message) || !isZoneInstanceAccepted(message, T::MarketUpdate, net.zoneInstanceId, net.pendingInstanceId)) return;
+    if (!isValidMarketUpdate(message) ||
+        !isZoneInstanceAccepted(message, T::MarketUpdate, net.zoneInstanceId,
+                                net.pendingInstanceId))
+        return;
     const auto m = fixedView<T::MarketUpdate>(message);
     if (!passGate(net.marketUpdateSequence, sequenceOf(m))) return;
     net.burstBalance = loadU64<kMarketBalanceOffset>(m);
@@ -115,7 +123,10 @@ void NetworkClient::Impl::Receive::saleResult(Impl& net, Bytes message) {
 }
 
 void NetworkClient::Impl::Receive::forgeJobStatus(Impl& net, Bytes message) {
-    if (!isValidForgeJobStatus(message) || !isZoneInstanceAccepted(message, T::ForgeJobStatus, net.zoneInstanceId, net.pendingInstanceId)) return;
+    if (!isValidForgeJobStatus(message) ||
+        !isZoneInstanceAccepted(message, T::ForgeJobStatus, net.zoneInstanceId,
+                                net.pendingInstanceId))
+        return;
     const auto m = fixedView<T::ForgeJobStatus>(message);
     if (!passGate(net.forgeStatusSequence, sequenceOf(m))) return;
     net.burstBalance = loadU64<kForgeBalanceOffset>(m);
@@ -123,13 +134,17 @@ void NetworkClient::Impl::Receive::forgeJobStatus(Impl& net, Bytes message) {
 }
 
 void NetworkClient::Impl::Receive::weaponSlotStatus(Impl& net, Bytes message) {
-    if (!isValidWeaponSlotStatus(message) || !isZoneInstanceAccepted(message, T::WeaponSlotStatus, net.zoneInstanceId, net.pendingInstanceId))
+    if (!isValidWeaponSlotStatus(message) ||
+        !isZoneInstanceAccepted(message, T::WeaponSlotStatus, net.zoneInstanceId,
+                                net.pendingInstanceId))
         return;
     replaceIfNewer<T::WeaponSlotStatus>(net.weaponSlotStatus, message);
 }
 
 void NetworkClient::Impl::Receive::containerContents(Impl& net, Bytes message) {
-    if (!isValidContainerContents(message) || !isZoneInstanceAccepted(message, T::ContainerContents, net.zoneInstanceId, net.pendingInstanceId))
+    if (!isValidContainerContents(message) ||
+        !isZoneInstanceAccepted(message, T::ContainerContents, net.zoneInstanceId,
+                                net.pendingInstanceId))
         return;
     const bool preview = fixedView<T::ContainerContents>(message)[kContainerCopyOffset] == 1;
     replaceIfNewer<T::ContainerContents>(preview ? net.containerPreview : net.containerContents,
@@ -137,14 +152,17 @@ void NetworkClient::Impl::Receive::containerContents(Impl& net, Bytes message) {
 }
 
 void NetworkClient::Impl::Receive::navigationState(Impl& net, Bytes message) {
-    if (!isValidNavigationState(message) || !isZoneInstanceAccepted(message, T::NavigationState, net.zoneInstanceId, net.pendingInstanceId))
+    if (!isValidNavigationState(message) ||
+        !isZoneInstanceAccepted(message, T::NavigationState, net.zoneInstanceId,
+                                net.pendingInstanceId))
         return;
     replaceIfNewer<T::NavigationState>(net.navigationState, message);
 }
 
 bool NetworkClient::Impl::Receive::receiveSensorInspectResult(Impl& net, Bytes message) {
     if (!isValidSensorInspectResult(message) ||
-        !isZoneInstanceAccepted(message, T::SensorInspectResult, net.zoneInstanceId, net.pendingInstanceId))
+        !isZoneInstanceAccepted(message, T::SensorInspectResult, net.zoneInstanceId,
+                                net.pendingInstanceId))
         return false;
     return replaceIfNewer<T::SensorInspectResult>(net.sensorInspectResult, message);
 }

@@ -68,7 +68,8 @@ void NetworkClient::Impl::Receive::riftEntryResult(Impl& net, Bytes message) {
 
 void NetworkClient::Impl::Receive::hangarStoreResult(Impl& net, Bytes message) {
     if (!isValidHangarStoreResult(message)) return;
-    queueImage<T::HangarStoreResult>(net.hangarStoreResults, fixedView<T::HangarStoreResult>(message));
+    queueImage<T::HangarStoreResult>(net.hangarStoreResults,
+                                     fixedView<T::HangarStoreResult>(message));
 }
 
 void NetworkClient::Impl::Receive::shipRecordUpdate(Impl& net, Bytes message) {
@@ -105,7 +106,8 @@ void NetworkClient::Impl::Receive::pilotBookmarks(Impl& net, Bytes message) {
 
 void NetworkClient::Impl::Receive::ownShipState(Impl& net, Bytes message) {
     if (!isValidOwnShipState(message) ||
-        !isZoneInstanceAccepted(message, T::OwnShipState, net.zoneInstanceId, net.pendingInstanceId))
+        !isZoneInstanceAccepted(message, T::OwnShipState, net.zoneInstanceId,
+                                net.pendingInstanceId))
         return;
     const auto m = fixedView<T::OwnShipState>(message);
     const uint32_t sequence = sequenceOf(m);
@@ -164,7 +166,8 @@ bool NetworkClient::Impl::Receive::receiveActiveShipUpdate(Impl& net, Bytes mess
 
 bool NetworkClient::Impl::Receive::receivePilotStorageUpdate(Impl& net, Bytes message) {
     if (!isValidPilotStorageUpdate(message)) return false;
-    queueImage<T::PilotStorageUpdate>(net.pilotStorageUpdates, fixedView<T::PilotStorageUpdate>(message));
+    queueImage<T::PilotStorageUpdate>(net.pilotStorageUpdates,
+                                      fixedView<T::PilotStorageUpdate>(message));
     return true;
 }
 

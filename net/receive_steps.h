@@ -87,12 +87,12 @@ void copyImage(std::span<const uint8_t, kMessageImageSize<T>> message, MessageIm
 // oldest entries past `limit`.
 template <MessageType T>
 void queueImage(std::vector<MessageImage<T>>& queue,
-                std::span<const uint8_t, kMessageImageSize<T>> message,
-                size_t limit = SIZE_MAX) {
+                std::span<const uint8_t, kMessageImageSize<T>> message, size_t limit = SIZE_MAX) {
     queue.emplace_back();
     copyImage<T>(message, queue.back());
     if (queue.size() > limit)
-        queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(queue.size() - limit));
+        queue.erase(queue.begin(),
+                    queue.begin() + static_cast<std::ptrdiff_t>(queue.size() - limit));
 }
 
 // Every server sequence sits at offset 8.

@@ -44,9 +44,11 @@ std::span<const uint8_t> pilotNameFor(uint32_t pilotId, const std::vector<PilotN
 void fillNames(std::vector<ZonePilot>& pilots, const std::vector<PilotNameRecord>& names,
                const std::vector<PilotRosterEntry>& roster) {
     for (ZonePilot& pilot : pilots) {
-        const uint32_t id = loadU32<kZonePilotIdOffset>(std::span<const uint8_t, kZonePilotSize>(pilot));
+        const uint32_t id =
+            loadU32<kZonePilotIdOffset>(std::span<const uint8_t, kZonePilotSize>(pilot));
         const std::span<const uint8_t> name = pilotNameFor(id, names, roster);
-        if (!name.empty()) std::copy(name.begin(), name.end(), pilot.begin() + kZonePilotNameOffset);
+        if (!name.empty())
+            std::copy(name.begin(), name.end(), pilot.begin() + kZonePilotNameOffset);
     }
 }
 

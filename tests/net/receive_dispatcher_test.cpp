@@ -265,7 +265,8 @@ std::vector<GatedType> gatedTypes() {
          [](State& n) { return uint64_t{seqOf(n.weaponSlotStatus)}; }},
         {"ContainerContents", [](uint32_t s) { return container(s); },
          [](State& n) { return uint64_t{seqOf(n.containerContents)}; }},
-        {"NavigationState", navigation, [](State& n) { return uint64_t{seqOf(n.navigationState)}; }},
+        {"NavigationState", navigation,
+         [](State& n) { return uint64_t{seqOf(n.navigationState)}; }},
         {"SensorInspectResult", inspect,
          [](State& n) { return uint64_t{seqOf(n.sensorInspectResult)}; }},
         {"OwnShipState", [](uint32_t s) { return ownShipState(s); },
@@ -291,9 +292,16 @@ struct SequenceStep {
     bool accepted;
 };
 const std::vector<SequenceStep> kSequenceSteps = {
-    {1, true},           {1, false},           {0x80000001u, false}, {0x7FFFFFFFu, true},
-    {0xFFFFFFFFu, false}, {0x80000000u, true},  {0xFFFFFFFFu, true},  {1, true},
-    {0xFFFFFFFEu, false}, {2, true},
+    {1, true},
+    {1, false},
+    {0x80000001u, false},
+    {0x7FFFFFFFu, true},
+    {0xFFFFFFFFu, false},
+    {0x80000000u, true},
+    {0xFFFFFFFFu, true},
+    {1, true},
+    {0xFFFFFFFEu, false},
+    {2, true},
 };
 
 TEST(ReceiveDispatcher, EveryGatedTypeTakesOnlyNewerSequencesAcrossTheWrap) {
@@ -333,7 +341,8 @@ TEST(ReceiveDispatcher, EveryGatedTypeDropsBadLengthsAndForeignZones) {
         elsewhere.feed(valid);
         const auto typeNumber = static_cast<MessageType>(valid.bytes[6] | (valid.bytes[7] << 8));
         const bool zoneBound = zoneInstanceField(typeNumber).binding != ZoneBinding::None;
-        EXPECT_EQ(type.token(elsewhere.net) == before, zoneBound) << type.name << " in another zone";
+        EXPECT_EQ(type.token(elsewhere.net) == before, zoneBound)
+            << type.name << " in another zone";
     }
 }
 
