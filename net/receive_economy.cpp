@@ -56,7 +56,9 @@ void NetworkClient::Impl::Receive::chatMessage(Impl& net, Bytes message) {
     if (!isValidChatMessage(message)) return;
     const auto m = fixedView<T::ChatMessage>(message);
     if (!passGate(net.chatSequence, sequenceOf(m))) return;
-    queueImage<T::ChatMessage>(net.chatMessages, m, kMaxHeldChatMessages);
+    ChatMessageImage image;
+    copyImage<T::ChatMessage>(m, image);
+    net.queueChatMessage(image);
 }
 
 void NetworkClient::Impl::Receive::modeResult(Impl& net, Bytes message) {

@@ -83,16 +83,21 @@ void copyImage(std::span<const uint8_t, kMessageImageSize<T>> message, MessageIm
     std::memcpy(image.data(), message.data(), image.size());
 }
 
-// Appends the message to its queue with one copy (the largest image is 38 KB), then drops the
-// oldest entries past `limit`.
+// Appends the message to its queue with one copy (the largest image is 38 KB).
 template <MessageType T>
 void queueImage(std::vector<MessageImage<T>>& queue,
-                std::span<const uint8_t, kMessageImageSize<T>> message, size_t limit = SIZE_MAX) {
+                std::span<const uint8_t, kMessageImageSize<T>> message) {
     queue.emplace_back();
     copyImage<T>(message, queue.back());
-    if (queue.size() > limit)
-        queue.erase(queue.begin(),
-                    queue.begin() + static_cast<std::ptrdiff_t>(queue.size() - limit));
+}
+
+// The same for a queue with a limit, which drops its oldest entries past it.
+template <MessageType T>
+void queueImage(std::vector<MessageImage<T>>& queue,
+                std::span<const uint8_t, kMessageImageSize<T>> message, size_t limit) {
+    MessageImage<T> image;
+    copyImage<T>(message, image);
+    appendBounded(queue, image, limit);
 }
 
 // Every server sequence sits at offset 8.
