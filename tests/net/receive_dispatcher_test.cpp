@@ -16,6 +16,8 @@
 #include "net/replicated_lists.h"
 #include "rules/item_rolls.h"
 #include "tests/rules/test_ships.h"
+#include "tests/support/game_server_fake.h"
+#include "tests/support/loopback_client.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/zone_fixtures.h"
@@ -742,6 +744,42 @@ TEST_F(ReceiveLoop, WithoutAConnectionNothingIsAsked) {
     ScriptedTransport::pending.push_back(chat(1).bytes);
     d.net.receiveMessages();
     EXPECT_TRUE(ScriptedTransport::asked.empty());
+}
+
+// The receive loop over the real transport: the server's messages arrive in order through the
+// client's receive call, and one of another protocol version ends the connection from the
+// client's side.
+TEST(ReceiveLoopback, TakesTheServersMessagesAndEndsOnAnotherVersion) {
+    GameServerFake server;
+    std::string error;
+    ASSERT_TRUE(server.start(&error)) << error;
+    LoopbackClient link;
+    ASSERT_TRUE(link.connect(server, &error)) << error;
+    ASSERT_TRUE(server.waitFor([&] { return link.connected && !server.clients.empty(); },
+                               [&] { link.pump(); }));
+    Dispatch d;
+    d.net.sockets = link.sockets;
+    d.net.connection = link.connection;
+    d.net.autoReconnect = 1;
+    const transport::ConnectionHandle client = server.clients.front();
+    for (uint32_t s = 1; s <= 20; ++s)
+        ASSERT_TRUE(server.send(client, chat(s).span()));
+    ASSERT_TRUE(server.send(client, presence(1).u16(4, 140).span()));
+    ASSERT_TRUE(server.waitFor([&] { return d.net.updateRequired != 0; },
+                               [&] {
+                                   transport::runCallbacks(link.sockets);
+                                   d.net.receiveMessages();
+                               }));
+    ASSERT_EQ(d.net.chatMessages.size(), 20u);
+    for (uint32_t s = 1; s <= 20; ++s)
+        EXPECT_EQ(seqOf(d.net.chatMessages[s - 1]), s);
+    EXPECT_EQ(d.net.connection, 0u);
+    EXPECT_EQ(d.net.autoReconnect, 0);
+    EXPECT_TRUE(server.waitFor([&] { return server.isClosed(client); }))
+        << "the server sees the connection end";
+    // The link's sockets stay the link's to free.
+    d.net.sockets = nullptr;
+    link.connection = transport::kInvalidConnection;
 }
 
 TEST(EntityTickBook, AcceptsNewerTicksAndEqualOnesWhileLive) {
