@@ -1,19 +1,25 @@
-// Feeds arbitrary bytes to the game message decoders and the state transfer assembler. The
-// first byte chooses what is exercised; for a message type it also supplies the header, so the
-// search spends its time on bodies rather than on finding the magic.
+// Feeds arbitrary bytes to the game message decoders, the state transfer assembler and the
+// receive dispatcher of a client without a connection. The first byte chooses what is
+// exercised; for a message type it also supplies the header, so the search spends its time on
+// bodies rather than on finding the magic.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "net/economy_messages.h"
 #include "net/message_framing.h"
+#include "net/network_client.h"
+#include "net/network_client_impl.h"
 #include "net/pilot_messages.h"
 #include "net/transfer_assembler.h"
 #include "net/zone_messages.h"
 #include "net/zone_snapshot.h"
+#include "tests/support/network_client_access.h"
 
 namespace {
 
@@ -151,6 +157,64 @@ void feedTransfers(std::span<const uint8_t> data, bool fixHashes) {
     }
 }
 
+// The messages of a dispatcher run, handed out by the receive loop as a transport would.
+std::deque<std::vector<uint8_t>> scriptedMessages;
+
+int receiveScripted(transport::Sockets*, transport::ConnectionHandle, transport::Message* out,
+                    int maxMessages) {
+    require(maxMessages == 16);
+    int n = 0;
+    for (; n < maxMessages && !scriptedMessages.empty(); ++n) {
+        out[n].data = std::move(scriptedMessages.front());
+        scriptedMessages.pop_front();
+    }
+    return n;
+}
+
+template <typename Key>
+bool uniqueIds(const std::vector<Key>& list) {
+    for (size_t i = 0; i < list.size(); ++i)
+        for (size_t j = i + 1; j < list.size(); ++j)
+            if (list[i].id == list[j].id) return false;
+    return true;
+}
+
+// The own pilot id and the zone instance (4 bytes each), then whole messages, each prefixed by
+// a 16-bit length, through the receive loop of a client that is in a zone.
+void feedDispatcher(std::span<const uint8_t> data) {
+    if (data.size() < 8) return;
+    NetworkClient client;
+    auto& net = testing::NetworkClientAccess::state(client);
+    ByteReader ids(data);
+    net.ownPilotId = ids.u32();
+    net.zoneInstanceId = ids.u32();
+    net.connection = 1;
+    net.connectionState = ConnectionState::NetOnline;
+    net.receiveFunction = &receiveScripted;
+    scriptedMessages.clear();
+    size_t p = 8;
+    while (data.size() - p >= 2) {
+        const size_t length = data[p] | (static_cast<size_t>(data[p + 1]) << 8);
+        p += 2;
+        const size_t take = std::min(length, data.size() - p);
+        // Copied to its exact length, so a read past a message's end is caught.
+        scriptedMessages.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(p),
+                                      data.begin() + static_cast<std::ptrdiff_t>(p + take));
+        p += take;
+    }
+    const size_t fed = scriptedMessages.size();
+    net.receiveMessages();
+    // A version mismatch ends the connection and leaves the rest of its batch unread.
+    if (net.connection != 0) require(net.messagesReceived == fed);
+    require(net.messagesReceived <= fed);
+    require(net.chatMessages.size() <= kMaxHeldChatMessages);
+    require(net.forgeJobStatus.size() <= kMaxHeldForgeJobStatus);
+    require(net.marketUpdates.size() <= kMaxHeldMarketUpdates);
+    require(net.saleResults.size() <= kMaxHeldSaleResults);
+    require(uniqueIds(net.removedShips) && uniqueIds(net.shipUpdateTicks));
+    scriptedMessages.clear();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -166,6 +230,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (selector == 1 || selector == 2) {
         feedTransfers(rest, selector == 2);
+        return 0;
+    }
+    if (selector == 4) {
+        // Type 4 is still reached through selector 83.
+        feedDispatcher(rest);
         return 0;
     }
     if (selector == 3) {

@@ -99,6 +99,60 @@ std::string manifestText(const std::string& lineEnd) {
     return text;
 }
 
+// Runs of messages for the protocol target's receive dispatcher (selector 4): the own pilot and
+// zone instance, then each message with its 16-bit length.
+void writeProtocolSeeds(const fs::path& root) {
+    SeedFolder seeds(root, "protocol");
+    const auto u32 = [](Bytes& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    const auto message = [&](uint16_t type, size_t length, auto fill) {
+        Bytes m(length, 0);
+        m[0] = 'H', m[1] = 'C', m[2] = 'A', m[3] = 'R', m[4] = 139;
+        m[6] = static_cast<uint8_t>(type);
+        fill(m);
+        return m;
+    };
+    const auto at = [](Bytes& m, size_t offset, uint32_t v) {
+        for (size_t i = 0; i < 4; ++i)
+            m[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    const std::vector<Bytes> messages = {
+        message(37, 16, [&](Bytes& m) { at(m, 8, 1), m[12] = 40; }),
+        message(7, 37,
+                [&](Bytes& m) {
+                    at(m, 8, 1), m[12] = 3, at(m, 13, 77), at(m, 17, 4242), at(m, 21, 500);
+                }),
+        message(38, 70,
+                [&](Bytes& m) {
+                    at(m, 8, 1), at(m, 12, 600), at(m, 16, 4242), at(m, 20, 77);
+                    at(m, 20 + 28, 0x42c80000),
+                        at(m, 20 + 36, 0x42c80000);  // 100.0 maximum shields, hull
+                    m[20 + 40] = 1, m[20 + 41] = 255, m[20 + 49] = 255;
+                }),
+        message(3, 28, [&](Bytes& m) { at(m, 8, 600), at(m, 12, 4242); }),
+        message(58, 28, [&](Bytes& m) { at(m, 8, 1), at(m, 12, 5000), at(m, 20, 5000); }),
+        message(2, 12, [&](Bytes& m) { at(m, 8, 1234); }),
+    };
+    Bytes run;
+    u32(run, 1234);
+    u32(run, 4242);
+    for (const Bytes& m : messages) {
+        run.push_back(static_cast<uint8_t>(m.size()));
+        run.push_back(static_cast<uint8_t>(m.size() >> 8));
+        run.insert(run.end(), m.begin(), m.end());
+    }
+    seeds.add(4, run);
+    // The same run behind a message of another protocol version.
+    Bytes mismatch(run.begin(), run.begin() + 8);
+    const Bytes old = message(37, 16, [&](Bytes& m) { m[4] = 138; });
+    mismatch.push_back(16), mismatch.push_back(0);
+    mismatch.insert(mismatch.end(), old.begin(), old.end());
+    mismatch.insert(mismatch.end(), run.begin() + 8, run.end());
+    seeds.add(4, mismatch);
+}
+
 void writeUpdateSeeds(const fs::path& root) {
     SeedFolder manifests(root, "manifest");
     manifests.add(manifestText("\n"));
@@ -246,6 +300,7 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     writeTransportSeeds(root);
+    writeProtocolSeeds(root);
     writeUpdateSeeds(root);
     writeShellSeeds(root);
     writeWavSeeds(root);

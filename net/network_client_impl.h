@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "net/network_client.h"
 #include "net/transfer_assembler.h"
+#include "platform/transport/transport.h"
 
 namespace halcyra {
 
@@ -290,6 +292,35 @@ struct NetworkClient::Impl {
     // Appends to the capped queues, dropping the oldest entry past the cap.
     void queueChatMessage(const ChatMessageImage& message);
     void queueDestroyedObject(const EntityRemoval& removal);
+
+    // Receive dispatcher: the server's messages taken off the connection and applied, each
+    // through its type's acceptance rules (net/receive_*.cpp).
+    static constexpr int kReceiveBatchMessages = 16;
+    using ReceiveFunction = int (*)(transport::Sockets*, transport::ConnectionHandle,
+                                    transport::Message*, int);
+    uint32_t ownPilotFloorTick = 0;
+    // The transport's receive call; tests put a scripted source in its place.
+    ReceiveFunction receiveFunction = &transport::receiveMessagesOnConnection;
+    std::array<transport::Message, kReceiveBatchMessages> receiveBatch;
+    // Decoding space reused from one message to the next, so a steady frame allocates nothing.
+    ZoneSnapshotContent receivedSnapshot;
+    PilotRosterContent receivedRoster;
+    SensorContactsContent receivedContacts;
+    EscortLobbyContent receivedEscortLobby;
+    struct Receive;
+    void receiveMessages();
+    // Counts one message, tests its frame and applies it by its type; no result, as every
+    // failed test only releases the message.
+    void receiveMessage(std::span<const uint8_t> message);
+    // A server of another protocol version: the connection ends for good.
+    void endConnectionForUpdate();
+    // Steps that belong to the login, zone entry, transfer and casino code.
+    void receiveSessionHello(std::span<const uint8_t> message);
+    void receiveLoginResult(std::span<const uint8_t> message);
+    void receiveZoneLayoutUpdate(std::span<const uint8_t> message);
+    void receiveZoneEntryGranted(std::span<const uint8_t> message);
+    void applyStateTransfer(const CompletedTransfer& transfer);
+    bool receiveCasinoMessage(std::span<const uint8_t> message, double localTime);
 
     // Ends networking; `final` ends it for good (program exit). Nothing to release while
     // networking never started.
