@@ -95,7 +95,10 @@ void NetworkClient::Impl::tryConnect() {
 void NetworkClient::Impl::handleConnectionStatus(const transport::ConnectionStatusChange& change) {
     if (connection == transport::kInvalidConnection || change.connection != connection) return;
     if (change.state == transport::ConnectionState::Connected) {
-        connectionState = ConnectionState::LoginRequired;
+        // Only an attempt moves on: the server's hello can be taken in the tick before the
+        // transport reports Connected, and a login sent after it must not be set back.
+        if (connectionState == ConnectionState::NetConnecting)
+            connectionState = ConnectionState::LoginRequired;
         return;
     }
     if (change.state != transport::ConnectionState::ClosedByPeer &&
