@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -152,9 +153,12 @@ TEST_F(ConnectionTest, EveryRefusalKeepsTheCodeAndTextAndWaitsForTheNextHello) {
         const char* text;
     };
     const Case cases[] = {
-        {1, "INVALID PILOT OR PASSWORD"}, {2, "PILOT ALREADY CONNECTED"},
-        {3, "PILOT NAME TAKEN"},          {4, "ACCOUNT SUSPENDED"},
-        {5, "TOO MANY ATTEMPTS"},         {6, "PILOT CREATED"},
+        {1, "INVALID PILOT OR PASSWORD"},
+        {2, "PILOT ALREADY CONNECTED"},
+        {3, "PILOT NAME TAKEN"},
+        {4, "ACCOUNT SUSPENDED"},
+        {5, "TOO MANY ATTEMPTS"},
+        {6, "PILOT CREATED"},
         {7, ""},
     };
     for (const Case& c : cases) {
@@ -310,6 +314,102 @@ TEST_F(ConnectionTest, ConnectingAgainWithAnotherAddressKeepsTheConnectionUntilI
     EXPECT_EQ(state.connection, connection);
     EXPECT_EQ(state.serverAddress, "127.0.0.1:1");
     EXPECT_EQ(state.resolution, nullptr);
+}
+
+// The flight-input stream while online in a zone, and the status snapshot beside it.
+class FlightInputStream : public ConnectionTest {
+protected:
+    void SetUp() override {
+        ConnectionTest::SetUp();
+        logInWithPassword(accepted(false));
+        ASSERT_TRUE(client.isOnline());
+        state.zoneActive = 1;
+        state.zoneInstanceId = 9;
+        state.weaponFireCounter = 4;
+    }
+    std::vector<std::vector<uint8_t>> flightInputs() {
+        std::vector<std::vector<uint8_t>> inputs;
+        for (const transport::Message& m : server.received)
+            if (isWholeMessage(m.data, T::FlightInput)) inputs.push_back(m.data);
+        return inputs;
+    }
+    // Ticks and waits until the server holds every input the client counted as sent.
+    size_t run(int frames, float dt, uint32_t controls, float heading) {
+        for (int i = 0; i < frames; ++i)
+            client.tick(dt, ownShip, controls, heading);
+        const size_t sent = state.sentFlightInputs.size();
+        server.waitFor([&] { return flightInputs().size() >= sent; });
+        return flightInputs().size();
+    }
+};
+
+TEST_F(FlightInputStream, AtMostOneInputATickAndThirtyASecond) {
+    EXPECT_EQ(run(20, 0.05f, 0x101, 1.0f), 20u);  // long frames: one a frame, not two
+    const uint32_t before = state.flightInputCounter;
+    EXPECT_EQ(run(100, 0.01f, 0x101, 1.0f), 50u);  // short frames: 30 a second
+    EXPECT_EQ(state.flightInputCounter - before, 30u);
+
+    ByteReader in(std::span<const uint8_t>(flightInputs().back()).subspan(8));
+    EXPECT_EQ(in.u32(), state.flightInputCounter);
+    EXPECT_EQ(in.u32(), 9u);
+    EXPECT_EQ(in.u32(), 4u);
+    EXPECT_EQ(in.u32(), 0x101u);
+    EXPECT_EQ(in.f32(), 1.0f);
+
+    const NetworkStatusSnapshot* status = client.networkStatus();
+    EXPECT_EQ(status->online, 1);
+    EXPECT_EQ(status->zoneActive, 1);
+    EXPECT_EQ(status->statusValid, 1);
+    EXPECT_GE(status->pingMs, 0);
+    EXPECT_EQ(status->instanceId, 9u);
+    EXPECT_GE(status->flightInputsSent, 40u);  // as of its last refresh
+}
+
+TEST_F(FlightInputStream, InputsBreakingTheRulesUseASequenceAndSendNothing) {
+    struct Case {
+        uint32_t controls;
+        float heading;
+        bool sent;
+    };
+    const Case cases[] = {
+        {0x200, 0.0f, false},  // a heading target without steering
+        {0x300, 0.0f, true},
+        {0x20000, 0.0f, false},
+        {0x1FFFF, 0.0f, true},
+        {0x0, 3.1416f, false},
+        {0x0, 3.1415f, true},
+        {0x0, -3.1415f, true},
+        {0x0, std::numeric_limits<float>::quiet_NaN(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controls);
+        const uint32_t counter = state.flightInputCounter;
+        const size_t before = flightInputs().size();
+        EXPECT_EQ(run(1, 0.05f, c.controls, c.heading), before + (c.sent ? 1 : 0));
+        EXPECT_EQ(state.flightInputCounter, counter + 1);
+    }
+}
+
+TEST_F(FlightInputStream, NothingStreamsOutsideAZone) {
+    state.zoneActive = 0;
+    state.flightInputTimer = 0.02f;
+    run(10, 0.05f, 0x101, 0.0f);
+    EXPECT_EQ(state.flightInputTimer, 0.02f);
+    EXPECT_EQ(state.flightInputCounter, 0u);
+    EXPECT_TRUE(flightInputs().empty());
+}
+
+TEST_F(FlightInputStream, UnacknowledgedInputsPastTheCapMarkTheHistoryTruncated) {
+    // Recorded frames keep the history; the server never acknowledges.
+    for (int i = 0; i < 61; ++i) {
+        client.recordFlightInput(0.05f, 0x101, 0.0f);
+        client.tick(0.05f, ownShip, 0x101, 0.0f);
+    }
+    EXPECT_EQ(state.historyTruncated, 1);
+    EXPECT_EQ(state.resyncPending, 1);
+    EXPECT_EQ(state.sentFlightInputs.size(), 60u);
+    EXPECT_EQ(state.resyncSequence, state.flightInputCounter);
+    EXPECT_EQ(client.networkStatus()->inputSyncStalled, 1);
 }
 
 // The address rules of HALCYRA_SERVER and the resolver.

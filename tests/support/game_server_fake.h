@@ -115,8 +115,8 @@ private:
 // Scripted login: the server's side of the sealed login. The fake greets with a SessionHello,
 // opens the client's sealed record with its own secret key, and answers with a LoginResult.
 struct OpenedLogin {
-    uint32_t requestToken = 0;                 // LoginRequest offset 8
-    std::array<uint8_t, 36> helloFields{};     // token and session data A, B, C as echoed
+    uint32_t requestToken = 0;              // LoginRequest offset 8
+    std::array<uint8_t, 36> helloFields{};  // token and session data A, B, C as echoed
     uint8_t mode = 0;
     std::string name;
     std::string secret;
