@@ -56,7 +56,9 @@ protected:
                     "password login")
             .respond([answer](std::span<const uint8_t>) { return loginResultMessage(answer); });
         server.setScript(std::move(script));
-        if (!state.networkingStarted) ASSERT_TRUE(client.connect(address()));
+        if (!state.networkingStarted) {
+            ASSERT_TRUE(client.connect(address()));
+        }
         ASSERT_TRUE(pumpUntil([&] { return client.isLoginReady(); })) << client.stateName();
         ASSERT_TRUE(client.sendLogin(kPilot, kPassword, LoginModePassword));
         EXPECT_EQ(client.stateName(), "AUTHENTICATING");
@@ -443,7 +445,9 @@ TEST(ServerEndpoint, AddressTextsParseByTheResolversRules) {
         std::string host;
         uint16_t port = 0;
         EXPECT_EQ(parseServerEndpoint(c.text, &numeric, &host, &port), c.parse);
-        if (c.parse == EndpointParse::Numeric) EXPECT_EQ(numeric.port, c.port);
+        if (c.parse == EndpointParse::Numeric) {
+            EXPECT_EQ(numeric.port, c.port);
+        }
         if (c.parse == EndpointParse::Lookup) {
             EXPECT_EQ(port, c.port);
             EXPECT_EQ(host, "game.example");
