@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "net/flight_input_history.h"
 #include "net/network_client_impl.h"
 #include "net/replica_motion.h"
 #include "platform/transport/transport.h"
+#include "rules/byte_codec.h"
 
 namespace halcyra {
 
@@ -34,9 +34,7 @@ bool isFlightInputSendable(uint32_t controls, float heading) {
 }
 
 uint32_t flightInputSequence(const std::array<uint8_t, kFlightInputSize>& message) {
-    uint32_t sequence;
-    std::memcpy(&sequence, message.data() + kMessageHeaderSize, 4);
-    return sequence;
+    return loadU32<kMessageHeaderSize>(std::span(message));
 }
 
 float lossPercent(float quality) {
@@ -100,11 +98,9 @@ void NetworkClient::Impl::tick(float dt, const OwnShipStatus& ownShip, uint32_t 
     smoothPilots(zonePilots, receivedPilots, wrap, dt);
     smoothShips(zoneShips, receivedShips, wrap, dt, shipStateAge);
     std::erase_if(zoneShips, [&](const ReplicatedShip& ship) {
-        ByteReader in(ship);
-        const uint32_t id = in.u32();
-        const auto sameId = [id](const auto& r) {
-            ByteReader other(r);
-            return other.u32() == id;
+        const uint32_t id = loadU32<0>(std::span(ship));
+        const auto sameId = [id](const ReplicatedShip& r) {
+            return loadU32<0>(std::span(r)) == id;
         };
         return std::none_of(receivedShips.begin(), receivedShips.end(), sameId) &&
                std::none_of(shipUpdateTicks.begin(), shipUpdateTicks.end(),
@@ -113,11 +109,8 @@ void NetworkClient::Impl::tick(float dt, const OwnShipStatus& ownShip, uint32_t 
     if (zoneActive) shipStateAge += dt;
     decayShotTrails(shotTrails, zoneShots, dt);
     moveShots(zoneShots, shotTrails, layout, zoneCode, dt, shotRasterCandidates);
-    std::erase_if(zoneShots, [](const ZoneShot& shot) {
-        float life;
-        std::memcpy(&life, shot.data() + 24, 4);
-        return life <= 0;
-    });
+    std::erase_if(zoneShots,
+                  [](const ZoneShot& shot) { return loadF32<24>(std::span(shot)) <= 0; });
 
     if (connection == transport::kInvalidConnection) {
         runReconnectCountdown(dt);
