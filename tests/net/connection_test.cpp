@@ -351,7 +351,8 @@ TEST_F(FlightInputStream, AtMostOneInputATickAndThirtyASecond) {
     EXPECT_EQ(run(100, 0.01f, 0x101, 1.0f), 50u);  // short frames: 30 a second
     EXPECT_EQ(state.flightInputCounter - before, 30u);
 
-    ByteReader in(std::span<const uint8_t>(flightInputs().back()).subspan(8));
+    const std::vector<uint8_t> last = flightInputs().back();
+    ByteReader in(std::span<const uint8_t>(last).subspan(8));
     EXPECT_EQ(in.u32(), state.flightInputCounter);
     EXPECT_EQ(in.u32(), 9u);
     EXPECT_EQ(in.u32(), 4u);
