@@ -24,6 +24,7 @@
 #include "client/text_field.h"
 #include "hud/contact_list.h"
 #include "net/network_client.h"
+#include "net/password_text.h"
 #include "render/geometry_batch.h"
 #include "render/kit/text_overlay.h"
 #include "render/sprite_pipeline.h"
@@ -364,6 +365,18 @@ struct GameClient {
     WorldPoint controlLockViewPoint;  // the view stays here while the countdown runs
 
     CompanionDisplay companion;
+
+    // Connection and login: the login flags, the typed password and the uplink-failure screen.
+    PasswordText passwordText;  // wiped on every reset, Backspace and exit
+    uint8_t loginPending = 0;
+    uint8_t passkeyLoginPending = 0;
+    uint8_t autoPasskeyLogin = 0;
+    uint8_t uplinkReconnecting = 0;
+    uint8_t wasOnline = 0;
+    int32_t lastDisconnectCount = 0;
+    int32_t uplinkPressedButton = -1;
+    std::string uplinkDetail;
+    std::string uplinkStatus;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

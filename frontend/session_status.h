@@ -24,4 +24,11 @@ bool isPilotSessionActive(const GameClient* client);
 // The same while the server's navigation is past its pending state (the ship is under way).
 bool isPilotShipLaunched(const GameClient* client);
 
+// Returns to the pilot-login screen: stops the autopilot and any server navigation, drops the
+// connection and enters the front end, which connects again.
+void requireLogin(GameClient* client);
+// Once per frame: notices connection ends after the client had been online and raises the
+// uplink-failure screen with the texts that explain them; closes it when a reconnection is done.
+void handleServerDisconnect(GameClient* client);
+
 }  // namespace halcyra

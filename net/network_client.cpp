@@ -126,15 +126,6 @@ void NetworkClient::Impl::reserveTransferLists() {
     baselineShots.reserve(kReservedBaselineShots);
 }
 
-void NetworkClient::Impl::shutdown(bool final) {
-    // Until connect has started networking there is no connection to close and no library to
-    // release. A final shutdown never reconnects, and the status callback must no longer
-    // reach an Impl that is about to go away.
-    if (!final) return;
-    autoReconnect = 0;
-    if (active == this) active = nullptr;
-}
-
 NetworkClient::NetworkClient() : impl_(std::make_unique<Impl>()) {}
 
 NetworkClient::~NetworkClient() {
@@ -317,10 +308,7 @@ const std::vector<RouletteBet>& NetworkClient::rouletteBets() const {
     return impl_->rouletteBets;
 }
 
-// The input history and the recovery request arrive with the connection and request work;
-// until then no input is kept and no request leaves.
-void NetworkClient::recordFlightInput(float, uint32_t, float) {}
-
+// The recovery request arrives with the request senders; until then no request leaves.
 bool NetworkClient::sendRecoverPilot() {
     return false;
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,9 @@ using SensorInspectResultImage = MessageImage<MessageType::SensorInspectResult>;
 using ContainerContentsImage = MessageImage<MessageType::ContainerContents>;
 using OwnShipStateImage = MessageImage<MessageType::OwnShipState>;
 
+// The own ship's status record the network step builds each frame for the tick.
+using OwnShipStatus = MessageImage<MessageType::OwnShipStatus>;
+
 static_assert(sizeof(EntityEventMessage) == 37 && sizeof(ResourceAwardMessage) == 44 &&
               sizeof(ZoneEventMessage) == 47 && sizeof(ActiveShipUpdateMessage) == 1410 &&
               sizeof(PilotStorageUpdateMessage) == 38451 && sizeof(ModeResultMessage) == 79 &&
@@ -85,6 +89,28 @@ public:
 
     // Ends networking for good; safe to call when networking never started, and twice.
     void shutdown();
+
+    // Connection, tick and sealed login.
+    // Starts networking once and an attempt at `address` ("host:port"); true when an attempt
+    // was started or is under way, false only when networking could not start.
+    bool connect(std::string_view address);
+    // Closes the connection and stops reconnecting until the next connect.
+    void disconnect();
+    std::string_view stateName() const;
+    // Connection ends the transport reported since start.
+    uint32_t disconnectCount() const;
+    // The server speaks another protocol version: no reconnect until the next connect.
+    bool updateRequired() const;
+    // The one per-frame entry: callbacks, receiving, time-outs, smoothing, the input stream.
+    void tick(float dt, const OwnShipStatus& ownShip, uint32_t controls, float targetHeading);
+    // Never null; rebuilt four times a second and at every connection end.
+    const NetworkStatusSnapshot* networkStatus() const;
+    // Mode 0 logs in, 1 creates the pilot; the password is read where it lies, never copied.
+    bool sendLogin(std::string_view name, std::string_view password, uint8_t mode);
+    bool sendPasskeyLogin(std::string_view name, std::span<const uint8_t, 32> passkey);
+    // The key the login is sealed to and the transport authenticates the server with (the
+    // `server_public_key` setting; its default is built in).
+    void setServerPublicKey(const std::array<uint8_t, 32>& key);
 
     // Session and pilot.
     bool isOnline() const;

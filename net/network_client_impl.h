@@ -17,6 +17,9 @@
 
 #include "net/network_client.h"
 #include "net/transfer_assembler.h"
+// Connection, tick and sealed login.
+#include "net/server_endpoint.h"
+#include "net/server_key.h"
 #include "platform/transport/transport.h"
 
 namespace halcyra {
@@ -312,11 +315,7 @@ struct NetworkClient::Impl {
     // Counts one message, tests its frame and applies it by its type; no result, as every
     // failed test only releases the message.
     void receiveMessage(std::span<const uint8_t> message);
-    // A server of another protocol version: the connection ends for good.
-    void endConnectionForUpdate();
-    // Steps that belong to the login, zone entry, transfer and casino code.
-    void receiveSessionHello(std::span<const uint8_t> message);
-    void receiveLoginResult(std::span<const uint8_t> message);
+    // Steps that belong to the zone entry, transfer and casino code.
     void receiveZoneLayoutUpdate(std::span<const uint8_t> message);
     void receiveZoneEntryGranted(std::span<const uint8_t> message);
     void applyStateTransfer(const CompletedTransfer& transfer);
@@ -325,6 +324,37 @@ struct NetworkClient::Impl {
     // Ends networking; `final` ends it for good (program exit). Nothing to release while
     // networking never started.
     void shutdown(bool final);
+
+    // Connection, tick and sealed login.
+    static constexpr float kResolveRetrySeconds = 5.0f;
+    static constexpr float kConnectRetrySeconds = 3.0f;
+    static constexpr float kHandshakeTimeoutSeconds = 12.0f;
+    transport::Key serverPublicKey = builtInServerPublicKey();
+    // Scratch list of the rasters a shot may reach this frame, kept to avoid allocating.
+    std::vector<const ZoneRaster*> shotRasterCandidates;
+
+    // The transport's status callback; reaches the Impl through `active`.
+    static void onConnectionStatusChanged(const transport::ConnectionStatusChange& change, void*);
+    bool startNetworking(std::string_view address);
+    void tryConnect();
+    void handleConnectionStatus(const transport::ConnectionStatusChange& change);
+    void runHandshakeTimeout(float dt);
+    void runReconnectCountdown(float dt);
+    // A server of another protocol version: close for good, ask for an update.
+    void endForUpdate();
+    void resetReplicatedState();
+    void resetStatusSnapshot();
+    void wipeIssuedPasskey();
+    void tick(float dt, const OwnShipStatus& ownShip, uint32_t controls, float targetHeading);
+    void streamFlightInput(float dt, uint32_t controls, float targetHeading);
+    void recordFlightInput(float dt, uint32_t controls, float targetHeading);
+    void markHistoryTruncated();
+    void refreshStatusSnapshot();
+    bool sendLoginRequest(std::string_view name, std::string_view secret, uint8_t mode);
+    bool sendPasskeyLogin(std::string_view name, std::span<const uint8_t, 32> passkey);
+    void receiveSessionHello(std::span<const uint8_t> message);
+    void receiveLoginResult(std::span<const uint8_t> message);
+    void applyLoginResult(std::span<const uint8_t> message);
 };
 
 }  // namespace halcyra

@@ -27,21 +27,12 @@ void NetworkClient::Impl::receiveMessages() {
     }
 }
 
-void NetworkClient::Impl::endConnectionForUpdate() {
-    autoReconnect = 0;
-    loginReady = 0;
-    updateRequired = 1;
-    connectionState = ConnectionState::NetOffline;
-    transport::closeConnection(sockets, connection, 0, "Client update required", false);
-    connection = 0;
-}
-
 void NetworkClient::Impl::receiveMessage(std::span<const uint8_t> message) {
     ++messagesReceived;
     bytesReceived += message.size();
     const FrameResult frame = checkReceivedFrame(message);
     if (frame.verdict == FrameVerdict::UpdateRequired) {
-        endConnectionForUpdate();
+        endForUpdate();
         return;
     }
     if (frame.verdict != FrameVerdict::Accept) return;

@@ -160,6 +160,23 @@ struct NetworkStatusSnapshot {
     float shotStateAge = 0;
     RealmHealthRecord realmHealth{};
     float secondsSinceStateTransfer = -1.0f;
+    // Connection, tick and status snapshot: counters and list sizes for the diagnostics.
+    uint64_t rejectedStateUpdates = 0;
+    uint64_t messagesReceived = 0;
+    uint64_t bytesReceived = 0;
+    uint32_t serverTick = 0;
+    uint32_t instanceId = 0;
+    uint32_t flightInputsSent = 0;
+    uint32_t flightInputsAcknowledged = 0;
+    uint32_t layoutId = 0;
+    uint32_t layoutBytes = 0;
+    uint64_t replayCount = 0;
+    uint64_t pilotCount = 0;
+    uint64_t shipCount = 0;
+    uint64_t shotCount = 0;
+    uint64_t wreckCount = 0;
+    uint64_t pickupCount = 0;
+    uint64_t effectFieldCount = 0;
 };
 
 // The own ship's flight inputs on the input clock, kept for replay against the server's pose.

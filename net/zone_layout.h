@@ -62,6 +62,9 @@ struct ZoneLayout {
     std::vector<ZoneRaster> rasters;
     std::vector<ZoneSite> sites;
     std::vector<ZoneArea> areas;
+
+    // True when a blocking cell of `layer` lies closer than `radius` to the point.
+    bool touchesRaster(const ZoneRaster& layer, float x, float y, float radius) const;
 };
 
 // One bit per 256-unit cell; empty (no words, nothing charted) until the server sends one.

@@ -1,6 +1,11 @@
 #include "tests/support/game_server_fake.h"
 
+#include "tests/support/message_builder.h"
+
+#include <sodium.h>
+
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace halcyra::testing {
@@ -245,6 +250,61 @@ bool GameServerFake::waitFor(const std::function<bool()>& done,
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
+}
+
+// Scripted login.
+
+std::vector<uint8_t> sessionHelloMessage(uint32_t token, uint8_t seed) {
+    MessageBuilder m(MessageType::SessionHello, 44);
+    m.u32(8, token);
+    for (size_t i = 12; i < 44; ++i)
+        m.u8(i, static_cast<uint8_t>(seed + i));
+    return m.bytes;
+}
+
+bool openSealedLogin(const transport::KeyPair& key, std::span<const uint8_t> request,
+                     OpenedLogin* out) {
+    if (!isWholeMessage(request, MessageType::LoginRequest)) return false;
+    constexpr size_t kRecord = 186;
+    std::array<uint8_t, kRecord> record{};
+    if (crypto_box_seal_open(record.data(), request.data() + 12, request.size() - 12,
+                             key.publicKey.data(), key.secretKey.data()) != 0)
+        return false;
+    ByteReader token(request.subspan(8, 4));
+    out->requestToken = token.u32();
+    std::memcpy(out->helloFields.data(), record.data(), 36);
+    out->mode = record[36];
+    const auto text = [&](size_t at, size_t width) {
+        const char* begin = reinterpret_cast<const char*>(record.data() + at);
+        return std::string(begin, strnlen(begin, width));
+    };
+    out->name = text(37, 20);
+    out->secret = text(57, 129);
+    sodium_memzero(record.data(), record.size());
+    return true;
+}
+
+std::vector<uint8_t> loginResultMessage(const LoginAnswer& answer) {
+    MessageBuilder m(MessageType::LoginResult, 172);
+    m.u8(8, answer.result);
+    for (size_t i = 0; i < 5; ++i)
+        m.u8(9 + i, answer.flags[i]);
+    m.u64(14, answer.balance).text(22, answer.name).text(42, answer.text).u8(139, answer.issued);
+    m.raw(140, answer.passkey);
+    return m.bytes;
+}
+
+MessageCheck sealedLoginCheck(const GameServerFake& server, std::vector<uint8_t> hello,
+                              uint8_t mode, std::string name, std::string secret) {
+    return [&server, hello = std::move(hello), mode, name = std::move(name),
+            secret = std::move(secret)](std::span<const uint8_t> request) {
+        OpenedLogin opened;
+        if (!openSealedLogin(server.key, request, &opened)) return false;
+        ByteReader token(std::span<const uint8_t>(hello).subspan(8, 4));
+        return opened.requestToken == token.u32() &&
+               std::memcmp(opened.helloFields.data(), hello.data() + 8, 36) == 0 &&
+               opened.mode == mode && opened.name == name && opened.secret == secret;
+    };
 }
 
 }  // namespace halcyra::testing

@@ -11,6 +11,7 @@
 // for the client's next message that is not of an ignored type and fails the script when its
 // type, header, length or check is wrong. A failed script stops and says why in failure().
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -110,6 +111,38 @@ struct GameServerFake {
 private:
     void runScript();
 };
+
+// Scripted login: the server's side of the sealed login. The fake greets with a SessionHello,
+// opens the client's sealed record with its own secret key, and answers with a LoginResult.
+struct OpenedLogin {
+    uint32_t requestToken = 0;              // LoginRequest offset 8
+    std::array<uint8_t, 36> helloFields{};  // token and session data A, B, C as echoed
+    uint8_t mode = 0;
+    std::string name;
+    std::string secret;
+};
+
+// The hello with `token` and session data derived from `seed`.
+std::vector<uint8_t> sessionHelloMessage(uint32_t token, uint8_t seed = 1);
+// Opens a LoginRequest sealed to `key`; false when it is not one or does not open.
+bool openSealedLogin(const transport::KeyPair& key, std::span<const uint8_t> request,
+                     OpenedLogin* out);
+
+struct LoginAnswer {
+    uint8_t result = 0;
+    std::array<uint8_t, 5> flags{};
+    uint64_t balance = 0;
+    std::string name;
+    std::string text;
+    uint8_t issued = 0;
+    std::array<uint8_t, 32> passkey{};
+};
+std::vector<uint8_t> loginResultMessage(const LoginAnswer& answer);
+
+// A check for ServerScript::expect: the request opens with the server's key, echoes `hello`
+// and carries the wanted mode, name and secret.
+MessageCheck sealedLoginCheck(const GameServerFake& server, std::vector<uint8_t> hello,
+                              uint8_t mode, std::string name, std::string secret);
 
 // A one-line description of a message for failure texts: its type name and number, or why
 // it has none, and its length.
