@@ -30,6 +30,15 @@ void aimWander(ZoneEntity& e, float x, float y) {
     e.wanderTimer = 100;
 }
 
+void addRock(GameClient& client, float x, float y, float radius) {
+    WorldObstacle rock;
+    rock.x = x;
+    rock.y = y;
+    rock.radius = radius;
+    rock.active = 1;
+    client.obstacles.push_back(rock);
+}
+
 // Everything the step may write.
 bool sameFlightState(const ZoneEntity& a, const ZoneEntity& b) {
     auto fields = [](const ZoneEntity& e) {
@@ -202,12 +211,7 @@ TEST(MachinePilots, AllProbesBlockedBrakesAboveEighteenForward) {
         ZoneEntity& e = w.raider(1, 2000, 0);  // far from the own ship: not engaged
         aimWander(e, 2000, 800);
         e.vx = c.forwardSpeed;
-        WorldObstacle rock;
-        rock.x = 2130;
-        rock.y = 0;
-        rock.radius = 120;
-        rock.active = 1;
-        w.client.obstacles.push_back(rock);
+        addRock(w.client, 2130, 0, 120);
         stepMachinePilots(&w.client, 0.001f);
         EXPECT_EQ(e.engaged, 0) << c.name;
         EXPECT_EQ(e.reverse, c.reverse) << c.name;
@@ -232,12 +236,7 @@ TEST(MachinePilots, SteersAroundABlockedSideProbe) {
         FrameWorld w;
         ZoneEntity& e = w.raider(1, 2000, 0);
         aimWander(e, 2600 - 1, 0);  // straight ahead: no heading error of its own
-        WorldObstacle rock;
-        rock.x = 2000 + 114.8f * std::cos(0.68f);
-        rock.y = c.rockY;
-        rock.radius = 10;
-        rock.active = 1;
-        w.client.obstacles.push_back(rock);
+        addRock(w.client, 2000 + 114.8f * std::cos(0.68f), c.rockY, 10);
         stepMachinePilots(&w.client, kFrame);
         EXPECT_GT(e.angle * c.turnSign, 0.0f) << c.name;
     }
@@ -289,12 +288,7 @@ TEST(MachinePilots, RespawnDrawsXBeforeYAndIgnoresWhatIsThere) {
     // The own ship and a rock sit exactly where the pilot comes back.
     w.client.entities[0].x = x;
     w.client.entities[0].y = y;
-    WorldObstacle rock;
-    rock.x = x;
-    rock.y = y;
-    rock.radius = 80;
-    rock.active = 1;
-    w.client.obstacles.push_back(rock);
+    addRock(w.client, x, y, 80);
     ZoneEntity& e = w.raider(4, 100, 100);
     e.alive = 0;
     e.hitTimer = 0.05f;
@@ -352,12 +346,7 @@ TEST(MachinePilots, ZeroFrameTimeStillDamps) {
         aimWander(e, 2000, 900);
         e.vx = 50;
         if (c.frontBlocked) {
-            WorldObstacle rock;
-            rock.x = 2140;
-            rock.y = 0;
-            rock.radius = 5;
-            rock.active = 1;
-            w.client.obstacles.push_back(rock);
+            addRock(w.client, 2140, 0, 5);
         }
         stepMachinePilots(&w.client, 0);
         EXPECT_FLOAT_EQ(e.vx, 50 * c.factor) << c.name;
