@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/active_ship_state.h"
@@ -377,6 +378,10 @@ struct GameClient {
     int32_t uplinkPressedButton = -1;
     std::string uplinkDetail;
     std::string uplinkStatus;
+
+    // Wrecks and loot: ids for salvage containers and the loot each one holds, by container id.
+    uint32_t pickupIdCounter = 0;  // incremented before each use, so ids start at 1
+    std::unordered_map<int32_t, std::vector<LocalPickup>> containerContents;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -26,4 +26,7 @@ float stasisDrainFraction(int level) {
     return 0.02f + 0.08f * stasisStrength(level);
 }
 
+// Machine pilots: filled in with weapon fire; until then a pilot's gun stays silent.
+void fireShipWeapon(GameClient*, ZoneEntity&) {}
+
 }  // namespace halcyra

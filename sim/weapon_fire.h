@@ -22,4 +22,8 @@ float stasisSlowFraction(int level);
 // The share of a full capacitor a stasis field drains per second: 0.02 at 35, 0.1 at 100.
 float stasisDrainFraction(int level);
 
+// Machine pilots: one firing attempt of a machine pilot's gun (filled in with weapon fire).
+struct ZoneEntity;
+void fireShipWeapon(GameClient* client, ZoneEntity& ship);
+
 }  // namespace halcyra

@@ -12,10 +12,14 @@ struct FrameWorld {
         zoneBounds = kOpenZoneBounds;
         client.activeShipClass = 1;
         client.outOfWorld = 0;
-        for (ZoneEntity& e : client.entities)
+        // Empty slots stay empty: a dead machine pilot comes back once its timer runs out.
+        for (ZoneEntity& e : client.entities) {
             e.alive = 0;
+            e.hitTimer = 1e9f;
+        }
         ZoneEntity& own = client.entities[0];
         own.alive = 1;
+        own.hitTimer = 0;
         own.shields = 100;
         own.hull = 100;
         own.capacitor = 125;

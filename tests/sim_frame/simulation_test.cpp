@@ -21,7 +21,8 @@ TEST(SimulateFrame, ZeroFrameChangesNoTimerAgeOrGauge) {
     c.fittingBusyTimer = 0.3f;
     c.pulseWaves.push_back({0, 0, 1.0f});
     c.fieldZones.push_back({1100, 0, 200, 5, 5, 100});
-    ZoneEntity& r = w.raider(3, 1120, 0);
+    // Beyond the machine pilots' slots: their step damps even a frame of no time.
+    ZoneEntity& r = w.raider(23, 1120, 0);
     r.vx = 50;
     r.capacitor = 80;
     simulateFrame(&c, 0.0f);
@@ -166,8 +167,9 @@ TEST(SimulateFrame, FieldZoneSlowsAndDrainsOtherShipsInside) {
     FrameWorld w;
     GameClient& c = w.client;
     c.fieldZones.push_back({500, 0, 100, 5, 5, 100});  // full strength: keeps 5% per second
-    ZoneEntity& inside = w.raider(2, 550, 0);
-    ZoneEntity& outside = w.raider(3, 900, 0);
+    // Ships beyond the machine pilots' slots, which nothing but the frame steers.
+    ZoneEntity& inside = w.raider(21, 550, 0);
+    ZoneEntity& outside = w.raider(22, 900, 0);
     inside.vy = outside.vy = 10;
     inside.capacitor = outside.capacitor = 50;
     c.entities[0].x = -1500;
