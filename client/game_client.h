@@ -368,8 +368,8 @@ struct GameClient {
     CompanionDisplay companion;
 
     // Module activation, the module bar and target locking.
-    uint8_t trainingArenaActive = 0;     // the server's training arena holds the own ship
-    float arenaOrientationSeconds = 0;   // combat abilities stay offline while above 0
+    uint8_t trainingArenaActive = 0;    // the server's training arena holds the own ship
+    float arenaOrientationSeconds = 0;  // combat abilities stay offline while above 0
     std::array<MiningLaserState, kModuleSlotCount> miningLasers{};
     uint32_t pendingMiningTarget = 0;  // the asteroid the client asked the server to mine
     uint32_t activeMiningTarget = 0;
@@ -378,7 +378,7 @@ struct GameClient {
     int32_t ammunitionWorkshopRow = -1;
     uint16_t ammunitionStockTarget = 0;  // the stock target being edited
     int32_t ammunitionStockSelection = -1;
-    std::vector<ContactRef> lockedTargets;  // in card order, at most the sensor capacity
+    std::vector<ContactRef> lockedTargets;    // in card order, at most the sensor capacity
     std::vector<ContactRef> sentTargetLocks;  // the list the server was last sent
     ContactRef selectedTarget;                // the top target card; id 0 none
     ContactRef menuTarget;                    // the contact the target menu is open on

@@ -31,7 +31,9 @@ void pruneTargetLocks(GameClient* client) {
         client->lockContactListKey = key;
         locks.clear();
     }
-    std::erase_if(locks, [client](ContactRef ref) { return !findContact(client, ref); });
+    std::erase_if(locks, [client](ContactRef ref) {
+        return ref.kind > kContactContainer || !findContact(client, ref);
+    });
     clearIfGone(client, client->selectedTarget);
     clearIfGone(client, client->menuTarget);
     syncTargetLocks(client);

@@ -238,7 +238,8 @@ bool applyAbility(GameClient* client, uint8_t k, int level) {
             client->phaseCloakDrainTimer = kPhaseCloakDrainSeconds;
             return true;
         case 27: {  // MAGNETIC FIELD MINE DEPLOYMENT UNIT
-            const float cost = kMineCapacitorShare * std::max(0.0f, client->shipMaxima.maxCapacitor);
+            const float cost =
+                kMineCapacitorShare * std::max(0.0f, client->shipMaxima.maxCapacitor);
             if (own.capacitor < cost) {
                 postNotice(client, "MINE DEPLOYER NEEDS 30 PCT MAX CAPACITOR", kNoticeSeconds);
                 return false;
@@ -310,8 +311,7 @@ bool canActivateModuleSlot(const GameClient* client, int32_t row) {
     const float maxCap = client->shipMaxima.maxCapacitor;
     switch (slot->kind) {
         case kind::WarpDrive:
-            return !client->escortMode && cap >= kWarpCapacitorNeed &&
-                   !isPilotShipLaunched(client);
+            return !client->escortMode && cap >= kWarpCapacitorNeed && !isPilotShipLaunched(client);
         case 1:
             return client->resourceAmounts[0] >= kStasisAlloyCost;
         case 2:

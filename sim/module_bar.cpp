@@ -60,8 +60,8 @@ UiRect moduleBarRect(const GameClient* client) {
 ModuleBarLayout groupModuleSlotsForBar(const GameClient* client) {
     ModuleBarLayout layout;
     std::vector<int32_t> fabricators;
-    const size_t slots = std::min<size_t>(shipClass(client->activeShipClass).slotCount,
-                                          kModuleSlotCount);
+    const size_t slots =
+        std::min<size_t>(shipClass(client->activeShipClass).slotCount, kModuleSlotCount);
     for (size_t i = 0; i < slots; ++i) {
         const ModuleSlot& slot = client->moduleSlots[i];
         if (!slot.present) continue;
@@ -96,8 +96,8 @@ ModuleBarLayout buildModuleBarLayout(const UiRect& bar, std::span<const int32_t>
     int32_t weaponColumns = 0;
     for (int32_t slot : layout.weaponSlots)
         weaponColumns = std::max(weaponColumns, slot + 1);
-    const size_t columns = std::max({kMinimumColumns, static_cast<size_t>(weaponColumns),
-                                     layout.lowerRow.size()});
+    const size_t columns =
+        std::max({kMinimumColumns, static_cast<size_t>(weaponColumns), layout.lowerRow.size()});
     const float n = static_cast<float>(columns);
     // A bar of no width or height is laid out as a square one rather than divided by zero.
     const float width = bar.width > 0 ? bar.width : 1.0f;
@@ -110,8 +110,8 @@ ModuleBarLayout buildModuleBarLayout(const UiRect& bar, std::span<const int32_t>
         layout.buttons.push_back(
             ModuleButton{slot, (static_cast<float>(slot) + 0.5f) / n, 0.5f - c - 0.03f});
     for (size_t k = 0; k < layout.lowerRow.size(); ++k)
-        layout.buttons.push_back(ModuleButton{
-            layout.lowerRow[k], (static_cast<float>(k) + 0.5f) / n, 0.5f + c + 0.03f});
+        layout.buttons.push_back(
+            ModuleButton{layout.lowerRow[k], (static_cast<float>(k) + 0.5f) / n, 0.5f + c + 0.03f});
     return layout;
 }
 

@@ -117,10 +117,11 @@ bool isLockedContact(const GameClient* client, ContactRef ref) {
 
 void toggleTargetLock(GameClient* client, ContactRef ref) {
     pruneTargetLocks(client);
-    if (!findContact(client, ref)) return;
+    // The server takes contact kinds 0-3 only; a lock it refuses would hold the list unsent.
+    if (ref.kind > kContactContainer || !findContact(client, ref)) return;
     auto& locks = client->lockedTargets;
-    const auto it = std::find_if(locks.begin(), locks.end(),
-                                 [ref](ContactRef r) { return sameRef(r, ref); });
+    const auto it =
+        std::find_if(locks.begin(), locks.end(), [ref](ContactRef r) { return sameRef(r, ref); });
     if (it != locks.end()) {
         locks.erase(it);
         if (sameRef(client->selectedTarget, ref)) client->selectedTarget = {};
@@ -154,10 +155,10 @@ void lockNextTarget(GameClient* client) {
         if (c.kind == kContactAsteroid && !asteroids) continue;
         if (isLockedContact(client, ContactRef{c.id, c.kind})) continue;
         const int cls = lockNextClass(client, c);
-        const bool better = !best || cls < bestClass ||
-                            (cls == bestClass &&
-                             std::tie(c.distance, c.kind, c.id) <
-                                 std::tie(best->distance, best->kind, best->id));
+        const bool better =
+            !best || cls < bestClass ||
+            (cls == bestClass &&
+             std::tie(c.distance, c.kind, c.id) < std::tie(best->distance, best->kind, best->id));
         if (better) {
             best = &c;
             bestClass = cls;

@@ -111,7 +111,8 @@ TEST(ActivateModuleSlot, RefusalsPostTheirNoticeAndChangeNothing) {
          },
          "INSUFFICIENT CAPACITOR FOR EMP"},
         {"mining laser without a selected asteroid", 3,
-         [](ModuleWorld& w) { w.fit(kRow, kind::MiningLasers); }, "SELECT AN ASTEROID TARGET FIRST"},
+         [](ModuleWorld& w) { w.fit(kRow, kind::MiningLasers); },
+         "SELECT AN ASTEROID TARGET FIRST"},
         {"mining laser on an unlocked asteroid", 3,
          [](ModuleWorld& w) {
              w.fit(kRow, kind::MiningLasers);
@@ -245,8 +246,7 @@ TEST(ActivateModuleSlot, OfflineAbilitiesApplyTheirEffectAndCooldown) {
              EXPECT_FLOAT_EQ(w.client.entities[0].shields, 175);
          },
          33.0f},
-        {"shield shunt stops at the maximum", 2, 100,
-         [](ModuleWorld& w) { w.own().shields = 150; },
+        {"shield shunt stops at the maximum", 2, 100, [](ModuleWorld& w) { w.own().shields = 150; },
          [](const ModuleWorld& w) { EXPECT_EQ(w.client.entities[0].shields, 200); }, 33.0f},
         {"blink at level 35 spends 53", 3, 35, [](ModuleWorld& w) { w.own().capacitor = 53; },
          [](const ModuleWorld& w) {
@@ -320,6 +320,22 @@ TEST(ActivateModuleSlot, OfflineAbilitiesApplyTheirEffectAndCooldown) {
         EXPECT_NEAR(w.client.slotCooldowns[kRow], c.cooldown, 1e-4f);
         EXPECT_NEAR(w.client.kindCooldowns[c.kind], c.cooldown, 1e-4f);
         EXPECT_EQ(w.client.noticeText, std::string(itemKindName(c.kind)) + " ACTIVATED");
+    }
+}
+
+// The jammer's cooldown comes from its first rolled parameter, not from its kind.
+TEST(ActivateModuleSlot, JammerCooldownFollowsItsFirstParameter) {
+    const struct {
+        uint8_t param;
+        float cooldown;
+    } cases[] = {{100, 60}, {1, 120}, {50, 90.30303f}};
+    for (const auto& c : cases) {
+        ModuleWorld w;
+        w.fit(kRow, kind::TargetingJammer).params[0] = c.param;
+        activateModuleSlot(&w.client, kRow);
+        EXPECT_NEAR(w.client.slotCooldowns[kRow], c.cooldown, 1e-3f) << int{c.param};
+        EXPECT_EQ(w.own().capacitor, 100) << int{c.param};
+        EXPECT_EQ(w.client.noticeText, "TARGETING JAMMER ACTIVATED");
     }
 }
 
@@ -440,15 +456,13 @@ TEST(CanActivateModuleSlot, NeedsOfEachKind) {
          [](ModuleWorld& w) { w.client.slotCooldowns[kRow] = 0.1f; }, false},
         {"destroyed", kind::OverchargeReactor, 70, [](ModuleWorld& w) { w.own().alive = 0; },
          false},
-        {"docked", kind::OverchargeReactor, 70, [](ModuleWorld& w) { w.client.docked = 1; },
-         false},
+        {"docked", kind::OverchargeReactor, 70, [](ModuleWorld& w) { w.client.docked = 1; }, false},
         {"warp at 20", kind::WarpDrive, 70, [](ModuleWorld& w) { w.own().capacitor = 20; }, true},
         {"warp at 19.9", kind::WarpDrive, 70, [](ModuleWorld& w) { w.own().capacitor = 19.9f; },
          false},
         {"warp in an escort", kind::WarpDrive, 70, [](ModuleWorld& w) { w.client.escortMode = 1; },
          false},
-        {"stasis at 2 alloy", 1, 70, [](ModuleWorld& w) { w.client.resourceAmounts[0] = 2; },
-         true},
+        {"stasis at 2 alloy", 1, 70, [](ModuleWorld& w) { w.client.resourceAmounts[0] = 2; }, true},
         {"stasis at 1 alloy", 1, 70, [](ModuleWorld& w) { w.client.resourceAmounts[0] = 1; },
          false},
         {"shunt with shields armed", 2, 70, [](ModuleWorld&) {}, true},
@@ -457,10 +471,8 @@ TEST(CanActivateModuleSlot, NeedsOfEachKind) {
          false},
         {"shunt awaiting clearance", 2, 70,
          [](ModuleWorld& w) { w.client.shieldsAwaitingClearance = 1; }, false},
-        {"blink at level 35 with 53", 3, 35, [](ModuleWorld& w) { w.own().capacitor = 53; },
-         true},
-        {"blink at level 35 with 52", 3, 35, [](ModuleWorld& w) { w.own().capacitor = 52; },
-         false},
+        {"blink at level 35 with 53", 3, 35, [](ModuleWorld& w) { w.own().capacitor = 53; }, true},
+        {"blink at level 35 with 52", 3, 35, [](ModuleWorld& w) { w.own().capacitor = 52; }, false},
         {"cloak engaged without capacitor", kind::PhaseCloak, 70,
          [](ModuleWorld& w) {
              w.own().capacitor = 0;
@@ -471,8 +483,8 @@ TEST(CanActivateModuleSlot, NeedsOfEachKind) {
          false},
         {"mines just above 30 percent", 27, 70, [](ModuleWorld& w) { w.own().capacitor = 60.01f; },
          true},
-        {"mines just below 30 percent", 27, 70,
-         [](ModuleWorld& w) { w.own().capacitor = 59.99f; }, false},
+        {"mines just below 30 percent", 27, 70, [](ModuleWorld& w) { w.own().capacitor = 59.99f; },
+         false},
         {"overdrive at 25", kind::EmergencyOverdrive, 70,
          [](ModuleWorld& w) { w.own().capacitor = 25; }, true},
         {"overdrive while a sibling cools", kind::EmergencyOverdrive, 70,
@@ -516,7 +528,7 @@ TEST(IsInHarmonicField, OnlyInTheHeldLayoutOfTheCurrentInstance) {
     layout.halfWidth = 1000;
     layout.halfHeight = 1000;
     layout.flags = 3;
-    layout.areas.push_back(ZoneArea{1, 0, 0, 950, 0, 100, 80, 0});  // harmonic, r = 80
+    layout.areas.push_back(ZoneArea{1, 0, 0, 950, 0, 100, 80, 0});    // harmonic, r = 80
     layout.areas.push_back(ZoneArea{2, 1, 0, -500, 0, 300, 300, 0});  // another kind
     EXPECT_TRUE(isInHarmonicField(&w.client, {950, 0}));
     EXPECT_TRUE(isInHarmonicField(&w.client, {-990, 0}));   // across the wrapping seam

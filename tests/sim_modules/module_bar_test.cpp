@@ -90,10 +90,14 @@ TEST(GroupModuleSlotsForBar, RowsAndColumnsOfFittings) {
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
          {},
          10},
-        {"slots past the hull's slot count are not shown", 1, {{2, kPulse}, {9, kPulse}}, {2},
-         {-4}, {}, 6},
-        {"a weapon in slot 9 widens the bar to 10 columns", 19, {{9, kPulse}}, {9}, {-4}, {},
-         10},
+        {"slots past the hull's slot count are not shown",
+         1,
+         {{2, kPulse}, {9, kPulse}},
+         {2},
+         {-4},
+         {},
+         6},
+        {"a weapon in slot 9 widens the bar to 10 columns", 19, {{9, kPulse}}, {9}, {-4}, {}, 10},
     };
     for (const FittingCase& c : cases) {
         ModuleWorld w(c.hullClass);
@@ -149,8 +153,8 @@ TEST(AbilityHotkeyIndex, IndexOfEachKind) {
     const struct {
         int kind;
         int32_t index;
-    } cases[] = {{46, 10}, {50, 10}, {31, 10}, {28, 11}, {49, 12}, {7, 13},  {2, 14},
-                 {3, 15},  {1, 16},  {12, 17}, {6, 18},  {27, 19}, {0, 20},  {16, -1},
+    } cases[] = {{46, 10}, {50, 10}, {31, 10}, {28, 11}, {49, 12},  {7, 13}, {2, 14},
+                 {3, 15},  {1, 16},  {12, 17}, {6, 18},  {27, 19},  {0, 20}, {16, -1},
                  {29, -1}, {13, -1}, {48, -1}, {10, -1}, {255, -1}, {-1, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(abilityHotkeyIndex(c.kind), c.index) << c.kind;

@@ -72,9 +72,11 @@ TEST(ToggleTargetLock, UnlockingClearsTheSelectionOnlyWhenItWasSelected) {
     toggleTargetLock(&w.client, {2, kContactMachineShip});
     EXPECT_TRUE(w.client.lockedTargets.empty());
     EXPECT_EQ(w.client.selectedTarget.id, 0u);
-    // An unknown contact changes nothing and says nothing.
+    // An unknown contact, or one of a kind past 3, changes nothing and says nothing.
+    w.contact(3, 4);
     w.client.noticeText.clear();
     toggleTargetLock(&w.client, {99, kContactMachineShip});
+    toggleTargetLock(&w.client, {3, 4});
     EXPECT_TRUE(w.client.lockedTargets.empty());
     EXPECT_EQ(w.client.noticeText, "");
 }
@@ -159,8 +161,8 @@ TEST(LockNextTarget, ChoosesByHostilityThenDistanceKindAndId) {
              w.client.lockedTargets = {{1, kContactPilot}};
          },
          2, ""},
-        {"a contact kind past 3 is never locked",
-         [](ModuleWorld& w) { w.contact(1, 4, 50); }, 0, "NO NEW TARGET IN SENSOR RANGE"},
+        {"a contact kind past 3 is never locked", [](ModuleWorld& w) { w.contact(1, 4, 50); }, 0,
+         "NO NEW TARGET IN SENSOR RANGE"},
         {"no contacts", [](ModuleWorld&) {}, 0, "NO NEW TARGET IN SENSOR RANGE"},
     };
     for (const LockNextCase& c : cases) {
@@ -281,8 +283,7 @@ TEST(FireWeaponSlot, RefusalsAndFailedSends) {
              w.fit(6, kind::CadencePulseCannon);
          },
          "", 0},
-        {"no selected target",
-         [](ModuleWorld& w) { w.fit(kRow, kind::CadencePulseCannon); },
+        {"no selected target", [](ModuleWorld& w) { w.fit(kRow, kind::CadencePulseCannon); },
          "SELECT A TOP TARGET CARD FIRST", 2},
         {"selected but not locked",
          [](ModuleWorld& w) {
