@@ -18,25 +18,9 @@ constexpr int kEmpIIIScoreBonus = 200;
 constexpr int kEmpIIScoreBonus = 100;
 constexpr int kNotReadyScorePenalty = 10000;
 
+// The fabricators are abilities too, but the bar shows them only where room is left.
 bool isBarAbilityKind(int k) {
-    switch (k) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 6:
-        case 7:
-        case 12:
-        case 27:
-        case 28:
-        case 31:
-        case 46:
-        case 49:
-        case 50:
-            return true;
-        default:
-            return false;
-    }
+    return isAbilityModuleKind(k) && !isAmmoFabricatorKind(k);
 }
 
 int hotkeyScore(const GameClient* client, int32_t row) {

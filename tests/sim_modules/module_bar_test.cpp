@@ -21,10 +21,19 @@ std::vector<int32_t> codes(const ModuleBarLayout& layout) {
     return out;
 }
 
+using Fitting = std::vector<std::pair<size_t, uint8_t>>;  // slot, kind
+
+// Slots 0-8 hold nine different abilities, then the rest.
+Fitting withNineAbilities(const Fitting& rest) {
+    Fitting f{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 6}, {5, 7}, {6, 12}, {7, 27}, {8, 28}};
+    f.insert(f.end(), rest.begin(), rest.end());
+    return f;
+}
+
 struct FittingCase {
     const char* name;
     uint8_t hullClass;
-    std::vector<std::pair<size_t, uint8_t>> fitted;  // slot, kind
+    Fitting fitted;
     std::vector<int32_t> weaponSlots;
     std::vector<int32_t> lowerRow;
     std::vector<int32_t> passiveSlots;
@@ -56,36 +65,15 @@ TEST(GroupModuleSlotsForBar, RowsAndColumnsOfFittings) {
          6},
         {"eleven abilities leave no room for the toggle or the passive button",
          19,
-         {{0, 0},
-          {1, 1},
-          {2, 2},
-          {3, 3},
-          {4, 6},
-          {5, 7},
-          {6, 12},
-          {7, 27},
-          {8, 28},
-          {9, 31},
-          {10, 46},
-          {11, kind::MissileFabricator},
-          {12, kReactiveArmor}},
+         withNineAbilities(
+             {{9, 31}, {10, 46}, {11, kind::MissileFabricator}, {12, kReactiveArmor}}),
          {},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
          {12},
          11},
         {"nine abilities and two fabricators: one fabricator fits, no toggle",
          19,
-         {{0, 0},
-          {1, 1},
-          {2, 2},
-          {3, 3},
-          {4, 6},
-          {5, 7},
-          {6, 12},
-          {7, 27},
-          {8, 28},
-          {9, kind::MissileFabricator},
-          {10, kind::SlugReplicator}},
+         withNineAbilities({{9, kind::MissileFabricator}, {10, kind::SlugReplicator}}),
          {},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
          {},
