@@ -66,10 +66,6 @@ int lockNextClass(const GameClient* client, const SensorContact& c) {
     return 2;
 }
 
-bool sendSlotOrder(GameClient* client, TargetLockRequestImage& order) {
-    return client->network.sendTargetLocks(order);
-}
-
 }  // namespace
 
 TargetLockRequestImage makeTargetLockRequest(const GameClient* client, uint8_t slotOrder,
@@ -201,7 +197,7 @@ void fireWeaponSlot(GameClient* client, int32_t row, bool retarget) {
     TargetLockRequestImage order =
         makeTargetLockRequest(client, 1, static_cast<uint8_t>(row), entries);
     if (queueFactionAttackConfirmation(client, order)) return;
-    if (!sendSlotOrder(client, order)) {
+    if (!client->network.sendTargetLocks(order)) {
         client->slotFeedbackTimer[r] = kSlotFeedbackSeconds;
         postNotice(client, "WEAPON LINK NOT READY", kNoticeSeconds);
         return;
@@ -230,7 +226,7 @@ void flushQueuedTargetLockRequests(GameClient* client) {
         TargetLockRequestImage resend = order;
         storeU32(resend, kTargetLockStateOffset, ownShipLockRevision(client));
         resend[kTargetLockConfirmedOffset] = 1;
-        if (!sendSlotOrder(client, resend)) continue;
+        if (!client->network.sendTargetLocks(resend)) continue;
         client->slotRequestState[slot] = 1;
         client->slotRequestedTarget[slot] = target;
         client->confirmedFactionTarget = target;
