@@ -41,8 +41,10 @@
 #include "shell/passkey_file.h"
 #include "sim/effects.h"
 #include "sim/flight_controls.h"
+#include "sim/mining.h"
 #include "sim/notices.h"
 #include "sim/pose_correction.h"
+#include "sim/projectiles.h"
 #include "sim/world_fields.h"
 #include "sim/zone_entity.h"
 #include "sim/zone_objects.h"
@@ -382,6 +384,33 @@ struct GameClient {
     // Wrecks and loot: ids for salvage containers and the loot each one holds, by container id.
     uint32_t pickupIdCounter = 0;  // incremented before each use, so ids start at 1
     std::unordered_map<int32_t, std::vector<LocalPickup>> containerContents;
+
+    // Module activation, the module bar and target locking.
+    uint8_t trainingArenaActive = 0;    // the server's training arena holds the own ship
+    float arenaOrientationSeconds = 0;  // combat abilities stay offline while above 0
+    std::array<MiningLaserState, kModuleSlotCount> miningLasers{};
+    uint32_t pendingMiningTarget = 0;  // the asteroid the client asked the server to mine
+    uint32_t activeMiningTarget = 0;
+    std::vector<HomingMissile> homingMissiles;  // magnetic mines
+    uint8_t ammunitionWorkshopOpen = 0;
+    int32_t ammunitionWorkshopRow = -1;
+    uint16_t ammunitionStockTarget = 0;  // the stock target being edited
+    int32_t ammunitionStockSelection = -1;
+    std::vector<ContactRef> lockedTargets;    // in card order, at most the sensor capacity
+    std::vector<ContactRef> sentTargetLocks;  // the list the server was last sent
+    ContactRef selectedTarget;                // the top target card; id 0 none
+    ContactRef menuTarget;                    // the contact the target menu is open on
+    std::array<int32_t, kModuleSlotCount> slotRequestState{};  // +1 engage, -1 release in flight
+    std::array<ContactRef, kModuleSlotCount> slotRequestedTarget{};
+    std::array<float, kModuleSlotCount> slotFeedbackTimer{};  // the module bar flashes the slot
+    // Slot orders on faction ships held until the pilot confirms the attack.
+    std::vector<MessageImage<MessageType::TargetLockRequest>> pendingFactionAttackRequests;
+    uint32_t pendingFactionAttackInstance = 0;
+    ContactRef confirmedFactionTarget;
+    int32_t factionAttackDialogSelection = -1;
+    uint8_t factionAttackDialogOpen = 0;
+    int32_t frequencyLayerIndex = 0;  // the layer of the current zone; above 6 none
+    uint64_t lockContactListKey = 0;  // which contact list the locks were taken from
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -5,7 +5,9 @@ namespace halcyra {
 
 struct GameClient;
 
-// Drops locks on contacts that no longer exist.
+// Keeps the lock list valid, every frame: empties it on a new contact list, when docked or
+// destroyed; drops vanished contacts; clears a selected or menu target that is gone; then tells
+// the server the list when it changed. Never fails.
 void pruneTargetLocks(GameClient* client);
 
 }  // namespace halcyra

@@ -322,6 +322,14 @@ bool NetworkClient::sendNavigationCommand(uint32_t, uint8_t, uint8_t, float, flo
     return false;
 }
 
+// Module activation and target locking: nothing leaves the client until the request senders exist.
+bool NetworkClient::sendModuleCommand(uint8_t, uint8_t, uint8_t, uint16_t) {
+    return false;
+}
+bool NetworkClient::sendTargetLocks(MessageImage<MessageType::TargetLockRequest>&) {
+    return false;
+}
+
 std::vector<EntityEventMessage> NetworkClient::takeEntityEvents() {
     return takeAll(impl_->entityEvents);
 }

@@ -176,6 +176,12 @@ public:
     bool sendNavigationCommand(uint32_t targetId, uint8_t command, uint8_t option, float valueA,
                                float valueB);
 
+    // Module activation and target locking: a module slot's ability (ModuleCommand) and the
+    // lock list or one slot's target (a prepared TargetLockRequest image, whose sequence and zone
+    // instance are filled in); true when sent. Filled in with the request senders.
+    bool sendModuleCommand(uint8_t slot, uint8_t argumentA, uint8_t argumentB, uint16_t argumentC);
+    bool sendTargetLocks(MessageImage<MessageType::TargetLockRequest>& request);
+
     // Queue takers: each returns the whole queue, oldest first, and leaves it empty.
     std::vector<EntityEventMessage> takeEntityEvents();
     std::vector<BurstAwardMessage> takeBurstAwards();

@@ -1,9 +1,18 @@
 #pragma once
 // Mining: the lasers, their targets and what they bring aboard.
 
+#include <cstdint>
+
 namespace halcyra {
 
 struct GameClient;
+
+// One mining laser's work: the asteroid it cuts (0 idle) and how far the cut has come.
+struct MiningLaserState {
+    uint32_t asteroidId = 0;
+    float progress = 0;
+    float cycleTimer = 0;
+};
 
 void updateMining(GameClient* client, float dt);
 // Capacitor per second the assigned mining lasers draw.

@@ -126,4 +126,9 @@ int fittedModuleLevel(const GameClient* client, uint8_t kind) {
     return 0;
 }
 
+int activeShipMaxTargetLocks(const GameClient* client) {
+    ShipRecord record;
+    return buildActiveShipRecord(client, record).maxTargetLocks();
+}
+
 }  // namespace halcyra

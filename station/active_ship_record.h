@@ -34,4 +34,7 @@ bool isCargoPanelIdle(const GameClient* client);
 // `kind`; 0 when none does.
 int fittedModuleLevel(const GameClient* client, uint8_t kind);
 
+// How many targets the live ship's sensors can lock (0-5).
+int activeShipMaxTargetLocks(const GameClient* client);
+
 }  // namespace halcyra

@@ -1,0 +1,167 @@
+#include "sim/module_bar.h"
+
+#include <algorithm>
+
+#include "client/game_client.h"
+#include "rules/item_kinds.h"
+#include "rules/ship_classes.h"
+#include "sim/module_activation.h"
+#include "sim/target_locking.h"
+
+namespace halcyra {
+
+namespace {
+
+constexpr size_t kMinimumColumns = 6;
+constexpr int32_t kFirstAbilityHotkey = 10;
+constexpr int kEmpIIIScoreBonus = 200;
+constexpr int kEmpIIScoreBonus = 100;
+constexpr int kNotReadyScorePenalty = 10000;
+
+// The fabricators are abilities too, but the bar shows them only where room is left.
+bool isBarAbilityKind(int k) {
+    return isAbilityModuleKind(k) && !isAmmoFabricatorKind(k);
+}
+
+int hotkeyScore(const GameClient* client, int32_t row) {
+    const ModuleSlot& slot = client->moduleSlots[static_cast<size_t>(row)];
+    int score = slot.quality;
+    if (slot.kind == kind::EmpIII) score += kEmpIIIScoreBonus;
+    if (slot.kind == kind::EmpII) score += kEmpIIScoreBonus;
+    if (!canActivateModuleSlot(client, row)) score -= kNotReadyScorePenalty;
+    return score;
+}
+
+}  // namespace
+
+UiRect moduleBarRect(const GameClient* client) {
+    const float w = static_cast<float>(client->clientWidth);
+    const float h = static_cast<float>(client->clientHeight);
+    const float s = std::max(1.0f, std::min(w * 9.0f / 16.0f, h));
+    return UiRect{0.018f * s, h - 0.19f * s - 0.018f * s, 0.5f * s, 0.19f * s};
+}
+
+ModuleBarLayout groupModuleSlotsForBar(const GameClient* client) {
+    ModuleBarLayout layout;
+    std::vector<int32_t> fabricators;
+    const size_t slots =
+        std::min<size_t>(shipClass(client->activeShipClass).slotCount, kModuleSlotCount);
+    for (size_t i = 0; i < slots; ++i) {
+        const ModuleSlot& slot = client->moduleSlots[i];
+        if (!slot.present) continue;
+        const int32_t row = static_cast<int32_t>(i);
+        if (takesHardpoint(slot.kind))
+            layout.weaponSlots.push_back(row);
+        else if (isBarAbilityKind(slot.kind))
+            layout.lowerRow.push_back(row);
+        else if (isAmmoFabricatorKind(slot.kind))
+            fabricators.push_back(row);
+        else
+            layout.passiveSlots.push_back(row);
+    }
+    for (int32_t row : fabricators)
+        if (layout.lowerRow.size() < kModuleBarLowerRowLimit) layout.lowerRow.push_back(row);
+    if (layout.lowerRow.size() < kModuleBarLowerRowLimit)
+        layout.lowerRow.push_back(kModuleBarShieldsToggle);
+    return buildModuleBarLayout(moduleBarRect(client), layout.weaponSlots, layout.lowerRow,
+                                layout.passiveSlots);
+}
+
+ModuleBarLayout buildModuleBarLayout(const UiRect& bar, std::span<const int32_t> weaponSlots,
+                                     std::span<const int32_t> lowerRow,
+                                     std::span<const int32_t> passiveSlots) {
+    ModuleBarLayout layout;
+    layout.weaponSlots.assign(weaponSlots.begin(), weaponSlots.end());
+    layout.lowerRow.assign(lowerRow.begin(), lowerRow.end());
+    layout.passiveSlots.assign(passiveSlots.begin(), passiveSlots.end());
+    if (!layout.passiveSlots.empty() && layout.lowerRow.size() < kModuleBarLowerRowLimit)
+        layout.lowerRow.push_back(kModuleBarPassiveSystems);
+
+    int32_t weaponColumns = 0;
+    for (int32_t slot : layout.weaponSlots)
+        weaponColumns = std::max(weaponColumns, slot + 1);
+    const size_t columns =
+        std::max({kMinimumColumns, static_cast<size_t>(weaponColumns), layout.lowerRow.size()});
+    const float n = static_cast<float>(columns);
+    // A bar of no width or height is laid out as a square one rather than divided by zero.
+    const float width = bar.width > 0 ? bar.width : 1.0f;
+    const float height = bar.height > 0 ? bar.height : width;
+    const float r = std::min(height * 0.21f / width, 0.44f / n);
+    const float c = width * r / height;
+    layout.buttonRadius = r;
+    layout.buttons.reserve(layout.weaponSlots.size() + layout.lowerRow.size());
+    for (int32_t slot : layout.weaponSlots)
+        layout.buttons.push_back(
+            ModuleButton{slot, (static_cast<float>(slot) + 0.5f) / n, 0.5f - c - 0.03f});
+    for (size_t k = 0; k < layout.lowerRow.size(); ++k)
+        layout.buttons.push_back(
+            ModuleButton{layout.lowerRow[k], (static_cast<float>(k) + 0.5f) / n, 0.5f + c + 0.03f});
+    return layout;
+}
+
+int32_t abilityHotkeyIndex(int k) {
+    switch (k) {
+        case kind::EmpI:
+        case kind::EmpII:
+        case kind::EmpIII:
+            return 10;
+        case kind::EmergencyOverdrive:
+            return 11;
+        case kind::TargetingJammer:
+            return 12;
+        case 7:  // REPAIR DRONE BAY
+            return 13;
+        case 2:  // SHIELD SHUNT
+            return 14;
+        case 3:  // BLINK THRUSTERS
+            return 15;
+        case 1:  // STASIS GENERATOR
+            return 16;
+        case kind::PhaseCloak:
+            return 17;
+        case kind::OverchargeReactor:
+            return 18;
+        case 27:  // MAGNETIC FIELD MINE DEPLOYMENT UNIT
+            return 19;
+        case kind::WarpDrive:
+            return 20;
+        default:
+            return -1;
+    }
+}
+
+int32_t moduleSlotHotkeyIndex(const GameClient* client, int32_t row) {
+    if (row < 0 || row >= static_cast<int32_t>(kModuleSlotCount)) return -1;
+    const ModuleSlot& slot = client->moduleSlots[static_cast<size_t>(row)];
+    if (!slot.present) return -1;
+    if (takesHardpoint(slot.kind)) return row < kFirstAbilityHotkey ? row : -1;
+    return abilityHotkeyIndex(slot.kind);
+}
+
+int32_t moduleSlotForHotkey(const GameClient* client, uint32_t key) {
+    int32_t best = -1;
+    int bestScore = 0;
+    for (int32_t row = 0; row < static_cast<int32_t>(kModuleSlotCount); ++row) {
+        const int32_t index = moduleSlotHotkeyIndex(client, row);
+        if (index < 0 || client->moduleHotkeys.codes[static_cast<size_t>(index)] != key) continue;
+        if (index < kFirstAbilityHotkey) return row;
+        const int score = hotkeyScore(client, row);
+        if (best < 0 || score > bestScore) {
+            best = row;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool pressModuleHotkey(GameClient* client, uint32_t key) {
+    const int32_t row = moduleSlotForHotkey(client, key);
+    if (row < 0) return false;
+    if (isWeaponKind(client->moduleSlots[static_cast<size_t>(row)].kind))
+        fireWeaponSlot(client, row, false);
+    else
+        activateModuleSlot(client, row);
+    return true;
+}
+
+}  // namespace halcyra

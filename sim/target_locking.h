@@ -1,0 +1,51 @@
+#pragma once
+// Target locking: the lock list within the sensor capacity, the lock-next choice, the weapon
+// slots' engagements and the hostility of other pilots. The server hears the whole lock list and
+// every slot engagement through one request kind, built here.
+#include <cstdint>
+
+#include "net/message_images.h"
+#include "sim/flight_controls.h"
+
+namespace halcyra {
+
+struct GameClient;
+
+using TargetLockRequestImage = MessageImage<MessageType::TargetLockRequest>;
+
+// Byte offsets of the request's fields.
+inline constexpr size_t kTargetLockStateOffset = 16;
+inline constexpr size_t kTargetLockConfirmedOffset = 20;
+inline constexpr size_t kTargetLockSlotOrderOffset = 21;
+inline constexpr size_t kTargetLockSlotOffset = 22;
+inline constexpr size_t kTargetLockCountOffset = 23;
+inline constexpr size_t kTargetLockEntriesOffset = 24;
+inline constexpr size_t kTargetLockRequestEntrySize = 5;
+inline constexpr size_t kTargetLockRequestEntryLimit = 5;
+
+// A request with the held own-ship state's lock-state value echoed, and the entries given.
+TargetLockRequestImage makeTargetLockRequest(const GameClient* client, uint8_t slotOrder,
+                                             uint8_t slot, std::span<const ContactRef> entries);
+// The entry count and the entries of a request, as it carries them.
+uint8_t targetLockRequestCount(const TargetLockRequestImage& request);
+ContactRef targetLockRequestEntry(const TargetLockRequestImage& request, size_t index);
+
+// Sends the lock list when it differs from the copy the server last received.
+void syncTargetLocks(GameClient* client);
+void toggleTargetLock(GameClient* client, ContactRef ref);
+void lockNextTarget(GameClient* client);
+// Engages or releases a weapon slot; retarget moves an engaged slot onto the selected target.
+void fireWeaponSlot(GameClient* client, int32_t row, bool retarget);
+// Sends the slot orders held for the faction-attack confirmation, after the pilot confirmed.
+void flushQueuedTargetLockRequests(GameClient* client);
+
+// The card number of a locked contact (its position + 1), 0 when not locked.
+int32_t targetLockSlot(const GameClient* client, ContactRef ref);
+bool isLockedContact(const GameClient* client, ContactRef ref);
+
+bool isSquadHostile(const GameClient* client, uint16_t squad, bool force);
+bool isHostilePilot(const GameClient* client, uint32_t pilotId, bool force, uint16_t squad);
+// Whether the server marked the own pilot hostile in the current zone's jurisdiction.
+bool isMarkedHostileInZone(const GameClient* client);
+
+}  // namespace halcyra

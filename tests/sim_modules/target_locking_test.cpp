@@ -1,0 +1,404 @@
+#include "sim/target_locking.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hud/target_locks.h"
+#include "module_fixture.h"
+#include "station/active_ship_record.h"
+
+namespace halcyra {
+namespace {
+
+using testing::ModuleWorld;
+
+bool operator==(ContactRef a, ContactRef b) {
+    return a.id == b.id && a.kind == b.kind;
+}
+
+std::vector<uint32_t> lockedIds(const GameClient& c) {
+    std::vector<uint32_t> ids;
+    for (ContactRef r : c.lockedTargets)
+        ids.push_back(r.id);
+    return ids;
+}
+
+void removeSensorArray(GameClient& c) {
+    for (ItemRecord& item : c.shipSystems)
+        if (item.kind == kind::SensorArray) item.present = 0;
+}
+
+TEST(ToggleTargetLock, LocksUpToTheSensorCapacity) {
+    ModuleWorld w;
+    const int capacity = activeShipMaxTargetLocks(&w.client);
+    ASSERT_GE(capacity, 2);
+    for (int i = 0; i <= capacity; ++i)
+        w.contact(static_cast<uint32_t>(10 + i), kContactMachineShip);
+    for (int i = 0; i < capacity; ++i) {
+        toggleTargetLock(&w.client, {static_cast<uint32_t>(10 + i), kContactMachineShip});
+        EXPECT_TRUE(w.client.selectedTarget ==
+                    (ContactRef{static_cast<uint32_t>(10 + i), kContactMachineShip}));
+    }
+    toggleTargetLock(&w.client, {static_cast<uint32_t>(10 + capacity), kContactMachineShip});
+    EXPECT_EQ(static_cast<int>(w.client.lockedTargets.size()), capacity);
+    EXPECT_EQ(w.client.noticeText,
+              "SENSOR CAPACITY " + std::to_string(capacity) + " · UNTARGET AN OBJECT FIRST");
+    EXPECT_EQ(targetLockSlot(&w.client, {10, kContactMachineShip}), 1);
+    EXPECT_EQ(targetLockSlot(&w.client, {11, kContactMachineShip}), 2);
+    EXPECT_EQ(targetLockSlot(&w.client, {11, kContactPilot}), 0);  // same id, other kind
+}
+
+TEST(ToggleTargetLock, WithoutASensorArrayEveryLockIsRefused) {
+    ModuleWorld w;
+    removeSensorArray(w.client);
+    w.contact(5, kContactPilot);
+    toggleTargetLock(&w.client, {5, kContactPilot});
+    EXPECT_TRUE(w.client.lockedTargets.empty());
+    EXPECT_EQ(w.client.noticeText, "SENSOR CAPACITY 0 · UNTARGET AN OBJECT FIRST");
+}
+
+TEST(ToggleTargetLock, UnlockingClearsTheSelectionOnlyWhenItWasSelected) {
+    ModuleWorld w;
+    w.contact(1, kContactMachineShip);
+    w.contact(2, kContactMachineShip);
+    toggleTargetLock(&w.client, {1, kContactMachineShip});
+    toggleTargetLock(&w.client, {2, kContactMachineShip});
+    toggleTargetLock(&w.client, {1, kContactMachineShip});  // not the selected one
+    EXPECT_EQ(lockedIds(w.client), std::vector<uint32_t>{2});
+    EXPECT_EQ(w.client.selectedTarget.id, 2u);
+    toggleTargetLock(&w.client, {2, kContactMachineShip});
+    EXPECT_TRUE(w.client.lockedTargets.empty());
+    EXPECT_EQ(w.client.selectedTarget.id, 0u);
+    // An unknown contact, or one of a kind past 3, changes nothing and says nothing.
+    w.contact(3, 4);
+    w.client.noticeText.clear();
+    toggleTargetLock(&w.client, {99, kContactMachineShip});
+    toggleTargetLock(&w.client, {3, 4});
+    EXPECT_TRUE(w.client.lockedTargets.empty());
+    EXPECT_EQ(w.client.noticeText, "");
+}
+
+struct LockNextCase {
+    const char* name;
+    std::function<void(ModuleWorld&)> setup;
+    uint32_t expected;  // 0: nothing locked
+    const char* notice;
+};
+
+SensorContact& aggressive(SensorContact& c) {
+    c.hostility = kHostilityAggressive;
+    return c;
+}
+
+TEST(LockNextTarget, ChoosesByHostilityThenDistanceKindAndId) {
+    const LockNextCase cases[] = {
+        {"the nearer of two aggressive contacts",
+         [](ModuleWorld& w) {
+             aggressive(w.contact(1, kContactMachineShip, 300));
+             aggressive(w.contact(2, kContactPilot, 200));
+         },
+         2, ""},
+        {"at equal distance the smaller kind",
+         [](ModuleWorld& w) {
+             aggressive(w.contact(1, kContactPilot, 200));
+             aggressive(w.contact(2, kContactMachineShip, 200));
+         },
+         2, ""},
+        {"at equal distance and kind the smaller id",
+         [](ModuleWorld& w) {
+             aggressive(w.contact(8, kContactPilot, 200));
+             aggressive(w.contact(3, kContactPilot, 200));
+         },
+         3, ""},
+        {"an aggressive disposition counts",
+         [](ModuleWorld& w) {
+             w.contact(1, kContactMachineShip, 50);
+             w.contact(2, kContactMachineShip, 900).disposition = 2;
+         },
+         2, ""},
+        {"the second hostility byte counts",
+         [](ModuleWorld& w) {
+             w.contact(1, kContactMachineShip, 50);
+             w.contact(2, kContactMachineShip, 900).hostilityB = 2;
+         },
+         2, ""},
+        {"a protected contact is not aggressive",
+         [](ModuleWorld& w) {
+             SensorContact& p = w.contact(1, kContactPilot, 50);
+             p.hostility = 1;
+             p.disposition = 2;
+             w.contact(2, kContactContainer, 900);
+         },
+         2, ""},
+        {"containers before calm ships",
+         [](ModuleWorld& w) {
+             w.contact(1, kContactMachineShip, 50);
+             w.contact(2, kContactContainer, 900);
+         },
+         2, ""},
+        {"no asteroid without a mining laser",
+         [](ModuleWorld& w) { w.contact(1, kContactAsteroid, 50); }, 0,
+         "NO NEW TARGET IN SENSOR RANGE"},
+        {"an asteroid with a present mining laser",
+         [](ModuleWorld& w) {
+             w.contact(1, kContactAsteroid, 50);
+             w.fit(0, kind::MiningLasers);
+         },
+         1, ""},
+        {"a laser not present does not count",
+         [](ModuleWorld& w) {
+             w.contact(1, kContactAsteroid, 50);
+             w.fit(0, kind::MiningLasers).present = 0;
+         },
+         0, "NO NEW TARGET IN SENSOR RANGE"},
+        {"already locked contacts are skipped",
+         [](ModuleWorld& w) {
+             aggressive(w.contact(1, kContactPilot, 50));
+             w.contact(2, kContactMachineShip, 500);
+             w.client.lockedTargets = {{1, kContactPilot}};
+         },
+         2, ""},
+        {"a contact kind past 3 is never locked", [](ModuleWorld& w) { w.contact(1, 4, 50); }, 0,
+         "NO NEW TARGET IN SENSOR RANGE"},
+        {"no contacts", [](ModuleWorld&) {}, 0, "NO NEW TARGET IN SENSOR RANGE"},
+    };
+    for (const LockNextCase& c : cases) {
+        ModuleWorld w;
+        c.setup(w);
+        lockNextTarget(&w.client);
+        EXPECT_EQ(w.client.noticeText, c.notice) << c.name;
+        if (c.expected == 0) continue;
+        ASSERT_FALSE(w.client.lockedTargets.empty()) << c.name;
+        EXPECT_EQ(w.client.lockedTargets.back().id, c.expected) << c.name;
+        EXPECT_EQ(w.client.selectedTarget.id, c.expected) << c.name;
+    }
+}
+
+TEST(LockNextTarget, FullCapacityAndClosedWorldInput) {
+    ModuleWorld w;
+    removeSensorArray(w.client);
+    w.contact(1, kContactPilot);
+    lockNextTarget(&w.client);
+    EXPECT_EQ(w.client.noticeText, "TARGET LOCK CAPACITY FULL");
+    ModuleWorld docked;
+    docked.contact(1, kContactPilot);
+    docked.client.docked = 1;
+    lockNextTarget(&docked.client);
+    EXPECT_TRUE(docked.client.lockedTargets.empty());
+    EXPECT_EQ(docked.client.noticeText, "");
+}
+
+TEST(PruneTargetLocks, DropsWhatIsGone) {
+    ModuleWorld w;
+    w.contact(1, kContactPilot);
+    w.contact(2, kContactMachineShip);
+    w.client.lockedTargets = {{1, kContactPilot}, {3, kContactPilot}, {2, kContactMachineShip}};
+    w.client.selectedTarget = {3, kContactPilot};
+    w.client.menuTarget = {2, kContactMachineShip};
+    pruneTargetLocks(&w.client);
+    EXPECT_EQ(lockedIds(w.client), (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(w.client.selectedTarget.id, 0u);
+    EXPECT_EQ(w.client.menuTarget.id, 2u);
+
+    w.client.localContacts.pop_back();
+    pruneTargetLocks(&w.client);
+    EXPECT_EQ(lockedIds(w.client), std::vector<uint32_t>{1});
+    EXPECT_EQ(w.client.menuTarget.id, 0u);
+}
+
+TEST(PruneTargetLocks, ClearsAllWhenDockedDestroyedOrOnANewContactList) {
+    const std::function<void(ModuleWorld&)> cases[] = {
+        [](ModuleWorld& w) { w.client.docked = 1; },
+        [](ModuleWorld& w) { w.own().alive = 0; },
+        [](ModuleWorld& w) {
+            // The server's list takes over: ids of the client's own list mean nothing there.
+            w.client.networkStarted = 1;
+        },
+    };
+    int index = 0;
+    for (const auto& change : cases) {
+        ModuleWorld w;
+        w.contact(1, kContactPilot);
+        w.client.lockedTargets = {{1, kContactPilot}};
+        pruneTargetLocks(&w.client);
+        ASSERT_EQ(w.client.lockedTargets.size(), 1u) << index;
+        change(w);
+        pruneTargetLocks(&w.client);
+        EXPECT_TRUE(w.client.lockedTargets.empty()) << index;
+        ++index;
+    }
+}
+
+TEST(TargetLockRequest, EchoesTheLockRevisionAndPacksTheEntries) {
+    ModuleWorld w;
+    OwnShipStateImage& state = w.net().appliedOwnShipState;
+    state[109] = 0x78;
+    state[110] = 0x56;
+    state[111] = 0x34;
+    state[112] = 0x12;
+    const std::vector<ContactRef> entries{{0x01020304, 1}, {7, 3}};
+    const TargetLockRequestImage r = makeTargetLockRequest(&w.client, 1, 21, entries);
+    EXPECT_EQ(r[6], 64);  // the message type
+    EXPECT_EQ(r[16], 0x78);
+    EXPECT_EQ(r[19], 0x12);
+    EXPECT_EQ(r[20], 0);
+    EXPECT_EQ(r[21], 1);
+    EXPECT_EQ(r[22], 21);
+    EXPECT_EQ(targetLockRequestCount(r), 2);
+    EXPECT_EQ(r[24], 0x04);
+    EXPECT_EQ(r[27], 0x01);
+    EXPECT_EQ(r[28], 1);
+    EXPECT_TRUE(targetLockRequestEntry(r, 1) == (ContactRef{7, 3}));
+    EXPECT_TRUE(targetLockRequestEntry(r, 2) == (ContactRef{}));
+    EXPECT_TRUE(targetLockRequestEntry(r, 5) == (ContactRef{}));
+    // More than five entries are cut to five.
+    const std::vector<ContactRef> many(7, ContactRef{1, 0});
+    EXPECT_EQ(targetLockRequestCount(makeTargetLockRequest(&w.client, 0, 0, many)), 5);
+}
+
+struct FireCase {
+    const char* name;
+    std::function<void(ModuleWorld&)> setup;
+    const char* notice;
+    float feedback;
+};
+
+// The request senders do not exist yet, so every order that gets as far as sending fails.
+TEST(FireWeaponSlot, RefusalsAndFailedSends) {
+    constexpr size_t kRow = 2;
+    const FireCase cases[] = {
+        {"not a weapon", [](ModuleWorld& w) { w.fit(kRow, kind::MiningLasers); }, "", 0},
+        {"request in flight",
+         [](ModuleWorld& w) {
+             w.fit(kRow, kind::CadencePulseCannon);
+             w.client.slotRequestState[kRow] = 1;
+         },
+         "", 0},
+        {"slot past the hull's slot count",
+         [](ModuleWorld& w) {
+             w.client.activeShipClass = 21;  // 5 slots
+             w.fit(6, kind::CadencePulseCannon);
+         },
+         "", 0},
+        {"no selected target", [](ModuleWorld& w) { w.fit(kRow, kind::CadencePulseCannon); },
+         "SELECT A TOP TARGET CARD FIRST", 2},
+        {"selected but not locked",
+         [](ModuleWorld& w) {
+             w.fit(kRow, kind::CadencePulseCannon);
+             w.contact(4, kContactPilot);
+             w.client.selectedTarget = {4, kContactPilot};
+         },
+         "SELECT A TOP TARGET CARD FIRST", 2},
+        {"a container",
+         [](ModuleWorld& w) {
+             w.fit(kRow, kind::CadencePulseCannon);
+             w.contact(4, kContactContainer);
+             w.client.selectedTarget = {4, kContactContainer};
+             w.client.lockedTargets = {{4, kContactContainer}};
+         },
+         "CONTAINER · APPROACH AND OPEN", 0},
+        {"engage whose send fails",
+         [](ModuleWorld& w) {
+             w.fit(kRow, kind::CadencePulseCannon);
+             w.contact(4, kContactPilot);
+             w.client.selectedTarget = {4, kContactPilot};
+             w.client.lockedTargets = {{4, kContactPilot}};
+         },
+         "WEAPON LINK NOT READY", 2},
+        {"release whose send fails",
+         [](ModuleWorld& w) {
+             w.fit(kRow, kind::CadencePulseCannon);
+             w.client.weaponTargets[kRow] = {4, kContactPilot};
+         },
+         "WEAPON LINK NOT READY", 2},
+    };
+    for (const FireCase& c : cases) {
+        ModuleWorld w;
+        c.setup(w);
+        const int32_t row = c.name == std::string("slot past the hull's slot count") ? 6 : 2;
+        fireWeaponSlot(&w.client, row, false);
+        EXPECT_EQ(w.client.noticeText, c.notice) << c.name;
+        EXPECT_EQ(w.client.slotFeedbackTimer[static_cast<size_t>(row)], c.feedback) << c.name;
+        EXPECT_TRUE(w.client.slotRequestedTarget[static_cast<size_t>(row)] == ContactRef{})
+            << c.name;
+    }
+}
+
+TEST(FlushQueuedTargetLockRequests, DropsOrdersOfAnotherZoneInstance) {
+    ModuleWorld w;
+    w.client.zoneInstanceId = 5;
+    w.client.pendingFactionAttackInstance = 4;
+    const ContactRef target{9, kContactMachineShip};
+    w.client.pendingFactionAttackRequests.push_back(
+        makeTargetLockRequest(&w.client, 1, 0, std::span<const ContactRef>(&target, 1)));
+    w.client.factionAttackDialogOpen = 1;
+    w.client.factionAttackDialogSelection = 0;
+    flushQueuedTargetLockRequests(&w.client);
+    EXPECT_TRUE(w.client.pendingFactionAttackRequests.empty());
+    EXPECT_EQ(w.client.factionAttackDialogOpen, 0);
+    EXPECT_EQ(w.client.factionAttackDialogSelection, -1);
+    EXPECT_EQ(w.client.slotRequestState[0], 0);
+    EXPECT_EQ(w.client.confirmedFactionTarget.id, 0u);
+}
+
+struct HostilityCase {
+    const char* name;
+    int32_t layer;
+    uint16_t ownSquad;
+    uint8_t escort;
+    uint8_t arena;
+    uint32_t pilot;
+    bool force;
+    uint16_t squad;
+    bool hostile;
+};
+
+TEST(IsHostilePilot, SquadLayerArenaAndForce) {
+    const HostilityCase cases[] = {
+        {"secure layer", 0, 0, 0, 0, 5, false, 0, false},
+        {"contested layer", 2, 0, 0, 0, 5, false, 0, true},
+        {"hostile layer", 5, 0, 0, 0, 5, false, 0, true},
+        {"no layer", 7, 0, 0, 0, 5, false, 0, false},
+        {"forced in a secure layer", 0, 0, 0, 0, 5, true, 0, true},
+        {"own pilot even when forced", 2, 0, 0, 0, 77, true, 0, false},
+        {"own squad", 2, 12, 0, 0, 5, false, 12, false},
+        {"a squad number of 10000 or more is no squad", 2, 10000, 0, 0, 5, false, 10000, true},
+        {"training arena in a secure layer", 0, 0, 0, 1, 5, false, 3, true},
+        {"training arena spares the own squad", 0, 3, 0, 1, 5, false, 3, false},
+        {"escort mission", 5, 0, 1, 1, 5, false, 0, false},
+    };
+    for (const HostilityCase& c : cases) {
+        ModuleWorld w;
+        w.client.frequencyLayerIndex = c.layer;
+        w.net().ownSquadNumber = c.ownSquad;
+        w.net().ownPilotId = 77;
+        w.client.escortMode = c.escort;
+        w.client.trainingArenaActive = c.arena;
+        EXPECT_EQ(isHostilePilot(&w.client, c.pilot, c.force, c.squad), c.hostile) << c.name;
+    }
+}
+
+TEST(IsMarkedHostileInZone, ActiveJurisdictionOfTheCurrentInstance) {
+    ModuleWorld w;
+    w.client.zoneInstanceId = 0x0A0B0C0D;
+    EXPECT_FALSE(isMarkedHostileInZone(&w.client));
+    JurisdictionStatusImage& s = w.net().jurisdictionStatus;
+    s[12] = 0x0D;
+    s[13] = 0x0C;
+    s[14] = 0x0B;
+    s[15] = 0x0A;
+    s[40] = 1;
+    w.net().jurisdictionPresent = 1;
+    EXPECT_TRUE(isMarkedHostileInZone(&w.client));
+    s[40] = 0;
+    EXPECT_FALSE(isMarkedHostileInZone(&w.client));
+    s[40] = 1;
+    w.client.zoneInstanceId = 1;
+    EXPECT_FALSE(isMarkedHostileInZone(&w.client));
+}
+
+}  // namespace
+}  // namespace halcyra
