@@ -39,8 +39,10 @@
 #include "shell/passkey_file.h"
 #include "sim/effects.h"
 #include "sim/flight_controls.h"
+#include "sim/gun_shots.h"
 #include "sim/notices.h"
 #include "sim/pose_correction.h"
+#include "sim/projectiles.h"
 #include "sim/world_fields.h"
 #include "sim/zone_entity.h"
 #include "sim/zone_objects.h"
@@ -364,6 +366,30 @@ struct GameClient {
     WorldPoint controlLockViewPoint;  // the view stays here while the countdown runs
 
     CompanionDisplay companion;
+
+    // Weapon fire, gun shots, projectiles and homing missiles.
+    std::vector<Shot> shots;
+    std::vector<Projectile> projectiles;
+    std::vector<HomingMissile> homingMissiles;
+    int32_t ownWeaponDamageKind = 0;  // the damage kind the own ship's shots carry
+    // The server's weapon status as last applied, per slot: the retry wait after a stop, the
+    // slot revision, and a target asked for but not yet confirmed with its wait.
+    std::array<float, kModuleSlotCount> weaponRetryTimers{};
+    std::array<float, kModuleSlotCount> weaponSlotRevisions{};
+    std::array<float, kModuleSlotCount> weaponPendingTimers{};
+    std::array<ContactRef, kModuleSlotCount> weaponPendingTargets{};
+    uint32_t appliedWeaponStatusSequence = 0;
+    // The module bar's full cooldown of each kind, raised by every local shot.
+    std::array<float, kItemKindCount> kindCooldownMaxima{};
+    // Attack orders on a faction ship held for the pilot's "ATTACK FACTION SHIP?" answer, the
+    // zone instance they were given in, the target the pilot last confirmed, and the dialog.
+    std::vector<TargetLockRequestImage> pendingFactionAttacks;
+    uint32_t factionAttackZoneInstance = 0;
+    ContactRef confirmedFactionTarget;
+    uint8_t wasInFactionJurisdiction = 0;
+    int32_t factionAttackSelection = -1;
+    uint8_t factionAttackDialogOpen = 0;
+    uint8_t factionAttackDialogPressed = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

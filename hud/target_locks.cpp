@@ -5,4 +5,9 @@ namespace halcyra {
 // Target locks arrive with combat; until then there is nothing to prune.
 void pruneTargetLocks(GameClient*) {}
 
+// Filled in with target locking: until then nothing is locked.
+bool isLockedContact(const GameClient*, ContactRef) {
+    return false;
+}
+
 }  // namespace halcyra

@@ -69,6 +69,8 @@ using WeaponSlotStatusImage = MessageImage<MessageType::WeaponSlotStatus>;
 using SensorInspectResultImage = MessageImage<MessageType::SensorInspectResult>;
 using ContainerContentsImage = MessageImage<MessageType::ContainerContents>;
 using OwnShipStateImage = MessageImage<MessageType::OwnShipState>;
+// Weapon fire: an attack order held until the pilot confirms it.
+using TargetLockRequestImage = MessageImage<MessageType::TargetLockRequest>;
 
 static_assert(sizeof(EntityEventMessage) == 37 && sizeof(ResourceAwardMessage) == 44 &&
               sizeof(ZoneEventMessage) == 47 && sizeof(ActiveShipUpdateMessage) == 1410 &&
