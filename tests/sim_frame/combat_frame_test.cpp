@@ -7,6 +7,7 @@
 #include "frame_fixture.h"
 #include "rules/fitting_rules.h"
 #include "sim/gun_shots.h"
+#include "sim/local_zone.h"
 #include "sim/projectiles.h"
 #include "sim/simulation.h"
 #include "sim/weapon_fire.h"
@@ -75,6 +76,20 @@ TEST(CombatFrame, AWarmFightAllocatesNothing) {
     EXPECT_EQ(testing::heapAllocations(), before);
     EXPECT_LE(f.client.shots.size(), kShotLimit);
     EXPECT_LE(f.client.projectiles.size(), kProjectileLimit);
+}
+
+TEST(CombatFrame, EnteringAZoneDropsEverythingInFlight) {
+    Fight f;
+    for (int i = 0; i < 60; ++i)
+        f.frame();
+    GameClient& c = f.client;
+    ASSERT_FALSE(c.shots.empty());
+    ASSERT_FALSE(c.homingMissiles.empty());
+    c.zones.push_back(ZoneRecord{});
+    ASSERT_TRUE(activateLocalZone(&c, 0));
+    EXPECT_TRUE(c.shots.empty());
+    EXPECT_TRUE(c.projectiles.empty());
+    EXPECT_TRUE(c.homingMissiles.empty());
 }
 
 }  // namespace
