@@ -45,6 +45,9 @@ constexpr float kBroadReach = 2.0f;
 // Sub-steps of a shot so fast that it could never be a gun's bolt are capped: no zone is wider.
 constexpr float kMaxSubSteps = 65536.0f;
 
+// The broad-phase radius of every slot this frame.
+using ShipReach = std::array<float, kZoneEntitySlots>;
+
 const ModuleSlot* firstPresentModule(const GameClient* client, uint8_t kind) {
     for (const ModuleSlot& slot : client->moduleSlots)
         if (slot.present && slot.kind == kind) return &slot;
@@ -208,15 +211,14 @@ void emergencyWarp(GameClient* client, ZoneEntity& own) {
     }
 }
 
-void hitShips(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start, float length) {
-    for (ZoneEntity& e : client->entities) {
+void hitShips(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start, float length,
+              const ShipReach& reach) {
+    for (size_t slot = 0; slot < client->entities.size(); ++slot) {
         if (s.life <= 0) return;
-        const bool own = isOwnShip(client, e);
+        ZoneEntity& e = client->entities[slot];
+        const bool own = slot == 0;
         if (!e.alive || e.entityNumber == s.shooter || (own && client->docked)) continue;
-        const float radius = own && !isRealHullClass(client->activeShipClass)
-                                 ? kClasslessHitRadius
-                                 : entityCollisionRadius(client, e);
-        if (!mayReach(start, length, WorldPoint{e.x, e.y}, radius)) continue;
+        if (!mayReach(start, length, WorldPoint{e.x, e.y}, reach[slot])) continue;
         if (!shotHitsShip(client, e, s, path)) continue;
 
         const bool shielded = e.shields > 0;
@@ -272,6 +274,17 @@ bool shotPassesNear(const ShotPath& path, const Shot& shot, WorldPoint point, fl
 }
 
 void stepGunShots(GameClient* client, float dt) {
+    if (client->shots.empty()) return;
+    // Outline radii cost a polygon each: taken once a frame, not once per shot and ship; no hit
+    // changes one.
+    ShipReach reach{};
+    for (size_t slot = 0; slot < client->entities.size(); ++slot) {
+        const ZoneEntity& e = client->entities[slot];
+        if (!e.alive) continue;
+        reach[slot] = slot == 0 && !isRealHullClass(client->activeShipClass)
+                          ? kClasslessHitRadius
+                          : entityCollisionRadius(client, e);
+    }
     ShotPath path;  // rewritten for every shot
     for (Shot& s : client->shots) {
         if (s.life <= 0) continue;
@@ -280,7 +293,7 @@ void stepGunShots(GameClient* client, float dt) {
         const float length = std::sqrt(s.vx * s.vx + s.vy * s.vy) * std::max(step, 0.0f);
         flyShot(client, s, step, path);
         hitObstacles(client, s, path, start, length);
-        hitShips(client, s, path, start, length);
+        hitShips(client, s, path, start, length, reach);
         if (s.life > 0) s.life -= step;
     }
 }

@@ -1,6 +1,7 @@
 #include "sim/projectiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -92,13 +93,16 @@ void absorbIntoShieldsThenHull(ZoneEntity& e, float damage) {
     e.hull -= damage - absorbed;
 }
 
-bool projectileHitsShip(GameClient* client, const Projectile& p, WorldPoint from,
-                        WorldPoint motion) {
+// The broad-phase radius of every slot this frame.
+using ShipReach = std::array<float, kZoneEntitySlots>;
+
+bool projectileHitsShip(GameClient* client, const Projectile& p, WorldPoint from, WorldPoint motion,
+                        const ShipReach& reach) {
     for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
         ZoneEntity& e = client->entities[i];
         if (!e.alive) continue;
         const WorldPoint centre{e.x, e.y};
-        if (!mayReach(from, motion, centre, entityCollisionRadius(client, e))) continue;
+        if (!mayReach(from, motion, centre, reach[i])) continue;
         const WorldPoint a = wrappedDelta(centre, from);
         const WorldPoint b{a.x + motion.x, a.y + motion.y};
         if (!shapeTouchesSegment(contactShape(client, e), a, b, kProjectileHitThickness)) continue;
@@ -139,7 +143,7 @@ void projectileBlast(GameClient* client, const Projectile& p) {
     client->audio.playExplosion();
 }
 
-void stepProjectile(GameClient* client, Projectile& p, float dt) {
+void stepProjectile(GameClient* client, Projectile& p, float dt, const ShipReach& reach) {
     p.life -= dt;
     if (p.life <= 0) return;
     const float speed = p.speed > 0 ? p.speed : kDefaultProjectileSpeed;
@@ -166,7 +170,7 @@ void stepProjectile(GameClient* client, Projectile& p, float dt) {
         }
     }
     p.straightDistance = std::max(p.straightDistance - std::max(speed * dt, 0.0f), 0.0f);
-    if (projectileHitsShip(client, p, from, motion) ||
+    if (projectileHitsShip(client, p, from, motion, reach) ||
         projectileHitsObstacle(client, p, from, motion)) {
         p.life = 0;
         projectileBlast(client, p);
@@ -351,8 +355,15 @@ bool appendHomingMissile(GameClient* client, const HomingMissile& mine) {
 }
 
 void updateProjectiles(GameClient* client, float dt) {
+    if (client->projectiles.empty()) return;
+    // Outline radii cost a polygon each: taken once a frame; no hit changes one.
+    ShipReach reach{};
+    for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
+        const ZoneEntity& e = client->entities[i];
+        if (e.alive) reach[i] = entityCollisionRadius(client, e);
+    }
     for (Projectile& p : client->projectiles) {
-        if (p.life > 0) stepProjectile(client, p, dt);
+        if (p.life > 0) stepProjectile(client, p, dt, reach);
     }
     std::erase_if(client->projectiles, [](const Projectile& p) { return !(p.life > 0); });
 }
