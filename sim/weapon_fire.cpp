@@ -194,15 +194,10 @@ bool addShotIfPathClear(GameClient* client, const ZoneEntity& shooter, WorldPoin
     const SweepResult sweep =
         sweepPointAgainstObstacles(client, WorldPoint{shooter.x, shooter.y}, muzzle, velocity);
     if (!sweep.valid) return false;
-    Shot shot;
-    shot.x = sweep.position.x;
-    shot.y = sweep.position.y;
-    shot.vx = sweep.velocity.x;
-    shot.vy = sweep.velocity.y;
-    shot.life = kShotLife;
-    shot.shooter = shooter.entityNumber;
-    shot.damage = damage;
-    return appendShot(client, shot);
+    const WorldPoint at = sweep.position;
+    const WorldPoint v = sweep.velocity;
+    return appendShot(client,
+                      Shot{at.x, at.y, v.x, v.y, kShotLife, shooter.entityNumber, damage, 0, 0, 0});
 }
 
 void fireShipWeapon(GameClient* client, ZoneEntity& ship) {

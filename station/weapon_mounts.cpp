@@ -72,30 +72,15 @@ bool fireOnce(GameClient* client, ZoneEntity& own, const Mount& mount, const Wea
     const SweepResult sweep =
         sweepPointAgainstObstacles(client, WorldPoint{own.x, own.y}, muzzle, velocity);
     if (!sweep.valid) return false;
+    const WorldPoint at = sweep.position;
+    const WorldPoint v = sweep.velocity;
     if (mount.gunIndex >= 0) {
-        Shot shot;
-        shot.x = sweep.position.x;
-        shot.y = sweep.position.y;
-        shot.vx = sweep.velocity.x;
-        shot.vy = sweep.velocity.y;
-        shot.life = lifetime;
-        shot.shooter = own.entityNumber;
-        shot.damage = w.damage;
-        shot.damageKind = client->ownWeaponDamageKind;
-        return appendShot(client, shot);
+        return appendShot(client, Shot{at.x, at.y, v.x, v.y, lifetime, own.entityNumber, w.damage,
+                                       client->ownWeaponDamageKind, 0, 0});
     }
-    Projectile p;
-    p.x = sweep.position.x;
-    p.y = sweep.position.y;
-    p.vx = sweep.velocity.x;
-    p.vy = sweep.velocity.y;
-    p.heading = a;
-    p.life = lifetime;
-    p.damage = w.damage;
-    p.straightDistance = kProjectileStraightDistance;
-    p.turnRate = w.guidance;
-    p.speed = w.velocity;
-    return appendProjectile(client, p);
+    return appendProjectile(
+        client, Projectile{at.x, at.y, v.x, v.y, a, lifetime, w.damage, kProjectileStraightDistance,
+                           w.guidance, w.velocity});
 }
 
 }  // namespace
