@@ -142,6 +142,20 @@ TEST(GunShots, EmpRingSwallowsAShotInItsPath) {
     EXPECT_EQ(target.shields, 100.0f);
 }
 
+TEST(GunShots, TerrainReversesTheBlockedComponentAndLifeRunsOn) {
+    FrameWorld w;
+    GameClient& c = w.client;
+    c.terrainTiles.push_back(TerrainTile{60, -600, 1, 10, 120, std::vector<uint8_t>(10, 1)});
+    c.shots.push_back(shotAt(50, 0, 300, 80, 5, 0));
+    stepGunShots(&c, 0.05f);
+    const Shot& s = c.shots[0];
+    EXPECT_EQ(s.vx, -300.0f);  // the wall runs along y: only x turns back
+    EXPECT_EQ(s.vy, 80.0f);
+    EXPECT_LT(s.x, 60.0f);
+    EXPECT_NEAR(s.life, kShotLife - 0.05f, 1e-5f);
+    EXPECT_FALSE(c.debris.empty());
+}
+
 TEST(GunShots, SpentShotsStayUnmovedUntilTheFrameRemovesThem) {
     FrameWorld w;
     GameClient& c = w.client;

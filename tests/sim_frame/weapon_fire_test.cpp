@@ -74,6 +74,22 @@ TEST(FireShipWeapon, ScatterFansOutAndAddsTheShipsVelocity) {
     }
 }
 
+TEST(FireShipWeapon, AWallBeforeTheMuzzleReflectsTheShotAtTheLastFreePoint) {
+    FrameWorld w;
+    w.client.terrainTiles.push_back(TerrainTile{20, -60, 1, 1, 120, {1}});
+    ZoneEntity& r = w.raider(2, 0, 0);
+    fireShipWeapon(&w.client, r);
+    ASSERT_EQ(w.client.shots.size(), 1u);
+    EXPECT_LT(w.client.shots[0].x, 20.0f);
+    EXPECT_LT(w.client.shots[0].vx, 0.0f);
+
+    // A ship standing in rock fires nothing, though the shot is paid for.
+    r.x = 80;
+    r.weaponCooldown = 0;
+    fireShipWeapon(&w.client, r);
+    EXPECT_EQ(w.client.shots.size(), 1u);
+}
+
 TEST(FireShipWeapon, FirepowerScalesDamageUpToTheCap) {
     struct Case {
         float firepower;
