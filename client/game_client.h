@@ -41,6 +41,7 @@
 #include "shell/passkey_file.h"
 #include "sim/effects.h"
 #include "sim/flight_controls.h"
+#include "sim/gun_shots.h"
 #include "sim/mining.h"
 #include "sim/notices.h"
 #include "sim/pose_correction.h"
@@ -391,7 +392,6 @@ struct GameClient {
     std::array<MiningLaserState, kModuleSlotCount> miningLasers{};
     uint32_t pendingMiningTarget = 0;  // the asteroid the client asked the server to mine
     uint32_t activeMiningTarget = 0;
-    std::vector<HomingMissile> homingMissiles;  // magnetic mines
     uint8_t ammunitionWorkshopOpen = 0;
     int32_t ammunitionWorkshopRow = -1;
     uint16_t ammunitionStockTarget = 0;  // the stock target being edited
@@ -403,14 +403,32 @@ struct GameClient {
     std::array<int32_t, kModuleSlotCount> slotRequestState{};  // +1 engage, -1 release in flight
     std::array<ContactRef, kModuleSlotCount> slotRequestedTarget{};
     std::array<float, kModuleSlotCount> slotFeedbackTimer{};  // the module bar flashes the slot
-    // Slot orders on faction ships held until the pilot confirms the attack.
-    std::vector<MessageImage<MessageType::TargetLockRequest>> pendingFactionAttackRequests;
-    uint32_t pendingFactionAttackInstance = 0;
-    ContactRef confirmedFactionTarget;
-    int32_t factionAttackDialogSelection = -1;
-    uint8_t factionAttackDialogOpen = 0;
     int32_t frequencyLayerIndex = 0;  // the layer of the current zone; above 6 none
     uint64_t lockContactListKey = 0;  // which contact list the locks were taken from
+
+    // Weapon fire, gun shots, projectiles and homing missiles.
+    std::vector<Shot> shots;
+    std::vector<Projectile> projectiles;
+    std::vector<HomingMissile> homingMissiles;
+    int32_t ownWeaponDamageKind = 0;  // the damage kind the own ship's shots carry
+    // The server's weapon status as last applied, per slot: the retry wait after a stop, the
+    // slot revision, and a target asked for but not yet confirmed with its wait.
+    std::array<float, kModuleSlotCount> weaponRetryTimers{};
+    std::array<float, kModuleSlotCount> weaponSlotRevisions{};
+    std::array<float, kModuleSlotCount> weaponPendingTimers{};
+    std::array<ContactRef, kModuleSlotCount> weaponPendingTargets{};
+    uint32_t appliedWeaponStatusSequence = 0;
+    // The module bar's full cooldown of each kind, raised by every local shot.
+    std::array<float, kItemKindCount> kindCooldownMaxima{};
+    // Attack orders on a faction ship held for the pilot's "ATTACK FACTION SHIP?" answer, the
+    // zone instance they were given in, the target the pilot last confirmed, and the dialog.
+    std::vector<TargetLockRequestImage> pendingFactionAttacks;
+    uint32_t factionAttackZoneInstance = 0;
+    ContactRef confirmedFactionTarget;
+    uint8_t wasInFactionJurisdiction = 0;
+    int32_t factionAttackSelection = -1;
+    uint8_t factionAttackDialogOpen = 0;
+    uint8_t factionAttackDialogPressed = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

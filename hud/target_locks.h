@@ -1,6 +1,8 @@
 #pragma once
 // The own lock list: targets picked and locked, and the pruning of those that left the zone.
 
+#include "sim/flight_controls.h"
+
 namespace halcyra {
 
 struct GameClient;

@@ -70,6 +70,8 @@ using WeaponSlotStatusImage = MessageImage<MessageType::WeaponSlotStatus>;
 using SensorInspectResultImage = MessageImage<MessageType::SensorInspectResult>;
 using ContainerContentsImage = MessageImage<MessageType::ContainerContents>;
 using OwnShipStateImage = MessageImage<MessageType::OwnShipState>;
+// Weapon fire: an attack order held until the pilot confirms it.
+using TargetLockRequestImage = MessageImage<MessageType::TargetLockRequest>;
 
 // The own ship's status record the network step builds each frame for the tick.
 using OwnShipStatus = MessageImage<MessageType::OwnShipStatus>;

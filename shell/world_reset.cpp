@@ -49,6 +49,10 @@ void clearWorldLists(GameClient* client) {
     client->explosionFlashes.clear();
     client->flickerSparks.clear();
     client->beams.clear();
+    // Weapon fire: shots, guided missiles and mines.
+    client->shots.clear();
+    client->projectiles.clear();
+    client->homingMissiles.clear();
     client->localPickups.clear();
     client->obstacles.clear();
     client->gates.clear();

@@ -84,6 +84,10 @@ bool activateLocalZone(GameClient* client, int64_t index) {
     client->sparks.clear();
     client->debris.clear();
     client->blastRings.clear();
+    // Weapon fire: nothing fired in the zone left flies on in this one.
+    client->shots.clear();
+    client->projectiles.clear();
+    client->homingMissiles.clear();
     client->docked = 0;
     return true;
 }

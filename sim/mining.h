@@ -6,6 +6,7 @@
 namespace halcyra {
 
 struct GameClient;
+struct WorldObstacle;
 
 // One mining laser's work: the asteroid it cuts (0 idle) and how far the cut has come.
 struct MiningLaserState {
@@ -17,5 +18,8 @@ struct MiningLaserState {
 void updateMining(GameClient* client, float dt);
 // Capacitor per second the assigned mining lasers draw.
 float miningLaserDrainRate(const GameClient* client);
+
+// A rock or wreck shot to pieces: it leaves the zone and drops what it held.
+void destroyObstacle(GameClient* client, WorldObstacle& obstacle);
 
 }  // namespace halcyra

@@ -1,9 +1,382 @@
 #include "sim/projectiles.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "client/game_client.h"
+#include "sim/collision_shape.h"
+#include "sim/effects.h"
+#include "sim/gun_shots.h"
+#include "sim/mining.h"
+#include "sim/obstacle_contact.h"
+#include "sim/obstacle_sweeps.h"
+#include "sim/ship_destruction.h"
+#include "sim/ship_movement.h"
+
 namespace halcyra {
 
-// Projectiles and missiles arrive with combat.
-void updateMissiles(GameClient*, float) {}
-void updateProjectiles(GameClient*, float) {}
+namespace {
+
+// Slots a projectile or a mine may hit: every ship but the own one.
+constexpr size_t kFirstTargetSlot = 1;
+
+constexpr float kShieldHitFlash = 0.42f;
+constexpr float kProjectileHitTimer = 2.0f;
+constexpr float kProjectileHitThickness = 8.0f;
+constexpr float kBroadReach = 2.0f;
+
+// The blast of a guided missile's hit.
+constexpr Color kProjectileFlashColour{1.0f, 0.45f, 0.06f, 1.0f};
+constexpr Color kProjectileFireSparks{1.0f, 0.42f, 0.055f, 1.0f};
+constexpr Color kProjectileBlueSparks{0.18f, 0.72f, 1.0f, 1.0f};
+
+// Mines.
+constexpr float kMineSeekRange2 = 90000.0f;  // 300 Rz
+constexpr float kMineSeekRange = 300.0f;
+constexpr float kMineTriggerSeconds = 3.0f;
+constexpr float kMineStickDistance2 = 2500.0f;
+constexpr float kMineBodyRadius = 16.0f;
+constexpr float kMineBounce = -0.35f;
+constexpr float kMineDampingAt60 = 0.995f;
+constexpr float kMineBlastReach = 90.0f;
+constexpr float kEliteBlastRadius = 36.0f;
+constexpr float kShipBlastRadius = 27.0f;
+constexpr float kMineBlastHitTimer = 1.1f;
+constexpr float kMineShotRange2 = 256.0f;
+constexpr Color kMineDebrisColour{0.3f, 1.0f, 0.55f, 1.0f};
+
+float lengthSquared(WorldPoint p) {
+    return p.x * p.x + p.y * p.y;
+}
+
+// Whether a body at `centre` of bounding radius `radius` can meet the path from `start` of
+// `motion`; outlines stick out past their broad radius, hence the generous reach.
+bool mayReach(WorldPoint start, WorldPoint motion, WorldPoint centre, float radius) {
+    const float reach =
+        std::sqrt(lengthSquared(motion)) + radius * kBroadReach + kProjectileHitThickness + 1.0f;
+    return lengthSquared(wrappedDelta(start, centre)) <= reach * reach;
+}
+
+// The nearest live ship (slots 1 on) or active rock, ships first on a tie.
+bool nearestSeekerTarget(const GameClient* client, WorldPoint from, WorldPoint& target) {
+    float best = 0;
+    bool found = false;
+    for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
+        const ZoneEntity& e = client->entities[i];
+        if (!e.alive) continue;
+        const float d2 = lengthSquared(wrappedDelta(from, WorldPoint{e.x, e.y}));
+        if (!found || d2 < best) {
+            best = d2;
+            target = WorldPoint{e.x, e.y};
+            found = true;
+        }
+    }
+    for (const WorldObstacle& o : client->obstacles) {
+        if (!o.active) continue;
+        const float d2 = lengthSquared(wrappedDelta(from, WorldPoint{o.x, o.y}));
+        if (!found || d2 < best) {
+            best = d2;
+            target = WorldPoint{o.x, o.y};
+            found = true;
+        }
+    }
+    return found;
+}
+
+// Shields take what they can, the hull the rest.
+void absorbIntoShieldsThenHull(ZoneEntity& e, float damage) {
+    const float absorbed = std::min(damage, e.shields);
+    if (absorbed > 0) e.shieldFlash = kShieldHitFlash;
+    e.shields -= absorbed;
+    e.hull -= damage - absorbed;
+}
+
+// The broad-phase radius of every slot this frame.
+using ShipReach = std::array<float, kZoneEntitySlots>;
+
+bool projectileHitsShip(GameClient* client, const Projectile& p, WorldPoint from, WorldPoint motion,
+                        const ShipReach& reach) {
+    for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
+        ZoneEntity& e = client->entities[i];
+        if (!e.alive) continue;
+        const WorldPoint centre{e.x, e.y};
+        if (!mayReach(from, motion, centre, reach[i])) continue;
+        const WorldPoint a = wrappedDelta(centre, from);
+        const WorldPoint b{a.x + motion.x, a.y + motion.y};
+        if (!shapeTouchesSegment(contactShape(client, e), a, b, kProjectileHitThickness)) continue;
+        absorbIntoShieldsThenHull(e, p.damage);
+        e.hitTimer = kProjectileHitTimer;
+        if (e.hull <= 0) {
+            ++client->killCount;
+            destroyZoneEntity(client, e);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool projectileHitsObstacle(GameClient* client, const Projectile& p, WorldPoint from,
+                            WorldPoint motion) {
+    for (WorldObstacle& o : client->obstacles) {
+        if (!o.active) continue;
+        const WorldPoint centre{o.x, o.y};
+        if (!mayReach(from, motion, centre, o.radius)) continue;
+        const WorldPoint a = wrappedDelta(centre, from);
+        const WorldPoint b{a.x + motion.x, a.y + motion.y};
+        if (!shapeTouchesSegment(obstacleOutline(o), a, b, kProjectileHitThickness)) continue;
+        o.hitPoints -= p.damage;
+        if (o.hitPoints <= 0) destroyObstacle(client, o);
+        return true;
+    }
+    return false;
+}
+
+void projectileBlast(GameClient* client, const Projectile& p) {
+    client->blastRings.push_back(
+        BlastRing{p.x, p.y, 0.52f, 0.52f, 72.0f, BlastRingPlain, 0.0f, 1.0f, 0.0f});
+    client->explosionFlashes.push_back(
+        ExplosionFlash{p.x, p.y, 0.46f, 0.46f, 0.0f, kProjectileFlashColour, 94.0f, 1.0f, 0.0f});
+    spawnSparks(client, Vec2{p.x, p.y}, kProjectileFireSparks, 30, 270.0f, 1.0f);
+    spawnSparks(client, Vec2{p.x, p.y}, kProjectileBlueSparks, 12, 190.0f, 1.0f);
+    client->audio.playExplosion();
+}
+
+void stepProjectile(GameClient* client, Projectile& p, float dt, const ShipReach& reach) {
+    p.life -= dt;
+    if (p.life <= 0) return;
+    const float speed = p.speed > 0 ? p.speed : kDefaultProjectileSpeed;
+    const WorldPoint from{p.x, p.y};
+    WorldPoint target;
+    if (p.straightDistance <= 0 && nearestSeekerTarget(client, from, target)) {
+        const WorldPoint d = wrappedDelta(from, target);
+        const float turn = wrapAngle(std::atan2(d.y, d.x) - p.heading);
+        const float limit = dt * p.turnRate;
+        p.heading += std::clamp(turn, -limit, limit);
+    }
+    p.vx = speed * std::cos(p.heading);
+    p.vy = speed * std::sin(p.heading);
+    WorldPoint to{from.x + p.vx * dt, from.y + p.vy * dt};
+    wrapPosition(to);
+    p.x = to.x;
+    p.y = to.y;
+    const WorldPoint motion{p.vx * dt, p.vy * dt};
+    for (const EmpPulseRing& ring : client->empPulseRings) {
+        const WorldPoint offset = wrappedDelta(WorldPoint{ring.x, ring.y}, from);
+        if (sweptCircleOverlap(offset.x, offset.y, motion.x, motion.y, ring.age, dt, ring.radius)) {
+            p.life = 0;
+            return;
+        }
+    }
+    p.straightDistance = std::max(p.straightDistance - std::max(speed * dt, 0.0f), 0.0f);
+    if (projectileHitsShip(client, p, from, motion, reach) ||
+        projectileHitsObstacle(client, p, from, motion)) {
+        p.life = 0;
+        projectileBlast(client, p);
+    }
+}
+
+bool isTargetSlot(int32_t slot) {
+    return slot >= static_cast<int32_t>(kFirstTargetSlot) &&
+           slot < static_cast<int32_t>(kZoneEntitySlots);
+}
+
+// The nearest live ship within seeking range that the mine can see, -1 none.
+int32_t findMineTarget(const GameClient* client, const HomingMissile& m) {
+    const WorldPoint at{m.x, m.y};
+    int32_t best = -1;
+    float bestD2 = kMineSeekRange2;
+    for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
+        const ZoneEntity& e = client->entities[i];
+        if (!e.alive) continue;
+        const float d2 = lengthSquared(wrappedDelta(at, WorldPoint{e.x, e.y}));
+        // The line test is the expensive part: only for a nearer candidate.
+        if (d2 >= bestD2) continue;
+        if (!isMissileLineClear(client, at, WorldPoint{e.x, e.y})) continue;
+        best = static_cast<int32_t>(i);
+        bestD2 = d2;
+    }
+    return best;
+}
+
+void chaseTarget(GameClient* client, HomingMissile& m) {
+    const ZoneEntity* target =
+        isTargetSlot(m.target) ? &client->entities[static_cast<size_t>(m.target)] : nullptr;
+    const WorldPoint at{m.x, m.y};
+    if (target != nullptr && target->alive) {
+        const WorldPoint targetAt{target->x, target->y};
+        const WorldPoint d = wrappedDelta(at, targetAt);
+        const float d2 = lengthSquared(d);
+        if (d2 < kMineSeekRange2 && isMissileLineClear(client, at, targetAt)) {
+            return;
+        }
+    }
+    m.target = -1;
+    m.state = MineSeeking;
+    m.triggerTimer = 0;
+    m.vx *= 0.25f;
+    m.vy *= 0.25f;
+}
+
+void pullTowardTarget(GameClient* client, HomingMissile& m, float dt) {
+    const ZoneEntity& target = client->entities[static_cast<size_t>(m.target)];
+    const WorldPoint d = wrappedDelta(WorldPoint{m.x, m.y}, WorldPoint{target.x, target.y});
+    const float length = std::sqrt(lengthSquared(d));
+    const float closeness = std::clamp(length / kMineSeekRange, 0.0f, 1.0f);
+    const float level = std::clamp((static_cast<float>(m.level) - 35.0f) / 65.0f, 0.0f, 1.0f);
+    if (length > 0.001f) {
+        const float far = 1.0f - closeness;
+        const float gain = (170.0f + 130.0f * level) * (1.0f + 4.0f * far * far) * dt;
+        m.vx += d.x / length * gain;
+        m.vy += d.y / length * gain;
+    }
+    const float top = 150.0f + 130.0f * level;
+    const float speed = std::sqrt(m.vx * m.vx + m.vy * m.vy);
+    if (speed > top) {
+        m.vx *= top / speed;
+        m.vy *= top / speed;
+    }
+    if (length * length <= kMineStickDistance2) {
+        m.state = MineStuck;
+        const WorldPoint offset =
+            wrappedDelta(WorldPoint{target.x, target.y}, WorldPoint{m.x, m.y});
+        m.offsetX = offset.x;
+        m.offsetY = offset.y;
+        m.vx = 0;
+        m.vy = 0;
+    }
+}
+
+void moveMine(GameClient* client, HomingMissile& m, float dt) {
+    if (m.state == MineStuck && isTargetSlot(m.target)) {
+        const ZoneEntity& target = client->entities[static_cast<size_t>(m.target)];
+        WorldPoint at{target.x + m.offsetX, target.y + m.offsetY};
+        wrapPosition(at);
+        m.x = at.x;
+        m.y = at.y;
+        m.vx = 0;
+        m.vy = 0;
+        return;
+    }
+    WorldPoint next{m.x + m.vx * dt, m.y + m.vy * dt};
+    wrapPosition(next);
+    if (isPositionObstructed(client, next, kMineBodyRadius)) {
+        m.vx *= kMineBounce;
+        m.vy *= kMineBounce;
+    } else {
+        m.x = next.x;
+        m.y = next.y;
+    }
+    const float damping = std::pow(kMineDampingAt60, dt * 60.0f);
+    m.vx *= damping;
+    m.vy *= damping;
+}
+
+void detonateMine(GameClient* client, HomingMissile& m) {
+    const WorldPoint at{m.x, m.y};
+    for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
+        ZoneEntity& e = client->entities[i];
+        if (!e.alive) continue;
+        const float reach = (e.elite ? kEliteBlastRadius : kShipBlastRadius) + kMineBlastReach;
+        if (lengthSquared(wrappedDelta(at, WorldPoint{e.x, e.y})) > reach * reach) continue;
+        if (e.shields > 0) {
+            // The blast spends itself on shields: what they cannot hold is lost.
+            const float absorbed = std::min(m.damage, e.shields);
+            if (absorbed > 0) e.shieldFlash = kShieldHitFlash;
+            e.shields -= absorbed;
+        } else {
+            e.hull -= m.damage;
+        }
+        e.hitTimer = std::max(e.hitTimer, kMineBlastHitTimer);
+        if (e.hull <= 0) destroyZoneEntity(client, e);
+    }
+    spawnLargeBlast(client, Vec2{m.x, m.y});
+    m.life = 0;
+}
+
+void shootDownMine(GameClient* client, HomingMissile& m) {
+    for (Shot& s : client->shots) {
+        if (s.life <= 0 || s.shooter == 0) continue;
+        if (lengthSquared(wrappedDelta(WorldPoint{m.x, m.y}, WorldPoint{s.x, s.y})) >=
+            kMineShotRange2)
+            continue;
+        m.hitPoints -= s.damage;
+        s.life = 0;
+        spawnImpact(client, Vec2{m.x, m.y}, Vec2{s.vx, s.vy}, false);
+        if (m.hitPoints <= 0) {
+            spawnSparks(client, Vec2{m.x, m.y}, kMineDebrisColour, 12, 120.0f, 1.0f);
+            m.life = 0;
+        }
+        return;
+    }
+}
+
+void stepMine(GameClient* client, HomingMissile& m, float dt) {
+    m.life -= dt;
+    if (m.state == MineSeeking) {
+        const int32_t target = findMineTarget(client, m);
+        if (target >= 0) {
+            m.target = target;
+            m.state = MineLocked;
+            m.triggerTimer = kMineTriggerSeconds;
+        }
+    }
+    if (m.state == MineLocked) {
+        chaseTarget(client, m);
+        if (m.state == MineLocked) pullTowardTarget(client, m, dt);
+    }
+    moveMine(client, m, dt);
+    if (m.state == MineLocked || m.state == MineStuck) {
+        m.triggerTimer -= dt;
+        if (m.triggerTimer <= 0) detonateMine(client, m);
+    }
+    // A mine that already went off is no longer there to be shot.
+    if (m.state != MineStuck && m.life > 0) shootDownMine(client, m);
+}
+
+template <typename T, size_t Limit>
+bool appendBounded(std::vector<T>& list, const T& item) {
+    if (list.size() >= Limit) return false;
+    // The whole capacity at once, so a fight allocates once and never again.
+    if (list.capacity() < Limit) list.reserve(Limit);
+    list.push_back(item);
+    return true;
+}
+
+}  // namespace
+
+bool appendProjectile(GameClient* client, const Projectile& projectile) {
+    return appendBounded<Projectile, kProjectileLimit>(client->projectiles, projectile);
+}
+
+bool appendHomingMissile(GameClient* client, const HomingMissile& mine) {
+    return appendBounded<HomingMissile, kHomingMissileLimit>(client->homingMissiles, mine);
+}
+
+void updateProjectiles(GameClient* client, float dt) {
+    if (client->projectiles.empty()) return;
+    // Outline radii cost a polygon each: taken once a frame; no hit changes one.
+    ShipReach reach{};
+    for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
+        const ZoneEntity& e = client->entities[i];
+        if (e.alive) reach[i] = entityCollisionRadius(client, e);
+    }
+    for (Projectile& p : client->projectiles) {
+        if (p.life > 0) stepProjectile(client, p, dt, reach);
+    }
+    std::erase_if(client->projectiles, [](const Projectile& p) { return !(p.life > 0); });
+}
+
+void updateMissiles(GameClient* client, float dt) {
+    if (client->onlineMode && !client->inAlienWreckageField) {
+        client->homingMissiles.clear();
+        return;
+    }
+    for (HomingMissile& m : client->homingMissiles) {
+        if (m.life > 0) stepMine(client, m, dt);
+    }
+    std::erase_if(client->homingMissiles, [](const HomingMissile& m) { return !(m.life > 0); });
+}
 
 }  // namespace halcyra

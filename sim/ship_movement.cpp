@@ -137,16 +137,6 @@ bool isStructure(const ZoneEntity& e) {
     return e.shapeKind == 6 || (e.shapeKind >= 13 && e.shapeKind <= 20);
 }
 
-CollisionShape contactShape(const GameClient* client, const ZoneEntity& e) {
-    if (isOwnShip(client, e)) return movingShape(client, e);
-    if (e.shields > 0 && !isStructure(e) && !e.shapeFlagB)
-        return makeCircleShape(entityHullRadius(entityShapeDescriptor(e)));
-    if (isRealHullClass(e.hullClass))
-        return classCollisionShape(e.hullClass, e.angle,
-                                   entityHullRadius(entityShapeDescriptor(e)));
-    return entityHullPolygon(entityShapeDescriptor(e));
-}
-
 float contactDamage(const GameClient* client, const ZoneEntity& e) {
     const bool own = isOwnShip(client, e);
     const float maxShields = own ? client->shipMaxima.maxShields : std::max(1.0f, e.maxShields);
@@ -212,6 +202,16 @@ void resolvePair(GameClient* client, ZoneEntity& k, ZoneEntity& l) {
 }
 
 }  // namespace
+
+CollisionShape contactShape(const GameClient* client, const ZoneEntity& e) {
+    if (isOwnShip(client, e)) return movingShape(client, e);
+    if (e.shields > 0 && !isStructure(e) && !e.shapeFlagB)
+        return makeCircleShape(entityHullRadius(entityShapeDescriptor(e)));
+    if (isRealHullClass(e.hullClass))
+        return classCollisionShape(e.hullClass, e.angle,
+                                   entityHullRadius(entityShapeDescriptor(e)));
+    return entityHullPolygon(entityShapeDescriptor(e));
+}
 
 void stepAllShips(GameClient* client, float dt) {
     for (ZoneEntity& e : client->entities) {

@@ -233,6 +233,8 @@ void stepWorld(GameClient* client, float dt, FlightControlBits controls) {
     updateMissiles(client, dt);
     if (local || client->inAlienWreckageField) updateProjectiles(client, dt);
     ageEmpPulseRings(client, dt);
+    // Gun shots: spent shots leave the list once mines have had their turn at them.
+    removeSpentShots(client);
     stepEffects(client, dt);
     const ZoneEntity& own = client->entities[0];
     client->audio.setThrusterLoop(own.alive && (own.thrust || own.reverse));

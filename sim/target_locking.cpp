@@ -208,12 +208,12 @@ void fireWeaponSlot(GameClient* client, int32_t row, bool retarget) {
 }
 
 void flushQueuedTargetLockRequests(GameClient* client) {
-    std::vector<TargetLockRequestImage> held = std::move(client->pendingFactionAttackRequests);
-    client->pendingFactionAttackRequests.clear();
-    client->factionAttackDialogSelection = -1;
+    std::vector<TargetLockRequestImage> held = std::move(client->pendingFactionAttacks);
+    client->pendingFactionAttacks.clear();
+    client->factionAttackSelection = -1;
     client->factionAttackDialogOpen = 0;
     const ZoneEntity& own = client->entities[0];
-    if (client->pendingFactionAttackInstance != client->zoneInstanceId || client->docked ||
+    if (client->factionAttackZoneInstance != client->zoneInstanceId || client->docked ||
         !own.alive || !client->network.isZoneActive())
         return;
     for (TargetLockRequestImage& order : held) {

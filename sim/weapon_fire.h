@@ -1,29 +1,57 @@
 #pragma once
-// Weapon launch rules: the per-frame weapon status, the augment bonuses the fitted modules add,
-// and the strength of stasis fields.
+// Weapon launch rules: the basic gun of the machine pilots, the sweep that turns a muzzle point
+// into a shot, the bonuses of fitted augments, the staggering of guns that open fire together,
+// the strength of stasis fields, and the per-slot weapon state kept in step with the server's
+// weapon status.
 #include <cstdint>
+#include <span>
+
+#include "rules/item_stats.h"
+#include "sim/zone_bounds.h"
 
 namespace halcyra {
 
 struct GameClient;
+struct ZoneEntity;
 
-// What the fitted augment modules add to the own ship.
-struct AugmentBonuses {
-    float shieldRecharge = 0;  // a share: 0.1 recharges shields 10% faster
-};
-
-// The weapon launch rules, run every frame.
-void applyWeaponStatus(GameClient* client, float dt);
+// What the fitted augment modules add to the own ship: the same sums the ship's rules take from
+// its systems-upgrade modules (shields, fire speed, capacitor, boost bonus, speed and shield
+// recharge as shares, and the emergency warp).
+using AugmentBonuses = UpgradeBonuses;
 
 AugmentBonuses sumAugmentBonuses(const GameClient* client);
+
+// One firing attempt of a machine pilot's gun; sets the ship's weapon cooldown when it fires.
+void fireShipWeapon(GameClient* client, ZoneEntity& ship);
+
+// Sweeps from the shooter to the muzzle and, when a free point is found, appends a basic bolt
+// there with the (possibly reflected) velocity. False when the shooter stands in rock or the
+// shot list is full.
+bool addShotIfPathClear(GameClient* client, const ZoneEntity& shooter, WorldPoint muzzle,
+                        WorldPoint velocity, float damage);
+
+// The two latches the module timers and the mounted guns share.
+struct GunLatches {
+    uint8_t& gunsFiring;
+    uint8_t& firedThisFrame;
+};
+
+// Spreads the start of guns that open fire together evenly over the shortest cycle, once per
+// opening: only when the guns-firing latch was clear and no slot with a cycle is still running.
+void staggerModuleCycleOffsets(GunLatches latches, std::span<float> cooldowns,
+                               std::span<float> overshoots, std::span<const float> intervals);
 
 // The share of speed a stasis field takes away per second: 0.8 at level 35, 0.95 at 100.
 float stasisSlowFraction(int level);
 // The share of a full capacitor a stasis field drains per second: 0.02 at 35, 0.1 at 100.
 float stasisDrainFraction(int level);
 
-// Machine pilots: one firing attempt of a machine pilot's gun (filled in with weapon fire).
-struct ZoneEntity;
-void fireShipWeapon(GameClient* client, ZoneEntity& ship);
+// The weapon launch rules, run every frame: the server's per-slot weapon status applied with its
+// stop messages, retry timers, and the faction-attack confirmation kept valid.
+void applyWeaponStatus(GameClient* client, float dt);
+
+// Drops a faction-attack confirmation that no longer holds, and the attack orders waiting for
+// the pilot's answer once they cannot be sent any more.
+void updateFactionAttackConfirmation(GameClient* client);
 
 }  // namespace halcyra

@@ -330,16 +330,16 @@ TEST(FireWeaponSlot, RefusalsAndFailedSends) {
 TEST(FlushQueuedTargetLockRequests, DropsOrdersOfAnotherZoneInstance) {
     ModuleWorld w;
     w.client.zoneInstanceId = 5;
-    w.client.pendingFactionAttackInstance = 4;
+    w.client.factionAttackZoneInstance = 4;
     const ContactRef target{9, kContactMachineShip};
-    w.client.pendingFactionAttackRequests.push_back(
+    w.client.pendingFactionAttacks.push_back(
         makeTargetLockRequest(&w.client, 1, 0, std::span<const ContactRef>(&target, 1)));
     w.client.factionAttackDialogOpen = 1;
-    w.client.factionAttackDialogSelection = 0;
+    w.client.factionAttackSelection = 0;
     flushQueuedTargetLockRequests(&w.client);
-    EXPECT_TRUE(w.client.pendingFactionAttackRequests.empty());
+    EXPECT_TRUE(w.client.pendingFactionAttacks.empty());
     EXPECT_EQ(w.client.factionAttackDialogOpen, 0);
-    EXPECT_EQ(w.client.factionAttackDialogSelection, -1);
+    EXPECT_EQ(w.client.factionAttackSelection, -1);
     EXPECT_EQ(w.client.slotRequestState[0], 0);
     EXPECT_EQ(w.client.confirmedFactionTarget.id, 0u);
 }

@@ -658,7 +658,9 @@ struct InterruptedUpdate : ::testing::Test {
                                 const ReleaseFiles& expected) const {
         std::string faults = wholeFileFaults(game, oldRelease, installing);
         const ProgramRun next = runUpdaterProgram(arguments, game.parent_path());
-        if (next.exitCode != 0) faults += "the next run: " + next.output + "; ";
+        if (next.exitCode != 0)
+            faults +=
+                "the next run (exit " + std::to_string(next.exitCode) + "): " + next.output + "; ";
         if (snapshot(game) != withPilotFile(expected.files))
             faults += "not release " + std::to_string(expected.release) + " whole; ";
         if (std::filesystem::exists(game / ".zev-update/install.journal"))
