@@ -18,7 +18,6 @@ namespace {
 constexpr float kMaxSmoothedShotJump = 96.0f;
 constexpr uint8_t kTrailShotKind = 2;
 constexpr size_t kTrimmedTrailSegments = 512;
-constexpr uint8_t kShipFullListFlag = 4;
 constexpr float kNewPilotLimitValue = 285.0f;
 constexpr float kShotDisplayRadius = 3.0f;
 constexpr float kShotDisplayStep = 12.0f;

@@ -18,6 +18,8 @@ inline constexpr size_t kZoneBaselineHeadSize = 32;
 // Records carried by the baseline and by updates of other kinds whose entity id is not the
 // record's first field.
 inline constexpr size_t kPilotStateIdOffset = 11;
+// A ship update with this flag lists every ship of the zone.
+inline constexpr uint8_t kShipFullListFlag = 4;
 // Entity kinds of the per-entity tick book.
 inline constexpr uint8_t kEntityPilot = 0;
 inline constexpr uint8_t kEntityShip = 1;
