@@ -9,8 +9,8 @@
 #include "net/zone_transfers.h"
 #include "rules/item_rolls.h"
 #include "rules/ship_record.h"
-#include "tests/net/transfer_payloads.h"
 #include "tests/support/network_client_access.h"
+#include "tests/support/transfer_payloads.h"
 #include "tests/support/zone_layout_messages.h"
 
 namespace halcyra {

@@ -5,9 +5,9 @@
 #include "net/chart_mask.h"
 #include "net/network_client_impl.h"
 #include "net/wire_fields.h"
-#include "tests/net/transfer_payloads.h"
 #include "tests/support/server_link.h"
 #include "tests/support/transfer_chunks.h"
+#include "tests/support/transfer_payloads.h"
 #include "tests/support/zone_layout_messages.h"
 
 namespace halcyra {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "net/network_client_impl.h"
-#include "tests/net/transfer_payloads.h"
 #include "tests/support/server_link.h"
 #include "tests/support/transfer_chunks.h"
+#include "tests/support/transfer_payloads.h"
 #include "tests/support/zone_layout_messages.h"
 
 namespace halcyra {
