@@ -314,6 +314,12 @@ struct NetworkClient::Impl {
     // Forgets the zone-bound state for a new layout; `transfer` is the kind-0 transfer that
     // brought it (null for a type-4 message), which also restarts the entry's own records.
     void resetZoneBoundState(const ZoneLayout& layout, const CompletedTransfer* transfer);
+    // The gate of the pilot, ship, shot and scenery updates: the zone is active, the scope is
+    // its instance and the sequence is newer than the last update and not behind `floor`; a
+    // refusal is counted.
+    bool acceptZoneUpdate(const TransferHead& head, uint32_t lastTick, uint32_t floor);
+    // Records an applied update's sequence as its kind's last and the newest server tick.
+    void noteZoneUpdate(uint32_t& lastTick, uint32_t sequence);
     // The name field of a pilot from the pilot name list, else from the roster, when valid.
     const uint8_t* knownPilotName(uint32_t pilotId) const;
     // Raises an entity kind's floor tick to `tick` and forgets removed entities older than it.

@@ -293,6 +293,22 @@ void NetworkClient::Impl::raiseEntityFloor(uint8_t kind, uint32_t tick) {
     });
 }
 
+bool NetworkClient::Impl::acceptZoneUpdate(const TransferHead& head, uint32_t lastTick,
+                                           uint32_t floor) {
+    if (zoneActive && head.scope == zoneInstanceId &&
+        isNewerSequence(head.sequence, lastTick, floor))
+        return true;
+    ++rejectedStateUpdates;
+    return false;
+}
+
+void NetworkClient::Impl::noteZoneUpdate(uint32_t& lastTick, uint32_t sequence) {
+    lastTick = sequence;
+    if (isSequenceAfter(sequence, newestServerTick)) newestServerTick = sequence;
+    lastSnapshotSequence = newestServerTick;
+    snapshotAge = 0;
+}
+
 void NetworkClient::Impl::applyStateTransfer(const CompletedTransfer& transfer) {
     switch (static_cast<TransferKind>(transfer.head.kind)) {
         case TransferKind::ZoneLayoutImage:
@@ -375,11 +391,7 @@ void NetworkClient::Impl::applyZoneBaseline(const CompletedTransfer& transfer) {
 void NetworkClient::Impl::applyPilotUpdates(const CompletedTransfer& transfer) {
     const TransferHead& head = transfer.head;
     const uint32_t sequence = head.sequence;
-    if (!zoneActive || head.scope != zoneInstanceId ||
-        !isNewerSequence(sequence, lastPilotUpdateTick, ownPilotFloorTick)) {
-        ++rejectedStateUpdates;
-        return;
-    }
+    if (!acceptZoneUpdate(head, lastPilotUpdateTick, ownPilotFloorTick)) return;
     std::span<const uint8_t> list;
     if (!countedRecordList(transfer.payload, kBaselinePilotSize, list) ||
         !readRecords<kBaselinePilotSize>(list, baselinePilots, isValidPilotState))
@@ -425,20 +437,14 @@ void NetworkClient::Impl::applyPilotUpdates(const CompletedTransfer& transfer) {
         if (const uint8_t* name = knownPilotName(pilotId))
             std::memcpy(found->data() + kZonePilotNameOffset, name, kPilotNameFieldBytes);
     }
-    lastPilotUpdateTick = sequence;
-    if (isSequenceAfter(sequence, newestServerTick)) newestServerTick = sequence;
-    lastSnapshotSequence = newestServerTick;
-    pilotStateAge = snapshotAge = 0;
+    noteZoneUpdate(lastPilotUpdateTick, sequence);
+    pilotStateAge = 0;
 }
 
 void NetworkClient::Impl::applyShipUpdates(const CompletedTransfer& transfer) {
     const TransferHead& head = transfer.head;
     const uint32_t sequence = head.sequence;
-    if (!zoneActive || head.scope != zoneInstanceId ||
-        !isNewerSequence(sequence, lastShipUpdateTick, baselineTick)) {
-        ++rejectedStateUpdates;
-        return;
-    }
+    if (!acceptZoneUpdate(head, lastShipUpdateTick, baselineTick)) return;
     std::span<const uint8_t> list;
     if (!countedRecordList(transfer.payload, kReplicatedShipSize, list) ||
         !readRecords<kReplicatedShipSize>(list, baselineShips, isValidReplicatedShip))
@@ -464,20 +470,14 @@ void NetworkClient::Impl::applyShipUpdates(const CompletedTransfer& transfer) {
             upsertById(receivedShips, ship);
     }
     if (shipsStale) zoneShips = receivedShips;
-    lastShipUpdateTick = sequence;
-    if (isSequenceAfter(sequence, newestServerTick)) newestServerTick = sequence;
-    lastSnapshotSequence = newestServerTick;
-    snapshotAge = shipStateAge = pilotStateAge = shotStateAge = 0;
+    noteZoneUpdate(lastShipUpdateTick, sequence);
+    shipStateAge = pilotStateAge = shotStateAge = 0;
 }
 
 void NetworkClient::Impl::applyShotUpdates(const CompletedTransfer& transfer) {
     const TransferHead& head = transfer.head;
     const uint32_t sequence = head.sequence;
-    if (!zoneActive || head.scope != zoneInstanceId ||
-        !isNewerSequence(sequence, lastShotUpdateTick, baselineTick)) {
-        ++rejectedStateUpdates;
-        return;
-    }
+    if (!acceptZoneUpdate(head, lastShotUpdateTick, baselineTick)) return;
     std::span<const uint8_t> list;
     if (!countedRecordList(transfer.payload, kZoneShotSize, list) ||
         !readRecords<kZoneShotSize>(list, baselineShots, isValidZoneShot))
@@ -514,20 +514,13 @@ void NetworkClient::Impl::applyShotUpdates(const CompletedTransfer& transfer) {
             offset = {dx, dy};
         *held = r;
     }
-    lastShotUpdateTick = sequence;
-    if (isSequenceAfter(sequence, newestServerTick)) newestServerTick = sequence;
-    lastSnapshotSequence = newestServerTick;
-    snapshotAge = 0;
+    noteZoneUpdate(lastShotUpdateTick, sequence);
 }
 
 void NetworkClient::Impl::applySceneryUpdates(const CompletedTransfer& transfer) {
     const TransferHead& head = transfer.head;
     const uint32_t sequence = head.sequence;
-    if (!zoneActive || head.scope != zoneInstanceId ||
-        !isNewerSequence(sequence, lastSceneryUpdateTick, baselineTick)) {
-        ++rejectedStateUpdates;
-        return;
-    }
+    if (!acceptZoneUpdate(head, lastSceneryUpdateTick, baselineTick)) return;
     SceneryUpdateView scenery;
     if (!parseSceneryUpdates(transfer.payload, scenery)) return;
     const auto apply = [&](std::span<const uint8_t> list, auto& scratch, auto& held, uint8_t kind) {
@@ -541,10 +534,7 @@ void NetworkClient::Impl::applySceneryUpdates(const CompletedTransfer& transfer)
     apply(scenery.wrecks, sceneryWrecks, zoneAsteroids, kEntityWreck);
     apply(scenery.pickups, sceneryPickups, zonePickups, kEntityPickup);
     apply(scenery.effectFields, sceneryEffectFields, zoneEffectFields, kEntityEffectField);
-    lastSceneryUpdateTick = sequence;
-    if (isSequenceAfter(sequence, newestServerTick)) newestServerTick = sequence;
-    lastSnapshotSequence = newestServerTick;
-    snapshotAge = 0;
+    noteZoneUpdate(lastSceneryUpdateTick, sequence);
 }
 
 void NetworkClient::Impl::applyEntityRemovals(const CompletedTransfer& transfer) {

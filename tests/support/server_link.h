@@ -1,8 +1,7 @@
 #pragma once
 // A headless NetworkClient given a real connection to a GameServerFake on loopback, without the
-// login: the test's own transport instance connects with the fake's key and the client's state
-// takes the connection and the online state, so its senders reach the fake. The link takes the
-// connection back before the client goes away.
+// login: a loopback peer connects with the fake's key and the client's state takes its
+// connection and the online state, so the client's senders reach the fake.
 
 #include <string>
 #include <vector>
@@ -10,53 +9,39 @@
 #include "net/network_client.h"
 #include "platform/transport/transport.h"
 #include "tests/support/game_server_fake.h"
+#include "tests/support/loopback_client.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra::testing {
 
 struct ServerLink {
     GameServerFake server;
-    transport::Sockets* sockets = nullptr;
-    transport::ConnectionHandle connection = transport::kInvalidConnection;
+    LoopbackClient peer;
     NetworkClient* client = nullptr;
-    bool connected = false;
 
     ServerLink() = default;
     ServerLink(const ServerLink&) = delete;
     ServerLink& operator=(const ServerLink&) = delete;
+    // The client gives the connection back before the peer's transport ends.
     ~ServerLink() {
-        if (client) {
-            auto& s = NetworkClientAccess::state(*client);
-            s.sockets = nullptr;
-            s.connection = 0;
-        }
-        if (sockets) transport::kill(sockets);
-    }
-
-    static void onStatus(const transport::ConnectionStatusChange& change, void* user) {
-        if (change.state == transport::ConnectionState::Connected)
-            static_cast<ServerLink*>(user)->connected = true;
+        if (!client) return;
+        auto& s = NetworkClientAccess::state(*client);
+        s.sockets = nullptr;
+        s.connection = 0;
     }
 
     // Connects and plugs the connection into `c`; false with a reason in `error`.
     bool attach(NetworkClient& c, std::string* error) {
-        if (!server.start(error)) return false;
-        sockets = transport::init(error);
-        if (!sockets) return false;
-        transport::ConnectOptions options;
-        options.onStatusChanged = onStatus;
-        options.user = this;
-        options.serverPublicKey = server.key.publicKey;
-        connection = transport::connectByIPAddress(sockets, server.address(), options);
-        if (!server.waitFor([this] { return connected && !server.clients.empty(); },
-                            [this] { transport::runCallbacks(sockets); })) {
+        if (!server.start(error) || !peer.connect(server, error)) return false;
+        if (!server.waitFor([this] { return peer.connected && !server.clients.empty(); },
+                            [this] { peer.pump(); })) {
             if (error) *error = "no connection to the game server fake";
             return false;
         }
         client = &c;
         auto& s = NetworkClientAccess::state(c);
-        s.sockets = sockets;
-        s.connection = connection;
+        s.sockets = peer.sockets;
+        s.connection = peer.connection;
         s.connectionState = ConnectionState::NetOnline;
         return true;
     }
