@@ -13,8 +13,7 @@ namespace halcyra {
 
 namespace {
 
-// Update kinds that arrive before the zone is active, or behind their own last update or the
-// baseline, are refused; a shot moved further than this between two updates is not smoothed.
+// A shot the server moved further than this between two updates is shown where it is at once.
 constexpr float kMaxSmoothedShotJump = 96.0f;
 constexpr uint8_t kTrailShotKind = 2;
 constexpr size_t kTrimmedTrailSegments = 512;
@@ -50,7 +49,7 @@ void upsertById(std::vector<std::array<uint8_t, N>>& list, const std::array<uint
     list.push_back(r);
 }
 
-// Parses `count` records of size N from `list`, each through `valid`, into `out`.
+// Copies the N-byte records of `list` into `out` when every one passes `valid`.
 template <size_t N, typename Valid>
 bool readRecords(std::span<const uint8_t> list, std::vector<std::array<uint8_t, N>>& out,
                  Valid valid) {

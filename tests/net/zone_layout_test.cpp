@@ -326,6 +326,14 @@ TEST(ZoneLayoutImage, DecodesTheLayoutAndItsMask) {
             decodeZoneLayoutImage(layoutImage(l, chartHead(c.sizeCode, 1, 0)), layout, mask))
             << c.what;
     }
+    // A zone with nothing charted yet: the mask is empty, and the grid the encoding declares
+    // still has to fit the zone.
+    ASSERT_TRUE(
+        decodeZoneLayoutImage(layoutImage(chartedLayout(), chartHead(3, 0, 0)), layout, mask));
+    EXPECT_TRUE(mask.words.empty());
+    EXPECT_FALSE(
+        decodeZoneLayoutImage(layoutImage(chartedLayout(), chartHead(1, 0, 0)), layout, mask));
+
     auto cut = layoutImage(chartedLayout(), chartHead(3, 1, 0));
     cut[0] = 0xFF;  // a length past the image
     EXPECT_FALSE(decodeZoneLayoutImage(cut, layout, mask));
