@@ -429,6 +429,11 @@ struct GameClient {
     int32_t factionAttackSelection = -1;
     uint8_t factionAttackDialogOpen = 0;
     uint8_t factionAttackDialogPressed = 0;
+
+    // Zone events: the server layout the world was last built from (the held instance is
+    // `zoneInstanceId`), and the layout revision its sites were copied at.
+    uint32_t heldLayoutId = 0;
+    uint32_t heldLayoutRevision = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

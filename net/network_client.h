@@ -208,6 +208,13 @@ public:
     // is held.
     bool takeIssuedDevicePasskey(std::array<uint8_t, kIssuedPasskeyBytes>& out);
 
+    // Transfers applied and zone entry.
+    // Sends the layout acknowledgement of the pending zone; true when it was sent.
+    bool acknowledgeZoneLayout(uint32_t instanceId, uint32_t layoutId);
+    // The shots as drawn: each moved by its smoothing offset unless the way there touches a
+    // blocking cell. Rebuilt on every call into a list the client owns.
+    const std::vector<ZoneShot>& displayedShots() const;
+
 private:
     friend struct testing::NetworkClientAccess;
     struct Impl;

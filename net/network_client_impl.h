@@ -269,6 +269,69 @@ struct NetworkClient::Impl {
     float handshakeTimer = 0;
     std::shared_ptr<Resolution> resolution;
 
+    // Transfers applied and zone entry.
+    // Progress of the zone's lists: the baseline's tick is the floor below which updates are
+    // refused; each update kind keeps the sequence of its last applied transfer.
+    uint32_t baselineTick = 0;
+    uint32_t ownPilotFloorTick = 0;
+    uint32_t lastPilotUpdateTick = 0;
+    uint32_t lastShipUpdateTick = 0;
+    uint32_t lastShotUpdateTick = 0;
+    uint32_t lastSceneryUpdateTick = 0;
+    uint32_t lastRemovalTick = 0;
+    uint32_t baselineTransferId = 0;
+    uint64_t baselineHash = 0;
+    // The layout transfer the layout acknowledgement names, and the last decoded layout image,
+    // against which the next layout delta may be XOR-coded.
+    uint32_t layoutTransferId = 0;
+    std::vector<uint8_t> zoneLayoutImage;
+    uint32_t zoneLayoutImageRevision = 0;
+    uint32_t lastItemDeliverySequence = 0;
+    std::vector<ZoneShot> displayedShotList;
+    // Scratch lists of the scenery updates, kept for their capacity.
+    std::vector<ZoneWreck> sceneryWrecks;
+    std::vector<ZonePickup> sceneryPickups;
+    std::vector<ZoneEffectField> sceneryEffectFields;
+
+    // The one entry point of every completed transfer; branches on its kind.
+    void applyStateTransfer(const CompletedTransfer& transfer);
+    // Sends one TransferAck for the transfer; true when the transport accepted it.
+    bool acknowledgeTransfer(const CompletedTransfer& transfer, uint8_t status);
+    bool sendTransferAck(const TransferHead& head, uint8_t status);
+    void applyZoneBaseline(const CompletedTransfer& transfer);
+    void applyPilotUpdates(const CompletedTransfer& transfer);
+    void applyShipUpdates(const CompletedTransfer& transfer);
+    void applyShotUpdates(const CompletedTransfer& transfer);
+    void applySceneryUpdates(const CompletedTransfer& transfer);
+    void applyEntityRemovals(const CompletedTransfer& transfer);
+    void applySensorContactList(const CompletedTransfer& transfer);
+    void applyEscortMissionTransfer(const CompletedTransfer& transfer);
+    void applyPilotNameList(const CompletedTransfer& transfer);
+    void applyTargetLocks(const CompletedTransfer& transfer);
+    void applyItemDelivery(const CompletedTransfer& transfer);
+    void applyRealmHealth(const CompletedTransfer& transfer);
+    void applyZoneLayoutTransfer(const CompletedTransfer& transfer);
+    void applyZoneLayoutDelta(const CompletedTransfer& transfer);
+    // The type-4 and type-41 steps of the receive loop.
+    void receiveZoneLayoutUpdate(std::span<const uint8_t> message);
+    void receiveZoneEntryGranted(std::span<const uint8_t> message);
+    // Forgets the zone-bound state for a new layout; `transfer` is the kind-0 transfer that
+    // brought it (null for a type-4 message), which also restarts the entry's own records.
+    void resetZoneBoundState(const ZoneLayout& layout, const CompletedTransfer* transfer);
+    // The gate of the pilot, ship, shot and scenery updates: the zone is active, the scope is
+    // its instance and the sequence is newer than the last update and not behind `floor`; a
+    // refusal is counted.
+    bool acceptZoneUpdate(const TransferHead& head, uint32_t lastTick, uint32_t floor);
+    // Records an applied update's sequence as its kind's last and the newest server tick.
+    void noteZoneUpdate(uint32_t& lastTick, uint32_t sequence);
+    // The name field of a pilot from the pilot name list, else from the roster, when valid.
+    const uint8_t* knownPilotName(uint32_t pilotId) const;
+    // Raises an entity kind's floor tick to `tick` and forgets removed entities older than it.
+    void raiseEntityFloor(uint8_t kind, uint32_t tick);
+    // The replicated-list rules on this client's own lists.
+    bool acceptEntityTick(uint8_t kind, uint32_t id, uint32_t tick);
+    void fillZonePilotNames();
+
     // The one Impl with networking started, through which the transport's static status
     // callback reaches it; cleared by the final shutdown.
     static inline Impl* active = nullptr;
@@ -301,7 +364,6 @@ struct NetworkClient::Impl {
     static constexpr int kReceiveBatchMessages = 16;
     using ReceiveFunction = int (*)(transport::Sockets*, transport::ConnectionHandle,
                                     transport::Message*, int);
-    uint32_t ownPilotFloorTick = 0;
     // The transport's receive call; tests put a scripted source in its place.
     ReceiveFunction receiveFunction = &transport::receiveMessagesOnConnection;
     std::array<transport::Message, kReceiveBatchMessages> receiveBatch;
@@ -315,10 +377,7 @@ struct NetworkClient::Impl {
     // Counts one message, tests its frame and applies it by its type; no result, as every
     // failed test only releases the message.
     void receiveMessage(std::span<const uint8_t> message);
-    // Steps that belong to the zone entry, transfer and casino code.
-    void receiveZoneLayoutUpdate(std::span<const uint8_t> message);
-    void receiveZoneEntryGranted(std::span<const uint8_t> message);
-    void applyStateTransfer(const CompletedTransfer& transfer);
+    // The casino code's step.
     bool receiveCasinoMessage(std::span<const uint8_t> message, double localTime);
 
     // Ends networking; `final` ends it for good (program exit). Nothing to release while

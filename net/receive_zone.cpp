@@ -5,8 +5,8 @@
 
 #include "net/receive_steps.h"
 #include "net/replicated_lists.h"
-#include "net/shot_trails.h"
 #include "net/wire_fields.h"
+#include "net/zone_transfers.h"
 
 namespace halcyra {
 
@@ -186,7 +186,7 @@ void NetworkClient::Impl::Receive::shotFired(Impl& net, Bytes message) {
     ZoneShot shot;
     std::copy_n(m.begin() + 16, kZoneShotSize, shot.begin());
     const uint32_t id = recordId(shot);
-    if (!acceptEntityTick(net.entitySequences, kEntityKindShot, id, tick)) return;
+    if (!halcyra::acceptEntityTick(net.entitySequences, kEntityKindShot, id, tick)) return;
     recordShotTrail(net.objectUpdates, shot, tick);
     if (net.isShotIdAbsent(id)) net.zoneShots.push_back(shot);
 }
@@ -209,7 +209,7 @@ void NetworkClient::Impl::Receive::entityUpdate(Impl& net, Bytes message) {
     // The removal is asked first: a late update of a removed ship must not mark it live again
     // in the tick book.
     if (!net.isRemovedShipAbsent(id)) return;
-    if (!acceptEntityTick(net.entitySequences, kEntityKindShip, id, tick)) return;
+    if (!halcyra::acceptEntityTick(net.entitySequences, kEntityKindShip, id, tick)) return;
     upsertShipRecord(net.zoneShips, ship);
     upsertShipRecord(net.receivedShips, ship);
     recordShipTick(net.shipUpdateTicks, id, tick, false);
@@ -229,7 +229,8 @@ void NetworkClient::Impl::Receive::pilotRoster(Impl& net, Bytes message) {
     if (!isSequenceAfter(roster.sequence, net.rosterSequence)) return;
     net.rosterSequence = roster.sequence;
     net.pilotRoster.assign(roster.entries.begin(), roster.entries.end());
-    fillZonePilotNames(net.zonePilots, net.receivedPilots, net.pilotNameRecords, net.pilotRoster);
+    halcyra::fillZonePilotNames(net.zonePilots, net.receivedPilots, net.pilotNameRecords,
+                                net.pilotRoster);
 }
 
 void NetworkClient::Impl::Receive::sensorContacts(Impl& net, Bytes message) {

@@ -1,5 +1,7 @@
 #include "net/replicated_lists.h"
 
+#include "net/network_client_impl.h"
+
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -105,6 +107,14 @@ void fillZonePilotNames(std::vector<ZonePilot>& zonePilots, std::vector<ZonePilo
                         const std::vector<PilotRosterEntry>& roster) {
     fillNames(zonePilots, names, roster);
     fillNames(receivedPilots, names, roster);
+}
+
+bool NetworkClient::Impl::acceptEntityTick(uint8_t kind, uint32_t id, uint32_t tick) {
+    return halcyra::acceptEntityTick(entitySequences, kind, id, tick);
+}
+
+void NetworkClient::Impl::fillZonePilotNames() {
+    halcyra::fillZonePilotNames(zonePilots, receivedPilots, pilotNameRecords, pilotRoster);
 }
 
 }  // namespace halcyra

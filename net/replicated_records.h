@@ -112,6 +112,9 @@ struct EntityKeyHash {
 struct EntitySequence {
     uint32_t tick = 0;
     uint8_t live = 0;
+    // The removal sequence of the removal record that last stamped the entity; 0 none. Orders
+    // two removal records that carry the same entity tick.
+    uint32_t removalSequence = 0;
 };
 
 struct EntitySequences {

@@ -3,7 +3,9 @@
 // blocking cells, sites, areas and obstacles, and the chart mask of the cells the pilot has
 // charted. The defaults describe the open zone the client shows before any layout arrives.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace halcyra {
@@ -63,9 +65,24 @@ struct ZoneLayout {
     std::vector<ZoneSite> sites;
     std::vector<ZoneArea> areas;
 
-    // True when a blocking cell of `layer` lies closer than `radius` to the point.
-    bool touchesRaster(const ZoneRaster& layer, float x, float y, float radius) const;
+    // Every field, list and id rule of a received layout, the start site rule included.
+    bool isValid() const;
+    // True when a blocking cell of `layer` lies closer than `r` to the point; wrapping axes
+    // measure across the seam. Visits only the cells within the radius's bounding box.
+    bool touchesRaster(const ZoneRaster& layer, float x, float y, float r) const;
+    bool touchesAnyRaster(float x, float y, float r) const;
 };
+
+inline constexpr uint32_t kMaxZoneObstacles = 320;
+// The arrival site must stand this far clear of blocking cells.
+inline constexpr float kStartSiteClearance = 56.0f;
+inline constexpr uint8_t kLayoutWrapX = 1;
+inline constexpr uint8_t kLayoutWrapY = 2;
+inline constexpr uint8_t kLayoutCharted = 4;
+
+// Decodes a whole ZoneLayoutUpdate message into `layout` (prefilled with the defaults) and
+// returns true when it is valid; on false `layout` is left as it was.
+bool decodeZoneLayoutUpdate(std::span<const uint8_t> message, ZoneLayout& layout);
 
 // One bit per 256-unit cell; empty (no words, nothing charted) until the server sends one.
 struct ZoneChartMask {

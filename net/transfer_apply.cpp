@@ -1,8 +1,0 @@
-#include "net/network_client_impl.h"
-
-namespace halcyra {
-
-// Filled in later with the applied transfers.
-void NetworkClient::Impl::applyStateTransfer(const CompletedTransfer&) {}
-
-}  // namespace halcyra

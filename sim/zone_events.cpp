@@ -1,0 +1,113 @@
+#include "sim/zone_events.h"
+
+#include "client/game_client.h"
+#include "net/zone_layout.h"
+#include "sim/navigation_commands.h"
+#include "sim/own_ship_reconciliation.h"
+#include "sim/zone_bounds.h"
+
+namespace halcyra {
+
+namespace {
+
+// A layout without a NEXUS or a faction forge leaves them out of every reach.
+constexpr WorldPoint kNoStation{10000000.0f, 10000000.0f};
+constexpr float kDefaultNexusRadius = 190.0f;
+constexpr uint8_t kEscortZoneClass = 1;
+// Site kinds the world keeps a copy of.
+constexpr uint8_t kNexusSite = 1;
+constexpr uint8_t kTradingOutpostSite = 13;
+constexpr uint8_t kFactionForgeSite = 19;
+
+// While the client moves between zones it keeps the world it is leaving until it arrives.
+bool isMovingBetweenZones(const GameClient* client) {
+    return client->zoneTransitionState == 1 || client->zoneTransitionState == 2;
+}
+
+// Builds the world afresh for a layout of another instance or layout id.
+void adoptZoneLayout(GameClient* client, const ZoneLayout& layout) {
+    clearCorrectionOffset(client);
+    client->escortInstance = layout.zoneClass == kEscortZoneClass ? 1 : 0;
+    zoneBounds = zoneBoundsFromLayout(layout);
+    for (size_t slot = 1; slot < client->entities.size(); ++slot)
+        client->entities[slot].alive = 0;
+    client->terrainTiles.clear();
+    client->backdropRefresh = 1;
+    client->obstacles.clear();
+    client->localPickups.clear();
+    clearNavigationTarget(client);
+    applyZoneLayoutSites(client, layout);
+    client->sparks.clear();
+    client->debris.clear();
+    client->blastRings.clear();
+    client->beams.clear();
+    client->empPulseRings.clear();
+    client->pulseWaves.clear();
+    client->docked = 0;
+    client->unknownPortalFlag = 0;
+    client->zoneIntensity = layout.layoutParameter;
+    client->heldLayoutId = layout.layoutId;
+    client->zoneInstanceId = layout.instanceId;
+}
+
+// Asks for the layout acknowledgement; the network client sends it once and refuses every
+// later call, so asking each frame until the zone is active costs nothing once it is sent.
+void requestLayoutAcknowledgement(GameClient* client, const ZoneLayout& layout) {
+    if (layout.instanceId != client->zoneInstanceId || layout.layoutId != client->heldLayoutId)
+        return;
+    if (client->network.isZoneActive()) return;
+    client->network.acknowledgeZoneLayout(layout.instanceId, layout.layoutId);
+}
+
+}  // namespace
+
+void applyZoneLayoutSites(GameClient* client, const ZoneLayout& layout) {
+    client->terrainTiles.clear();
+    for (const ZoneRaster& raster : layout.rasters)
+        client->terrainTiles.push_back(
+            {raster.x0, raster.y0, raster.columns, raster.rows, raster.cellSize, raster.cells});
+    client->backdropRefresh = 1;
+    client->nexusDockPoint = kNoStation;
+    client->nexusDockRadius = kDefaultNexusRadius;
+    client->forgeDockPoint = kNoStation;
+    client->forgeDockRadius = 0.0f;
+    client->tradingOutpostPresent = 0;
+    for (const ZoneSite& site : layout.sites) {
+        const WorldPoint at{site.x, site.y};
+        switch (site.kind) {
+            case kNexusSite:
+                client->nexusDockPoint = at;
+                client->nexusDockRadius = site.radius;
+                break;
+            case kTradingOutpostSite:
+                client->tradingOutpostPoint = at;
+                client->tradingOutpostPresent = 1;
+                break;
+            case kFactionForgeSite:
+                client->forgeDockPoint = at;
+                client->forgeDockRadius = site.radius;
+                break;
+            default:
+                break;
+        }
+    }
+    client->heldLayoutRevision = client->network.zoneLayoutRevision();
+}
+
+void applyZoneEvents(GameClient* client) {
+    const ZoneLayout* layout = client->network.zoneLayout();
+    if (layout) {
+        const bool settled = !client->inAlienWreckageField && !isMovingBetweenZones(client);
+        const bool otherZone = layout->instanceId != client->zoneInstanceId ||
+                               layout->layoutId != client->heldLayoutId;
+        if (otherZone && settled) adoptZoneLayout(client, *layout);
+        if (!otherZone && settled &&
+            client->network.zoneLayoutRevision() != client->heldLayoutRevision)
+            applyZoneLayoutSites(client, *layout);
+        requestLayoutAcknowledgement(client, *layout);
+    }
+    // The zone's portal, relocations, replicated ships, snapshot objects, events and awards
+    // are applied here once their steps are built.
+}
+
+}  // namespace halcyra
