@@ -174,6 +174,10 @@ public:
     // is held.
     bool takeIssuedDevicePasskey(std::array<uint8_t, kIssuedPasskeyBytes>& out);
 
+    // Casino table state: the held table advanced to the present local time; null while no
+    // table is held. Valid until the next call or the next tick.
+    const MessageImage<MessageType::CasinoTableState>* casinoTableNow();
+
 private:
     friend struct testing::NetworkClientAccess;
     struct Impl;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "net/casino_table.h"
 #include "net/network_client.h"
 #include "net/transfer_assembler.h"
 
@@ -294,6 +295,14 @@ struct NetworkClient::Impl {
     // Ends networking; `final` ends it for good (program exit). Nothing to release while
     // networking never started.
     void shutdown(bool final);
+
+    // Casino table state: the gate of the table messages, the clock the table is advanced on
+    // (the transport's local time in seconds; tests put their own), and the receiver the
+    // dispatcher hands the three casino messages to, with the local time of their arrival;
+    // true when the message was stored.
+    uint32_t casinoSequence = 0;
+    double (*casinoClock)() = casinoLocalSeconds;
+    bool receiveCasinoMessage(const uint8_t* bytes, size_t length, double localTime);
 };
 
 }  // namespace halcyra
