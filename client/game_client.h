@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/active_ship_state.h"
@@ -58,6 +59,9 @@ struct GpuSampler;
 namespace halcyra {
 
 struct ManifestCheck;
+
+// Network step: the password buffer's size, its closing NUL included.
+inline constexpr uint32_t kPasswordTextCapacity = 65;
 
 struct GameClient {
     GameClient();
@@ -364,6 +368,34 @@ struct GameClient {
     WorldPoint controlLockViewPoint;  // the view stays here while the countdown runs
 
     CompanionDisplay companion;
+
+    // Network step: link quality, the balance watch, other pilots' shield-hit flashes, the ship
+    // record acknowledgement (its token is pendingShipRecordAck), the rest of the hangar store
+    // state, the transit request in flight, the login flags and form, and the cargo response.
+    int32_t linkQuality = 0;  // 0 good, 1 degraded, 2 poor
+    float linkBadSeconds = 0.0f;
+    float linkGoodSeconds = 0.0f;
+    uint64_t lastBurstBalance = 0;
+    uint8_t lastBurstBalanceKnown = 0;
+    std::unordered_map<uint32_t, float> hitFlashTimers;     // pilot id -> seconds left
+    std::unordered_map<uint32_t, float> pilotShieldMemory;  // pilot id -> last shield value
+    uint32_t shipRecordAckSequence = 0;  // the zone snapshot sequence when the ship was restored
+    float shipRecordAckTimer = 0.0f;
+    uint8_t shipRecordAckSent = 0;
+    float hangarStoreDelay = 0.0f;
+    uint8_t hangarStoreConfirmed = 0;
+    uint32_t pendingTransitRequestId = 0;
+    uint32_t pendingTransitInstance = 0;
+    float transitCooldown = 0.0f;
+    uint8_t loginPending = 0;
+    uint8_t passkeyLoginPending = 0;
+    uint8_t autoPasskeyLogin = 0;
+    // Wiped with sodium_memzero, never only emptied: the password must not linger in memory.
+    std::array<char, kPasswordTextCapacity> passwordText{};
+    TextFieldSpec passwordField = makeTextField(kPasswordTextCapacity - 1, TextFieldPrintable, 1);
+    std::string cargoActionPendingText;
+    std::string cargoStatusText;
+    uint8_t escortLobbyReady = 0;  // the own ready flag of the escort lobby
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -76,6 +76,11 @@ static_assert(sizeof(EntityEventMessage) == 37 && sizeof(ResourceAwardMessage) =
               sizeof(RiftEntryResultMessage) == 25 && sizeof(HangarStoreResultMessage) == 86 &&
               sizeof(ShipRecordUpdateMessage) == 1394 && sizeof(EscortLobbyHead) == 17);
 
+// Network step: the own ship's status record the step hands the tick each frame (the tick reads
+// only the zone code).
+using OwnShipStatus = MessageImage<MessageType::OwnShipStatus>;
+inline constexpr size_t kOwnShipStatusZoneCodeOffset = 32;
+
 class NetworkClient {
 public:
     NetworkClient();
@@ -173,6 +178,16 @@ public:
     // Copies out a passkey the server issued at login and wipes the held copy; false when none
     // is held.
     bool takeIssuedDevicePasskey(std::array<uint8_t, kIssuedPasskeyBytes>& out);
+
+    // Network step: the client operations it calls. The connection, tick and request senders
+    // that fill these in are built with the connection work; until then they stand in.
+    void tick(float dt, const OwnShipStatus& status, uint32_t controls, float targetHeading);
+    const NetworkStatusSnapshot* networkStatus() const;
+    std::string_view stateName() const;
+    void disconnect();
+    uint32_t disconnectCount() const;
+    bool requestMode(uint8_t mode);
+    bool sendShipRecordAck(uint64_t restoreToken);
 
     // Casino table state: the held table advanced to the present local time; null while no
     // table is held. Valid until the next call or the next tick.

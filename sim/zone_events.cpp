@@ -1,0 +1,8 @@
+#include "sim/zone_events.h"
+
+namespace halcyra {
+
+// Filled in later with the server-event applier.
+void applyZoneEvents(GameClient*) {}
+
+}  // namespace halcyra
