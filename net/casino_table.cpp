@@ -15,14 +15,10 @@ namespace {
 
 // Rows: pick count 3 to 10; columns: hits 0 to 10.
 constexpr uint32_t kKenoPaytable[8][11] = {
-    {0, 0, 2, 46, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 2, 5, 91, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 3, 12, 810, 0, 0, 0, 0, 0},
-    {0, 0, 0, 3, 4, 70, 1600, 0, 0, 0, 0},
-    {0, 0, 0, 1, 2, 21, 400, 7000, 0, 0, 0},
-    {0, 0, 0, 0, 2, 12, 98, 1652, 10000, 0, 0},
-    {0, 0, 0, 0, 1, 6, 44, 335, 4700, 10000, 0},
-    {0, 0, 0, 0, 0, 5, 24, 142, 1000, 4500, 10000},
+    {0, 0, 2, 46, 0, 0, 0, 0, 0, 0, 0},          {0, 0, 2, 5, 91, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 3, 12, 810, 0, 0, 0, 0, 0},        {0, 0, 0, 3, 4, 70, 1600, 0, 0, 0, 0},
+    {0, 0, 0, 1, 2, 21, 400, 7000, 0, 0, 0},     {0, 0, 0, 0, 2, 12, 98, 1652, 10000, 0, 0},
+    {0, 0, 0, 0, 1, 6, 44, 335, 4700, 10000, 0}, {0, 0, 0, 0, 0, 5, 24, 142, 1000, 4500, 10000},
 };
 
 constexpr uint8_t kSecondZero = 37;
@@ -268,7 +264,8 @@ uint32_t countKenoHits(const KenoDraw& draw, uint32_t n) {
 }
 
 bool isValidCasinoTableState(std::span<const uint8_t> message) {
-    if (message.size() < kCasinoTableSize || !hasMessageHeader(message, MessageType::CasinoTableState))
+    if (message.size() < kCasinoTableSize ||
+        !hasMessageHeader(message, MessageType::CasinoTableState))
         return false;
     const Fields f{message};
     const uint32_t participants = f.u16(kCasinoParticipantCountOffset);
@@ -333,8 +330,8 @@ float derbyRunnerProgress(DerbyPlan plan, size_t runner, float clock) {
     size_t place = 0;
     while (place < kDerbyRunners - 1 && f.u8(47 + place) != runner)
         ++place;
-    const float u = std::clamp((90.0f - clock) / (88.0f + 0.24f * static_cast<float>(place)),
-                               0.0f, 1.0f);
+    const float u =
+        std::clamp((90.0f - clock) / (88.0f + 0.24f * static_cast<float>(place)), 0.0f, 1.0f);
     const float e = 12.0f * u;
     const size_t i = std::min<size_t>(static_cast<size_t>(e), 11);
     const size_t at = 79 + runner * kDerbyCurvePoints * 4 + i * 4;

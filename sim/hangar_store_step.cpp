@@ -98,8 +98,7 @@ void runHangarStoreTimers(GameClient* client, float dt) {
 void applyHangarStoreResults(GameClient* client) {
     for (const HangarStoreResultMessage& result : client->network.takeHangarStoreResults()) {
         const std::span<const uint8_t, sizeof(HangarStoreResultMessage)> r(result);
-        if (!client->hangarStoreInFlight || loadU32<8>(r) != client->hangarStoreRequestId)
-            continue;
+        if (!client->hangarStoreInFlight || loadU32<8>(r) != client->hangarStoreRequestId) continue;
         const uint8_t code = loadU8<20>(r);
         if (code == kStoreStored) {
             applyStored(client);

@@ -96,7 +96,8 @@ void dropZoneTransition(GameClient* client) {
 void applyRiftEntryResults(GameClient* client) {
     for (const RiftEntryResultMessage& result : client->network.takeRiftEntryResults()) {
         const std::span<const uint8_t, sizeof(RiftEntryResultMessage)> r(result);
-        if (loadU32<8>(r) != client->pendingTransitRequestId || client->pendingTransitRequestId == 0 ||
+        if (loadU32<8>(r) != client->pendingTransitRequestId ||
+            client->pendingTransitRequestId == 0 ||
             loadU32<16>(r) != client->pendingTransitInstance)
             continue;
         client->pendingTransitRequestId = 0;

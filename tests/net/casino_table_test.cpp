@@ -13,9 +13,9 @@
 namespace halcyra {
 namespace {
 
+using testing::kNaN;
 using testing::MessageBuilder;
 using testing::Mutation;
-using testing::kNaN;
 using Access = testing::NetworkClientAccess;
 
 // A table in roulette phase 0 with one participant and one bet, the derby counting down and no
@@ -111,12 +111,17 @@ TEST(CasinoTableState, FieldRules) {
             {"bet amount 0", [=](MessageBuilder& m) { m.u32(bet + 6, 0); }, false},
             {"split bet above 1000", [=](MessageBuilder& m) { m.u32(bet + 6, 1001); }, false},
             {"outside bet of 10000",
-             [=](MessageBuilder& m) { m.u8(bet + 4, 5).u8(bet + 5, 0).u8(bet + 10, 0).u32(bet + 6, 10000); },
+             [=](MessageBuilder& m) {
+                 m.u8(bet + 4, 5).u8(bet + 5, 0).u8(bet + 10, 0).u32(bet + 6, 10000);
+             },
              true},
             {"outside bet above 10000",
-             [=](MessageBuilder& m) { m.u8(bet + 4, 5).u8(bet + 5, 0).u8(bet + 10, 0).u32(bet + 6, 10001); },
+             [=](MessageBuilder& m) {
+                 m.u8(bet + 4, 5).u8(bet + 5, 0).u8(bet + 10, 0).u32(bet + 6, 10001);
+             },
              false},
-            {"split across a row end", [=](MessageBuilder& m) { m.u8(bet + 5, 3).u8(bet + 10, 4); }, false},
+            {"split across a row end", [=](MessageBuilder& m) { m.u8(bet + 5, 3).u8(bet + 10, 4); },
+             false},
         },
         isValidCasinoTableState);
 }
@@ -143,11 +148,11 @@ TEST(RouletteBets, AllowedTable) {
         bool allowed;
     };
     const Case cases[] = {
-        {0, 0, 0, true},    {0, 37, 0, true},   {0, 38, 0, false},  {0, 5, 1, false},
-        {1, 0, 0, true},    {12, 0, 0, true},   {12, 1, 0, false},  {14, 0, 0, false},
-        {13, 1, 4, true},   {13, 4, 1, true},   {13, 3, 4, false},  {13, 35, 36, true},
+        {0, 0, 0, true},    {0, 37, 0, true},    {0, 38, 0, false}, {0, 5, 1, false},
+        {1, 0, 0, true},    {12, 0, 0, true},    {12, 1, 0, false}, {14, 0, 0, false},
+        {13, 1, 4, true},   {13, 4, 1, true},    {13, 3, 4, false}, {13, 35, 36, true},
         {13, 33, 36, true}, {13, 34, 37, false}, {13, 0, 37, true}, {13, 37, 3, true},
-        {13, 1, 37, false}, {13, 0, 3, false},  {13, 5, 5, false},
+        {13, 1, 37, false}, {13, 0, 3, false},   {13, 5, 5, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isAllowedRouletteBet(c.kind, c.first, c.second), c.allowed)
@@ -161,10 +166,9 @@ TEST(Keno, Paytable) {
     struct Case {
         uint32_t picks, hits, multiplier;
     };
-    const Case cases[] = {{3, 3, 46},     {3, 1, 0},     {4, 4, 91},    {5, 5, 810},
-                          {6, 6, 1600},   {7, 7, 7000},  {8, 7, 1652},  {9, 9, 10000},
-                          {10, 10, 10000}, {10, 4, 0},   {10, 5, 5},    {2, 2, 0},
-                          {11, 5, 0},     {3, 4, 0}};
+    const Case cases[] = {{3, 3, 46},   {3, 1, 0},    {4, 4, 91},    {5, 5, 810},     {6, 6, 1600},
+                          {7, 7, 7000}, {8, 7, 1652}, {9, 9, 10000}, {10, 10, 10000}, {10, 4, 0},
+                          {10, 5, 5},   {2, 2, 0},    {11, 5, 0},    {3, 4, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(kenoPayMultiplier(c.picks, c.hits), c.multiplier) << c.picks << "/" << c.hits;
 }
@@ -212,7 +216,8 @@ TEST(KenoTicketResult, FieldRules) {
 }
 
 // A derby plan of race `id`: runners finish in order 0..7 on straight-line curves.
-MessageBuilder derbyFixture(uint32_t id, const std::array<uint8_t, 8>& weights = {40, 18, 13, 10, 8, 6, 3, 2}) {
+MessageBuilder derbyFixture(uint32_t id,
+                            const std::array<uint8_t, 8>& weights = {40, 18, 13, 10, 8, 6, 3, 2}) {
     MessageBuilder m(MessageType::CasinoGameOutcome, 499);
     m.u32(8, id).u8(12, 1).u8(14, 2).f32(15, 90.0f).u32(19, id);
     for (uint8_t r = 0; r < 8; ++r) {
@@ -251,7 +256,8 @@ TEST(CasinoGameOutcome, FieldRules) {
                      m.u8(55 + i, i);
              },
              true},
-            {"previous race with its order unset", [](MessageBuilder& m) { m.u32(495, 11); }, false},
+            {"previous race with its order unset", [](MessageBuilder& m) { m.u32(495, 11); },
+             false},
             {"curve not starting at 0", [](MessageBuilder& m) { m.f32(79 + 52, 0.01f); }, false},
             {"curve not ending at 1", [](MessageBuilder& m) { m.f32(79 + 48, 0.99f); }, false},
             {"curve standing still", [](MessageBuilder& m) { m.f32(79 + 8, 1.0f / 12.0f); }, false},
@@ -370,7 +376,8 @@ TEST(CasinoReceive, DerbyRaceAndRouletteOutcome) {
     c.now += 44.0;
     EXPECT_FLOAT_EQ(c.tableF32(1277), 1.0f);
     EXPECT_EQ((*c.client.casinoTableNow())[1309], 0) << "the winner's place";
-    EXPECT_EQ((*c.client.casinoTableNow())[1310], 255) << "runner 1 crosses 0.24 s after the winner";
+    EXPECT_EQ((*c.client.casinoTableNow())[1310], 255)
+        << "runner 1 crosses 0.24 s after the winner";
 }
 
 TEST(KenoDraw, NumbersAppearOneByOne) {

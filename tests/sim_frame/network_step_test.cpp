@@ -297,8 +297,7 @@ TEST(NetworkStep, HangarStoreResults) {
         {"store asked to wait", 9, 2, false, false, false, true, false, false, false, 0.0f,
          "HANGAR BUSY"},
         {"refused", 9, 1, false, false, false, true, false, false, false, 0.0f, "HANGAR BUSY"},
-        {"another request's answer", 8, 0, false, false, true, false, false, false, true, 0.0f,
-         ""},
+        {"another request's answer", 8, 0, false, false, true, false, false, false, true, 0.0f, ""},
     };
     for (const Case& c : cases) {
         StepClient s;
@@ -354,7 +353,8 @@ TEST(NetworkStep, LinkQuality) {
         {"bad for 3 s degrades", {{true, 200, 0, 0, 3.0f, 1}}},
         {"lossy for 3 s degrades", {{true, 50, 6.0f, 0, 3.0f, 1}}},
         {"very bad for 1 s is poor", {{true, 450, 0, 0, 1.0f, 2}}},
-        {"degraded never turns poor by time", {{true, 200, 0, 0, 3.0f, 1}, {true, 200, 0, 0, 10.0f, 1}}},
+        {"degraded never turns poor by time",
+         {{true, 200, 0, 0, 3.0f, 1}, {true, 200, 0, 0, 10.0f, 1}}},
         {"good for under 5 s keeps it poor",
          {{true, 450, 0, 0, 1.0f, 2}, {true, 50, 0, 0, 4.75f, 2}}},
         {"good for 5 s recovers", {{true, 450, 0, 0, 1.0f, 2}, {true, 50, 0, 0, 5.0f, 0}}},
@@ -468,8 +468,8 @@ TEST(NetworkStep, OtherPilotsShieldHitsFlash) {
                         zonePilot(4, 3, 0, 50)};
     s.step(0.016f);
     EXPECT_TRUE(s.client.hitFlashTimers.empty()) << "first sight only remembers";
-    s.net.zonePilots = {zonePilot(1, 3, 1, 49.995f), zonePilot(2, 3, 1, 10),
-                        zonePilot(3, 4, 1, 10), zonePilot(4, 3, 0, 10)};
+    s.net.zonePilots = {zonePilot(1, 3, 1, 49.995f), zonePilot(2, 3, 1, 10), zonePilot(3, 4, 1, 10),
+                        zonePilot(4, 3, 0, 10)};
     s.step(0.016f);
     EXPECT_FALSE(s.client.hitFlashTimers.contains(1)) << "within the tolerance";
     ASSERT_TRUE(s.client.hitFlashTimers.contains(2)) << "shields back from 0";
