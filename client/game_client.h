@@ -371,7 +371,8 @@ struct GameClient {
 
     // Network step: link quality, the balance watch, other pilots' shield-hit flashes, the ship
     // record acknowledgement (its token is pendingShipRecordAck), the rest of the hangar store
-    // state, the transit request in flight, the login flags and form, and the cargo response.
+    // state, the transit request in flight, the login flags and form, the cargo response, and the
+    // server's own-ship state as last taken over.
     int32_t linkQuality = 0;  // 0 good, 1 degraded, 2 poor
     float linkBadSeconds = 0.0f;
     float linkGoodSeconds = 0.0f;
@@ -396,6 +397,12 @@ struct GameClient {
     std::string cargoActionPendingText;
     std::string cargoStatusText;
     uint8_t escortLobbyReady = 0;  // the own ready flag of the escort lobby
+    OwnShipStateImage ownShipState = defaultMessageImage<MessageType::OwnShipState>();
+    uint32_t lastOwnShipStateSequence = 0;
+    float ownShipStateAge = 0.0f;
+    uint8_t logoutComplete = 0;
+    std::string uplinkFailureText;  // the uplink failure screen's two lines
+    std::string uplinkFailureDetail;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

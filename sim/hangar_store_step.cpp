@@ -1,12 +1,12 @@
 #include "sim/hangar_store_step.h"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 #include <string_view>
 
 #include "client/game_client.h"
 #include "platform/window/window.h"
+#include "sim/network_step.h"
 #include "sim/notices.h"
 #include "sim/player_requests.h"
 
@@ -18,7 +18,7 @@ namespace {
 constexpr float kHangarStoreRetryDelay = 1.05f;
 constexpr uint8_t kStoreStored = 0;
 constexpr uint8_t kStoreLater = 2;
-constexpr uint8_t kModeLeave = 0;
+constexpr size_t kHangarStoreResultTextOffset = 21;
 
 void endStore(GameClient* client) {
     client->hangarStoreRequestId = 0;
@@ -27,12 +27,6 @@ void endStore(GameClient* client) {
     client->hangarStoreSilent = 0;
     client->exitAfterHangarStore = 0;
     client->signOutAfterHangarStore = 0;
-}
-
-std::string_view resultText(const HangarStoreResultMessage& result) {
-    // The validator checked a NUL within the 65 text bytes.
-    const char* text = reinterpret_cast<const char*>(result.data() + 21);
-    return std::string_view(text, strnlen(text, kResultTextBytes));
 }
 
 void signOutAfterStore(GameClient* client) {
@@ -110,7 +104,7 @@ void applyHangarStoreResults(GameClient* client) {
         } else {
             endStore(client);
             client->hangarStoreFailed = 1;
-            postNotice(client, resultText(result), 3.0f);
+            postNotice(client, resultFieldText(result, kHangarStoreResultTextOffset), 3.0f);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "frontend/login_flow.h"
 #include "shell/passkey_file.h"
 #include "shell/settings.h"
+#include "sim/network_step.h"
 
 namespace halcyra {
 
@@ -20,7 +21,6 @@ constexpr uint8_t kLoginBadNameA = 2;
 constexpr uint8_t kLoginBadNameB = 3;
 constexpr uint8_t kPilotCreated = 6;
 constexpr uint8_t kLoginUndecided = kNoLoginResult;
-constexpr uint8_t kModeSpaceCrawl = 1;
 
 void markField(TextFieldSpec& wrong, TextFieldSpec& other) {
     wrong.invalid = 1;

@@ -1,6 +1,5 @@
 #include "sim/mode_results.h"
 
-#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -20,18 +19,10 @@ namespace halcyra {
 
 namespace {
 
-constexpr uint8_t kModeLeave = 0;
-constexpr uint8_t kModeSpaceCrawl = 1;
 constexpr int32_t kFrontEndInWorld = 3;
 constexpr int32_t kFrontEndEscortLobby = 4;
 constexpr size_t kModeResultTextOffset = 14;
 constexpr size_t kEscortLobbyMemberSize = kEscortMemberSize;
-
-std::string_view modeResultText(const ModeResultMessage& result) {
-    // The validator checked a NUL within the 65 text bytes.
-    const char* text = reinterpret_cast<const char*>(result.data() + kModeResultTextOffset);
-    return std::string_view(text, strnlen(text, kResultTextBytes));
-}
 
 // The server would not switch the mode while the pilot is still on the out-of-world screens:
 // without a mode there is nothing to show, so the connection starts over from the login.
@@ -71,7 +62,7 @@ void enterEscortLobby(GameClient* client) {
 bool applyModeResults(GameClient* client) {
     for (const ModeResultMessage& result : client->network.takeModeResults()) {
         const std::span<const uint8_t, sizeof(ModeResultMessage)> r(result);
-        const std::string_view text = modeResultText(result);
+        const std::string_view text = resultFieldText(result, kModeResultTextOffset);
         client->loginMessage = text;
         const uint8_t mode = loadU8<12>(r);
         if (!loadU8<13>(r)) {

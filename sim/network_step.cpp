@@ -24,7 +24,6 @@ namespace halcyra {
 
 namespace {
 
-constexpr uint32_t kAlienWreckageZoneCode = 5000;
 constexpr int32_t kFrontEndFirstInWorldState = 2;
 constexpr uint8_t kRiftOutOfRange = 3;
 constexpr float kTransitCooldownAfterRefusal = 0.5f;
@@ -79,7 +78,7 @@ void applyServerResults(GameClient* client, float dt) {
 
 OwnShipStatus& buildOwnShipStatus(const GameClient* client, OwnShipStatus& status) {
     const uint32_t zoneCode = client->inAlienWreckageField
-                                  ? kAlienWreckageZoneCode
+                                  ? kAlienWreckageZoneNumber
                                   : static_cast<uint32_t>(client->currentZoneKind);
     ByteWriter out(std::span<uint8_t>(status).subspan(kOwnShipStatusZoneCodeOffset));
     out.u32(zoneCode);

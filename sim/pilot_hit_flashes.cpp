@@ -5,6 +5,7 @@
 
 #include "client/game_client.h"
 #include "net/zone_snapshot.h"
+#include "sim/network_step.h"
 
 namespace halcyra {
 
@@ -13,7 +14,6 @@ namespace {
 constexpr float kHitFlashSeconds = 0.42f;
 // Shield regeneration and rounding move the value a little; only a real drop is a hit.
 constexpr float kShieldDropTolerance = 0.01f;
-constexpr uint32_t kAlienWreckageZoneNumber = 5000;
 
 }  // namespace
 

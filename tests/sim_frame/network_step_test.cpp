@@ -10,6 +10,7 @@
 #include "client/game_client.h"
 #include "shell/passkey_file.h"
 #include "sim/ship_record_ack.h"
+#include "sim/zone_transfer_abort.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/test_files.h"
@@ -576,6 +577,59 @@ TEST(NetworkStep, CargoResponseTimesOut) {
     EXPECT_TRUE(s.client.cargoActionPendingText.empty());
     EXPECT_EQ(s.client.cargoStatusText, "NO CARGO RESPONSE · CHECK CARGO BEFORE RETRY");
     EXPECT_EQ(s.client.noticeText, s.client.cargoStatusText);
+}
+
+TEST(NetworkStep, LogoutStateTakenOverOncePerSequence) {
+    struct Case {
+        const char* what;
+        uint8_t logout;
+        bool complete;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"counting down", 1, false, ""},
+        {"cancelled under attack", 2, false, "LOGOUT CANCELLED · UNDER ATTACK"},
+        {"complete", 3, true, ""},
+        {"paused", 4, false, "LOGOUT PAUSED · SHIP SAVE NOT CONFIRMED"},
+    };
+    for (const Case& c : cases) {
+        StepClient s;
+        s.inWorld();
+        s.net.latestOwnShipState[8] = 5;
+        s.net.latestOwnShipState[24] = c.logout;
+        s.step(0.016f);
+        EXPECT_EQ(s.client.logoutComplete == 1, c.complete) << c.what;
+        EXPECT_EQ(s.client.noticeText, c.notice) << c.what;
+        EXPECT_EQ(s.client.lastOwnShipStateSequence, 5u) << c.what;
+        EXPECT_FLOAT_EQ(s.client.ownShipStateAge, 0.0f) << c.what;
+        // The same sequence again is not taken over a second time.
+        s.client.logoutComplete = 0;
+        s.client.noticeText.clear();
+        s.step(0.5f);
+        EXPECT_EQ(s.client.logoutComplete, 0) << c.what;
+        EXPECT_EQ(s.client.noticeText, "") << c.what;
+        EXPECT_FLOAT_EQ(s.client.ownShipStateAge, 0.5f) << c.what;
+    }
+}
+
+TEST(NetworkStep, AbortedZoneTransferDropsTheLink) {
+    StepClient s;
+    s.inWorld();
+    s.client.zoneTransitionState = 4;
+    s.client.zoneTransitionTarget = 2;
+    s.client.pendingTransitRequestId = 8;
+    s.client.zoneChartOpen = 1;
+    s.client.uplinkFailureDetail = "old";
+    abortZoneTransfer(&s.client);
+    EXPECT_EQ(s.client.zoneTransitionState, 0);
+    EXPECT_EQ(s.client.zoneTransitionTarget, -1);
+    EXPECT_EQ(s.client.pendingTransitRequestId, 0u);
+    EXPECT_FALSE(s.client.network.isOnline());
+    EXPECT_EQ(s.client.uplinkFailureScreen, 1);
+    EXPECT_EQ(s.client.zoneChartOpen, 0);
+    EXPECT_EQ(s.client.uplinkFailureText,
+              "The transfer did not complete. Reconnect to recover your ship's current position.");
+    EXPECT_TRUE(s.client.uplinkFailureDetail.empty());
 }
 
 TEST(NetworkStep, OwnShipStatusCarriesTheZoneCode) {
