@@ -290,8 +290,7 @@ bool isValidKenoTicketResult(std::span<const uint8_t> message) {
     const Fields f{message};
     const uint32_t stake = f.u32(12);
     const uint8_t pickCount = f.u8(50);
-    // The float at 53 compared by its bits: only the 0.0 the server writes, not -0.0.
-    if (f.u32(8) == 0 || f.u8(57) > 1 || f.u8(52) != 0 || f.u32(53) != 0 || stake < 1 ||
+    if (f.u32(8) == 0 || f.u8(57) > 1 || f.u8(52) != 0 || f.f32(53) != 0.0f || stake < 1 ||
         stake > 1000 || pickCount < 3 || pickCount > kKenoPicks)
         return false;
     std::array<bool, 81> picked{}, drawn{};
@@ -326,6 +325,7 @@ bool isValidCasinoGameOutcome(std::span<const uint8_t> message) {
 }
 
 float derbyRunnerProgress(DerbyPlan plan, size_t runner, float clock) {
+    if (runner >= kDerbyRunners) return 0.0f;
     const Fields f{plan};
     size_t place = 0;
     while (place < kDerbyRunners - 1 && f.u8(47 + place) != runner)

@@ -63,7 +63,8 @@ struct FullZone {
     }
 };
 
-// The share of the frame budget one step takes (0.05 is the goal).
+// The share of the 16.7 ms frame budget one step takes, shown with SI prefixes: the goal of a
+// twentieth reads 50m, and 40u is forty millionths.
 void reportAgainstBudget(benchmark::State& state) {
     state.counters["frame_budget_share"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * (kFrameBudgetMs / 1000.0),

@@ -203,7 +203,7 @@ TEST(KenoTicketResult, FieldRules) {
             {"hits miscounted", [](MessageBuilder& m) { m.u8(51, 2); }, false},
             {"byte 52 set", [](MessageBuilder& m) { m.u8(52, 1); }, false},
             {"float at 53 is 0.5", [](MessageBuilder& m) { m.f32(53, 0.5f); }, false},
-            {"float at 53 is -0.0", [](MessageBuilder& m) { m.f32(53, -0.0f); }, false},
+            {"float at 53 is NaN", [](MessageBuilder& m) { m.f32(53, kNaN); }, false},
             {"shown at once", [](MessageBuilder& m) { m.u8(57, 1); }, true},
             {"shown byte 2", [](MessageBuilder& m) { m.u8(57, 2); }, false},
         },
@@ -294,6 +294,7 @@ TEST(Derby, RunnerProgressByPlace) {
     EXPECT_LT(derbyRunnerProgress(p, 1, 2.0f), 1.0f);
     EXPECT_FLOAT_EQ(derbyRunnerProgress(p, 1, 90.0f - 88.24f), 1.0f);
     EXPECT_FLOAT_EQ(derbyRunnerProgress(p, 7, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(derbyRunnerProgress(p, 8, 0.0f), 0.0f) << "no ninth runner";
 }
 
 // A headless client with a fake clock, and the casino messages handed in as the dispatcher
