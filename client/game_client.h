@@ -38,6 +38,7 @@
 #include "shell/frame_stats.h"
 #include "shell/module_hotkeys.h"
 #include "shell/passkey_file.h"
+#include "sim/bookmark_save_status.h"
 #include "sim/effects.h"
 #include "sim/flight_controls.h"
 #include "sim/notices.h"
@@ -372,7 +373,7 @@ struct GameClient {
     // Network step: link quality, the balance watch, other pilots' shield-hit flashes, the ship
     // record acknowledgement (its token is pendingShipRecordAck), the rest of the hangar store
     // state, the transit request in flight, the login flags and form, the cargo response, and the
-    // server's own-ship state as last taken over.
+    // server's own-ship state as last taken over, the uplink failure lines and the bookmark save.
     int32_t linkQuality = 0;  // 0 good, 1 degraded, 2 poor
     float linkBadSeconds = 0.0f;
     float linkGoodSeconds = 0.0f;
@@ -403,6 +404,7 @@ struct GameClient {
     uint8_t logoutComplete = 0;
     std::string uplinkFailureText;  // the uplink failure screen's two lines
     std::string uplinkFailureDetail;
+    BookmarkSaveStatus bookmarkSaveStatus;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -28,6 +28,8 @@ constexpr size_t kEscortLobbyMemberSize = kEscortMemberSize;
 // without a mode there is nothing to show, so the connection starts over from the login.
 void giveUpConnection(GameClient* client) {
     allStop(client, false);
+    client->bookmarkSaveStatus.requestId = 0;
+    client->bookmarkSaveStatus.lastSequence = 0;
     clearNavigationTarget(client);
     client->zoneChartOpen = 0;
     client->network.disconnect();

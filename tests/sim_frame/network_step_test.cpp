@@ -9,6 +9,7 @@
 
 #include "client/game_client.h"
 #include "shell/passkey_file.h"
+#include "sim/bookmark_save_status.h"
 #include "sim/ship_record_ack.h"
 #include "sim/zone_transfer_abort.h"
 #include "tests/support/message_builder.h"
@@ -630,6 +631,39 @@ TEST(NetworkStep, AbortedZoneTransferDropsTheLink) {
     EXPECT_EQ(s.client.uplinkFailureText,
               "The transfer did not complete. Reconnect to recover your ship's current position.");
     EXPECT_TRUE(s.client.uplinkFailureDetail.empty());
+}
+
+TEST(BookmarkSaveStatus, AnswerRefusalAndTimeOut) {
+    struct Case {
+        const char* what;
+        uint32_t answered;  // 0: no bookmarks held
+        uint8_t accepted;
+        float clock;
+        bool awaited;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"saved", 6, 1, 1.0f, false, "Saved to pilot account"},
+        {"refused", 6, 0, 1.0f, false, "Could not save · please retry"},
+        {"another request's answer", 5, 1, 1.0f, true, ""},
+        {"no answer yet", 0, 0, 8.0f, true, ""},
+        {"no answer in time", 0, 0, 8.5f, false, "No response · reopen map to reload"},
+    };
+    for (const Case& c : cases) {
+        StepClient s;
+        s.inWorld();
+        s.client.bookmarkSaveStatus.requestId = 6;
+        s.client.bookmarkSaveStatus.deadline = 8.0f;
+        s.client.clientClock = c.clock;
+        if (c.answered) {
+            s.net.pilotBookmarksPresent = 1;
+            s.net.pilotBookmarks[8] = static_cast<uint8_t>(c.answered);
+            s.net.pilotBookmarks[12] = c.accepted;
+        }
+        bookmarkSaveStatusText(&s.client);
+        EXPECT_EQ(s.client.bookmarkSaveStatus.requestId != 0, c.awaited) << c.what;
+        EXPECT_EQ(s.client.bookmarkSaveStatus.text, c.text) << c.what;
+    }
 }
 
 TEST(NetworkStep, OwnShipStatusCarriesTheZoneCode) {
