@@ -39,6 +39,7 @@
 #include "shell/frame_stats.h"
 #include "shell/module_hotkeys.h"
 #include "shell/passkey_file.h"
+#include "sim/bookmark_save_status.h"
 #include "sim/effects.h"
 #include "sim/flight_controls.h"
 #include "sim/gun_shots.h"
@@ -434,6 +435,37 @@ struct GameClient {
     // `zoneInstanceId`), and the layout revision its sites were copied at.
     uint32_t heldLayoutId = 0;
     uint32_t heldLayoutRevision = 0;
+
+    // Network step: link quality, the balance watch, other pilots' shield-hit flashes, the ship
+    // record acknowledgement (its token is pendingShipRecordAck), the rest of the hangar store
+    // state, the transit request in flight, the login flags and form, the cargo response, and the
+    // server's own-ship state as last taken over, the uplink failure lines and the bookmark save.
+    int32_t linkQuality = 0;  // 0 good, 1 degraded, 2 poor
+    float linkBadSeconds = 0.0f;
+    float linkGoodSeconds = 0.0f;
+    uint64_t lastBurstBalance = 0;
+    uint8_t lastBurstBalanceKnown = 0;
+    std::unordered_map<uint32_t, float> hitFlashTimers;     // pilot id -> seconds left
+    std::unordered_map<uint32_t, float> pilotShieldMemory;  // pilot id -> last shield value
+    uint32_t shipRecordAckSequence = 0;  // the zone snapshot sequence when the ship was restored
+    float shipRecordAckTimer = 0.0f;
+    uint8_t shipRecordAckSent = 0;
+    float hangarStoreDelay = 0.0f;
+    uint8_t hangarStoreConfirmed = 0;
+    uint32_t pendingTransitRequestId = 0;
+    uint32_t pendingTransitInstance = 0;
+    float transitCooldown = 0.0f;
+    TextFieldSpec passwordField = makeTextField(kMaxPasswordLength, TextFieldPrintable, 1);
+    std::string cargoActionPendingText;
+    std::string cargoStatusText;
+    uint8_t escortLobbyReady = 0;  // the own ready flag of the escort lobby
+    OwnShipStateImage ownShipState = defaultMessageImage<MessageType::OwnShipState>();
+    uint32_t lastOwnShipStateSequence = 0;
+    float ownShipStateAge = 0.0f;
+    uint8_t logoutComplete = 0;
+    std::string uplinkFailureText;  // the uplink failure screen's two lines
+    std::string uplinkFailureDetail;
+    BookmarkSaveStatus bookmarkSaveStatus;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "net/casino_table.h"
 #include "net/economy_messages.h"
 #include "net/message_framing.h"
 #include "net/network_client.h"
@@ -109,6 +110,12 @@ bool decodeAny(MessageType type, std::span<const uint8_t> m) {
             return isValidNavigationState(m);
         case MessageType::SensorInspectResult:
             return isValidSensorInspectResult(m);
+        case MessageType::CasinoTableState:
+            return isValidCasinoTableState(m);
+        case MessageType::KenoTicketResult:
+            return isValidKenoTicketResult(m);
+        case MessageType::CasinoGameOutcome:
+            return isValidCasinoGameOutcome(m);
         default:
             return false;
     }

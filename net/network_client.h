@@ -82,6 +82,9 @@ static_assert(sizeof(EntityEventMessage) == 37 && sizeof(ResourceAwardMessage) =
               sizeof(RiftEntryResultMessage) == 25 && sizeof(HangarStoreResultMessage) == 86 &&
               sizeof(ShipRecordUpdateMessage) == 1394 && sizeof(EscortLobbyHead) == 17);
 
+// The zone code the tick reads from the own ship's status record.
+inline constexpr size_t kOwnShipStatusZoneCodeOffset = 32;
+
 class NetworkClient {
 public:
     NetworkClient();
@@ -214,6 +217,14 @@ public:
     // The shots as drawn: each moved by its smoothing offset unless the way there touches a
     // blocking cell. Rebuilt on every call into a list the client owns.
     const std::vector<ZoneShot>& displayedShots() const;
+
+    // Network step: the requests it sends. Filled in with the request senders.
+    bool requestMode(uint8_t mode);
+    bool sendShipRecordAck(uint64_t restoreToken);
+
+    // Casino table state: the held table advanced to the present local time; null while no
+    // table is held. Valid until the next call or the next tick.
+    const MessageImage<MessageType::CasinoTableState>* casinoTableNow();
 
 private:
     friend struct testing::NetworkClientAccess;

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "net/casino_table.h"
 #include "net/network_client.h"
 #include "net/transfer_assembler.h"
 // Connection, tick and sealed login.
@@ -377,8 +378,6 @@ struct NetworkClient::Impl {
     // Counts one message, tests its frame and applies it by its type; no result, as every
     // failed test only releases the message.
     void receiveMessage(std::span<const uint8_t> message);
-    // The casino code's step.
-    bool receiveCasinoMessage(std::span<const uint8_t> message, double localTime);
 
     // Ends networking; `final` ends it for good (program exit). Nothing to release while
     // networking never started.
@@ -414,6 +413,14 @@ struct NetworkClient::Impl {
     void receiveSessionHello(std::span<const uint8_t> message);
     void receiveLoginResult(std::span<const uint8_t> message);
     void applyLoginResult(std::span<const uint8_t> message);
+
+    // Casino table state: the gate of the table messages, the clock the table is advanced on
+    // (the transport's local time in seconds; tests put their own), and the receiver the
+    // dispatcher hands the three casino messages to, with the local time of their arrival;
+    // true when the message was stored.
+    uint32_t casinoSequence = 0;
+    double (*casinoClock)() = casinoLocalSeconds;
+    bool receiveCasinoMessage(const uint8_t* bytes, size_t length, double localTime);
 };
 
 }  // namespace halcyra

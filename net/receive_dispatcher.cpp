@@ -114,7 +114,7 @@ void NetworkClient::Impl::receiveMessage(std::span<const uint8_t> message) {
         case T::CasinoTableState:
         case T::KenoTicketResult:
         case T::CasinoGameOutcome:
-            receiveCasinoMessage(message, localTimeSeconds());
+            receiveCasinoMessage(message.data(), message.size(), localTimeSeconds());
             return;
         case T::ForgeJobStatus:
             return R::forgeJobStatus(*this, message);

@@ -122,8 +122,20 @@ struct EntitySequences {
     std::array<uint32_t, kEntityKindCount> floorTicks{};
 };
 
+// The pilot's keno ticket (bytes 8 to 56 of the last KenoTicketResult, as the server decided
+// it) and how far its draw has been shown.
+inline constexpr size_t kKenoTicketBytes = 49;
+struct KenoDraw {
+    std::array<uint8_t, kKenoTicketBytes> ticket{};
+    uint8_t drawSpeed = 2;  // 1 fast, 2 medium, other slow
+    uint8_t numbersShown = 0;
+    double lastAdvanceTime = 0;
+    float stepTimer = 0;
+    uint8_t drawing = 0;
+};
+
 // The casino images: the table state as received and the last outcome of each game slot
-// (roulette, derby).
+// (roulette, derby), the keno draw, and what the advance of the table to the present needs.
 struct CasinoState {
     MessageImage<MessageType::CasinoTableState> receivedCasinoTable =
         defaultMessageImage<MessageType::CasinoTableState>();
@@ -131,6 +143,10 @@ struct CasinoState {
         defaultMessageImage<MessageType::CasinoGameOutcome>();
     MessageImage<MessageType::CasinoGameOutcome> derbyRace =
         defaultMessageImage<MessageType::CasinoGameOutcome>();
+    KenoDraw kenoDraw;
+    double receivedCasinoTime = 0;  // local seconds when receivedCasinoTable was stored
+    uint32_t pendingCasinoRequest = 0;
+    uint64_t balanceBeforeDraw = 0;  // shown while a new keno game has no shown result
 };
 
 // Connection figures rebuilt a few times a second for the diagnostics and the link displays.

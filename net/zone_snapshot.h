@@ -22,6 +22,9 @@ using ZoneEffectField = std::array<uint8_t, kZoneEffectFieldSize>;
 
 // Offsets inside the records that other code reads.
 inline constexpr size_t kZonePilotIdOffset = 10;
+inline constexpr size_t kZonePilotZoneNumberOffset = 34;
+inline constexpr size_t kZonePilotFlagsOffset = 42;
+inline constexpr size_t kZonePilotShieldsOffset = 132;
 inline constexpr size_t kZonePilotNameOffset = 152;
 inline constexpr size_t kReplicatedShipFlagsOffset = 40;
 inline constexpr size_t kZoneShotInstanceOffset = 28;

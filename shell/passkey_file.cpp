@@ -25,6 +25,13 @@ struct WipedBuffer {
 
 }  // namespace
 
+bool deleteDevicePasskey(const std::filesystem::path& path) {
+    if (path.empty()) return true;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return !ec;
+}
+
 platform::ProtectKeyStore passkeyKeyStore(const std::filesystem::path& passkeyPath) {
     platform::ProtectKeyStore store;
     if (!passkeyPath.empty()) store.keyFolder = passkeyPath.parent_path() / "keys";

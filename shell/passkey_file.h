@@ -40,6 +40,10 @@ bool loadDevicePasskey(const std::filesystem::path& path, DevicePasskey* passkey
 bool saveDevicePasskey(const std::filesystem::path& path, std::string_view pilotName,
                        std::span<const uint8_t, 32> passkey, const platform::ProtectKeyStore& keys);
 
+// Removes the file (a passkey the server refused); true when no file is left. An empty path has
+// nothing to remove.
+bool deleteDevicePasskey(const std::filesystem::path& path);
+
 // Where the master key of a passkey file lives when no keyring answers.
 platform::ProtectKeyStore passkeyKeyStore(const std::filesystem::path& passkeyPath);
 

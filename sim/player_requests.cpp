@@ -21,4 +21,7 @@ void cancelPendingNavigation(GameClient* client) {
     client->serverNavigationActive = 0;
 }
 
+// Filled in later with the hangar store request.
+void storeShipInHangar(GameClient*, bool, bool, bool) {}
+
 }  // namespace halcyra

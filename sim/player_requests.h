@@ -10,4 +10,8 @@ struct GameClient;
 // forgets that one was started.
 void cancelPendingNavigation(GameClient* client);
 
+// Sends the active ship to the hangar; silent stores post nothing, and the flags say what
+// follows a confirmed store.
+void storeShipInHangar(GameClient* client, bool exitAfter, bool silent, bool signOutAfter);
+
 }  // namespace halcyra

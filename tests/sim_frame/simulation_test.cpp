@@ -292,10 +292,13 @@ TEST(SimulateFrame, OwnShipFliesAndBrakesUnderAllStop) {
     EXPECT_NEAR(c.travelledX, 2.0, 1e-4);
 }
 
-// A busy local zone, once its lists have grown: the frame allocates nothing.
+// A busy local zone, once its lists have grown: the frame allocates nothing. The own ship rests
+// at its berth so that no fight (whose first explosions grow the effect lists) starts.
 TEST(SimulateFrame, SteadyFramesAllocateNothing) {
     FrameWorld w;
     GameClient& c = w.client;
+    c.rng.seed(11);
+    c.docked = 1;
     for (size_t slot = 1; slot <= 18; ++slot) {
         ZoneEntity& r = w.raider(slot, 300.0f * static_cast<float>(slot), 150.0f);
         r.vx = 40;

@@ -1,0 +1,24 @@
+#include "sim/zone_transfer_abort.h"
+
+#include "client/game_client.h"
+#include "shell/audio_engine.h"
+#include "sim/flight_controls.h"
+#include "sim/network_step.h"
+
+namespace halcyra {
+
+void abortZoneTransfer(GameClient* client) {
+    dropZoneTransition(client);
+    client->pendingTransitRequestId = 0;
+    // As the Space key stops it: the server's navigation is cancelled with the autopilot.
+    allStop(client, false);
+    client->network.disconnect();
+    client->uplinkFailureScreen = 1;
+    client->zoneChartOpen = 0;
+    client->uplinkFailureText =
+        "The transfer did not complete. Reconnect to recover your ship's current position.";
+    client->uplinkFailureDetail.clear();
+    stopThrust(client);
+}
+
+}  // namespace halcyra
