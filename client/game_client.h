@@ -463,8 +463,8 @@ struct GameClient {
     uint32_t lastOwnShipStateSequence = 0;
     float ownShipStateAge = 0.0f;
     uint8_t logoutComplete = 0;
-    std::string uplinkFailureText;  // the uplink failure screen's two lines
-    std::string uplinkFailureDetail;
+    std::string
+        uplinkFailureText;  // the uplink failure screen's explanation; its detail is uplinkDetail
     BookmarkSaveStatus bookmarkSaveStatus;
 };
 

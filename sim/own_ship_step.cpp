@@ -65,10 +65,6 @@ void holdAtBerth(GameClient* client, float dt) {
     own.capacitor = std::min(m.maxCapacitor, own.capacitor + kDockedCapacitorRecharge * dt);
 }
 
-bool isMissileLauncherKind(int kind) {
-    return kind == 17 || (kind >= 22 && kind <= 25);
-}
-
 // The capacitor the ship keeps back while boosting: enough for one shot of the hungriest weapon
 // that has a target.
 float targetedWeaponReserve(const GameClient* client, float floor) {
@@ -76,7 +72,7 @@ float targetedWeaponReserve(const GameClient* client, float floor) {
     for (size_t s = 0; s < client->moduleSlots.size(); ++s) {
         const ModuleSlot& slot = client->moduleSlots[s];
         if (client->weaponTargets[s].id == 0 || !slot.present) continue;
-        const float cost = isMissileLauncherKind(slot.kind)
+        const float cost = isMissileWeaponKind(slot.kind)
                                ? missileCapacitorPerLaunch(slot.kind, slot.params[4])
                                : gunCapacitorPerShot(slot.kind, slot.params[4]);
         reserve = std::max(reserve, cost);

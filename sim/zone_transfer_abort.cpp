@@ -17,7 +17,7 @@ void abortZoneTransfer(GameClient* client) {
     client->zoneChartOpen = 0;
     client->uplinkFailureText =
         "The transfer did not complete. Reconnect to recover your ship's current position.";
-    client->uplinkFailureDetail.clear();
+    client->uplinkDetail.clear();
     stopThrust(client);
 }
 

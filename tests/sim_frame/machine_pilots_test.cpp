@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "frame_fixture.h"
+#include "sim/gun_shots.h"
 #include "sim/world_random.h"
 #include "tests/support/allocation_counter.h"
 
@@ -375,6 +376,10 @@ TEST(MachinePilots, SpeedIsCappedBySizeAndFieldZones) {
 
 TEST(MachinePilots, WarmFramesAllocateNothing) {
     FrameWorld w;
+    // A fixed generator, and the shot list at its working size: a pilot's first shot in the zone
+    // sizes that list once, which is not a steady frame's work.
+    w.client.rng.seed(5);
+    w.client.shots.reserve(kShotLimit);
     for (size_t slot = 1; slot <= 18; ++slot) {
         ZoneEntity& e = w.raider(slot, 120.0f * static_cast<float>(slot), 60.0f);
         e.elite = slot == 17 ? 1 : 0;

@@ -623,7 +623,7 @@ TEST(NetworkStep, AbortedZoneTransferDropsTheLink) {
     s.client.zoneTransitionTarget = 2;
     s.client.pendingTransitRequestId = 8;
     s.client.zoneChartOpen = 1;
-    s.client.uplinkFailureDetail = "old";
+    s.client.uplinkDetail = "old";
     abortZoneTransfer(&s.client);
     EXPECT_EQ(s.client.zoneTransitionState, 0);
     EXPECT_EQ(s.client.zoneTransitionTarget, -1);
@@ -633,7 +633,7 @@ TEST(NetworkStep, AbortedZoneTransferDropsTheLink) {
     EXPECT_EQ(s.client.zoneChartOpen, 0);
     EXPECT_EQ(s.client.uplinkFailureText,
               "The transfer did not complete. Reconnect to recover your ship's current position.");
-    EXPECT_TRUE(s.client.uplinkFailureDetail.empty());
+    EXPECT_TRUE(s.client.uplinkDetail.empty());
 }
 
 TEST(BookmarkSaveStatus, AnswerRefusalAndTimeOut) {
