@@ -344,6 +344,14 @@ struct NetworkClient::Impl {
     // first transfer does not grow them.
     void reserveTransferLists();
 
+    // What every request to the server shares (net/request_link.cpp). A request needs the
+    // session online over a live connection; a zone-bound one also an active zone with an
+    // instance. `sendRequest` hands a whole message to the connection, reliably, and returns the
+    // transport's result (1 when accepted).
+    bool requestLinkReady() const;
+    bool zoneRequestReady() const;
+    int sendRequest(std::span<const uint8_t> message);
+
     // The counter a request kind draws its sequence from; null for a type without one.
     uint32_t* requestCounter(MessageType type);
     // Increments the kind's counter and returns the new value, which the request carries (the
