@@ -1,9 +1,11 @@
 #include "platform/process/process.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -52,23 +54,85 @@ struct SpawnAttributes {
     bool ok = false;
 };
 
-// posix_spawn cannot give the child a limit of its own, so this process's soft limit is lowered
-// for the moment of the spawn and the child inherits it. Callers write no large file from another
-// thread meanwhile.
-struct FileSizeLimitForChild {
-    explicit FileSizeLimitForChild(std::uint64_t limit) {
-        if (limit == 0 || ::getrlimit(RLIMIT_FSIZE, &saved) != 0) return;
-        if (saved.rlim_cur != RLIM_INFINITY && saved.rlim_cur <= limit) return;
-        rlimit lowered = saved;
-        lowered.rlim_cur = static_cast<rlim_t>(limit);
-        active = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+// Whether a file size limit of `limit` bytes is tighter than the one this process has, so the
+// child must be given it; 0 means no limit of ours.
+bool fileSizeLimitApplies(std::uint64_t limit, rlimit& lowered) {
+    if (limit == 0 || ::getrlimit(RLIMIT_FSIZE, &lowered) != 0) return false;
+    if (lowered.rlim_cur != RLIM_INFINITY && lowered.rlim_cur <= limit) return false;
+    lowered.rlim_cur = static_cast<rlim_t>(limit);
+    return true;
+}
+
+// Reports errno to the parent through the start pipe and ends the child; only calls that are
+// safe between fork and exec.
+[[noreturn]] void failChildStart(int reportFd) {
+    const int error = errno;
+    ssize_t ignored = ::write(reportFd, &error, sizeof error);
+    (void)ignored;
+    ::_exit(127);
+}
+
+// A captured run belongs to its caller: the child is started with a parent-death signal, so a
+// caller that is killed outright takes the tool with it instead of leaving it writing into a
+// folder the next run is about to prepare. posix_spawn cannot ask for that, hence fork and exec.
+// Between the two, only async-signal-safe calls: the argument vector and every value the child
+// needs are prepared before the fork.
+int spawnOwnedChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                    const std::filesystem::path& folder, int outputFd, const rlimit* fileSizeLimit,
+                    pid_t& pid) {
+    std::vector<char*> argv = argumentPointers(arguments);
+    const char* programPath = program.c_str();
+    const char* folderPath = folder.c_str();
+    long descriptorLimit = ::sysconf(_SC_OPEN_MAX);
+    if (descriptorLimit < 0 || descriptorLimit > 65536) descriptorLimit = 65536;
+    int report[2] = {-1, -1};
+    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+    const pid_t parent = ::getpid();
+    pid = ::fork();
+    if (pid < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return error;
     }
-    ~FileSizeLimitForChild() {
-        if (active) ::setrlimit(RLIMIT_FSIZE, &saved);
+    if (pid == 0) {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) failChildStart(report[1]);
+        // The caller may have died before the signal was armed.
+        if (::getppid() != parent) ::_exit(127);
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        ::sigemptyset(&defaults.sa_mask);
+        ::sigaction(SIGPIPE, &defaults, nullptr);
+        ::sigaction(SIGXFSZ, &defaults, nullptr);
+        if (::dup2(outputFd, 1) < 0 || ::dup2(outputFd, 2) < 0) failChildStart(report[1]);
+        // Nothing of ours beyond the standard three reaches the program; the start pipe stays
+        // open until the exec closes it.
+        if (::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
+            for (int fd = 3; fd < descriptorLimit; ++fd)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+        if (::chdir(folderPath) != 0) failChildStart(report[1]);
+        if (fileSizeLimit != nullptr && ::setrlimit(RLIMIT_FSIZE, fileSizeLimit) != 0)
+            failChildStart(report[1]);
+        ::execve(programPath, argv.data(), environ);
+        failChildStart(report[1]);
     }
-    rlimit saved{};
-    bool active = false;
-};
+    ::close(report[1]);
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof error)) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid = -1;
+        return error != 0 ? error : ECHILD;
+    }
+    return 0;
+}
 
 int spawnProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                  SpawnActions& spawn, pid_t& pid) {
@@ -145,17 +209,13 @@ CapturedRun runCaptured(const std::filesystem::path& program,
         run.captureFailed = true;
         return run;
     }
-    SpawnActions spawn;
-    int result = prepareActions(spawn, folder, pipeFds[1]);
     pid_t pid = -1;
     // Only a limit of ours tells that the program wrote more than it was allowed; one this
     // process inherited is the system's (a quota, a full disk), reported like any failure.
-    bool ownLimit = false;
-    if (result == 0) {
-        const FileSizeLimitForChild limit(fileSizeLimit);
-        ownLimit = limit.active;
-        result = spawnProgram(program, arguments, spawn, pid);
-    }
+    rlimit lowered{};
+    const bool ownLimit = fileSizeLimitApplies(fileSizeLimit, lowered);
+    const int result =
+        spawnOwnedChild(program, arguments, folder, pipeFds[1], ownLimit ? &lowered : nullptr, pid);
     ::close(pipeFds[1]);
     if (result != 0) {
         ::close(pipeFds[0]);

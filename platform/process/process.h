@@ -1,6 +1,6 @@
 #pragma once
-// Starting and awaiting processes: posix_spawn with an argument vector and an explicit folder,
-// never a shell or a PATH search, and no descriptors inherited beyond the standard three.
+// Starting and awaiting processes: an argument vector and an explicit folder, never a shell or a
+// PATH search, and no descriptors inherited beyond the standard three.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,8 @@ struct CapturedRun {
 
 // Runs program with arguments (argv[0] is the program path) in folder; standard output and
 // standard error both go into output, at most outputLimit bytes. A fileSizeLimit other than 0
-// caps every file the program writes at that many bytes (RLIMIT_FSIZE).
+// caps every file the program writes at that many bytes (RLIMIT_FSIZE). The program belongs to
+// this process: it is killed when this process dies, however that happens.
 CapturedRun runCaptured(const std::filesystem::path& program,
                         const std::vector<std::string>& arguments,
                         const std::filesystem::path& folder, std::size_t outputLimit,

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/archive/archive_tool.h"
 #include "tests/updater/support/game_folder.h"
@@ -84,6 +91,52 @@ TEST(RunArchiveTool, Failures) {
     error.clear();
     EXPECT_FALSE(runArchiveTool(folder.path / "no-tool", {"no-tool"}, folder.path, output, error));
     EXPECT_EQ(error, "Unable to start the system archive tool (error 2).");
+}
+
+// Whether the process lives on (a zombie or a vanished entry counts as ended).
+bool processRunning(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// An updater killed outright in the middle of unpacking must not leave the tool writing into the
+// staging folder, where the next run is about to unpack the same package.
+TEST(RunArchiveTool, TheToolEndsWithTheUpdaterThatStartedIt) {
+    TemporaryFolder folder;
+    const auto pidFile = folder.path / "tool.pid";
+    const pid_t updater = ::fork();
+    ASSERT_GE(updater, 0);
+    if (updater == 0) {
+        std::string output;
+        std::string error;
+        runArchiveTool(
+            "/bin/sh",
+            {"sh", "-c", "echo $$ > tool.pid.part && mv tool.pid.part tool.pid && exec sleep 30"},
+            folder.path, output, error);
+        ::_exit(0);
+    }
+    pid_t tool = 0;
+    for (int i = 0; i < 500 && tool == 0; ++i) {
+        std::ifstream in(pidFile);
+        if (!(in >> tool)) {
+            tool = 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ::kill(updater, SIGKILL);
+    int status = 0;
+    ::waitpid(updater, &status, 0);
+    ASSERT_GT(tool, 0) << "the tool never started";
+    bool running = true;
+    for (int i = 0; i < 500 && running; ++i) {
+        running = processRunning(tool);
+        if (running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (running) ::kill(tool, SIGKILL);
+    EXPECT_FALSE(running) << "the tool outlived the updater";
 }
 
 TEST(RunArchiveTool, OutputIsCappedAt262144Bytes) {
