@@ -233,6 +233,8 @@ Vec2 scopePoint(const ScopeGeometry& scope, WorldPoint point) {
 }
 
 bool insideScope(const ScopeGeometry& scope, WorldPoint point) {
+    // A ship without a sensor range sees nothing, rather than everything piled on its centre.
+    if (!(scope.scale > 0.0f)) return false;
     const Vec2 o = scopeOffset(scope, point);
     const float limit = scope.radius - 6.0f;
     return o.x * o.x + o.y * o.y <= limit * limit;

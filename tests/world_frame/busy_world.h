@@ -19,6 +19,7 @@ inline bool buildBusyWorld(GameClient* client, bool effectsAtLimits) {
     client->rng.seed(20261218u);
     if (!startLocalWorld(client)) return false;
     client->outOfWorld = 0;
+    client->activeShipClass = 1;
     client->clientClock = 12.5f;
     ZoneEntity& own = client->entities[0];
     own.alive = 1;

@@ -34,6 +34,7 @@ TEST_F(ScopeGeometryTest, ScaleMapsTheDetectionRangeToTheRim) {
 }
 
 TEST_F(ScopeGeometryTest, AContactAtTheEdgeIsInsideAndOnePixelFartherIsNot) {
+    zoneBounds = kCaveZoneBounds;  // no wrap brings the far point back round
     const ScopeGeometry scope = scopeGeometry(&client);
     const float limit = scope.radius - 6.0f;
     const float atEdge = limit / scope.scale;
@@ -61,6 +62,14 @@ TEST_F(ScopeGeometryTest, AnEscortInstanceSeesTheVisibleAreaNotTheSensorRange) {
                                                      client.clientHeight * 0.5f / s)));
 }
 
+TEST_F(ScopeGeometryTest, AShipWithoutSensorRangeSeesNothing) {
+    client.activeShipClass = 0;  // no hull: its stock sensor array reaches nowhere
+    const ScopeGeometry scope = scopeGeometry(&client);
+    ASSERT_EQ(scope.range, 0.0f);
+    EXPECT_FALSE(insideScope(scope, {1, 1}));
+    EXPECT_FALSE(insideScope(scope, {0, 0}));
+}
+
 TEST(ScopeCellClip, ACellOnTheRimKeepsOnlyWhatLiesInsideThePolygon) {
     const Vec2 centre{100, 100};
     const float limit = 50;
@@ -75,7 +84,7 @@ TEST(ScopeCellClip, ACellOnTheRimKeepsOnlyWhatLiesInsideThePolygon) {
         maxX = std::max(maxX, p.x);
     }
     EXPECT_FLOAT_EQ(minX, 140.0f);
-    EXPECT_LT(maxX, 150.0f);
+    EXPECT_LE(maxX, 150.0f + 1e-3f);  // the 48-gon's corner on the axis touches the circle
 
     clipScopeCell(centre, limit, {300, 100}, 20, 20, &out);
     EXPECT_TRUE(out.empty());

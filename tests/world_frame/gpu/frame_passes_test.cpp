@@ -150,8 +150,9 @@ TEST_F(FramePasses, TheThreatTintWashesTheWindow) {
     client_.tracePasses = 0;
     drawFrame(&client_, false);
     flushAllLayers(&client_);
-    // Clear colour (0.008, 0.012, 0.028) under (0.5, 0.015, 0.13) at 0.21.
-    EXPECT_TRUE(testing::near(pixel(20, 20), 28, 3, 13, 3));
+    // (0.5, 0.015, 0.13) at 0.21 over the background, which this fixture leaves black (it loads
+    // no pictures).
+    EXPECT_TRUE(testing::near(pixel(20, 20), 27, 1, 7, 3));
 }
 
 TEST_F(FramePasses, ShotAndShieldFlashShowTheirColours) {
@@ -167,6 +168,7 @@ TEST_F(FramePasses, ShotAndShieldFlashShowTheirColours) {
     client_.entities[0].x = 0;
     client_.entities[0].y = 0;
     clear(0, 0, 0);
+    platform::setBlendMode(client_.device, platform::BlendMode::Alpha);  // as the world pass has it
     drawShieldFlash(&client_, {0, 0}, 200.0f, 1.0f);
     flushGeometryBatch(&client_);
     const float r = 200.0f * 0.36f * 720.0f / 1080.0f;
