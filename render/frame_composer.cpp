@@ -20,6 +20,8 @@
 #include "render/sprite_drawing.h"
 #include "render/ui_layout.h"
 #include "render/world_markers.h"
+#include "rules/byte_codec.h"
+#include "rules/ship_classes.h"
 #include "sim/escort_mission.h"
 
 namespace halcyra {
@@ -189,6 +191,45 @@ void drawWorldLayers(GameClient* client) {
     drawPulseWaves(client);
 }
 
+// What the over-ship layer reads of another pilot's record.
+struct PilotView {
+    uint8_t engineState = 0;
+    WorldPoint position;
+    float heading = 0.0f;
+    uint32_t zoneNumber = 0;
+    uint8_t flags = 0;
+    uint8_t hullClass = 0;
+};
+
+PilotView readPilot(const ZonePilot& pilot) {
+    PilotView view;
+    view.engineState = pilot[1];
+    ByteReader in(std::span<const uint8_t>(pilot).subspan(14));
+    view.position.x = in.f32();
+    view.position.y = in.f32();
+    in.f32();  // velocity
+    in.f32();
+    view.heading = in.f32();
+    view.zoneNumber = in.u32();
+    view.flags = pilot[kZonePilotFlagsOffset];
+    view.hullClass = pilot[51];
+    return view;
+}
+
+// Other pilots of the current zone whose ships the world shows: alive and neither hidden bit set.
+void drawPilotLabelsAndFlames(GameClient* client) {
+    const int32_t zone = currentZoneId(client);
+    for (const ZonePilot& pilot : client->network.zonePilots()) {
+        const PilotView view = readPilot(pilot);
+        if (static_cast<int64_t>(view.zoneNumber) != zone || (view.flags & 0x31) != 1) continue;
+        if (!inLiveViewRange(client, view.position)) continue;
+        drawShipLabel(client, pilot);
+        drawEngineFlames(client, view.position, view.heading, view.hullClass,
+                         shipClass(view.hullClass).drawSize, view.engineState >= 2, false, false,
+                         false, 0.0f, nullptr);
+    }
+}
+
 // Steps 24 to 27: what lies over the ships.
 void drawOverShips(GameClient* client) {
     drawRingOutStrikes(client);
@@ -201,6 +242,7 @@ void drawOverShips(GameClient* client) {
         drawOrientationCountdown(client, {own.x, own.y}, client->activeShipClass, 0,
                                  client->arenaOrientationSeconds);
     }
+    drawPilotLabelsAndFlames(client);
     drawEntityCaptions(client);
     if (!client->liveViewActive) drawLockBrackets(client);
     drawIntegrityBar(client);

@@ -1,6 +1,7 @@
 #include "render/later_passes.h"
 
 #include "client/game_client.h"
+#include "render/frame_composer.h"
 #include "render/ui_layout.h"
 
 namespace halcyra {
@@ -64,8 +65,14 @@ void drawSquadDialog(GameClient*) {}
 void drawDisplayMenu(GameClient*) {}
 void refreshZoneLayoutCache(GameClient*) {}
 
-void drawOutOfWorldScreen(GameClient*, bool) {}
-void drawCasinoScreen(GameClient*, bool, bool) {}
+// The whole-frame screens present by themselves; until they draw, they still show the frame so
+// the window keeps its pace.
+void drawOutOfWorldScreen(GameClient* client, bool present) {
+    if (present) presentFrame(client);
+}
+void drawCasinoScreen(GameClient* client, bool present, bool) {
+    if (present) presentFrame(client);
+}
 bool restoreFrozenFrame(GameClient*) {
     return false;
 }
@@ -76,6 +83,7 @@ void drawConvoyHud(GameClient*, bool) {}
 bool isScreenTabAllowed(const GameClient*, int32_t) {
     return true;
 }
+void drawShipLabel(GameClient*, const ZonePilot&) {}
 bool isDockedAtZoneStructure(const GameClient*) {
     return false;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/zone_snapshot.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
 #include "sim/zone_bounds.h"
@@ -77,6 +78,7 @@ void refreshZoneLayoutCache(GameClient* client);
 // Whether the control-lock countdown holds the frame: it runs, and neither the front end nor the
 // disconnect screen is up.
 bool isControlLockCountdownActive(const GameClient* client);
+void drawShipLabel(GameClient* client, const ZonePilot& pilot);
 void drawOutOfWorldScreen(GameClient* client, bool present);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
 bool restoreFrozenFrame(GameClient* client);

@@ -37,5 +37,7 @@ void drawOwnShipTransition(GameClient*) {}
 void drawEntityShip(GameClient*, const ZoneEntity&) {}
 void drawEntityThrust(GameClient*, const ZoneEntity&) {}
 void drawEntityReverseThrust(GameClient*, const ZoneEntity&) {}
+void drawEngineFlames(GameClient*, WorldPoint, float, int32_t, float, bool, bool, bool, bool, float,
+                      const CollisionShape*) {}
 
 }  // namespace halcyra

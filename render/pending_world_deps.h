@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "render/kit/triangle_batch.h"
+#include "sim/zone_bounds.h"
 
 namespace halcyra {
 
+struct CollisionShape;
 struct GameClient;
 struct ZoneEntity;
 
@@ -54,5 +56,8 @@ void drawOwnShipTransition(GameClient* client);
 void drawEntityShip(GameClient* client, const ZoneEntity& entity);
 void drawEntityThrust(GameClient* client, const ZoneEntity& entity);
 void drawEntityReverseThrust(GameClient* client, const ZoneEntity& entity);
+void drawEngineFlames(GameClient* client, WorldPoint position, float angle, int32_t hullClass,
+                      float size, bool thrust, bool reverse, bool boost, bool machineShip,
+                      float phase, const CollisionShape* hull);
 
 }  // namespace halcyra
