@@ -59,6 +59,7 @@ struct GpuProgram;
 struct GpuVertexBuffer;
 struct GpuInputLayout;
 struct GpuSampler;
+struct GpuTexture;
 }  // namespace halcyra::platform
 
 namespace halcyra {
@@ -466,6 +467,28 @@ struct GameClient {
     std::string
         uplinkFailureText;  // the uplink failure screen's explanation; its detail is uplinkDetail
     BookmarkSaveStatus bookmarkSaveStatus;
+
+    // Frame composer, world markers and sensor scope: the frozen picture of a finished escort
+    // mission, the world marks' client values, the panel gates of the frame and the pass trace
+    // tests read (filled only while `tracePasses` is set).
+    platform::GpuTexture* frozenFrame = nullptr;
+    uint8_t riftDepth = 0;  // 0 outside a rift
+    WorldPoint factionBasePoint;
+    float factionBaseRadius = 0.0f;  // no base at 0 or less
+    std::vector<WorldPoint> zoneMarkerPoints;
+    uint8_t shipPanelOpen = 0;
+    int32_t shipPanelPage = 0;  // 0 details, 1 systems, else the vault
+    uint8_t drawingShipPanel = 0;
+    uint8_t astronavOpen = 0;
+    uint8_t pilotKnowledgeOpen = 0;
+    uint8_t headingPicked = 0;  // a heading has been picked on the chart
+    int32_t screenTab = 0;
+    float dockingCountdown = 0.0f;
+    float screenFadeLevel = 0.0f;
+    std::string screenFadeText;
+    uint8_t missionUpgradeOffer = 0;
+    uint8_t tracePasses = 0;
+    std::vector<const char*> passTrace;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

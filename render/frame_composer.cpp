@@ -1,21 +1,520 @@
 #include "render/frame_composer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <random>
+#include <vector>
 
 #include "client/game_client.h"
+#include "hud/station_proximity.h"
 #include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
+#include "render/button_widget.h"
+#include "render/camera.h"
 #include "render/geometry_batch.h"
+#include "render/later_passes.h"
+#include "render/pending_world_deps.h"
+#include "render/sensor_scope.h"
+#include "render/sprite_drawing.h"
+#include "render/ui_layout.h"
+#include "render/world_markers.h"
+#include "rules/byte_codec.h"
+#include "rules/ship_classes.h"
+#include "sim/escort_mission.h"
 
 namespace halcyra {
 
+namespace {
+
+// Tests switch the trace on to see which passes a frame ran; a normal frame only tests a byte.
+inline void trace(GameClient* client, const char* pass) {
+    if (client->tracePasses) client->passTrace.push_back(pass);
+}
+
+void setAlpha(GameClient* client, bool on) {
+    platform::setBlendMode(client->device,
+                           on ? platform::BlendMode::Alpha : platform::BlendMode::Opaque);
+}
+
+// Binds the back buffer alone, clears it and sets the whole-window viewport.
+bool setUpFrame(GameClient* client, float r, float g, float b) {
+    if (!platform::bindWindowTarget(client->device, client->hwnd, nullptr, nullptr)) return false;
+    platform::clearTarget(client->device, r, g, b, 1.0f);
+    return true;
+}
+
+void flushBoth(GameClient* client) {
+    flushGeometryBatch(client);
+    client->textOverlay.flush();
+}
+
+void flushAndRebind(GameClient* client) {
+    flushBoth(client);
+    platform::bindWindowTarget(client->device, client->hwnd, nullptr, nullptr);
+}
+
+void finish(GameClient* client, bool present) {
+    if (present) {
+        trace(client, "present");
+        presentFrame(client);
+    }
+}
+
+bool ownShipAlive(const GameClient* client) {
+    return client->entities[0].alive != 0;
+}
+
+// A ship slot takes part in the ship layers when the live view may show it, and it has a hull
+// class or no zone transfer is under way.
+bool inShipLayer(const GameClient* client, const ZoneEntity& entity) {
+    return inLiveViewRange(client, {entity.x, entity.y}) &&
+           (entity.hullClass != 0 || client->zoneTransitionState == 0);
+}
+
+bool nexusInsideZone(const GameClient* client) {
+    return std::fabs(client->nexusDockPoint.x) <= zoneBounds.halfExtentX &&
+           std::fabs(client->nexusDockPoint.y) <= zoneBounds.halfExtentY;
+}
+
+void drawWorldTint(GameClient* client) {
+    const WorldTint tint = worldTint(client->zoneIntensity);
+    if (tint.colour.a <= 0.0f) return;
+    trace(client, "tint");
+    setAlpha(client, true);
+    drawFilledRect(client, {0.0f, 0.0f}, static_cast<float>(client->clientWidth),
+                   static_cast<float>(client->clientHeight), tint.colour);
+    flushGeometryBatch(client);
+    setAlpha(client, false);
+}
+
+// Steps 1 to 22 of the world: everything up to the pulse waves.
+void drawWorldLayers(GameClient* client) {
+    const float s = pixelsPerWorldUnit(client);
+    const float hx = client->clientWidth * 0.5f / s + 112.0f;
+    const float hy = client->clientHeight * 0.5f / s + 112.0f;
+    const bool chamber = client->inAlienWreckageField != 0;
+    const bool live = client->liveViewActive != 0;
+
+    trace(client, "riftGates");
+    for (const ZoneGate& gate : client->gates)
+        drawRiftGate(client, riftGateRecord(gate));
+    flushAllLayers(client);
+    setAlpha(client, true);
+    refreshZoneBackdrop(client, viewCentre(client), hx, hy);
+    trace(client, "scenery");
+    drawZoneScenery(client, hx, hy);
+    drawLandmarkImages(client);
+    setAlpha(client, false);
+    client->geometryBatch.clear();
+    setAlpha(client, true);
+    drawZoneFeatureRings(client, nullptr);
+    flushGeometryBatch(client);
+    trace(client, "structures");
+    if (!chamber) drawMiningDepots(client);
+    drawTrainingGrounds(client);
+    drawGraveyardSites(client);
+    drawCasinoSite(client);
+    if (!chamber && !client->escortInstance && client->tradingOutpostPresent)
+        drawTradingOutpostImage(client);
+    setAlpha(client, false);
+    if (chamber) drawCasinoStation(client);
+    if (!live) {
+        trace(client, "stars");
+        drawBackgroundStars(client);
+    }
+    drawZoneEdges(client);
+    if (!chamber && nexusInsideZone(client)) {
+        drawNexusRing(client);
+        flushAllLayers(client);
+    }
+    for (const ZoneGate& gate : client->gates)
+        drawRiftGateLabel(client, riftGateRecord(gate));
+    if (client->unknownPortalFlag) drawPortal(client);
+    drawZonePickupGlows(client);
+    drawEscortRouteMarkers(client);
+    flushGeometryBatch(client);
+    setAlpha(client, true);
+    drawSpaceDust(client);
+    flushGeometryBatch(client);
+    setAlpha(client, false);
+    flushBatchAndRestore2DStates(client);
+    drawPilotMarkers(client);
+
+    trace(client, "effects");
+    drawBeams(client);
+    flushGeometryAndResetBlend(client);
+    flushBatchAndRestore2DStates(client);
+    if (client->onlineMode) drawObjectUpdateTrails(client);
+    flushGeometryAndResetBlend(client);
+    drawShipNotices(client);
+    drawShots(client);
+    if (client->onlineMode) drawStillZoneObjects(client);
+    drawSparks(client);
+    drawFlickerSparks(client);
+    drawBlastRingEffects(client);
+    drawJurisdictionZone(client);
+
+    trace(client, "ships");
+    for (const ZoneEntity& entity : client->entities) {
+        if (inShipLayer(client, entity)) drawEntityThrust(client, entity);
+    }
+    for (const Projectile& projectile : client->projectiles) {
+        drawProjectileExhaust(client, {projectile.x, projectile.y},
+                              {std::cos(projectile.heading), std::sin(projectile.heading)},
+                              0.03f * projectile.x + 0.02f * projectile.y, false);
+    }
+    flushGeometryBatch(client);
+    setAlpha(client, true);
+    drawWorldObjectSprites(client);
+    for (size_t slot = 1; slot < client->entities.size(); ++slot) {
+        const ZoneEntity& entity = client->entities[slot];
+        if (entity.alive && inShipLayer(client, entity)) drawEntityShip(client, entity);
+    }
+    drawOtherPilotShips(client);
+    if (!isControlLockCountdownActive(client) && ownShipAlive(client) &&
+        (client->zoneTransitionState == 0 || client->zoneTransitionState == 7))
+        drawOwnShip(client);
+    drawOwnShipTransition(client);
+    setAlpha(client, false);
+    flushBatchAndRestore2DStates(client);
+    drawBlastRings(client);
+    drawJurisdictionCaptions(client);
+    flushGeometryBatch(client);
+    drawFieldZones(client);
+    flushAndRebind(client);
+    drawShieldFlashes(client);
+    drawExplosionFlashes(client);
+    drawDebris(client);
+    flushGeometryAndResetBlend(client);
+    drawPulseWaves(client);
+}
+
+// What the over-ship layer reads of another pilot's record.
+struct PilotView {
+    uint8_t engineState = 0;
+    WorldPoint position;
+    float heading = 0.0f;
+    uint32_t zoneNumber = 0;
+    uint8_t flags = 0;
+    uint8_t hullClass = 0;
+};
+
+PilotView readPilot(const ZonePilot& pilot) {
+    PilotView view;
+    view.engineState = pilot[1];
+    ByteReader in(std::span<const uint8_t>(pilot).subspan(14));
+    view.position.x = in.f32();
+    view.position.y = in.f32();
+    in.f32();  // velocity
+    in.f32();
+    view.heading = in.f32();
+    view.zoneNumber = in.u32();
+    view.flags = pilot[kZonePilotFlagsOffset];
+    view.hullClass = pilot[51];
+    return view;
+}
+
+// Other pilots of the current zone whose ships the world shows: alive and neither hidden bit set.
+void drawPilotLabelsAndFlames(GameClient* client) {
+    const int32_t zone = currentZoneId(client);
+    for (const ZonePilot& pilot : client->network.zonePilots()) {
+        const PilotView view = readPilot(pilot);
+        if (static_cast<int64_t>(view.zoneNumber) != zone || (view.flags & 0x31) != 1) continue;
+        if (!inLiveViewRange(client, view.position)) continue;
+        drawShipLabel(client, pilot);
+        drawEngineFlames(client, view.position, view.heading, view.hullClass,
+                         shipClass(view.hullClass).drawSize, view.engineState >= 2, false, false,
+                         false, 0.0f, nullptr);
+    }
+}
+
+// Steps 24 to 27: what lies over the ships.
+void drawOverShips(GameClient* client) {
+    drawRingOutStrikes(client);
+    drawJurisdictionZone(client);
+    for (const ZoneEntity& entity : client->entities) {
+        if (inShipLayer(client, entity)) drawEntityReverseThrust(client, entity);
+    }
+    if (client->trainingArenaActive) {
+        const ZoneEntity& own = client->entities[0];
+        drawOrientationCountdown(client, {own.x, own.y}, client->activeShipClass, 0,
+                                 client->arenaOrientationSeconds);
+    }
+    drawPilotLabelsAndFlames(client);
+    drawEntityCaptions(client);
+    if (!client->liveViewActive) drawLockBrackets(client);
+    drawIntegrityBar(client);
+    flushAndRebind(client);
+}
+
+void drawFlightHud(GameClient* client) {
+    trace(client, "hud");
+    drawSpeedReadout(client);
+    drawPresenceLine(client);
+    drawConvoyHud(client, false);
+    trace(client, "scope");
+    drawSensorScope(client);
+    drawSystemFeed(client);
+    drawZoneStatusLine(client);
+    if (client->onlineMode && client->network.isOnline() && !client->docked)
+        drawBurstBalance(client);
+    if (!client->docked && !client->shipPanelOpen && ownShipAlive(client)) {
+        trace(client, "moduleBar");
+        drawModuleBar(client);
+    }
+    flushAndRebind(client);
+}
+
+void drawDockedScreens(GameClient* client) {
+    trace(client, "docked");
+    if (!isScreenTabAllowed(client, client->screenTab)) resetPanelSelections(client);
+    const bool atOutpost = isDockedAtTradingOutpost(client);
+    if (client->escortInstance) {
+        drawMissionUpgradePanel(client);
+    } else if (atOutpost) {
+        trace(client, "tradingOutpost");
+        drawTradingOutpost(client);
+    } else if (dockableStructureInRange(client) != nullptr) {
+        drawDockedLocationScreen(client);
+    } else {
+        trace(client, "hangar");
+        drawHangarScreen(client);
+    }
+    drawDockedCommandBar(client);
+    const bool ordinaryDock =
+        !atOutpost && !isDockedAtZoneStructure(client) && !client->escortInstance;
+    if (ordinaryDock) {
+        trace(client, "checkpointBanner");
+        drawCheckpointBanner(client);
+    }
+    flushGeometryBatch(client);
+    if (ordinaryDock) {
+        trace(client, "itemActionMenu");
+        drawItemActionMenu(client);
+    }
+}
+
+void drawPanels(GameClient* client) {
+    trace(client, "panels");
+    drawNearbyTargetList(client);
+    drawCommsPanel(client);
+    flushAndRebind(client);
+    if (dockButtonAvailable(client)) {
+        const bool docking = client->dockingCountdown > 0.0f;
+        drawHoverButton(client, dockButtonRect(client), docking ? "DOCKING  D" : "DOCK  D", 20,
+                        static_cast<ButtonStyle>(0), !docking);
+    }
+    drawNavPanel(client);
+    drawPingLoss(client);
+    if (client->headingPicked && !fullScreenOverlayOpen(client) && !client->shipPanelOpen &&
+        !client->astronavOpen && !client->inCasino)
+        drawSetHeadingButton(client);
+    flushAndRebind(client);
+    if (client->shipPanelOpen) {
+        flushAllLayers(client);
+        client->drawingShipPanel = 1;
+        drawPageChrome(client);
+        const PanelLayout layout = computePanelLayout(client);
+        if (client->shipPanelPage == 0)
+            drawShipDetailsPage(client, activeShipDisplayName(client), false);
+        else if (client->shipPanelPage == 1)
+            drawShipSystemsScreen(client);
+        else
+            drawPilotVault(client, layout, 0, 0);
+        client->drawingShipPanel = 0;
+    }
+    if (client->pilotKnowledgeOpen) drawPilotKnowledgeScreen(client);
+    if (client->astronavOpen) {
+        flushAllLayers(client);
+        drawAstronav(client);
+    }
+    if (isOnlinePlayActive(client)) drawModeSelect(client, nullptr);
+    trace(client, "modals");
+    drawContainerHoverCard(client);
+    drawTargetFilterMenu(client);
+    drawMiningPanel(client);
+    drawTargetMenu(client);
+    drawContainerWindow(client);
+    drawAmmunitionWorkshop(client);
+    drawShipNameDialog(client);
+    drawSaleConfirmation(client);
+    if (client->shipPanelOpen && client->itemMenuState == 6) drawItemActionMenu(client);
+    drawEquipmentSlotChooser(client);
+    drawPilotGuide(client);
+    drawFieldGuide(client);
+    if (client->squadDialogOpen) drawSquadDialog(client);
+    drawFactionAttackDialog(client);
+    drawZoneTransition(client);
+    if (client->screenFadeLevel > 0.0f) {
+        trace(client, "fade");
+        const float w = static_cast<float>(client->clientWidth);
+        const float h = static_cast<float>(client->clientHeight);
+        drawFilledRect(
+            client, {0.0f, 0.0f}, w, h,
+            Color{0.0f, 0.0f, 0.0f, std::clamp(client->screenFadeLevel / 0.35f, 0.0f, 1.0f)});
+        const float length = static_cast<float>(client->screenFadeText.size());
+        drawPixelText(client, client->screenFadeText,
+                      {w / 2.0f - length * 2.6f * 6.0f / 2.0f, h / 2.0f - 12.0f}, 2.6f,
+                      Color{0.72f, 0.88f, 1.0f, 1.0f});
+    }
+    drawAcquiringZone(client);
+    drawDiagnosticsOverlay(client);
+    flushBoth(client);
+}
+
+// Copies what the back buffer holds now into the frozen frame; on any failure none is held
+// and the next frame is drawn in full.
+void captureFrozenFrame(GameClient* client) {
+    releaseFrozenFrame(client);
+    const int width = client->clientWidth;
+    const int height = client->clientHeight;
+    if (width <= 0 || height <= 0) return;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    if (!platform::readTargetPixels(client->device, 0, 0, width, height, pixels.data())) return;
+    const platform::TextureLevel level{width, height, pixels.data()};
+    client->frozenFrame = platform::createTexture(client->device, {&level, 1}, nullptr);
+}
+
+// The world pass draws spark flicker from the world generator; a second view of the same frame
+// must leave the simulation's sequence as it found it.
+struct WorldRandomKeeper {
+    explicit WorldRandomKeeper(GameClient* c) : client(c), saved(c->rng) {}
+    ~WorldRandomKeeper() { client->rng = saved; }
+    GameClient* client;
+    std::mt19937 saved;
+};
+
+void drawFrameBody(GameClient* client, bool present);
+
+}  // namespace
+
+WorldTint worldTint(float threat) {
+    if (!(std::fabs(threat) > 0.04f)) return {};
+    const float alpha = 2.0f * 0.15f * std::fabs(threat) + 0.09f;
+    if (threat > 0.32f) return {{0.5f, 0.015f, 0.13f, alpha}};
+    if (threat > 0.0f) return {{0.35f, 0.025f, 0.42f, alpha}};
+    return {{0.015f, 0.16f, 0.5f, alpha}};
+}
+
+void releaseFrozenFrame(GameClient* client) {
+    if (client->frozenFrame == nullptr) return;
+    platform::releaseTexture(client->frozenFrame);
+    client->frozenFrame = nullptr;
+}
+
 void drawFrame(GameClient* client, bool present) {
     if (client->device == nullptr) return;
-    if (!platform::bindWindowTarget(client->device, client->hwnd, nullptr, nullptr)) return;
-    platform::clearTarget(client->device, 0.0f, 0.0f, 0.0f, 1.0f);
-    if (present) presentFrame(client);
+    if (client->liveViewActive) {
+        const WorldRandomKeeper keeper(client);
+        drawFrameBody(client, present);
+        return;
+    }
+    drawFrameBody(client, present);
 }
+
+namespace {
+
+void drawFrameBody(GameClient* client, bool present) {
+    const bool live = client->liveViewActive != 0;
+
+    if (!live && fullScreenOverlayOpen(client)) {
+        trace(client, "fullScreenOverlay");
+        client->textOverlay.clear();
+        client->geometryBatch.clear();
+        if (!setUpFrame(client, 0.004f, 0.012f, 0.027f)) return;
+        drawBackground(client);
+        if (client->uplinkFailureScreen) {
+            drawUplinkFailureScreen(client);
+        } else {
+            drawZoneNavChart(client);
+            drawShieldClearanceNotice(client);
+        }
+        drawTopBanners(client);
+        flushAllLayers(client);
+        finish(client, present);
+        return;
+    }
+
+    const bool missionOver = isEscortMissionOver(client);
+    if (!missionOver) {
+        releaseFrozenFrame(client);
+    } else if (!live && restoreFrozenFrame(client)) {
+        trace(client, "frozenFrame");
+        client->textOverlay.clear();
+        client->geometryBatch.clear();
+        drawMissionResult(client);
+        drawShieldClearanceNotice(client);
+        drawTopBanners(client);
+        flushBoth(client);
+        finish(client, present);
+        return;
+    }
+
+    client->textOverlay.clear();
+    if (!setUpFrame(client, 0.008f, 0.012f, 0.028f)) return;
+    drawBackground(client);
+    client->geometryBatch.clear();
+    if (client->outOfWorld) {
+        trace(client, "outOfWorld");
+        drawOutOfWorldScreen(client, present);
+        return;
+    }
+    if (!live && client->inCasino) {
+        trace(client, "casino");
+        drawCasinoScreen(client, present, false);
+        return;
+    }
+
+    drawWorldTint(client);
+    drawWorldLayers(client);
+    if (client->spectatorView && !live) {
+        trace(client, "spectator");
+        flushAllLayers(client);
+        drawSpectatorOverlay(client);
+        drawTopBanners(client);
+        flushAllLayers(client);
+        finish(client, present);
+        return;
+    }
+    drawOverShips(client);
+
+    if (live) {
+        trace(client, "liveViewRing");
+        drawLiveViewRangeRing(client);
+        flushAllLayers(client);
+        return;
+    }
+    if (isControlLockCountdownActive(client)) {
+        trace(client, "trainingResult");
+        drawTrainingResult(client);
+        drawTopBanners(client);
+        flushAllLayers(client);
+        finish(client, present);
+        return;
+    }
+
+    drawFlightHud(client);
+    if (client->docked) drawDockedScreens(client);
+    drawPanels(client);
+
+    if (client->missionUpgradeOffer && client->escortInstance && !client->docked && !missionOver)
+        drawMissionUpgradePanel(client);
+    if (missionOver) {
+        trace(client, "captureFrozenFrame");
+        flushBoth(client);
+        captureFrozenFrame(client);
+        client->textOverlay.clear();
+        drawMissionResult(client);
+    }
+    drawShieldClearanceNotice(client);
+    drawTopBanners(client);
+    flushBoth(client);
+    finish(client, present);
+}
+
+}  // namespace
 
 void presentFrame(GameClient* client) {
     flushGeometryBatch(client);

@@ -6,9 +6,20 @@
 //
 // Drawing one whole frame of the main window.
 
+#include "render/kit/triangle_batch.h"
+
 namespace halcyra {
 
 struct GameClient;
+
+// The wash over the background that tells how hostile the zone is; no alpha when calm.
+struct WorldTint {
+    Color colour{0.0f, 0.0f, 0.0f, 0.0f};
+};
+WorldTint worldTint(float threat);
+
+// Lets go of the picture a finished escort mission froze, if one is held.
+void releaseFrozenFrame(GameClient* client);
 
 // Draws the frame in its fixed order of passes; with `present` it ends by showing it.
 void drawFrame(GameClient* client, bool present);

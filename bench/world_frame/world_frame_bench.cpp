@@ -1,0 +1,90 @@
+// Processor time of one busy in-flight frame of the main window at 1280 x 720: a generated zone
+// with its machine pilots, every effect list at its limit and 300 texts, drawn by the frame
+// composer on Mesa's software rasteriser through SDL's offscreen driver (unless SDL_VIDEODRIVER
+// says otherwise). Each iteration ends by reading one pixel back, so the GL work of the frame is
+// inside it.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "client/game_client.h"
+#include "platform/gpu/gpu_device.h"
+#include "platform/window/window.h"
+#include "render/frame_composer.h"
+#include "render/geometry_batch.h"
+#include "render/graphics_startup.h"
+#include "render/sprite_pipeline.h"
+#include "render/texture_catalog.h"
+#include "shell/main_window.h"
+#include "tests/world_frame/busy_world.h"
+
+namespace {
+
+using halcyra::GameClient;
+
+struct Scene {
+    halcyra::platform::Window* window = nullptr;
+    std::unique_ptr<GameClient> client = std::make_unique<GameClient>();
+    std::string error;
+
+    bool open() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (!halcyra::platform::initWindowing(&error)) return false;
+        halcyra::platform::WindowDesc desc;
+        desc.title = "world frame bench";
+        desc.clientWidth = 1280;
+        desc.clientHeight = 720;
+        window = halcyra::platform::createWindow(desc, &error);
+        if (window == nullptr) return false;
+        GameClient* c = client.get();
+        c->hwnd = window;
+        if (!halcyra::createGraphicsDevice(c) || !halcyra::buildGeometryPipeline(c) ||
+            !halcyra::buildSpritePipeline(c) || !halcyra::resizeMainTarget(c) ||
+            !c->textOverlay.attachToSwapChain(c->device, window) ||
+            !halcyra::loadTextureCatalog(c, HALCYRA_ASSETS_DIR)) {
+            error = c->startupError.empty() ? "graphics start-up failed" : c->startupError;
+            return false;
+        }
+        c->geometryBatch.reserve(halcyra::kGeometryBatchCapacity);
+        if (!halcyra::testing::buildBusyWorld(c, true)) {
+            error = c->startupError;
+            return false;
+        }
+        return true;
+    }
+
+    ~Scene() {
+        GameClient* c = client.get();
+        halcyra::releaseFrozenFrame(c);
+        c->textOverlay.releaseTarget();
+        halcyra::releaseGraphicsObjects(c);
+        halcyra::platform::destroyGpuDevice(c->device);
+        c->device = nullptr;
+        client.reset();
+        halcyra::platform::shutdownWindowing();
+    }
+};
+
+void BM_BusyWorldFrame(benchmark::State& state) {
+    Scene scene;
+    if (!scene.open()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    GameClient* c = scene.client.get();
+    uint8_t rgba[4];
+    for (auto _ : state) {
+        c->clientClock += 1.0f / 60.0f;
+        halcyra::drawFrame(c, false);
+        halcyra::testing::queueBusyTexts(c, 300);
+        halcyra::flushAllLayers(c);
+        halcyra::platform::readTargetPixels(c->device, 0, 0, 1, 1, rgba);
+        benchmark::DoNotOptimize(rgba);
+    }
+}
+BENCHMARK(BM_BusyWorldFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

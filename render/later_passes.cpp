@@ -1,0 +1,119 @@
+#include "render/later_passes.h"
+
+#include "client/game_client.h"
+#include "render/frame_composer.h"
+#include "render/ui_layout.h"
+
+namespace halcyra {
+
+void drawUplinkFailureScreen(GameClient*) {}
+void drawZoneNavChart(GameClient*) {}
+void drawShieldClearanceNotice(GameClient*) {}
+void drawTopBanners(GameClient*) {}
+void drawMissionResult(GameClient*) {}
+void drawZoneEdges(GameClient*) {}
+void drawEscortRouteMarkers(GameClient*) {}
+void drawSpaceDust(GameClient*) {}
+void drawPilotMarkers(GameClient*) {}
+void drawShipNotices(GameClient*) {}
+void drawBlastRings(GameClient*) {}
+void drawPulseWaves(GameClient*) {}
+void drawSpectatorOverlay(GameClient*) {}
+void drawLockBrackets(GameClient*) {}
+void drawIntegrityBar(GameClient*) {}
+void drawLiveViewRangeRing(GameClient*) {}
+void drawTrainingResult(GameClient*) {}
+void drawSpeedReadout(GameClient*) {}
+void drawPresenceLine(GameClient*) {}
+void drawSystemFeed(GameClient*) {}
+void drawZoneStatusLine(GameClient*) {}
+void drawBurstBalance(GameClient*) {}
+void drawModuleBar(GameClient*) {}
+void drawNearbyTargetList(GameClient*) {}
+void drawCommsPanel(GameClient*) {}
+void drawNavPanel(GameClient*) {}
+void drawPingLoss(GameClient*) {}
+void drawSetHeadingButton(GameClient*) {}
+void drawAstronav(GameClient*) {}
+void drawContainerHoverCard(GameClient*) {}
+void drawTargetFilterMenu(GameClient*) {}
+void drawMiningPanel(GameClient*) {}
+void drawTargetMenu(GameClient*) {}
+void drawContainerWindow(GameClient*) {}
+void drawPilotGuide(GameClient*) {}
+void drawFactionAttackDialog(GameClient*) {}
+void drawZoneTransition(GameClient*) {}
+void drawAcquiringZone(GameClient*) {}
+void drawDiagnosticsOverlay(GameClient*) {}
+void resetPanelSelections(GameClient*) {}
+void drawMissionUpgradePanel(GameClient*) {}
+void drawTradingOutpost(GameClient*) {}
+void drawDockedLocationScreen(GameClient*) {}
+void drawHangarScreen(GameClient*) {}
+void drawDockedCommandBar(GameClient*) {}
+void drawCheckpointBanner(GameClient*) {}
+void drawItemActionMenu(GameClient*) {}
+void drawPageChrome(GameClient*) {}
+void drawShipSystemsScreen(GameClient*) {}
+void drawPilotKnowledgeScreen(GameClient*) {}
+void drawAmmunitionWorkshop(GameClient*) {}
+void drawShipNameDialog(GameClient*) {}
+void drawSaleConfirmation(GameClient*) {}
+void drawEquipmentSlotChooser(GameClient*) {}
+void drawFieldGuide(GameClient*) {}
+void drawSquadDialog(GameClient*) {}
+void drawDisplayMenu(GameClient*) {}
+void refreshZoneLayoutCache(GameClient*) {}
+
+// The whole-frame screens present by themselves; until they draw, they still show the frame so
+// the window keeps its pace.
+void drawOutOfWorldScreen(GameClient* client, bool present) {
+    if (present) presentFrame(client);
+}
+void drawCasinoScreen(GameClient* client, bool present, bool) {
+    if (present) presentFrame(client);
+}
+bool restoreFrozenFrame(GameClient*) {
+    return false;
+}
+void refreshZoneBackdrop(GameClient*, WorldPoint, float, float) {}
+void drawZoneFeatureRings(GameClient*, const void*) {}
+void drawOrientationCountdown(GameClient*, WorldPoint, int32_t, int32_t, float) {}
+void drawConvoyHud(GameClient*, bool) {}
+bool isScreenTabAllowed(const GameClient*, int32_t) {
+    return true;
+}
+void drawShipLabel(GameClient*, const ZonePilot&) {}
+bool isDockedAtZoneStructure(const GameClient*) {
+    return false;
+}
+bool dockButtonAvailable(const GameClient*) {
+    return false;
+}
+UiRect dockButtonRect(const GameClient*) {
+    return UiRect{};
+}
+bool isOnlinePlayActive(const GameClient*) {
+    return false;
+}
+void drawShipDetailsPage(GameClient*, std::string_view, bool) {}
+void drawPilotVault(GameClient*, const PanelLayout&, int32_t, int32_t) {}
+std::string_view activeShipDisplayName(const GameClient*) {
+    return {};
+}
+void drawModeSelect(GameClient*, const void*) {}
+std::string drawRiftTravelOptions(uint8_t, uint8_t, uint8_t) {
+    return {};
+}
+void drawAreaCaption(GameClient*, Vec2) {}
+void drawDirectionPointer(GameClient*, Vec2) {}
+void drawDegreeMark(GameClient*, const UiRect&) {}
+bool isInsideTrainingArena(const GameClient*, WorldPoint) {
+    return false;
+}
+bool isControlLockCountdownActive(const GameClient* client) {
+    return client->controlLockCountdown > 0.0f && !client->outOfWorld &&
+           !client->serverDisconnectScreen;
+}
+
+}  // namespace halcyra

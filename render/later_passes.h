@@ -1,0 +1,106 @@
+#pragma once
+// Passes of the frame that belong to the flight HUD, the docked screens, the front end and the
+// casino, called by the composer in their fixed places. Until each screen lands it draws nothing
+// here and its tests answer with the neutral value.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "net/zone_snapshot.h"
+#include "render/kit/triangle_batch.h"
+#include "render/kit/ui_rect.h"
+#include "sim/zone_bounds.h"
+
+namespace halcyra {
+
+struct GameClient;
+struct PanelLayout;
+
+void drawUplinkFailureScreen(GameClient* client);
+void drawZoneNavChart(GameClient* client);
+void drawShieldClearanceNotice(GameClient* client);
+void drawTopBanners(GameClient* client);
+void drawMissionResult(GameClient* client);
+void drawZoneEdges(GameClient* client);
+void drawEscortRouteMarkers(GameClient* client);
+void drawSpaceDust(GameClient* client);
+void drawPilotMarkers(GameClient* client);
+void drawShipNotices(GameClient* client);
+void drawBlastRings(GameClient* client);
+void drawPulseWaves(GameClient* client);
+void drawSpectatorOverlay(GameClient* client);
+void drawLockBrackets(GameClient* client);
+void drawIntegrityBar(GameClient* client);
+void drawLiveViewRangeRing(GameClient* client);
+void drawTrainingResult(GameClient* client);
+void drawSpeedReadout(GameClient* client);
+void drawPresenceLine(GameClient* client);
+void drawSystemFeed(GameClient* client);
+void drawZoneStatusLine(GameClient* client);
+void drawBurstBalance(GameClient* client);
+void drawModuleBar(GameClient* client);
+void drawNearbyTargetList(GameClient* client);
+void drawCommsPanel(GameClient* client);
+void drawNavPanel(GameClient* client);
+void drawPingLoss(GameClient* client);
+void drawSetHeadingButton(GameClient* client);
+void drawAstronav(GameClient* client);
+void drawContainerHoverCard(GameClient* client);
+void drawTargetFilterMenu(GameClient* client);
+void drawMiningPanel(GameClient* client);
+void drawTargetMenu(GameClient* client);
+void drawContainerWindow(GameClient* client);
+void drawPilotGuide(GameClient* client);
+void drawFactionAttackDialog(GameClient* client);
+void drawZoneTransition(GameClient* client);
+void drawAcquiringZone(GameClient* client);
+void drawDiagnosticsOverlay(GameClient* client);
+void resetPanelSelections(GameClient* client);
+void drawMissionUpgradePanel(GameClient* client);
+void drawTradingOutpost(GameClient* client);
+void drawDockedLocationScreen(GameClient* client);
+void drawHangarScreen(GameClient* client);
+void drawDockedCommandBar(GameClient* client);
+void drawCheckpointBanner(GameClient* client);
+void drawItemActionMenu(GameClient* client);
+void drawPageChrome(GameClient* client);
+void drawShipSystemsScreen(GameClient* client);
+void drawPilotKnowledgeScreen(GameClient* client);
+void drawAmmunitionWorkshop(GameClient* client);
+void drawShipNameDialog(GameClient* client);
+void drawSaleConfirmation(GameClient* client);
+void drawEquipmentSlotChooser(GameClient* client);
+void drawFieldGuide(GameClient* client);
+void drawSquadDialog(GameClient* client);
+void drawDisplayMenu(GameClient* client);
+void refreshZoneLayoutCache(GameClient* client);
+
+// Whether the control-lock countdown holds the frame: it runs, and neither the front end nor the
+// disconnect screen is up.
+bool isControlLockCountdownActive(const GameClient* client);
+void drawShipLabel(GameClient* client, const ZonePilot& pilot);
+void drawOutOfWorldScreen(GameClient* client, bool present);
+void drawCasinoScreen(GameClient* client, bool present, bool companion);
+bool restoreFrozenFrame(GameClient* client);
+void refreshZoneBackdrop(GameClient* client, WorldPoint viewCentre, float halfWidth,
+                         float halfHeight);
+void drawZoneFeatureRings(GameClient* client, const void* feature);
+void drawOrientationCountdown(GameClient* client, WorldPoint position, int32_t designIndex,
+                              int32_t modularHullIndex, float countdown);
+void drawConvoyHud(GameClient* client, bool companion);
+bool isScreenTabAllowed(const GameClient* client, int32_t tab);
+bool isDockedAtZoneStructure(const GameClient* client);
+bool dockButtonAvailable(const GameClient* client);
+UiRect dockButtonRect(const GameClient* client);
+bool isOnlinePlayActive(const GameClient* client);
+void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);
+void drawPilotVault(GameClient* client, const PanelLayout& layout, int32_t a, int32_t b);
+std::string_view activeShipDisplayName(const GameClient* client);
+void drawModeSelect(GameClient* client, const void* modeState);
+std::string drawRiftTravelOptions(uint8_t riftDepth, uint8_t gateFlags, uint8_t layerIndex);
+void drawAreaCaption(GameClient* client, Vec2 point);
+void drawDirectionPointer(GameClient* client, Vec2 direction);
+void drawDegreeMark(GameClient* client, const UiRect& box);
+bool isInsideTrainingArena(const GameClient* client, WorldPoint point);
+
+}  // namespace halcyra

@@ -1,0 +1,479 @@
+#include "render/sensor_scope.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "client/game_client.h"
+#include "hud/contact_list.h"
+#include "hud/flight_readouts.h"
+#include "render/camera.h"
+#include "render/geometry_batch.h"
+#include "render/later_passes.h"
+#include "render/pending_world_deps.h"
+#include "render/text_helpers.h"
+#include "render/ui_layout.h"
+#include "render/world_drawing.h"
+#include "render/world_markers.h"
+#include "rules/byte_codec.h"
+#include "sim/target_locking.h"
+#include "sim/zone_labels.h"
+
+namespace halcyra {
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
+
+constexpr Color kRim{0.25f, 0.32f, 0.39f, 0.85f};
+constexpr Color kLine{0.4f, 0.51f, 0.61f, 0.82f};
+constexpr Color kBright{0.57f, 0.66f, 0.73f, 0.84f};
+constexpr Color kGrid{0.22f, 0.29f, 0.35f, 0.65f};
+constexpr Color kTrail{0.17f, 0.23f, 0.28f, 0.55f};
+constexpr Color kSand{0.8275f, 0.8f, 0.7294f, 1.0f};
+constexpr Color kPink{1.0f, 0.38f, 0.75f, 1.0f};
+constexpr Color kRed{1.0f, 0.18f, 0.1f, 1.0f};
+
+// The end of an escort convoy's route.
+constexpr WorldPoint kEscortRouteEnd{20520.0f, 0.0f};
+// Salvage containers among the pickups.
+constexpr int32_t kContainerPickup = 12;
+
+void circle(GameClient* client, Vec2 p, float radius, float stroke, const Color& colour) {
+    client->textOverlay.addCircle(p.x, p.y, radius, stroke, colour);
+}
+void line(GameClient* client, Vec2 a, Vec2 b, float width, const Color& colour) {
+    client->textOverlay.addLine(a.x, a.y, b.x, b.y, width, colour);
+}
+void box(GameClient* client, Vec2 corner, float w, float h, const Color& colour) {
+    const Vec2 points[4] = {
+        corner, {corner.x + w, corner.y}, {corner.x + w, corner.y + h}, {corner.x, corner.y + h}};
+    client->textOverlay.addPolygon(points, 4, 0.0f, colour);
+}
+void triangle(GameClient* client, Vec2 a, Vec2 b, Vec2 c, const Color& colour) {
+    const Vec2 points[3] = {a, b, c};
+    client->textOverlay.addPolygon(points, 3, 0.0f, colour);
+}
+
+bool withinLimit(const ScopeGeometry& scope, Vec2 p, float limit) {
+    const float dx = p.x - scope.centre.x;
+    const float dy = p.y - scope.centre.y;
+    return dx * dx + dy * dy <= limit * limit;
+}
+
+const ZoneLayout* currentLayout(const GameClient* client) {
+    const ZoneLayout* layout = client->network.zoneLayout();
+    if (layout == nullptr || layout->instanceId != client->zoneInstanceId) return nullptr;
+    return layout;
+}
+
+void drawContacts(GameClient* client, const ScopeGeometry& scope) {
+    if (client->onlineMode && !client->inAlienWreckageField) {
+        for (const SensorContact& contact : currentContacts(client)) {
+            const WorldPoint at{contact.x, contact.y};
+            if (contact.kind != kContactPilot) {
+                drawScopeContact(client, scope, at, contact.hostility == 2 ? kScopeChasing : 0,
+                                 contact.id);
+                continue;
+            }
+            if (!insideScope(scope, at)) continue;
+            const Color colour = contact.hostility == 2 ? kRed : Color{0.2f, 1.0f, 1.0f, 1.0f};
+            const Vec2 p = scopePoint(scope, at);
+            circle(client, p, 5.0f, 1.5f, colour);
+            circle(client, p, 2.2f, 0.0f, colour);
+        }
+    } else {
+        for (size_t slot = 1; slot < client->entities.size(); ++slot) {
+            const ZoneEntity& e = client->entities[slot];
+            if (!e.alive) continue;
+            uint8_t flags = 0;
+            if (e.engaged) flags |= kScopeChasing;
+            if (e.elite) flags |= kScopeElite;
+            if (e.specialistIndex >= 0) flags |= kScopeSpecialist;
+            drawScopeContact(client, scope, {e.x, e.y}, flags, 0);
+        }
+    }
+    if (client->escortInstance) {
+        const EscortMissionStatusImage* mission = client->network.escortMission();
+        if (mission != nullptr) {
+            const WorldPoint freighter = cameraFocusPoint(client, mission);
+            if (insideScope(scope, freighter)) {
+                const Vec2 p = scopePoint(scope, freighter);
+                box(client, {p.x - 4.0f, p.y - 3.0f}, 8.0f, 6.0f, Color{1.0f, 0.7f, 0.14f, 1.0f});
+                circle(client, p, 6.0f, 1.5f, Color{1.0f, 0.88f, 0.3f, 1.0f});
+            }
+        }
+    }
+}
+
+// A marker point turns red when a hostile pilot lies within 150 units of it.
+bool hostilePilotNear(const GameClient* client, WorldPoint point) {
+    for (const SensorContact& contact : currentContacts(client)) {
+        if (contact.kind != kContactPilot || contact.hostility != 2) continue;
+        const WorldPoint d = wrappedDelta(point, WorldPoint{contact.x, contact.y});
+        if (d.x * d.x + d.y * d.y <= 150.0f * 150.0f) return true;
+    }
+    return false;
+}
+
+void drawRasterFields(GameClient* client, const ScopeGeometry& scope) {
+    constexpr Color kCell{0.45f, 0.48f, 0.52f, 0.2f};
+    for (const TerrainTile& tile : client->terrainTiles) {
+        const float side = std::max(tile.cellSize * scope.scale, 1.0f);
+        for (int32_t k = 0; k < tile.rows; ++k) {
+            for (int32_t l = 0; l < tile.columns; ++l) {
+                const size_t index = static_cast<size_t>(k) * tile.columns + l;
+                if (index >= tile.cells.size() || tile.cells[index] == 0) continue;
+                const WorldPoint at{tile.originX + (l + 0.5f) * tile.cellSize,
+                                    tile.originY + (k + 0.5f) * tile.cellSize};
+                drawScopeCell(client, scope, scopePoint(scope, at), side, side, kCell);
+            }
+        }
+    }
+}
+
+// The jurisdiction status fields the alert line reads.
+struct JurisdictionView {
+    uint32_t zoneInstance = 0;
+    float seconds = 0.0f;
+    float fraction = 0.0f;
+    bool active = false;
+};
+
+JurisdictionView readJurisdiction(const JurisdictionStatusImage& status) {
+    JurisdictionView view;
+    ByteReader in(std::span<const uint8_t>(status).subspan(12));
+    view.zoneInstance = in.u32();
+    in.u32();  // layer code
+    view.seconds = in.f32();
+    ByteReader tail(std::span<const uint8_t>(status).subspan(36));
+    view.fraction = tail.f32();
+    view.active = tail.u8() != 0;
+    return view;
+}
+
+void drawFactionAlert(GameClient* client) {
+    if (!client->onlineMode) return;
+    const JurisdictionStatusImage* status = client->network.jurisdictionStatus();
+    if (status == nullptr) return;
+    const JurisdictionView view = readJurisdiction(*status);
+    const float w = static_cast<float>(client->clientWidth);
+    const float h = static_cast<float>(client->clientHeight);
+    const float u = std::max(1.0f, std::min(w * 9.0f / 16.0f, h));
+    const UiRect box{w - 1.435f * u, 0.076608f * u, 1.11f * u, 0.037296f * u};
+    char text[64];
+    if (view.active && view.zoneInstance == client->zoneInstanceId) {
+        formatFactionAlert(view.seconds, text, sizeof(text));
+        drawTextInRect(client, text, box, {0, 0, 1, 1}, TextStyle::Semibold14,
+                       Color{1.0f, 0.32f, 0.22f, 1.0f}, TextAlign::Centre, false);
+    } else if (view.fraction > 0.0f) {
+        std::snprintf(text, sizeof(text), "CEASE FIRE \xC2\xB7 NEUTRAL FACTION  %d%%",
+                      static_cast<int>(view.fraction * 100.0f));
+        drawTextInRect(client, text, box, {0, 0, 1, 1}, TextStyle::Regular14,
+                       Color{1.0f, 0.72f, 0.2f, 1.0f}, TextAlign::Centre, false);
+    }
+}
+
+void drawRimMarks(GameClient* client, const ScopeGeometry& scope, float heading) {
+    const float t = client->clientClock;
+    for (int k = 0; k < 96; ++k) {
+        const float a = kTwoPi * k / 96.0f;
+        const float z = std::clamp(1.0f - std::fabs(wrapAngle(a - heading)) / 0.2f, 0.0f, 1.0f);
+        const float g = 0.78f + 0.22f * std::sin(3.0f * t + 0.22f * k);
+        const Vec2 p{scope.centre.x + (scope.radius + 3.0f) * std::cos(a),
+                     scope.centre.y + (scope.radius + 3.0f) * std::sin(a)};
+        const bool major = k % 8 == 0;
+        circle(
+            client, p, 0.55f * z + (major ? 3.6f : 2.6f), 0.0f,
+            Color{(0.4f + 0.03f * z) * g, (0.51f + 0.11f * z) * g, (0.61f - 0.04f * z) * g, 0.82f});
+        if (major) {
+            circle(client, p, 1.5f, 0.0f, z == 0.0f ? kBright : Color{0.43f, 0.62f, 0.57f, 0.85f});
+        }
+    }
+}
+
+}  // namespace
+
+void formatFactionAlert(float seconds, char* out, size_t size) {
+    const int total = static_cast<int>(std::ceil(std::max(seconds, 0.0f)));
+    std::snprintf(out, size, "FACTION ALERT  %d:%s%d", total / 60, total % 60 < 10 ? "0" : "",
+                  total % 60);
+}
+
+ScopeGeometry scopeGeometry(const GameClient* client) {
+    ScopeGeometry scope;
+    scope.rect = hudPanelRect(client, 5);
+    scope.centre = rectPointAt(scope.rect, 0.5f, 0.5f);
+    scope.radius = 0.435f * scope.rect.width;
+    scope.focus = cameraCentre(client);
+    if (client->escortInstance) {
+        const EscortMissionStatusImage* mission = client->network.escortMission();
+        if (!client->entities[0].alive && mission != nullptr)
+            scope.focus = cameraFocusPoint(client, mission);
+        const float s = std::max(pixelsPerWorldUnit(client), 0.01f);
+        scope.range = paddedRadius(zoneBounds.halfExtentY, client->clientWidth * 0.5f / s,
+                                   client->clientHeight * 0.5f / s);
+    } else {
+        scope.range = activeShipDetectionRange(client);
+    }
+    scope.scale = scope.range > 0.0f ? (scope.radius - 7.0f) / scope.range : 0.0f;
+    return scope;
+}
+
+Vec2 scopeOffset(const ScopeGeometry& scope, WorldPoint point) {
+    const WorldPoint d = wrappedDelta(scope.focus, point);
+    return {scope.scale * d.x, scope.scale * d.y};
+}
+
+Vec2 scopePoint(const ScopeGeometry& scope, WorldPoint point) {
+    const Vec2 o = scopeOffset(scope, point);
+    return {scope.centre.x + o.x, scope.centre.y + o.y};
+}
+
+bool insideScope(const ScopeGeometry& scope, WorldPoint point) {
+    // A ship without a sensor range sees nothing, rather than everything piled on its centre.
+    if (!(scope.scale > 0.0f)) return false;
+    const Vec2 o = scopeOffset(scope, point);
+    const float limit = scope.radius - 6.0f;
+    return o.x * o.x + o.y * o.y <= limit * limit;
+}
+
+void drawScopeContact(GameClient* client, const ScopeGeometry& scope, WorldPoint point,
+                      uint8_t flags, uint32_t contactId) {
+    if (!insideScope(scope, point)) return;
+    Color colour = (flags & kScopeChasing) ? kPink : kSand;
+    if (contactId != 0) {
+        for (const SensorContact& contact : currentContacts(client)) {
+            if (contact.id != contactId) continue;
+            colour = dispositionColour(ContactStanding{contact.kind, contact.hostility,
+                                                       contact.hostilityB, contact.disposition});
+            break;
+        }
+    }
+    const Vec2 p = scopePoint(scope, point);
+    if (flags & 0x40) {
+        circle(client, p, 9.0f, 3.0f, Color{1.0f, 0.08f, 0.65f, 1.0f});
+        circle(client, p, 4.0f, 0.0f, colour);
+    } else if (flags & 0x80) {
+        box(client, {p.x - 4.0f, p.y - 4.0f}, 8.0f, 8.0f, colour);
+        line(client, {p.x - 7.0f, p.y}, {p.x + 7.0f, p.y}, 2.0f, colour);
+        line(client, {p.x, p.y - 7.0f}, {p.x, p.y + 7.0f}, 2.0f, colour);
+    } else if (flags & kScopeElite) {
+        box(client, {p.x - 5.0f, p.y - 5.0f}, 10.0f, 10.0f, colour);
+        box(client, {p.x - 2.0f, p.y - 2.0f}, 4.0f, 4.0f, Color{0.004f, 0.012f, 0.027f, 1.0f});
+    } else if (flags & kScopeSpecialist) {
+        box(client, {p.x - 4.0f, p.y - 4.0f}, 8.0f, 8.0f, colour);
+        line(client, {p.x - 6.0f, p.y}, {p.x + 6.0f, p.y}, 1.0f, Color{0.73f, 0.43f, 0.96f, 1.0f});
+    } else {
+        circle(client, p, 4.0f, 0.0f,
+               Color{colour.r * 0.48f, colour.g * 0.48f, colour.b * 0.48f, 1.0f});
+        circle(client, p, 2.2f, 0.0f, colour);
+    }
+    if (flags & 0x20) circle(client, p, 9.0f, 1.5f, colour);
+}
+
+void clipScopeCell(Vec2 centre, float limit, Vec2 point, float width, float height,
+                   std::vector<Vec2>* out) {
+    // Two buffers ping-pong through the 48 half-planes; a square cut by a convex polygon keeps
+    // at most 4 + 48 corners.
+    std::array<Vec2, 64> a{};
+    std::array<Vec2, 64> b{};
+    size_t count = 4;
+    const float hw = width * 0.5f;
+    const float hh = height * 0.5f;
+    a[0] = {point.x - hw, point.y - hh};
+    a[1] = {point.x + hw, point.y - hh};
+    a[2] = {point.x + hw, point.y + hh};
+    a[3] = {point.x - hw, point.y + hh};
+    const float reach = limit * std::cos(kPi / 48.0f);
+    Vec2* from = a.data();
+    Vec2* to = b.data();
+    for (int v = 0; v < 48 && count > 0; ++v) {
+        const float angle = (v + 0.5f) * kTwoPi / 48.0f;
+        const Vec2 n{std::cos(angle), std::sin(angle)};
+        auto side = [&](Vec2 q) { return (q.x - centre.x) * n.x + (q.y - centre.y) * n.y - reach; };
+        size_t kept = 0;
+        for (size_t i = 0; i < count && kept + 2 <= a.size(); ++i) {
+            const Vec2 p = from[i];
+            const Vec2 q = from[(i + 1) % count];
+            const float sp = side(p);
+            const float sq = side(q);
+            if (sp <= 0.0f) to[kept++] = p;
+            if ((sp <= 0.0f) != (sq <= 0.0f)) {
+                const float f = sp / (sp - sq);
+                to[kept++] = {p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f};
+            }
+        }
+        count = kept;
+        std::swap(from, to);
+    }
+    out->assign(from, from + count);
+}
+
+void drawScopeCell(GameClient* client, const ScopeGeometry& scope, Vec2 point, float width,
+                   float height, const Color& colour) {
+    const float limit = scope.radius - 6.0f;
+    const float hw = width * 0.5f;
+    const float hh = height * 0.5f;
+    const Vec2 corners[4] = {{point.x - hw, point.y - hh},
+                             {point.x + hw, point.y - hh},
+                             {point.x + hw, point.y + hh},
+                             {point.x - hw, point.y + hh}};
+    if (std::all_of(std::begin(corners), std::end(corners),
+                    [&](Vec2 q) { return withinLimit(scope, q, limit); })) {
+        client->textOverlay.addPolygon(corners, 4, 0.0f, colour);
+        return;
+    }
+    if (!withinLimit(scope, point, limit + std::sqrt(hw * hw + hh * hh))) return;
+    static thread_local std::vector<Vec2> clipped;
+    clipScopeCell(scope.centre, limit, point, width, height, &clipped);
+    for (size_t i = 2; i < clipped.size(); ++i)
+        triangle(client, clipped[0], clipped[i - 1], clipped[i], colour);
+}
+
+void drawScopeSites(GameClient* client, const ScopeGeometry& scope, bool outlinePass) {
+    if (client->escortInstance || client->inAlienWreckageField) return;
+    const ZoneLayout* layout = currentLayout(client);
+    if (layout == nullptr) return;
+    for (const ZoneSite& site : layout->sites) {
+        if (site.kind != 0) continue;
+        const Vec2 p = scopePoint(scope, {site.x, site.y});
+        const float r = scope.scale * site.radius;
+        if (!withinLimit(scope, p, scope.radius - 6.0f + r)) continue;
+        if (outlinePass)
+            circle(client, p, r, 1.5f, Color{0.25f, 0.82f, 0.38f, 1.0f});
+        else
+            circle(client, p, r, 0.0f, Color{0.025f, 0.13f, 0.055f, 1.0f});
+    }
+}
+
+void drawSensorScope(GameClient* client) {
+    const ScopeGeometry scope = scopeGeometry(client);
+    const Vec2 c = scope.centre;
+    const float R = scope.radius;
+    TextOverlay& o = client->textOverlay;
+
+    flushAllLayers(client);
+    circle(client, c, R, 0.0f, Color{1.0f, 1.0f, 1.0f, 0.05f});
+    circle(client, c, R + 5.0f, 5.0f, kRim);
+    circle(client, c, R + 2.0f, 2.5f, kLine);
+    circle(client, c, R, 1.5f, kBright);
+    circle(client, c, 0.67f * R, 1.0f, kGrid);
+    circle(client, c, 0.34f * R, 1.0f, kGrid);
+    line(client, {c.x - (R - 5.0f), c.y}, {c.x + (R - 5.0f), c.y}, 1.0f, kGrid);
+    line(client, {c.x, c.y - (R - 5.0f)}, {c.x, c.y + (R - 5.0f)}, 1.0f, kGrid);
+    for (int i = 0; i < 24; ++i) {
+        const float a = kTwoPi * i / 24.0f;
+        const bool major = i % 6 == 0;
+        const float inner = major ? R - 11.0f : R - 6.0f;
+        const Vec2 u{std::cos(a), std::sin(a)};
+        line(client, {c.x + inner * u.x, c.y + inner * u.y}, {c.x + R * u.x, c.y + R * u.y},
+             major ? 2.5f : 1.5f, major ? kBright : kLine);
+    }
+    const float sweep = 0.72f * client->clientClock;
+    line(client, c, {c.x + (R - 8.0f) * std::cos(sweep), c.y + (R - 8.0f) * std::sin(sweep)}, 2.0f,
+         kLine);
+    for (int j = 1; j <= 3; ++j) {
+        const float a = sweep - 0.075f * j;
+        line(client, c, {c.x + (R - 10.0f) * std::cos(a), c.y + (R - 10.0f) * std::sin(a)}, 1.0f,
+             kTrail);
+    }
+    const float heading = displayHeading(client);
+    const Vec2 d =
+        normalizedProduct({std::cos(heading), std::sin(heading)}, {scope.scale, scope.scale});
+    for (float r = 10.0f; r <= R - 6.0f; r += 6.5f) {
+        circle(client, {c.x + r * d.x, c.y + r * d.y}, 1.35f, 0.0f,
+               Color{0.4f, 0.51f, 0.61f, 0.28f + 0.12f * r / R});
+    }
+
+    drawFactionAlert(client);
+
+    o.pushCircleClip(c.x, c.y, R - 6.0f);
+    drawScopeSites(client, scope, false);
+    refreshZoneLayoutCache(client);
+    drawRasterFields(client, scope);
+    drawContacts(client, scope);
+    for (const WorldPoint& marker : client->zoneMarkerPoints) {
+        if (!insideScope(scope, marker)) continue;
+        const Color colour = hostilePilotNear(client, marker) ? kRed : kSand;
+        const Vec2 p = scopePoint(scope, marker);
+        box(client, {p.x - 5.0f, p.y - 5.0f}, 10.0f, 10.0f, colour);
+        circle(client, p, 7.0f, 1.5f, colour);
+    }
+    if (const ZoneLayout* layout = currentLayout(client)) {
+        for (const ZoneSite& site : layout->sites) {
+            if (site.kind != 8 && site.kind != 14 && site.kind != 15 && site.kind != 18) continue;
+            if (insideScope(scope, {site.x, site.y}))
+                drawScopeMarker(client, scopePoint(scope, {site.x, site.y}));
+        }
+    }
+    for (const LocalPickup& pickup : client->localPickups) {
+        if (!pickup.active || pickup.kind != kContainerPickup) continue;
+        if (insideScope(scope, {pickup.x, pickup.y}))
+            circle(client, scopePoint(scope, {pickup.x, pickup.y}), 0.018f * R, 0.0f,
+                   Color{1.0f, 0.62f, 0.18f, 1.0f});
+    }
+    if (const SensorContact* target = findContact(client, client->selectedTarget)) {
+        const WorldPoint at{target->x, target->y};
+        if (isLockedContact(client, client->selectedTarget) && insideScope(scope, at)) {
+            const Vec2 p = scopePoint(scope, at);
+            const Color cyan{0.45f, 0.94f, 1.0f, 1.0f};
+            line(client, {p.x - 7.0f, p.y - 7.0f}, {p.x + 7.0f, p.y - 7.0f}, 1.6f, cyan);
+            line(client, {p.x + 7.0f, p.y - 7.0f}, {p.x + 7.0f, p.y + 7.0f}, 1.6f, cyan);
+            line(client, {p.x + 7.0f, p.y + 7.0f}, {p.x - 7.0f, p.y + 7.0f}, 1.6f, cyan);
+            line(client, {p.x - 7.0f, p.y + 7.0f}, {p.x - 7.0f, p.y - 7.0f}, 1.6f, cyan);
+        }
+    }
+    o.popClip();
+
+    if (client->escortInstance) {
+        const Vec2 off = scopeOffset(scope, kEscortRouteEnd);
+        if (off.x * off.x + off.y * off.y > 0.01f) {
+            const Vec2 u = normalize2(off);
+            const Vec2 n{-u.y, u.x};
+            const Vec2 tip{c.x + (R + 1.0f) * u.x, c.y + (R + 1.0f) * u.y};
+            const Vec2 base{tip.x - 17.0f * u.x, tip.y - 17.0f * u.y};
+            const Color green{0.18f, 1.0f, 0.4f, 1.0f};
+            line(client, base, tip, 4.0f, green);
+            triangle(client, tip, {base.x + 8.0f * n.x, base.y + 8.0f * n.y},
+                     {base.x - 8.0f * n.x, base.y - 8.0f * n.y}, green);
+            drawWorldCaption(client, "END",
+                             {tip.x - 31.0f * u.x - 9.0f * n.x, tip.y - 31.0f * u.y - 9.0f * n.y},
+                             Color{0.42f, 1.0f, 0.6f, 1.0f});
+        }
+    }
+
+    o.pushCircleClip(c.x, c.y, R - 6.0f);
+    for (const ZoneGate& gate : client->gates) {
+        const RiftGateRecord record = riftGateRecord(gate);
+        if (insideScope(scope, record.position))
+            drawScopeGateIcon(client, scopePoint(scope, record.position), record.flags);
+    }
+    if (client->unknownPortalFlag && insideScope(scope, client->unknownPortalPoint)) {
+        const Vec2 p = scopePoint(scope, client->unknownPortalPoint);
+        const Vec2 diamond[4] = {
+            {p.x, p.y - 7.0f}, {p.x + 7.0f, p.y}, {p.x, p.y + 7.0f}, {p.x - 7.0f, p.y}};
+        o.addPolygon(diamond, 4, 2.0f, Color{0.12f, 0.72f, 1.0f, 1.0f});
+        circle(client, p, 2.2f, 0.0f, Color{0.82f, 1.0f, 1.0f, 1.0f});
+    }
+    circle(client, c, 7.0f, 0.0f, kRim);
+    circle(client, c, 8.0f, 2.5f, kLine);
+    circle(client, c, 3.0f, 0.0f, kBright);
+    drawScopeSites(client, scope, true);
+    o.popClip();
+
+    const UiRect& rect = scope.rect;
+    drawDegreeMark(client, UiRect{rect.x + 0.46f * rect.width, rect.y - 0.017f * rect.height,
+                                  0.08f * rect.width, 0.055f * rect.height});
+    drawRimMarks(client, scope, std::atan2(d.y, d.x));
+    if (!client->escortInstance && !client->inAlienWreckageField) {
+        if (insideScope(scope, client->nexusDockPoint))
+            drawScopeMarker(client, scopePoint(scope, client->nexusDockPoint));
+        if (client->tradingOutpostPresent && insideScope(scope, client->tradingOutpostPoint))
+            drawScopeMarker(client, scopePoint(scope, client->tradingOutpostPoint));
+    }
+}
+
+}  // namespace halcyra

@@ -1,0 +1,120 @@
+// Where the sensor scope puts the world: its range and scale, the edge of what it shows, the wrap
+// across a zone edge, and the clipping of raster cells at its rim.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "client/game_client.h"
+#include "render/camera.h"
+#include "render/sensor_scope.h"
+#include "sim/zone_bounds.h"
+
+namespace halcyra {
+namespace {
+
+class ScopeGeometryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zoneBounds = kOpenZoneBounds;
+        client.outOfWorld = 0;
+        client.activeShipClass = 1;
+        client.entities[0].x = 0;
+        client.entities[0].y = 0;
+    }
+    void TearDown() override { zoneBounds = kOpenZoneBounds; }
+    GameClient client;
+};
+
+TEST_F(ScopeGeometryTest, ScaleMapsTheDetectionRangeToTheRim) {
+    const ScopeGeometry scope = scopeGeometry(&client);
+    ASSERT_GT(scope.radius, 20.0f);
+    EXPECT_FLOAT_EQ(scope.range, activeShipDetectionRange(&client));
+    EXPECT_NEAR(scope.scale * scope.range, scope.radius - 7.0f, 1e-3f);
+}
+
+TEST_F(ScopeGeometryTest, AContactAtTheEdgeIsInsideAndOnePixelFartherIsNot) {
+    zoneBounds = kCaveZoneBounds;  // no wrap brings the far point back round
+    const ScopeGeometry scope = scopeGeometry(&client);
+    const float limit = scope.radius - 6.0f;
+    const float atEdge = limit / scope.scale;
+    // Just short of the edge within float rounding, and one pixel beyond it.
+    EXPECT_TRUE(insideScope(scope, {atEdge * 0.99999f, 0}));
+    EXPECT_FALSE(insideScope(scope, {(limit + 1.0f) / scope.scale, 0}));
+}
+
+TEST_F(ScopeGeometryTest, APointAcrossTheWrappingEdgeLiesJustBesideTheCentre) {
+    client.entities[0].x = 2590;
+    const ScopeGeometry scope = scopeGeometry(&client);
+    const Vec2 p = scopePoint(scope, {-2590, 0});
+    EXPECT_NEAR(p.x - scope.centre.x, 20.0f * scope.scale, 1e-3f);
+    EXPECT_NEAR(p.y, scope.centre.y, 1e-3f);
+}
+
+TEST_F(ScopeGeometryTest, AnEscortInstanceSeesTheVisibleAreaNotTheSensorRange) {
+    zoneBounds = kEscortZoneBounds;
+    client.escortInstance = 1;
+    const ScopeGeometry scope = scopeGeometry(&client);
+    EXPECT_GE(scope.range, 1.04f * kEscortZoneBounds.halfExtentY);
+    const float s = pixelsPerWorldUnit(&client);
+    EXPECT_FLOAT_EQ(scope.range, std::max(1.04f * kEscortZoneBounds.halfExtentY,
+                                          std::hypot(client.clientWidth * 0.5f / s,
+                                                     client.clientHeight * 0.5f / s)));
+}
+
+TEST_F(ScopeGeometryTest, AShipWithoutSensorRangeSeesNothing) {
+    client.activeShipClass = 0;  // no hull: its stock sensor array reaches nowhere
+    const ScopeGeometry scope = scopeGeometry(&client);
+    ASSERT_EQ(scope.range, 0.0f);
+    EXPECT_FALSE(insideScope(scope, {1, 1}));
+    EXPECT_FALSE(insideScope(scope, {0, 0}));
+}
+
+TEST(ScopeCellClip, ACellOnTheRimKeepsOnlyWhatLiesInsideThePolygon) {
+    const Vec2 centre{100, 100};
+    const float limit = 50;
+    std::vector<Vec2> out;
+    clipScopeCell(centre, limit, {150, 100}, 20, 20, &out);
+    ASSERT_GE(out.size(), 3u);
+    float minX = 1e9f, maxX = -1e9f;
+    for (const Vec2& p : out) {
+        EXPECT_LE(std::hypot(p.x - centre.x, p.y - centre.y), limit * 1.0001f + 10.0f);
+        EXPECT_LE(p.x - centre.x, limit * 1.0001f);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+    }
+    EXPECT_FLOAT_EQ(minX, 140.0f);
+    EXPECT_LE(maxX, 150.0f + 1e-3f);  // the 48-gon's corner on the axis touches the circle
+
+    clipScopeCell(centre, limit, {300, 100}, 20, 20, &out);
+    EXPECT_TRUE(out.empty());
+
+    clipScopeCell(centre, limit, {100, 100}, 10, 10, &out);
+    EXPECT_EQ(out.size(), 4u);  // wholly inside: the cell itself
+}
+
+}  // namespace
+}  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+TEST(FactionAlert, CountsDownInMinutesAndSeconds) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    const Case cases[] = {{65.2f, "FACTION ALERT  1:06"},
+                          {59.0f, "FACTION ALERT  0:59"},
+                          {0.0f, "FACTION ALERT  0:00"},
+                          {-3.0f, "FACTION ALERT  0:00"},
+                          {300.5f, "FACTION ALERT  5:01"}};
+    for (const Case& c : cases) {
+        char text[64];
+        formatFactionAlert(c.seconds, text, sizeof(text));
+        EXPECT_STREQ(text, c.text) << c.seconds;
+    }
+}
+
+}  // namespace
+}  // namespace halcyra
