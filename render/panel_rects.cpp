@@ -24,7 +24,6 @@
 namespace halcyra {
 namespace {
 
-// A client that is not drawing is 1 x 1 pixel, never 0, so the letterbox stays finite.
 float clientWidthF(const GameClient* c) {
     return static_cast<float>(c->clientWidth);
 }
