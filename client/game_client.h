@@ -28,6 +28,7 @@
 #include "net/password_text.h"
 #include "render/geometry_batch.h"
 #include "render/kit/text_overlay.h"
+#include "render/panel_pointer.h"
 #include "render/sprite_pipeline.h"
 #include "render/texture_catalog.h"
 #include "rules/item_kinds.h"
@@ -489,6 +490,32 @@ struct GameClient {
     uint8_t missionUpgradeOffer = 0;
     uint8_t tracePasses = 0;
     std::vector<const char*> passTrace;
+
+    // Panel hit tests and pointer handlers: the panel states their rectangles and handlers read.
+    uint8_t hangarShipListMode = 0;
+    int32_t astronavSelection = -1;   // the layer picked on the Astronav, -1 none
+    uint8_t containerWindowOpen = 0;  // the salvage container panel
+    uint8_t overlayPanelOpen = 0;
+    uint8_t diagnosticsOpen = 0;
+    float blackHoleBannerTimer = 0.0f;
+    uint32_t spectatorFollowPilot = 0;  // the pilot the overview follows, 0 none
+    uint8_t systemFeedOpened = 0;       // opened by the pilot; it also shows while its timer runs
+    Vec2 menuAnchor{0.5f, 0.5f};        // the target menu's centre, fractions of the letterbox
+    uint8_t rangeSubmenuOpen = 0;       // the target menu shows its range presets
+    uint8_t inspectOpen = 0;            // the target menu shows the sensor inspection card
+    uint8_t rangeEditing = 0;           // the target menu's range is being typed
+    float customRange = 1000.0f;        // the target menu's range, 100-20000
+    int32_t targetListScroll = 0;       // first row shown of the nearby-target list
+    uint8_t filterMenuOpen = 0;         // the nearby-target list's filter menu
+    uint8_t navPanelExpanded = 0;       // the NAV SYSTEM panel is unfolded
+    uint8_t navPanelDragTouched = 0;    // the pilot steers by hand on the NAV panel
+    uint8_t companionPass = 0;          // the companion window draws or handles input
+    uint8_t mouseSteeringSuppressed = 0;
+    HeadingPopup headingPopup;
+    uint8_t chartLeftPressed = 0;
+    uint8_t chartRightPressed = 0;
+    int32_t pressedChartButton = -1;  // the zone chart command pressed, -1 none
+    int32_t commsPressedPart = -1;    // the communications window part pressed, -1 none
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

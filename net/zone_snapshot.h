@@ -22,8 +22,13 @@ using ZoneEffectField = std::array<uint8_t, kZoneEffectFieldSize>;
 
 // Offsets inside the records that other code reads.
 inline constexpr size_t kZonePilotIdOffset = 10;
+inline constexpr size_t kZonePilotXOffset = 14;
+inline constexpr size_t kZonePilotYOffset = 18;
+inline constexpr size_t kZonePilotHeadingOffset = 30;
 inline constexpr size_t kZonePilotZoneNumberOffset = 34;
+inline constexpr size_t kZonePilotDesignOffset = 38;  // four appearance digits, 0-2 each
 inline constexpr size_t kZonePilotFlagsOffset = 42;
+inline constexpr size_t kZonePilotHullClassOffset = 51;
 inline constexpr size_t kZonePilotShieldsOffset = 132;
 inline constexpr size_t kZonePilotNameOffset = 152;
 inline constexpr size_t kReplicatedShipFlagsOffset = 40;

@@ -40,6 +40,10 @@ LayoutInputs layoutInputs(const GameClient* client) {
     in.clientWidth = client->clientWidth;
     in.clientHeight = client->clientHeight;
     in.docked = client->docked != 0;
+    in.overviewCamera = client->spectatorView != 0;
+    in.ownShipAlive = client->entities[0].alive != 0;
+    in.hangarShipListMode = client->hangarShipListMode != 0;
+    in.escortInstance = client->escortInstance != 0;
     return in;
 }
 

@@ -1,0 +1,57 @@
+#include "render/pending_panel_deps.h"
+
+#include "client/game_client.h"
+
+namespace halcyra {
+
+namespace {
+
+// Lies left of and above the client area, so the inclusive point test never finds a pointer in it.
+constexpr UiRect kNowhere{-1.0f, -1.0f, 0.0f, 0.0f};
+
+}  // namespace
+
+bool astronavControlEnabled(const GameClient*, int control) {
+    return control == 0;
+}
+
+bool isMiningAvailable(const GameClient*) {
+    return false;
+}
+
+UiRect targetListHeaderRect(const GameClient*) {
+    return kNowhere;
+}
+
+UiRect targetFilterMenuRect(const GameClient*) {
+    return kNowhere;
+}
+
+// No filter yet: every contact of the current list passes.
+std::span<const SensorContact> listFilteredContacts(const GameClient* client) {
+    return currentContacts(client);
+}
+
+bool isNavPanelVisible(const GameClient*) {
+    return false;
+}
+
+UiRect navPanelRect(const GameClient*) {
+    return kNowhere;
+}
+
+int32_t hitTestNavPanel(const GameClient*, float, float) {
+    return -1;
+}
+
+void commitCourse(GameClient*) {}
+
+void setTargetMenuRange(GameClient*, float) {}
+
+UiRect setHeadingButtonRect(const GameClient*) {
+    return kNowhere;
+}
+
+void handleZoneMapCommand(GameClient*, int32_t, float, float) {}
+
+}  // namespace halcyra

@@ -1,0 +1,39 @@
+#pragma once
+// Panels and rules the panel hit tests and pointer handlers call that are not written yet. Each
+// answers as if its panel were not there: no rectangle that holds a pointer, nothing visible,
+// nothing enabled, no effect.
+
+#include <cstdint>
+#include <span>
+
+#include "hud/contact_list.h"
+#include "render/kit/ui_rect.h"
+
+namespace halcyra {
+
+struct GameClient;
+
+// Whether an Astronav control (0 close, 1 higher, 2 lower, 3 travel) may be used.
+bool astronavControlEnabled(const GameClient* client, int control);
+// Whether mining can be shown and used now.
+bool isMiningAvailable(const GameClient* client);
+
+// Nearby-target list: its header bar, its filter menu and the contacts its filter lets through.
+UiRect targetListHeaderRect(const GameClient* client);
+UiRect targetFilterMenuRect(const GameClient* client);
+std::span<const SensorContact> listFilteredContacts(const GameClient* client);
+
+// NAV SYSTEM panel.
+bool isNavPanelVisible(const GameClient* client);
+UiRect navPanelRect(const GameClient* client);
+int32_t hitTestNavPanel(const GameClient* client, float x, float y);
+// Confirms the course chosen on the NAV panel and announces it.
+void commitCourse(GameClient* client);
+// The range the target menu's range page applies, kept within 100..20000.
+void setTargetMenuRange(GameClient* client, float range);
+
+// Zone chart: the "Set heading" popup button and the chart's commands.
+UiRect setHeadingButtonRect(const GameClient* client);
+void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y);
+
+}  // namespace halcyra
