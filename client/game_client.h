@@ -47,6 +47,7 @@
 #include "sim/notices.h"
 #include "sim/pose_correction.h"
 #include "sim/projectiles.h"
+#include "sim/terrain_index.h"
 #include "sim/world_fields.h"
 #include "sim/zone_entity.h"
 #include "sim/zone_objects.h"
@@ -466,6 +467,10 @@ struct GameClient {
     std::string
         uplinkFailureText;  // the uplink failure screen's explanation; its detail is uplinkDetail
     BookmarkSaveStatus bookmarkSaveStatus;
+
+    // Own-ship weapon fire and the terrain broad phase.
+    uint8_t ownFireCommand = 0;  // the pilot gives the fire command this frame
+    TerrainIndex terrainIndex;   // rebuilt whenever terrainTiles is built or replaced
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.
