@@ -48,6 +48,7 @@
 #include "sim/notices.h"
 #include "sim/pose_correction.h"
 #include "sim/projectiles.h"
+#include "sim/terrain_index.h"
 #include "sim/world_fields.h"
 #include "sim/zone_entity.h"
 #include "sim/zone_objects.h"
@@ -516,6 +517,10 @@ struct GameClient {
     uint8_t chartRightPressed = 0;
     int32_t pressedChartButton = -1;  // the zone chart command pressed, -1 none
     int32_t commsPressedPart = -1;    // the communications window part pressed, -1 none
+
+    // Own-ship weapon fire and the terrain broad phase.
+    uint8_t ownFireCommand = 0;  // the pilot gives the fire command this frame
+    TerrainIndex terrainIndex;   // rebuilt whenever terrainTiles is built or replaced
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -8,6 +8,7 @@
 #include "net/zone_layout.h"
 #include "shell/world_reset.h"
 #include "sim/obstacle_contact.h"
+#include "sim/terrain_contact.h"
 #include "sim/world_random.h"
 #include "sim/zone_generator.h"
 
@@ -76,6 +77,7 @@ bool activateLocalZone(GameClient* client, int64_t index) {
     client->unknownPortalFlag = record.unknownPortalFlag;
     client->localPickups = record.pickups;
     client->terrainTiles = record.terrainTiles;
+    rebuildTerrainIndex(client);
     client->backdropRefresh = 1;
     client->obstacles = record.obstacles;
     client->gates = record.gates;

@@ -106,9 +106,7 @@ bool collisionShapeHitsObstacle(const GameClient* client, WorldPoint position,
                 return true;
         }
     }
-    for (const TerrainTile& tile : client->terrainTiles)
-        if (shapeHitsTerrainTile(shape, wrappedDelta(position, terrainTileCentre(tile)), tile))
-            return true;
+    if (shapeHitsTerrain(client, position, shape)) return true;
     for (const WorldObstacle& o : client->obstacles) {
         if (!o.active) continue;
         const WorldPoint offset = wrappedDelta(position, {o.x, o.y});

@@ -295,24 +295,113 @@ void detonateMine(GameClient* client, HomingMissile& m) {
     m.life = 0;
 }
 
-void shootDownMine(GameClient* client, HomingMissile& m) {
-    for (Shot& s : client->shots) {
-        if (s.life <= 0 || s.shooter == 0) continue;
-        if (lengthSquared(wrappedDelta(WorldPoint{m.x, m.y}, WorldPoint{s.x, s.y})) >=
-            kMineShotRange2)
-            continue;
-        m.hitPoints -= s.damage;
-        s.life = 0;
-        spawnImpact(client, Vec2{m.x, m.y}, Vec2{s.vx, s.vy}, false);
-        if (m.hitPoints <= 0) {
-            spawnSparks(client, Vec2{m.x, m.y}, kMineDebrisColour, 12, 120.0f, 1.0f);
-            m.life = 0;
+// The shots that can bring a mine down, hashed by their cell once per mine step (shots do not
+// move while the mines step; a shot spent meanwhile is skipped by the exact test). A mine then
+// reads the shots in the cells around it, and around its copies one zone width across each
+// wrapping seam, instead of every shot. Shots far out or not finite are always read, and a mine
+// that is either, or a list longer than the grid holds, reads the whole list.
+class MineShotGrid {
+public:
+    void build(const GameClient* client) {
+        const ZoneBounds& b = zoneBounds;
+        usable_ = client->shots.size() <= kShotLimit && std::fabs(b.halfExtentX) < kFar &&
+                  std::fabs(b.halfExtentY) < kFar;
+        indexed_ = client->shots.size();
+        strays_ = 0;
+        if (!usable_) return;
+        heads_.fill(-1);
+        for (size_t i = 0; i < indexed_; ++i) {
+            const Shot& s = client->shots[i];
+            if (s.life <= 0 || s.shooter == 0) continue;
+            if (!isNear(s.x, s.y)) {
+                strayShots_[strays_++] = static_cast<int32_t>(i);
+                continue;
+            }
+            const size_t bucket = bucketOf(cellOf(s.x), cellOf(s.y));
+            next_[i] = heads_[bucket];
+            heads_[bucket] = static_cast<int32_t>(i);
         }
-        return;
+    }
+
+    // The first shot in list order that brings the mine down, -1 none: the one the walk over
+    // the whole list would take.
+    int32_t firstHit(const GameClient* client, const HomingMissile& m) const {
+        const std::vector<Shot>& shots = client->shots;
+        if (!usable_ || !isNear(m.x, m.y)) return firstHitInRange(client, m, 0, shots.size());
+        int32_t best = firstHitInRange(client, m, indexed_, shots.size());
+        const auto consider = [&](int32_t i) {
+            if ((best < 0 || i < best) && hits(shots[static_cast<size_t>(i)], m)) best = i;
+        };
+        for (size_t k = 0; k < strays_; ++k)
+            consider(strayShots_[k]);
+        const ZoneBounds& b = zoneBounds;
+        const float shiftsX[3] = {0, 2 * b.halfExtentX, -2 * b.halfExtentX};
+        const float shiftsY[3] = {0, 2 * b.halfExtentY, -2 * b.halfExtentY};
+        for (int iy = 0; iy < (b.wrapY ? 3 : 1); ++iy) {
+            const int32_t cy = cellOf(m.y + shiftsY[iy]);
+            for (int ix = 0; ix < (b.wrapX ? 3 : 1); ++ix) {
+                const int32_t cx = cellOf(m.x + shiftsX[ix]);
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    for (int32_t dx = -1; dx <= 1; ++dx)
+                        for (int32_t i = heads_[bucketOf(cx + dx, cy + dy)]; i >= 0;
+                             i = next_[static_cast<size_t>(i)])
+                            consider(i);
+            }
+        }
+        return best;
+    }
+
+private:
+    // Twice the reach of a shot that hits a mine, so the cells around a point hold every shot
+    // within reach of it.
+    static constexpr float kCell = 32.0f;
+    static_assert(kCell * kCell >= 4 * kMineShotRange2);
+    static constexpr size_t kBuckets = 1024;
+    // Beyond this a coordinate's rounding could shift it by a cell; such shots and mines are
+    // read without the grid.
+    static constexpr float kFar = 1.0e6f;
+
+    static bool isNear(float x, float y) { return std::fabs(x) < kFar && std::fabs(y) < kFar; }
+    static int32_t cellOf(float v) { return static_cast<int32_t>(std::floor(v / kCell)); }
+    static size_t bucketOf(int32_t cx, int32_t cy) {
+        const uint32_t h =
+            static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
+        return h & (kBuckets - 1);
+    }
+    static bool hits(const Shot& s, const HomingMissile& m) {
+        if (s.life <= 0 || s.shooter == 0) return false;
+        return !(lengthSquared(wrappedDelta(WorldPoint{m.x, m.y}, WorldPoint{s.x, s.y})) >=
+                 kMineShotRange2);
+    }
+    static int32_t firstHitInRange(const GameClient* client, const HomingMissile& m, size_t from,
+                                   size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (hits(client->shots[i], m)) return static_cast<int32_t>(i);
+        return -1;
+    }
+
+    bool usable_ = false;
+    size_t indexed_ = 0;
+    size_t strays_ = 0;
+    std::array<int32_t, kBuckets> heads_;
+    std::array<int32_t, kShotLimit> next_;
+    std::array<int32_t, kShotLimit> strayShots_;
+};
+
+void shootDownMine(GameClient* client, HomingMissile& m, const MineShotGrid& grid) {
+    const int32_t hit = grid.firstHit(client, m);
+    if (hit < 0) return;
+    Shot& s = client->shots[static_cast<size_t>(hit)];
+    m.hitPoints -= s.damage;
+    s.life = 0;
+    spawnImpact(client, Vec2{m.x, m.y}, Vec2{s.vx, s.vy}, false);
+    if (m.hitPoints <= 0) {
+        spawnSparks(client, Vec2{m.x, m.y}, kMineDebrisColour, 12, 120.0f, 1.0f);
+        m.life = 0;
     }
 }
 
-void stepMine(GameClient* client, HomingMissile& m, float dt) {
+void stepMine(GameClient* client, HomingMissile& m, float dt, const MineShotGrid& grid) {
     m.life -= dt;
     if (m.state == MineSeeking) {
         const int32_t target = findMineTarget(client, m);
@@ -332,7 +421,7 @@ void stepMine(GameClient* client, HomingMissile& m, float dt) {
         if (m.triggerTimer <= 0) detonateMine(client, m);
     }
     // A mine that already went off is no longer there to be shot.
-    if (m.state != MineStuck && m.life > 0) shootDownMine(client, m);
+    if (m.state != MineStuck && m.life > 0) shootDownMine(client, m, grid);
 }
 
 template <typename T, size_t Limit>
@@ -373,8 +462,11 @@ void updateMissiles(GameClient* client, float dt) {
         client->homingMissiles.clear();
         return;
     }
+    if (client->homingMissiles.empty()) return;
+    MineShotGrid grid;
+    grid.build(client);
     for (HomingMissile& m : client->homingMissiles) {
-        if (m.life > 0) stepMine(client, m, dt);
+        if (m.life > 0) stepMine(client, m, dt, grid);
     }
     std::erase_if(client->homingMissiles, [](const HomingMissile& m) { return !(m.life > 0); });
 }

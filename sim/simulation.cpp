@@ -221,6 +221,7 @@ void stepWorld(GameClient* client, float dt, FlightControlBits controls) {
     transitStep(client);
     if (client->escortMode) moveEscortDockPoint(client);
     stepOwnShip(client, dt, controls);
+    stepWeaponFire(client);
     for (ZoneEntity& e : client->entities)
         clampDown(e.shieldFlash, dt);
     const bool local = !client->onlineMode;

@@ -24,8 +24,19 @@ WorldPoint terrainTileCentre(const TerrainTile& tile);
 bool shapeHitsTerrainTile(const CollisionShape& shape, WorldPoint offset, const TerrainTile& tile);
 
 // Whether a circle touches terrain; the deepest contact over all cells fills `contact` when it
-// is given.
+// is given (the first tile's on equal depths, as in tile order).
 bool findTerrainContact(const GameClient* client, WorldPoint point, float radius,
                         TerrainContact* contact = nullptr);
+
+// Whether the shape, placed at `position`, overlaps a solid cell of any tile.
+bool shapeHitsTerrain(const GameClient* client, WorldPoint position, const CollisionShape& shape);
+
+// Builds the broad phase for the client's current tiles. Whoever builds or replaces the tiles
+// calls it; until then (or after the list changes again) queries walk every tile, with the same
+// results, only slower.
+void rebuildTerrainIndex(GameClient* client);
+
+// Whether the broad phase describes the client's current tile list.
+bool isTerrainIndexCurrent(const GameClient* client);
 
 }  // namespace halcyra

@@ -10,10 +10,12 @@
 #include "hud/contact_list.h"
 #include "rules/byte_codec.h"
 #include "rules/item_kinds.h"
+#include "rules/ship_classes.h"
 #include "sim/gun_shots.h"
 #include "sim/notices.h"
 #include "sim/obstacle_sweeps.h"
 #include "sim/target_locking.h"
+#include "station/weapon_mounts.h"
 
 namespace halcyra {
 
@@ -219,6 +221,34 @@ void fireShipWeapon(GameClient* client, ZoneEntity& ship) {
     ship.weaponCooldown = mode.cooldown;
     client->muzzleFlashTimer = kMuzzleFlashSeconds;
     client->audio.playLaser();
+}
+
+namespace {
+
+// Offline these ships fire from their weapon mounts; the rest of the offline fleet keeps the
+// basic gun whatever it carries.
+bool firesFromMounts(const GameClient* client) {
+    const int hullClass = client->activeShipClass;
+    if (hullClass >= 9 && hullClass <= 19) return true;
+    const size_t slots = std::min<size_t>(shipClass(hullClass).slotCount, kModuleSlotCount);
+    for (size_t i = 0; i < slots; ++i) {
+        const ModuleSlot& slot = client->moduleSlots[i];
+        if (slot.present && slot.kind == kind::MiningLasers) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void stepWeaponFire(GameClient* client) {
+    if (!client->ownFireCommand) return;
+    ZoneEntity& own = client->entities[0];
+    if (!own.alive || client->docked) return;
+    const bool wreckageField = client->onlineMode && client->inAlienWreckageField;
+    if (client->onlineMode && !wreckageField) return;
+    const bool mounted = wreckageField || firesFromMounts(client);
+    if (mounted && fireFittedWeaponsLocally(client, &own)) return;
+    fireShipWeapon(client, own);
 }
 
 void staggerModuleCycleOffsets(GunLatches latches, std::span<float> cooldowns,

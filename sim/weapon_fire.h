@@ -24,6 +24,13 @@ AugmentBonuses sumAugmentBonuses(const GameClient* client);
 // One firing attempt of a machine pilot's gun; sets the ship's weapon cooldown when it fires.
 void fireShipWeapon(GameClient* client, ZoneEntity& ship);
 
+// The own ship's fire command of this frame, where the client flies the fight itself (offline,
+// and in the wreckage field behind an unknown portal). Offline the big hulls (classes 9-19) and
+// ships carrying mining lasers fire their fitted weapons from their mounts, and so does every
+// ship in the wreckage field; a ship with no fitted weapon, and any other ship offline, fires
+// its basic gun instead. Online outside the field the server fires the own ship's weapons.
+void stepWeaponFire(GameClient* client);
+
 // Sweeps from the shooter to the muzzle and, when a free point is found, appends a basic bolt
 // there with the (possibly reflected) velocity. False when the shooter stands in rock or the
 // shot list is full.

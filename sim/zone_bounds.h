@@ -42,16 +42,50 @@ extern ZoneBounds zoneBounds;
 // bit 1 wrapping y.
 ZoneBounds zoneBoundsFromLayout(const ZoneLayout& layout);
 
+// The wrap arithmetic sits in this header so the hot loops (every shot, mine and contact test
+// takes offsets through it many times a frame) pay no call for it.
+namespace zone_wrap {
+
+inline float wrapAxis(float v, float h, uint8_t wraps) {
+    if (!wraps) return v < -h ? -h : (v > h ? h : v);
+    if (v < -h) v += 2 * h;
+    if (v > h) v -= 2 * h;
+    return v;
+}
+
+inline float deltaAxis(float from, float to, float h, uint8_t wraps) {
+    float d = to - from;
+    if (!wraps) return d;
+    if (d > h) d -= 2 * h;
+    if (d < -h) d += 2 * h;
+    return d;
+}
+
+}  // namespace zone_wrap
+
 // Brings a position into the zone axis by axis: a wrapping axis is corrected by one zone width
 // at most once per call (callers move by far less per step), a closed axis is clamped.
-void wrapPosition(const ZoneBounds& bounds, WorldPoint& position);
-void wrapPosition(WorldPoint& position);
-void wrapPositionXY(float& x, float& y);
+inline void wrapPosition(const ZoneBounds& bounds, WorldPoint& p) {
+    p.x = zone_wrap::wrapAxis(p.x, bounds.halfExtentX, bounds.wrapX);
+    p.y = zone_wrap::wrapAxis(p.y, bounds.halfExtentY, bounds.wrapY);
+}
+inline void wrapPosition(WorldPoint& p) {
+    wrapPosition(zoneBounds, p);
+}
+inline void wrapPositionXY(float& x, float& y) {
+    x = zone_wrap::wrapAxis(x, zoneBounds.halfExtentX, zoneBounds.wrapX);
+    y = zone_wrap::wrapAxis(y, zoneBounds.halfExtentY, zoneBounds.wrapY);
+}
 
 // The shortest offset from `from` to `to`: on a wrapping axis within one half extent when both
 // lie inside the zone; a closed axis is the plain difference.
-WorldPoint wrappedDelta(const ZoneBounds& bounds, WorldPoint from, WorldPoint to);
-WorldPoint wrappedDelta(WorldPoint from, WorldPoint to);
+inline WorldPoint wrappedDelta(const ZoneBounds& bounds, WorldPoint from, WorldPoint to) {
+    return {zone_wrap::deltaAxis(from.x, to.x, bounds.halfExtentX, bounds.wrapX),
+            zone_wrap::deltaAxis(from.y, to.y, bounds.halfExtentY, bounds.wrapY)};
+}
+inline WorldPoint wrappedDelta(WorldPoint from, WorldPoint to) {
+    return wrappedDelta(zoneBounds, from, to);
+}
 
 // The angle brought into -pi..pi by whole turns. An angle that is not finite has no direction
 // and gives 0.

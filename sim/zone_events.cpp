@@ -4,6 +4,7 @@
 #include "net/zone_layout.h"
 #include "sim/navigation_commands.h"
 #include "sim/own_ship_reconciliation.h"
+#include "sim/terrain_contact.h"
 #include "sim/zone_bounds.h"
 
 namespace halcyra {
@@ -66,6 +67,7 @@ void applyZoneLayoutSites(GameClient* client, const ZoneLayout& layout) {
     for (const ZoneRaster& raster : layout.rasters)
         client->terrainTiles.push_back(
             {raster.x0, raster.y0, raster.columns, raster.rows, raster.cellSize, raster.cells});
+    rebuildTerrainIndex(client);
     client->backdropRefresh = 1;
     client->nexusDockPoint = kNoStation;
     client->nexusDockRadius = kDefaultNexusRadius;

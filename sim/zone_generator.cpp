@@ -557,6 +557,7 @@ void cutTerrainTiles(GameClient* client, const TerrainGrid& grid) {
             client->terrainTiles.push_back(std::move(tile));
         }
     }
+    rebuildTerrainIndex(client);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ std::unique_ptr<GameClient> caveClient() {
             client->terrainTiles.push_back(std::move(tile));
         }
     }
+    rebuildTerrainIndex(client.get());
     for (ZoneEntity& e : client->entities)
         e.alive = 0;
     for (int i = 1; i <= 18; ++i) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "frame_fixture.h"
 #include "rules/fitting_rules.h"
@@ -76,6 +78,49 @@ TEST(CombatFrame, AWarmFightAllocatesNothing) {
     EXPECT_EQ(testing::heapAllocations(), before);
     EXPECT_LE(f.client.shots.size(), kShotLimit);
     EXPECT_LE(f.client.projectiles.size(), kProjectileLimit);
+}
+
+TEST(CombatFrame, TheSameSeedFliesTheSameFight) {
+    // Two fights from one seed, the own ship firing its mounts from the frame: every ship, shot
+    // and mine must come out with the same bits.
+    auto a = std::make_unique<Fight>();
+    auto b = std::make_unique<Fight>();
+    for (Fight* f : {a.get(), b.get()}) {
+        f->client.rng.seed(7);
+        f->client.ownFireCommand = 1;
+    }
+    for (int i = 0; i < 240; ++i) {
+        a->frame();
+        b->frame();
+    }
+    const GameClient& x = a->client;
+    const GameClient& y = b->client;
+    ASSERT_FALSE(x.shots.empty());
+    ASSERT_EQ(x.shots.size(), y.shots.size());
+    ASSERT_EQ(x.homingMissiles.size(), y.homingMissiles.size());
+    ASSERT_EQ(x.projectiles.size(), y.projectiles.size());
+    const auto same = [](float p, float q) { return std::memcmp(&p, &q, sizeof p) == 0; };
+    for (size_t i = 0; i < x.shots.size(); ++i) {
+        const Shot& p = x.shots[i];
+        const Shot& q = y.shots[i];
+        EXPECT_TRUE(same(p.x, q.x) && same(p.y, q.y) && same(p.vx, q.vx) && same(p.vy, q.vy) &&
+                    same(p.life, q.life) && same(p.damage, q.damage) && p.shooter == q.shooter)
+            << "shot " << i;
+    }
+    for (size_t i = 0; i < x.homingMissiles.size(); ++i) {
+        const HomingMissile& p = x.homingMissiles[i];
+        const HomingMissile& q = y.homingMissiles[i];
+        EXPECT_TRUE(same(p.x, q.x) && same(p.y, q.y) && same(p.hitPoints, q.hitPoints) &&
+                    p.target == q.target && p.state == q.state)
+            << "mine " << i;
+    }
+    for (size_t i = 0; i < x.entities.size(); ++i) {
+        const ZoneEntity& p = x.entities[i];
+        const ZoneEntity& q = y.entities[i];
+        EXPECT_TRUE(same(p.x, q.x) && same(p.y, q.y) && same(p.vx, q.vx) && same(p.vy, q.vy) &&
+                    same(p.hull, q.hull) && same(p.shields, q.shields))
+            << "slot " << i;
+    }
 }
 
 TEST(CombatFrame, EnteringAZoneDropsEverythingInFlight) {

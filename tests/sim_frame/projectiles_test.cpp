@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "frame_fixture.h"
 #include "sim/gun_shots.h"
@@ -183,6 +184,38 @@ TEST(UpdateMissiles, OtherShipsShotsShootItDown) {
     EXPECT_EQ(c.homingMissiles[0].hitPoints, 8.0f);
     updateMissiles(&c, 0.01f);
     EXPECT_TRUE(c.homingMissiles.empty());
+}
+
+TEST(UpdateMissiles, TheFirstShotInListOrderTakesTheMineAcrossTheSeamToo) {
+    // The open zone wraps at x = +-2600: a shot just across the seam is 15 Rz away.
+    struct Case {
+        const char* name;
+        std::vector<WorldPoint> shots;
+        int taken;  // index of the shot spent, -1 none
+    };
+    const Case cases[] = {
+        {"across the seam before a nearer one", {{2615, 0}, {-2590, 0}, {2596, 3}}, 1},
+        {"only the nearer one in reach", {{2595, 16}, {2596, 3}, {-2590, 0}}, 1},
+        {"nothing within reach", {{2595, 16.5f}, {-2589, 0}, {2595, -400}}, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FrameWorld w;
+        GameClient& c = w.client;
+        c.homingMissiles.push_back(mineAt(2595, 0));
+        for (const WorldPoint p : k.shots) {
+            Shot s;
+            s.x = p.x;
+            s.y = p.y;
+            s.life = 1;
+            s.damage = 1;
+            s.shooter = 4;
+            c.shots.push_back(s);
+        }
+        updateMissiles(&c, 0.0f);
+        for (size_t i = 0; i < c.shots.size(); ++i)
+            EXPECT_EQ(c.shots[i].life, static_cast<int>(i) == k.taken ? 0.0f : 1.0f) << i;
+    }
 }
 
 TEST(UpdateMissiles, OnlineOutsideTheWreckageFieldTheListEmpties) {

@@ -8,7 +8,12 @@
 
 #include "frame_fixture.h"
 #include "hud/contact_list.h"
+#include "rules/fitting_rules.h"
+#include "rules/ship_classes.h"
+#include "rules/ship_performance.h"
 #include "sim/gun_shots.h"
+#include "sim/simulation.h"
+#include "station/active_ship_record.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {
@@ -335,6 +340,111 @@ TEST(UpdateFactionAttackConfirmation, ConfirmationEndsDockedOrUnlocked) {
     c.docked = 1;
     updateFactionAttackConfirmation(&c);
     EXPECT_EQ(c.confirmedFactionTarget.id, 0u);
+}
+
+// The first slot of the class that takes the kind, -1 when none does.
+int slotTaking(int hullClass, uint8_t kind, int after = -1) {
+    for (int slot = after + 1; slot < shipClass(hullClass).slotCount; ++slot)
+        if (slotAcceptsItemKind(hullClass, slot, kind)) return slot;
+    return -1;
+}
+
+// A class outside 9-19 with a gun slot and another slot for mining lasers.
+int smallHullWithGunAndMiningLaser() {
+    for (int c = 1; c <= kHullClassCount; ++c) {
+        if (c >= 9 && c <= 19) continue;
+        const int gun = slotTaking(c, kind::CadencePulseCannon);
+        if (gun < 0) continue;
+        for (int s = slotTaking(c, kind::MiningLasers); s >= 0;
+             s = slotTaking(c, kind::MiningLasers, s))
+            if (s != gun) return c;
+    }
+    return 0;
+}
+
+TEST(StepWeaponFire, TheFrameFiresMountsOrTheBasicGunWhereTheClientFliesTheFight) {
+    enum Expect { Nothing, Basic, Mounted };
+    struct Case {
+        const char* name;
+        int hullClass;  // 0: a small hull that also takes mining lasers
+        bool gun;
+        bool miningLaser;
+        bool online;
+        bool wreckageField;
+        bool fire;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"offline big hull with a gun fires its mount", 9, true, false, false, false, true,
+         Mounted},
+        {"offline big hull without weapons fires the basic gun", 9, false, false, false, false,
+         true, Basic},
+        {"offline small hull keeps the basic gun despite its gun", 1, true, false, false, false,
+         true, Basic},
+        {"offline small hull with mining lasers fires its mount", 0, true, true, false, false, true,
+         Mounted},
+        {"online in the wreckage field fires the mount", 1, true, false, true, true, true, Mounted},
+        {"online in the wreckage field without weapons fires the basic gun", 9, false, false, true,
+         true, true, Basic},
+        {"online outside the field fires nothing locally", 9, true, false, true, false, true,
+         Nothing},
+        {"no fire command fires nothing", 9, true, false, false, false, false, Nothing},
+    };
+    const int miningHull = smallHullWithGunAndMiningLaser();
+    ASSERT_NE(miningHull, 0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FrameWorld w;
+        GameClient& c = w.client;
+        const int hullClass = k.hullClass == 0 ? miningHull : k.hullClass;
+        c.activeShipClass = static_cast<uint8_t>(hullClass);
+        const int gunSlot = slotTaking(hullClass, kind::CadencePulseCannon);
+        ASSERT_GE(gunSlot, 0);
+        if (k.gun) {
+            c.moduleSlots[static_cast<size_t>(gunSlot)] =
+                ModuleSlot{kind::CadencePulseCannon, 60, 0, 1};
+            c.moduleSlots[static_cast<size_t>(gunSlot)].params = {50, 50, 50, 50, 50, 50, 50, 50};
+        }
+        if (k.miningLaser) {
+            int laser = slotTaking(hullClass, kind::MiningLasers);
+            if (laser == gunSlot) laser = slotTaking(hullClass, kind::MiningLasers, laser);
+            ASSERT_GE(laser, 0);
+            c.moduleSlots[static_cast<size_t>(laser)] = ModuleSlot{kind::MiningLasers, 60, 0, 1};
+        }
+        c.onlineMode = k.online ? 1 : 0;
+        c.inAlienWreckageField = k.wreckageField ? 1 : 0;
+        c.ownFireCommand = k.fire ? 1 : 0;
+        c.entities[0].capacitor = 1000;
+        float mountDamage = 0;
+        if (k.gun) {
+            ShipRecord record;
+            buildActiveShipRecord(&c, record);
+            mountDamage = weaponStats(record, record.fittedSlots[static_cast<size_t>(gunSlot)],
+                                      computeModuleBonuses(record))
+                              .damage;
+        }
+
+        simulateFrame(&c, 1.0f / 60);
+
+        switch (k.expect) {
+            case Nothing:
+                EXPECT_TRUE(c.shots.empty());
+                break;
+            case Basic:
+                ASSERT_EQ(c.shots.size(), 1u);
+                EXPECT_FLOAT_EQ(c.shots[0].damage, 7.0f);
+                EXPECT_EQ(c.shots[0].shooter, 0);
+                EXPECT_GT(c.entities[0].weaponCooldown, 1.0f);
+                break;
+            case Mounted:
+                ASSERT_EQ(c.shots.size(), 1u);
+                EXPECT_FLOAT_EQ(c.shots[0].damage, mountDamage);
+                EXPECT_NE(mountDamage, 7.0f);
+                EXPECT_GT(c.slotCooldowns[static_cast<size_t>(gunSlot)], 0.0f);
+                EXPECT_LE(c.entities[0].weaponCooldown, 0.0f);
+                break;
+        }
+    }
 }
 
 }  // namespace
