@@ -6,7 +6,6 @@
 // it follows: a request the server never heard of must not look sent to a caller that would
 // then wait for its answer (or, for the portal, leave the zone without the server).
 
-#include "net/flight_input_history.h"
 #include "net/network_client.h"
 #include "net/network_client_impl.h"
 #include "net/wire_fields.h"
@@ -90,13 +89,7 @@ void NetworkClient::Impl::leaveZoneLocally() {
     objectUpdates.trackedShots.clear();
     objectUpdates.segments.clear();
     objectUpdates.instanceId = 0;
-    sentFlightInputs.clear();
-    ownPilotStatePending = 0;
-    flightInputTimer = 0;
-    resyncSequence = 0;
-    historyTruncated = resyncPending = inputSentSinceRecord = 0;
-    status.inputSyncStalled = 0;
-    resetInputHistory(inputHistory, acknowledgedInputSequence);
+    restartFlightInput();
     zonePilots.clear();
     receivedPilots.clear();
     zoneShips.clear();
@@ -120,17 +113,9 @@ void NetworkClient::Impl::forgetLeftZone() {
     zoneFeature = defaultMessageImage<MessageType::ZoneFeature>();
     zoneFeaturePresent = 0;
     zoneInstanceId = pendingInstanceId = 0;
-    lockedTargets = TargetLocks{};
-    weaponSlotStatus = defaultMessageImage<MessageType::WeaponSlotStatus>();
-    latestOwnShipState = defaultMessageImage<MessageType::OwnShipState>();
-    containerContents = defaultMessageImage<MessageType::ContainerContents>();
-    containerPreview = defaultMessageImage<MessageType::ContainerContents>();
-    navigationState = defaultMessageImage<MessageType::NavigationState>();
+    resetZoneRecords();
     zoneLayoutBytes = 0;
     zoneLayoutHash = 0;
-    lastSnapshotSequence = lastPilotUpdateTick = lastShipUpdateTick = lastShotUpdateTick = 0;
-    lastSceneryUpdateTick = lastRemovalTick = contactsSequence = 0;
-    escortMissionSequence = zoneFeatureSequence = 0;
     snapshotAge = shipStateAge = pilotStateAge = shotStateAge = 0;
     transfers.clear();
     entitySequences.entities.clear();

@@ -19,43 +19,14 @@ namespace {
 
 using namespace halcyra::testing;
 
-constexpr uint32_t kInstance = 0x01020304;
+constexpr uint32_t kInstance = RequestLinkTest::kInstance;
 
 using Bytes = std::vector<uint8_t>;
 
-MessageBuilder message(MessageType type) {
-    return MessageBuilder(type, kMessageTypes[static_cast<size_t>(type)].size);
-}
-
-struct FlightRequests : ::testing::Test {
-    RequestLink r;
-    NetworkClient& client = r.client;
-    NetworkClientAccess::State& s = r.s;
-
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(r.attach(&error)) << error;
-        r.enterZone(kInstance);
-    }
-
+struct FlightRequests : RequestLinkTest {
     void setZone(bool active, uint32_t instance) {
         s.zoneActive = active ? 1 : 0;
         s.zoneInstanceId = instance;
-    }
-
-    void expectRequest(const std::string& what, MessageType type, const uint32_t& counter,
-                       const std::function<bool()>& send, bool sent, uint32_t counterDelta,
-                       const Bytes& expected) {
-        SCOPED_TRACE(what);
-        const size_t before = r.sent(type).size();
-        const uint32_t counterBefore = counter;
-        EXPECT_EQ(send(), sent);
-        EXPECT_EQ(counter - counterBefore, counterDelta);
-        const auto after = r.sent(type);
-        ASSERT_EQ(after.size(), before + (sent ? 1 : 0));
-        if (sent) {
-            EXPECT_EQ(after.back(), expected);
-        }
     }
 };
 
@@ -78,10 +49,10 @@ TEST_F(FlightRequests, ModuleCommandNeedsNoZone) {
         s.connectionState = c.online ? ConnectionState::NetOnline : ConnectionState::Authenticating;
         setZone(c.zoneActive, c.instance);
         const uint32_t next = s.moduleCommandCounter + 1;
-        expectRequest(
+        r.expectRequest(
             c.what, MessageType::ModuleCommand, s.moduleCommandCounter,
             [&] { return client.sendModuleCommand(c.slot, 1, 0xAB, 0xBEEF); }, c.sent, c.sent,
-            message(MessageType::ModuleCommand)
+            requestMessage(MessageType::ModuleCommand)
                 .u32(8, next)
                 .u32(12, c.instance)
                 .u8(16, c.slot)
@@ -120,10 +91,10 @@ TEST_F(FlightRequests, WeaponFireCountsEveryAttempt) {
         s.connectionState = c.online ? ConnectionState::NetOnline : ConnectionState::LoginRequired;
         setZone(c.zoneActive, c.instance);
         const uint32_t next = s.weaponFireCounter + 1;
-        expectRequest(
+        r.expectRequest(
             c.what, MessageType::WeaponFire, s.weaponFireCounter,
             [&] { return client.sendWeaponFire(c.kind, c.angle); }, c.sent, 1,
-            message(MessageType::WeaponFire)
+            requestMessage(MessageType::WeaponFire)
                 .u32(8, next)
                 .u32(12, c.instance)
                 .f32(16, c.angle)
@@ -151,10 +122,10 @@ TEST_F(FlightRequests, MiningAssignment) {
     for (const Case& c : cases) {
         setZone(c.zoneActive, kInstance);
         const uint32_t next = s.miningAssignmentCounter + 1;
-        expectRequest(
+        r.expectRequest(
             c.what, MessageType::MiningAssignment, s.miningAssignmentCounter,
             [&] { return client.sendMiningAssignment(c.target, c.assign, c.all); }, c.sent, c.sent,
-            message(MessageType::MiningAssignment)
+            requestMessage(MessageType::MiningAssignment)
                 .u32(8, next)
                 .u32(12, kInstance)
                 .u32(16, c.target)
@@ -170,7 +141,7 @@ struct LockEntry {
 
 TargetLockRequestImage lockRequest(uint8_t confirmed, uint8_t slotOrder, uint8_t slot,
                                    uint8_t count, std::initializer_list<LockEntry> entries) {
-    MessageBuilder b = message(MessageType::TargetLockRequest);
+    MessageBuilder b = requestMessage(MessageType::TargetLockRequest);
     b.u32(16, 0x0BADF00D).u8(20, confirmed).u8(21, slotOrder).u8(22, slot).u8(23, count);
     size_t at = 24;
     for (const LockEntry& e : entries) {
@@ -206,13 +177,13 @@ TEST_F(FlightRequests, TargetLockFieldRules) {
     };
     for (Case& c : cases) {
         const uint32_t next = s.targetLockRequestCounter + 1;
-        const Bytes expected = message(MessageType::TargetLockRequest)
+        const Bytes expected = requestMessage(MessageType::TargetLockRequest)
                                    .raw(0, c.request)
                                    .u32(8, next)
                                    .u32(12, kInstance)
                                    .bytes;
         // Every checked request takes its sequence, refused or not.
-        expectRequest(
+        r.expectRequest(
             c.what, MessageType::TargetLockRequest, s.targetLockRequestCounter,
             [&] { return client.sendTargetLocks(c.request); }, c.sent, 1, expected);
         if (c.sent) {
@@ -224,17 +195,17 @@ TEST_F(FlightRequests, TargetLockFieldRules) {
 TEST_F(FlightRequests, TargetLocksNeedTheZone) {
     TargetLockRequestImage request = lockRequest(0, 0, 0, 1, {{9, 1}});
     setZone(false, kInstance);
-    expectRequest("zone not active", MessageType::TargetLockRequest, s.targetLockRequestCounter,
-                  [&] { return client.sendTargetLocks(request); }, false, 0, {});
+    r.expectRequest("zone not active", MessageType::TargetLockRequest, s.targetLockRequestCounter,
+                    [&] { return client.sendTargetLocks(request); }, false, 0, {});
     setZone(true, 0);
-    expectRequest("no instance", MessageType::TargetLockRequest, s.targetLockRequestCounter,
-                  [&] { return client.sendTargetLocks(request); }, false, 1, {});
+    r.expectRequest("no instance", MessageType::TargetLockRequest, s.targetLockRequestCounter,
+                    [&] { return client.sendTargetLocks(request); }, false, 1, {});
     setZone(true, kInstance);
     TargetLockRequestImage wrongHead = request;
     wrongHead[4] = 138;  // another protocol version
-    expectRequest("another version's head", MessageType::TargetLockRequest,
-                  s.targetLockRequestCounter, [&] { return client.sendTargetLocks(wrongHead); },
-                  false, 1, {});
+    r.expectRequest("another version's head", MessageType::TargetLockRequest,
+                    s.targetLockRequestCounter, [&] { return client.sendTargetLocks(wrongHead); },
+                    false, 1, {});
 }
 
 TEST_F(FlightRequests, NavigationCommand) {
@@ -258,11 +229,11 @@ TEST_F(FlightRequests, NavigationCommand) {
     for (const Case& c : cases) {
         setZone(c.zoneActive, c.instance);
         const uint32_t next = s.navigationCommandCounter + 1;
-        expectRequest(
+        r.expectRequest(
             c.what, MessageType::NavigationCommand, s.navigationCommandCounter,
             [&] { return client.sendNavigationCommand(c.target, c.command, c.option, c.a, c.b); },
             c.sent, c.sent,
-            message(MessageType::NavigationCommand)
+            requestMessage(MessageType::NavigationCommand)
                 .u32(8, next)
                 .u32(12, c.instance)
                 .u32(16, c.target)

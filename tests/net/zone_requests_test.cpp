@@ -19,13 +19,9 @@ namespace {
 
 using namespace halcyra::testing;
 
-constexpr uint32_t kInstance = 0x0A0B0C0D;
+constexpr uint32_t kInstance = RequestLinkTest::kInstance;
 
 using Bytes = std::vector<uint8_t>;
-
-MessageBuilder message(MessageType type) {
-    return MessageBuilder(type, kMessageTypes[static_cast<size_t>(type)].size);
-}
 
 // Where a case leaves the client before the call.
 enum class Link : uint8_t {
@@ -59,55 +55,65 @@ void place(RequestLink& r, Link link) {
     }
 }
 
-struct ZoneRequests : ::testing::Test {
-    RequestLink r;
-    NetworkClient& client = r.client;
-    NetworkClientAccess::State& s = r.s;
-
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(r.attach(&error)) << error;
-        r.enterZone(kInstance);
-    }
-
-    // Runs `send` and checks its answer, the counter's move and, when something went out, that
-    // the fake received exactly `expected` as the next message of its type.
-    void expectRequest(const std::string& what, MessageType type, const uint32_t& counter,
-                       const std::function<uint32_t()>& send, bool sent, uint32_t counterDelta,
-                       const Bytes& expected) {
-        SCOPED_TRACE(what);
-        const size_t before = r.sent(type).size();
-        const uint32_t counterBefore = counter;
-        const uint32_t answer = send();
-        EXPECT_EQ(answer != 0, sent);
-        EXPECT_EQ(counter - counterBefore, counterDelta);
-        const auto after = r.sent(type);
-        ASSERT_EQ(after.size(), before + (sent ? 1 : 0));
-        if (sent) {
-            EXPECT_EQ(after.back(), expected);
-        }
+struct ZoneRequests : RequestLinkTest {
+    // Every zone-bound sender with arguments it would send in the active zone.
+    std::vector<std::pair<const char*, std::function<bool()>>> zoneBoundSenders() {
+        return {
+            {"portal", [this] { return client.sendPortalRequest(); }},
+            {"transit", [this] { return client.sendTransitRequest(5) != 0; }},
+            {"harmonic field stop", [this] { return client.sendHarmonicFieldStop(); }},
+            {"zone action 7", [this] { return client.sendZoneAction(7, 1); }},
+            {"mining", [this] { return client.sendMiningAssignment(3, true, false); }},
+            {"navigation", [this] { return client.sendNavigationCommand(0, 1, 0, 0, 0); }},
+            {"object", [this] { return client.sendObjectInteraction(3, 0) != 0; }},
+            {"locks",
+             [this] {
+                 auto locks = defaultMessageImage<MessageType::TargetLockRequest>();
+                 return client.sendTargetLocks(locks);
+             }},
+            {"container",
+             [this] {
+                 auto request = defaultMessageImage<MessageType::ContainerRequest>();
+                 return client.sendContainerRequest(request) != 0;
+             }},
+        };
     }
 };
 
-TEST_F(ZoneRequests, PortalRequestNeedsTheActiveZone) {
-    struct Case {
+// The senders without arguments in every link state: the zone-bound ones go out only in the
+// active zone, the recovery whenever the pilot is online.
+TEST_F(ZoneRequests, PlainRequestsByLinkState) {
+    using State = NetworkClientAccess::State;
+    struct Sender {
         const char* what;
-        Link link;
-        bool sent;
-    } cases[] = {
-        {"in the zone", Link::InZone, true},
-        {"no zone", Link::NoZone, false},
-        {"zone not active", Link::ZoneInactive, false},
-        {"no instance", Link::ZoneNoInstance, false},
-        {"not logged in", Link::LoginRequired, false},
+        MessageType type;
+        uint32_t State::*counter;
+        std::function<bool()> send;
+        bool zoneBound;  // needs the active zone (and carries its instance when it has room)
+    } senders[] = {
+        {"portal", MessageType::PortalRequest, &State::portalRequestCounter,
+         [&] { return client.sendPortalRequest(); }, true},
+        {"harmonic field stop", MessageType::HarmonicFieldStop, &State::harmonicFieldStopCounter,
+         [&] { return client.sendHarmonicFieldStop(); }, true},
+        {"recovery", MessageType::RecoverPilotRequest, &State::recoverPilotRequestCounter,
+         [&] { return client.sendRecoverPilot(); }, false},
     };
-    for (const Case& c : cases) {
-        place(r, c.link);
-        const uint32_t next = s.portalRequestCounter + 1;
-        expectRequest(
-            c.what, MessageType::PortalRequest, s.portalRequestCounter,
-            [&] { return client.sendPortalRequest() ? 1u : 0u; }, c.sent, c.sent,
-            message(MessageType::PortalRequest).u32(8, next).bytes);
+    const std::pair<const char*, Link> links[] = {
+        {"in the zone", Link::InZone},           {"no zone", Link::NoZone},
+        {"zone not active", Link::ZoneInactive}, {"no instance", Link::ZoneNoInstance},
+        {"not logged in", Link::LoginRequired},
+    };
+    for (const Sender& sender : senders) {
+        for (const auto& [where, link] : links) {
+            place(r, link);
+            const bool sent =
+                link == Link::InZone || (!sender.zoneBound && link != Link::LoginRequired);
+            const uint32_t& counter = s.*sender.counter;
+            MessageBuilder expected = requestMessage(sender.type).u32(8, counter + 1);
+            if (sender.zoneBound && expected.bytes.size() > 12) expected.u32(12, kInstance);
+            r.expectRequest(std::string(sender.what) + ", " + where, sender.type, counter,
+                            sender.send, sent, sent, expected.bytes);
+        }
     }
 }
 
@@ -162,26 +168,7 @@ TEST_F(ZoneRequests, SentPortalRequestLeavesTheZoneLocally) {
 
 TEST_F(ZoneRequests, AfterThePortalOnlyThePortalReturnGoesOut) {
     ASSERT_TRUE(client.sendPortalRequest());
-    const auto refusedZoneBound = std::vector<std::pair<const char*, std::function<bool()>>>{
-        {"portal", [&] { return client.sendPortalRequest(); }},
-        {"transit", [&] { return client.sendTransitRequest(5) != 0; }},
-        {"harmonic field stop", [&] { return client.sendHarmonicFieldStop(); }},
-        {"zone action 7", [&] { return client.sendZoneAction(7, 1); }},
-        {"mining", [&] { return client.sendMiningAssignment(3, true, false); }},
-        {"navigation", [&] { return client.sendNavigationCommand(0, 1, 0, 0, 0); }},
-        {"object", [&] { return client.sendObjectInteraction(3, 0) != 0; }},
-        {"locks",
-         [&] {
-             auto locks = defaultMessageImage<MessageType::TargetLockRequest>();
-             return client.sendTargetLocks(locks);
-         }},
-        {"container",
-         [&] {
-             auto request = defaultMessageImage<MessageType::ContainerRequest>();
-             return client.sendContainerRequest(request) != 0;
-         }},
-    };
-    for (const auto& [what, send] : refusedZoneBound)
+    for (const auto& [what, send] : zoneBoundSenders())
         EXPECT_FALSE(send()) << what;
 
     s.zoneLayoutPresent = s.layoutAcknowledged = s.baselineApplied = s.baselineAcknowledged = 1;
@@ -198,10 +185,10 @@ TEST_F(ZoneRequests, AfterThePortalOnlyThePortalReturnGoesOut) {
     s.entitySequences.floorTicks.fill(3);
 
     const uint32_t next = s.zoneActionCounter + 1;
-    expectRequest(
+    r.expectRequest(
         "portal return", MessageType::ZoneAction, s.zoneActionCounter,
-        [&] { return client.sendZoneAction(6, 0) ? 1u : 0u; }, true, 1,
-        message(MessageType::ZoneAction).u32(8, next).u32(12, kInstance).u8(20, 6).bytes);
+        [&] { return client.sendZoneAction(6, 0); }, true, 1,
+        requestMessage(MessageType::ZoneAction).u32(8, next).u32(12, kInstance).u8(20, 6).bytes);
     EXPECT_EQ(client.lastZoneActionId(), next);
 
     // The zone left is forgotten: the client waits for the next zone's entry.
@@ -252,35 +239,15 @@ TEST_F(ZoneRequests, TransitRequest) {
         place(r, c.link);
         const uint32_t next = s.transitRequestCounter + 1;
         uint32_t id = 0;
-        expectRequest(
+        r.expectRequest(
             c.what, MessageType::TransitRequest, s.transitRequestCounter,
             [&] { return id = client.sendTransitRequest(c.site); }, c.sent, c.sent,
-            message(MessageType::TransitRequest)
+            requestMessage(MessageType::TransitRequest)
                 .u32(8, next)
                 .u32(12, c.site)
                 .u32(16, kInstance)
                 .bytes);
         EXPECT_EQ(id, c.sent ? next : 0u) << c.what;
-    }
-}
-
-TEST_F(ZoneRequests, RecoverPilotNeedsNoZone) {
-    struct Case {
-        const char* what;
-        Link link;
-        bool sent;
-    } cases[] = {
-        {"in the zone", Link::InZone, true},
-        {"no zone", Link::NoZone, true},
-        {"not logged in", Link::LoginRequired, false},
-    };
-    for (const Case& c : cases) {
-        place(r, c.link);
-        const uint32_t next = s.recoverPilotRequestCounter + 1;
-        expectRequest(
-            c.what, MessageType::RecoverPilotRequest, s.recoverPilotRequestCounter,
-            [&] { return client.sendRecoverPilot() ? 1u : 0u; }, c.sent, c.sent,
-            message(MessageType::RecoverPilotRequest).u32(8, next).bytes);
     }
 }
 
@@ -304,11 +271,10 @@ TEST_F(ZoneRequests, RouteCalibration) {
     for (const Case& c : cases) {
         place(r, c.link);
         const uint32_t next = s.routeCalibrationCounter + 1;
-        expectRequest(
+        r.expectRequest(
             c.what, MessageType::RouteCalibration, s.routeCalibrationCounter,
-            [&] { return client.sendRouteCalibration(c.target, c.action) ? 1u : 0u; }, c.sent,
-            c.counterDelta,
-            message(MessageType::RouteCalibration)
+            [&] { return client.sendRouteCalibration(c.target, c.action); }, c.sent, c.counterDelta,
+            requestMessage(MessageType::RouteCalibration)
                 .u32(8, next)
                 .u32(12, c.target)
                 .u32(16, kInstance)
@@ -327,27 +293,6 @@ TEST_F(ZoneRequests, CalibrationStartForgetsTheAppliedStateEvenWhenRefused) {
     EXPECT_EQ(client.appliedOwnShipState(), marked) << "a cancel keeps it";
     EXPECT_FALSE(client.sendRouteCalibration(1, 0));
     EXPECT_EQ(client.appliedOwnShipState(), fresh);
-}
-
-TEST_F(ZoneRequests, HarmonicFieldStop) {
-    struct Case {
-        const char* what;
-        Link link;
-        bool sent;
-    } cases[] = {
-        {"in the zone", Link::InZone, true},
-        {"zone not active", Link::ZoneInactive, false},
-        {"no instance", Link::ZoneNoInstance, false},
-        {"not logged in", Link::LoginRequired, false},
-    };
-    for (const Case& c : cases) {
-        place(r, c.link);
-        const uint32_t next = s.harmonicFieldStopCounter + 1;
-        expectRequest(
-            c.what, MessageType::HarmonicFieldStop, s.harmonicFieldStopCounter,
-            [&] { return client.sendHarmonicFieldStop() ? 1u : 0u; }, c.sent, c.sent,
-            message(MessageType::HarmonicFieldStop).u32(8, next).u32(12, kInstance).bytes);
-    }
 }
 
 TEST_F(ZoneRequests, ZoneActionCodeRules) {
@@ -413,11 +358,11 @@ TEST_F(ZoneRequests, ZoneActionCodeRules) {
     for (const Case& c : cases) {
         const uint32_t next = s.zoneActionCounter + 1;
         // A refused code still takes its sequence: the counter moves either way.
-        expectRequest(
+        r.expectRequest(
             c.what, MessageType::ZoneAction, s.zoneActionCounter,
-            [&] { return client.sendZoneAction(c.code, c.value, c.amount, c.reference) ? 1u : 0u; },
-            c.sent, 1,
-            message(MessageType::ZoneAction)
+            [&] { return client.sendZoneAction(c.code, c.value, c.amount, c.reference); }, c.sent,
+            1,
+            requestMessage(MessageType::ZoneAction)
                 .u32(8, next)
                 .u32(12, kInstance)
                 .u32(16, c.value)
@@ -435,14 +380,14 @@ TEST_F(ZoneRequests, ZoneActionPreconditionsLeaveTheCounter) {
     for (Link link :
          {Link::ZoneInactive, Link::ZoneNoInstance, Link::LoginRequired, Link::NoZone}) {
         place(r, link);
-        expectRequest("link " + std::to_string(static_cast<int>(link)), MessageType::ZoneAction,
-                      s.zoneActionCounter, [&] { return client.sendZoneAction(1, 0) ? 1u : 0u; },
-                      false, 0, {});
+        r.expectRequest("link " + std::to_string(static_cast<int>(link)), MessageType::ZoneAction,
+                        s.zoneActionCounter, [&] { return client.sendZoneAction(1, 0); }, false, 0,
+                        {});
     }
 }
 
 TEST_F(ZoneRequests, ContainerRequestFillsThePreparedImage) {
-    auto request = message(MessageType::ContainerRequest)
+    auto request = requestMessage(MessageType::ContainerRequest)
                        .u32(16, 0x51525354)
                        .u32(20, 9)
                        .u8(24, 1)
@@ -452,7 +397,7 @@ TEST_F(ZoneRequests, ContainerRequestFillsThePreparedImage) {
     std::memcpy(image.data(), request.data(), image.size());
     const uint32_t next = s.containerRequestCounter + 1;
     uint32_t id = 0;
-    expectRequest(
+    r.expectRequest(
         "take row 9", MessageType::ContainerRequest, s.containerRequestCounter,
         [&] { return id = client.sendContainerRequest(image); }, true, 1,
         MessageBuilder(MessageType::ContainerRequest, image.size())
@@ -466,11 +411,11 @@ TEST_F(ZoneRequests, ContainerRequestFillsThePreparedImage) {
 
     ContainerRequestImage wrongHead = image;
     wrongHead[6] = static_cast<uint8_t>(MessageType::TargetLockRequest);
-    expectRequest("another type's head", MessageType::ContainerRequest, s.containerRequestCounter,
-                  [&] { return client.sendContainerRequest(wrongHead); }, false, 0, {});
+    r.expectRequest("another type's head", MessageType::ContainerRequest, s.containerRequestCounter,
+                    [&] { return client.sendContainerRequest(wrongHead); }, false, 0, {});
     place(r, Link::ZoneInactive);
-    expectRequest("zone not active", MessageType::ContainerRequest, s.containerRequestCounter,
-                  [&] { return client.sendContainerRequest(image); }, false, 0, {});
+    r.expectRequest("zone not active", MessageType::ContainerRequest, s.containerRequestCounter,
+                    [&] { return client.sendContainerRequest(image); }, false, 0, {});
 }
 
 TEST_F(ZoneRequests, ObjectInteractionTakesItsSequenceFirst) {
@@ -493,10 +438,10 @@ TEST_F(ZoneRequests, ObjectInteractionTakesItsSequenceFirst) {
         place(r, c.link);
         const uint32_t next = s.objectInteractionCounter + 1;
         uint32_t id = 0;
-        expectRequest(
+        r.expectRequest(
             c.what, MessageType::ObjectInteraction, s.objectInteractionCounter,
             [&] { return id = client.sendObjectInteraction(c.object, c.action); }, c.sent, 1,
-            message(MessageType::ObjectInteraction)
+            requestMessage(MessageType::ObjectInteraction)
                 .u32(8, next)
                 .u32(12, kInstance)
                 .u32(16, c.object)
@@ -509,31 +454,16 @@ TEST_F(ZoneRequests, ObjectInteractionTakesItsSequenceFirst) {
 // A request the transport refuses was not sent, whatever the sender answers with; the portal
 // request then leaves the zone as it was.
 TEST_F(ZoneRequests, TransportRefusalIsNotSent) {
-    const std::pair<const char*, std::function<bool()>> senders[] = {
-        {"portal", [&] { return client.sendPortalRequest(); }},
-        {"transit", [&] { return client.sendTransitRequest(5) != 0; }},
-        {"recover", [&] { return client.sendRecoverPilot(); }},
-        {"calibration", [&] { return client.sendRouteCalibration(1, 0); }},
-        {"harmonic field stop", [&] { return client.sendHarmonicFieldStop(); }},
-        {"zone action", [&] { return client.sendZoneAction(1, 0); }},
-        {"object", [&] { return client.sendObjectInteraction(3, 0) != 0; }},
-        {"container",
-         [&] {
-             auto request = defaultMessageImage<MessageType::ContainerRequest>();
-             return client.sendContainerRequest(request) != 0;
-         }},
-        {"module", [&] { return client.sendModuleCommand(0, 0, 0, 0); }},
-        {"weapon", [&] { return client.sendWeaponFire(0, 0.5f); }},
-        {"mining", [&] { return client.sendMiningAssignment(3, true, true); }},
-        {"navigation", [&] { return client.sendNavigationCommand(0, 1, 0, 0, 0); }},
-        {"locks",
-         [&] {
-             auto locks = defaultMessageImage<MessageType::TargetLockRequest>();
-             return client.sendTargetLocks(locks);
-         }},
-    };
     s.zonePilots.resize(1);
     r.breakConnection();
+    auto senders = zoneBoundSenders();
+    senders.insert(senders.end(),
+                   {
+                       {"recovery", [&] { return client.sendRecoverPilot(); }},
+                       {"calibration", [&] { return client.sendRouteCalibration(1, 0); }},
+                       {"module", [&] { return client.sendModuleCommand(0, 0, 0, 0); }},
+                       {"weapon", [&] { return client.sendWeaponFire(0, 0.5f); }},
+                   });
     for (const auto& [what, send] : senders)
         EXPECT_FALSE(send()) << what;
     EXPECT_TRUE(client.isZoneActive());

@@ -5,7 +5,10 @@
 // client never sends on its own goes out on the same reliable channel behind every earlier
 // request, and once the fake holds it, the fake holds all of them.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,11 @@
 #include "tests/support/server_link.h"
 
 namespace halcyra::testing {
+
+// A zero-filled message of `type`'s fixed size with a valid head.
+inline MessageBuilder requestMessage(MessageType type) {
+    return MessageBuilder(type, kMessageTypes[static_cast<size_t>(type)].size);
+}
 
 struct RequestLink {
     NetworkClient client;
@@ -50,6 +58,24 @@ struct RequestLink {
         return link.received(type, 0);
     }
 
+    // Runs `send` and checks its answer (non-zero when sent), the move of the kind's `counter`
+    // and, when something went out, that the fake received exactly `expected` as the next
+    // message of its type and nothing else of it.
+    void expectRequest(const std::string& what, MessageType type, const uint32_t& counter,
+                       const std::function<uint32_t()>& send, bool sentExpected,
+                       uint32_t counterDelta, const std::vector<uint8_t>& expected) {
+        SCOPED_TRACE(what);
+        const size_t before = sent(type).size();
+        const uint32_t counterBefore = counter;
+        EXPECT_EQ(send() != 0, sentExpected);
+        EXPECT_EQ(counter - counterBefore, counterDelta);
+        const auto after = sent(type);
+        ASSERT_EQ(after.size(), before + (sentExpected ? 1 : 0));
+        if (sentExpected) {
+            EXPECT_EQ(after.back(), expected);
+        }
+    }
+
     // Points the client at a connection the transport does not know, so every send fails while
     // the client still believes itself online; `restore` undoes it.
     void breakConnection() {
@@ -60,6 +86,20 @@ struct RequestLink {
 
 private:
     uint32_t heldConnection = 0;
+};
+
+// The fixture of the sender tests: online to the fake, in an active zone of `kInstance`.
+struct RequestLinkTest : ::testing::Test {
+    static constexpr uint32_t kInstance = 0x0A0B0C0D;
+    RequestLink r;
+    NetworkClient& client = r.client;
+    NetworkClientAccess::State& s = r.s;
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(r.attach(&error)) << error;
+        r.enterZone(kInstance);
+    }
 };
 
 }  // namespace halcyra::testing
