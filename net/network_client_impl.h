@@ -434,6 +434,9 @@ struct NetworkClient::Impl {
     bool sendStarbaseTransaction(uint8_t code, uint16_t index, uint16_t amount,
                                  std::string_view shipName, uint64_t value);
     void forgetZoneForModeChange();
+    // Drops the inputs the server has not acknowledged and restarts the input history from what
+    // it did: the own ship is about to be placed anew, so replaying old inputs would be wrong.
+    void restartFlightInput();
     // The request id of a request-id sender: the sequence when the transport took the message.
     static uint32_t requestIdOf(int sendResult, uint32_t sequence);
 

@@ -208,12 +208,7 @@ void NetworkClient::Impl::forgetZoneForModeChange() {
     navigationState = defaultMessageImage<MessageType::NavigationState>();
     ownPilotStatePending = 0;
 
-    sentFlightInputs.clear();
-    flightInputTimer = 0;
-    resyncSequence = 0;
-    historyTruncated = resyncPending = inputSentSinceRecord = 0;
-    status.inputSyncStalled = 0;
-    resetInputHistory(inputHistory, acknowledgedInputSequence);
+    restartFlightInput();
 
     zoneFeaturePresent = 0;
     zoneLayoutPresent = layoutAcknowledged = baselineApplied = baselineAcknowledged = 0;
@@ -240,6 +235,15 @@ void NetworkClient::Impl::forgetZoneForModeChange() {
     zonePickups.clear();
     zoneEffectFields.clear();
     sensorContacts.clear();
+}
+
+void NetworkClient::Impl::restartFlightInput() {
+    sentFlightInputs.clear();
+    flightInputTimer = 0;
+    resyncSequence = 0;
+    historyTruncated = resyncPending = inputSentSinceRecord = 0;
+    status.inputSyncStalled = 0;
+    resetInputHistory(inputHistory, acknowledgedInputSequence);
 }
 
 bool NetworkClient::Impl::sendModeRequest(uint8_t mode) {

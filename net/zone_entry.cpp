@@ -61,12 +61,7 @@ void NetworkClient::Impl::resetZoneBoundState(const ZoneLayout& layout,
     if (transfer) {
         baselineAcknowledged = 0;
         ownPilotStatePending = 0;
-        sentFlightInputs.clear();
-        flightInputTimer = 0;
-        resyncSequence = 0;
-        historyTruncated = resyncPending = inputSentSinceRecord = 0;
-        status.inputSyncStalled = 0;
-        resetInputHistory(inputHistory, acknowledgedInputSequence);
+        restartFlightInput();
     }
     lastSnapshotSequence = lastPilotUpdateTick = lastShipUpdateTick = lastShotUpdateTick = 0;
     lastSceneryUpdateTick = lastRemovalTick = contactsSequence = 0;
