@@ -437,6 +437,9 @@ struct NetworkClient::Impl {
     // Drops the inputs the server has not acknowledged and restarts the input history from what
     // it did: the own ship is about to be placed anew, so replaying old inputs would be wrong.
     void restartFlightInput();
+    // The zone's held records back to their default images: the server lock list, the weapon
+    // slot status, the newest own ship state, both container images and the navigation state.
+    void resetHeldZoneRecords();
     // The request id of a request-id sender: the sequence when the transport took the message.
     static uint32_t requestIdOf(int sendResult, uint32_t sequence);
 

@@ -200,12 +200,7 @@ void NetworkClient::Impl::forgetZoneForModeChange() {
     escortMissionPresent = 0;
     zoneInstanceId = 0;
     pendingInstanceId = 0;
-    lockedTargets = TargetLocks{};
-    weaponSlotStatus = defaultMessageImage<MessageType::WeaponSlotStatus>();
-    latestOwnShipState = defaultMessageImage<MessageType::OwnShipState>();
-    containerContents = defaultMessageImage<MessageType::ContainerContents>();
-    containerPreview = defaultMessageImage<MessageType::ContainerContents>();
-    navigationState = defaultMessageImage<MessageType::NavigationState>();
+    resetHeldZoneRecords();
     ownPilotStatePending = 0;
 
     restartFlightInput();
@@ -235,6 +230,15 @@ void NetworkClient::Impl::forgetZoneForModeChange() {
     zonePickups.clear();
     zoneEffectFields.clear();
     sensorContacts.clear();
+}
+
+void NetworkClient::Impl::resetHeldZoneRecords() {
+    lockedTargets = TargetLocks{};
+    weaponSlotStatus = defaultMessageImage<MessageType::WeaponSlotStatus>();
+    latestOwnShipState = defaultMessageImage<MessageType::OwnShipState>();
+    containerContents = defaultMessageImage<MessageType::ContainerContents>();
+    containerPreview = defaultMessageImage<MessageType::ContainerContents>();
+    navigationState = defaultMessageImage<MessageType::NavigationState>();
 }
 
 void NetworkClient::Impl::restartFlightInput() {

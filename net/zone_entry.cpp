@@ -50,12 +50,7 @@ void NetworkClient::Impl::resetZoneBoundState(const ZoneLayout& layout,
     }
     zoneCode = layout.zoneId;
     zoneInstanceId = 0;
-    lockedTargets = TargetLocks{};
-    weaponSlotStatus = defaultMessageImage<MessageType::WeaponSlotStatus>();
-    latestOwnShipState = defaultMessageImage<MessageType::OwnShipState>();
-    containerContents = defaultMessageImage<MessageType::ContainerContents>();
-    containerPreview = defaultMessageImage<MessageType::ContainerContents>();
-    navigationState = defaultMessageImage<MessageType::NavigationState>();
+    resetHeldZoneRecords();
     pendingInstanceId = layout.instanceId;
     layoutAcknowledged = baselineApplied = zoneActive = 0;
     if (transfer) {
