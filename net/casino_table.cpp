@@ -362,6 +362,17 @@ double derbyOptionProbability(DerbyPlan plan, size_t option) {
     return (wa / sum) * (wb / (sum - wa)) + (wb / sum) * (wa / (sum - wb));
 }
 
+float kenoRevealStepSeconds(const KenoDraw& draw, uint8_t speed, uint32_t revealed) {
+    const float base = kenoStep(speed);
+    if (revealed == 0) return base;
+    const uint32_t hitsBefore = countKenoHits(draw, revealed - 1);
+    const uint32_t hitsAfter = countKenoHits(draw, revealed);
+    if (hitsAfter <= hitsBefore) return base;
+    const uint32_t picks = draw.ticket[kKenoTicketPickCountAt];
+    return base + kenoHitPause(speed, kenoPayMultiplier(picks, hitsAfter) >
+                                          kenoPayMultiplier(picks, hitsBefore));
+}
+
 void advanceKenoDraw(KenoDraw& draw, double t) {
     const double previous = draw.lastAdvanceTime;
     draw.lastAdvanceTime = std::max(t, previous);
@@ -373,16 +384,9 @@ void advanceKenoDraw(KenoDraw& draw, double t) {
             draw.stepTimer = 0;
             break;
         }
-        const uint32_t hitsBefore = countKenoHits(draw, draw.numbersShown);
         ++draw.numbersShown;
-        const uint32_t hitsAfter = countKenoHits(draw, draw.numbersShown);
-        float step = kenoStep(draw.drawSpeed);
-        if (hitsAfter > hitsBefore) {
-            const uint32_t picks = draw.ticket[kKenoTicketPickCountAt];
-            step += kenoHitPause(draw.drawSpeed, kenoPayMultiplier(picks, hitsAfter) >
-                                                     kenoPayMultiplier(picks, hitsBefore));
-        }
-        draw.stepTimer = step + draw.stepTimer;
+        draw.stepTimer =
+            kenoRevealStepSeconds(draw, draw.drawSpeed, draw.numbersShown) + draw.stepTimer;
     }
 }
 

@@ -91,6 +91,11 @@ double derbyOptionProbability(DerbyPlan plan, size_t option);
 // The runners of a pair option (8 to 35): (0,1), (0,2) ... (0,7), (1,2) ... (6,7).
 std::array<uint8_t, 2> derbyPairRunners(size_t option);
 
+// The seconds from the reveal of drawn number `revealed` (a count; 0 before the first) to the
+// next one at draw speed `speed`: the speed's step, with a longer pause after a hit and longer
+// still when that hit raised the win.
+float kenoRevealStepSeconds(const KenoDraw& draw, uint8_t speed, uint32_t revealed);
+
 // Moves the keno draw forward to time `t` (seconds on the local clock).
 void advanceKenoDraw(KenoDraw& draw, double t);
 

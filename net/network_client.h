@@ -22,6 +22,7 @@
 #include "net/message_images.h"
 #include "net/replicated_records.h"
 #include "net/request_formats.h"
+#include "net/station_requests.h"
 #include "net/zone_layout.h"
 #include "net/zone_messages.h"
 #include "net/zone_snapshot.h"
@@ -245,9 +246,41 @@ public:
     // blocking cell. Rebuilt on every call into a list the client owns.
     const std::vector<ZoneShot>& displayedShots() const;
 
-    // Network step: the requests it sends. Filled in with the request senders.
+    // Station, economy and social requests. Each answers with a sent flag (handed to the
+    // connection), a request id (the sequence, 0 when nothing was sent) or an accepted flag (the
+    // transport took it); refusals change nothing but the counters noted.
+    // Chat line; nothing is returned: a refused line is dropped. The counter moves for every
+    // non-empty text.
+    void sendChat(std::string_view text, uint8_t channel, std::string_view recipient,
+                  const SharedLocation& location);
+    uint32_t sendHangarStore(const ShipRecord& ship);  // request id
+    bool sendShipRecordAck(uint64_t restoreToken);     // sent flag
+    // Casino (accepted flag); the counter moves once online. Entering or leaving the casino
+    // empties the held table; a keno ticket keeps its sequence pending until the table echoes it.
+    bool sendStationRequest(uint8_t code, uint8_t argumentA, uint8_t argumentB, uint32_t amount,
+                            uint8_t argumentC, std::span<const uint8_t, kStationKenoPicks> picks,
+                            uint8_t pickCount);
+    // Not a request: how fast the held keno draw is shown (1 to 3; other values are ignored).
+    void setKenoDrawSpeed(uint8_t speed);
+    bool sendSquadChange(uint16_t squadNumber);  // sent flag
+    // Mode 0 leave, 1 space crawl, 2 escort lobby (sent flag). Once sent the client forgets its
+    // zone and escort state until the next zone entry.
     bool requestMode(uint8_t mode);
-    bool sendShipRecordAck(uint64_t restoreToken);
+    // Escort lobby (sent flags): a choice or option of 255 leaves it unchanged.
+    bool setEscortReady(uint8_t ready);
+    bool setEscortLobbyChoices(uint8_t choiceA, uint8_t choiceB);
+    bool setEscortLobbyOption(uint8_t option);
+    // Account starbase (sent flag); needs a zone instance but not an active zone.
+    bool sendStarbaseTransaction(uint8_t code, uint16_t index, uint16_t amount,
+                                 std::string_view shipName, uint64_t value);
+    // Prepared images (request ids): the sequence (and, for the market and the depot, the zone
+    // instance) is written into the caller's image.
+    uint32_t sendMarketOrder(MarketOrderImage& order);
+    uint32_t sendDepotRequest(DepotRequestImage& request);
+    uint32_t sendBookmarkRequest(BookmarkRequestImage& request);
+    uint32_t sendPilotFlagsUpdate(const PilotFlagBytes& flags);  // request id
+    // Code 0 autopilot report, 1 log out, 2 cancel the countdown (accepted flag).
+    bool sendLogoutRequest(uint8_t code, std::span<const uint8_t, kAutopilotStateBytes> autopilot);
 
     // Casino table state: the held table advanced to the present local time; null while no
     // table is held. Valid until the next call or the next tick.

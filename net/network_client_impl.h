@@ -422,6 +422,24 @@ struct NetworkClient::Impl {
     void receiveLoginResult(std::span<const uint8_t> message);
     void applyLoginResult(std::span<const uint8_t> message);
 
+    // Station, economy and social requests (net/station_requests.cpp, economy_requests.cpp,
+    // social_requests.cpp): the senders the NetworkClient fronts, and what a sent mode change
+    // forgets.
+    bool sendStationRequest(uint8_t code, uint8_t argumentA, uint8_t argumentB, uint32_t amount,
+                            uint8_t argumentC, std::span<const uint8_t, kStationKenoPicks> picks,
+                            uint8_t pickCount);
+    bool sendModeRequest(uint8_t mode);
+    bool sendEscortLobbyUpdate(uint8_t ready, uint8_t change, uint8_t choiceA, uint8_t choiceB,
+                               uint8_t option);
+    bool sendStarbaseTransaction(uint8_t code, uint16_t index, uint16_t amount,
+                                 std::string_view shipName, uint64_t value);
+    void forgetZoneForModeChange();
+    // The zone's held records back to their default images: the server lock list, the weapon
+    // slot status, the newest own ship state, both container images and the navigation state.
+    void resetHeldZoneRecords();
+    // The request id of a request-id sender: the sequence when the transport took the message.
+    static uint32_t requestIdOf(int sendResult, uint32_t sequence);
+
     // Casino table state: the gate of the table messages, the clock the table is advanced on
     // (the transport's local time in seconds; tests put their own), and the receiver the
     // dispatcher hands the three casino messages to, with the local time of their arrival;
@@ -439,6 +457,8 @@ struct NetworkClient::Impl {
     // held records and sequence gates, and the flight-input stream, which restarts from the
     // last input the server acknowledged.
     void resetZoneRecords();
+    // Drops the inputs the server has not acknowledged and restarts the input history from what
+    // it did: the own ship is about to be placed anew, so replaying old inputs would be wrong.
     void restartFlightInput();
     void leaveZoneLocally();
     void forgetLeftZone();

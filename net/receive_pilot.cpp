@@ -141,14 +141,7 @@ bool NetworkClient::Impl::Receive::applyOwnShipRelocation(Impl& net, Bytes messa
     net.ownPilotStatePending = 0;
     raiseNewestServerTick(net.newestServerTick, tick);
     // Inputs sent before the move were flown from the old place; replaying them is wrong.
-    net.sentFlightInputs.clear();
-    net.flightInputTimer = 0;
-    net.resyncSequence = 0;
-    net.historyTruncated = 0;
-    net.resyncPending = 0;
-    net.inputSentSinceRecord = 0;
-    net.status.inputSyncStalled = 0;
-    resetInputHistory(net.inputHistory, net.acknowledgedInputSequence);
+    net.restartFlightInput();
     queueImage<T::OwnShipRelocation>(net.ownShipRelocations, m);
     return true;
 }

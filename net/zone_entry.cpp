@@ -32,13 +32,17 @@ void NetworkClient::Impl::restartFlightInput() {
     resetInputHistory(inputHistory, acknowledgedInputSequence);
 }
 
-void NetworkClient::Impl::resetZoneRecords() {
+void NetworkClient::Impl::resetHeldZoneRecords() {
     lockedTargets = TargetLocks{};
     weaponSlotStatus = defaultMessageImage<MessageType::WeaponSlotStatus>();
     latestOwnShipState = defaultMessageImage<MessageType::OwnShipState>();
     containerContents = defaultMessageImage<MessageType::ContainerContents>();
     containerPreview = defaultMessageImage<MessageType::ContainerContents>();
     navigationState = defaultMessageImage<MessageType::NavigationState>();
+}
+
+void NetworkClient::Impl::resetZoneRecords() {
+    resetHeldZoneRecords();
     lastSnapshotSequence = lastPilotUpdateTick = lastShipUpdateTick = lastShotUpdateTick = 0;
     lastSceneryUpdateTick = lastRemovalTick = contactsSequence = 0;
     escortMissionSequence = zoneFeatureSequence = 0;
