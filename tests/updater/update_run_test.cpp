@@ -706,9 +706,11 @@ TEST_F(InterruptedUpdate, ARecoveryThatIsStoppedTooIsTakenUpByTheNext) {
 TEST_F(InterruptedUpdate, KilledAtRandomMomentsOfARealRun) {
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
+    // One moment from each quarter of the first 200 ms: the delays also name the trials' game
+    // folders, so two trials must never draw the same one.
     std::vector<int> delaysMs;
     for (int trial = 0; trial < 4; ++trial)
-        delaysMs.push_back(std::uniform_int_distribution<int>(0, 200)(random));
+        delaysMs.push_back(std::uniform_int_distribution<int>(50 * trial, 50 * trial + 49)(random));
     const std::vector<StopPointResult> results = visitInParallel(delaysMs, [this](int delayMs) {
         const std::filesystem::path game = prepareGame("random-" + std::to_string(delayMs));
         const std::vector<std::string> arguments = localUpdateArguments(game, local);
