@@ -93,9 +93,7 @@ void flyOwnShip(GameClient* client, float dt, FlightControlBits controls) {
     own.shields = record.shields;
     own.capacitor = record.capacitor;
 
-    ShipPerformance perf = ownShipPerformance(client);
-    weaponReserve(perf) = targetedWeaponReserve(client, weaponReserve(perf));
-    perf.capacitorRecharge -= miningLaserDrainRate(client);
+    ShipPerformance perf = liveShipPerformance(client);
 
     ShipMotion motion{own.x, own.y, own.vx, own.vy, own.angle, own.angularVelocity, own.boostLock};
     ShipEnergy energy{own.shields,
@@ -162,6 +160,13 @@ void awaitRecovery(GameClient* client) {
 }
 
 }  // namespace
+
+ShipPerformance liveShipPerformance(const GameClient* client) {
+    ShipPerformance perf = ownShipPerformance(client);
+    weaponReserve(perf) = targetedWeaponReserve(client, weaponReserve(perf));
+    perf.capacitorRecharge -= miningLaserDrainRate(client);
+    return perf;
+}
 
 void stepOwnShip(GameClient* client, float dt, FlightControlBits controls) {
     if (!client->entities[0].alive) {

@@ -1,6 +1,7 @@
 #pragma once
 // The own ship's part of the frame: pinned to its station while docked, flown by the flight
 // model otherwise, and the recovery request once it is destroyed.
+#include "rules/ship_performance.h"
 #include "sim/flight_controls.h"
 
 namespace halcyra {
@@ -8,5 +9,10 @@ namespace halcyra {
 struct GameClient;
 
 void stepOwnShip(GameClient* client, float dt, FlightControlBits controls);
+
+// The performance the own ship flies with this frame: its fitting and switches, a capacitor
+// reserve for the hungriest targeted weapon, and the mining lasers' drain. The replay of inputs
+// from the server's pose flies with the same.
+ShipPerformance liveShipPerformance(const GameClient* client);
 
 }  // namespace halcyra
