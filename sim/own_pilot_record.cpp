@@ -31,8 +31,6 @@ constexpr float kResyncStep = 18;
 constexpr float kResyncMinimumError = 0.001f;
 constexpr float kResyncVelocityShare = 0.15f;
 constexpr float kResyncTurn = 0.12f;
-constexpr float kShieldsEngagedFlash = 0.6f;
-constexpr float kShieldHitFlash = 0.42f;
 constexpr float kShieldDropNoticed = 0.01f;
 constexpr Color kOwnExplosionColour{0.05f, 0.65f, 1.0f, 1.0f};
 // A cloak the server reports engaged runs as one engaged here: full, first drain in 3 s.
@@ -61,7 +59,7 @@ void watchOwnShields(GameClient* client, float shields) {
         own.shieldFlash = kShieldsEngagedFlash;
         postNotice(client, "SHIELDS ENGAGED", 2);
     } else if (before > 0 && shields < before - kShieldDropNoticed) {
-        own.shieldFlash = kShieldHitFlash;
+        own.shieldFlash = kShieldStruckFlash;
     }
     client->lastOwnShields = shields;
 }

@@ -8,6 +8,10 @@ namespace halcyra {
 
 struct GameClient;
 
+// How long the own ship's shields flash: coming up from empty, and struck (a hit or a bump).
+inline constexpr float kShieldsEngagedFlash = 0.6f;
+inline constexpr float kShieldStruckFlash = 0.42f;
+
 void stepOwnShip(GameClient* client, float dt, FlightControlBits controls);
 
 // The performance the own ship flies with this frame: its fitting and switches, a capacitor

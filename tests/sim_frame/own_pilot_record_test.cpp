@@ -76,6 +76,22 @@ BaselinePilot ownPilotRecord(const ServerState& s) {
     return r;
 }
 
+// Hands the record to the network client as a pilot update would and runs the reconciliation.
+void deliverRecord(GameClient& client, const ServerState& s) {
+    Access::State& net = Access::state(client.network);
+    net.ownPilotState = ownPilotRecord(s);
+    net.ownPilotStateTick = 100;
+    net.ownPilotStatePending = 1;
+    applyOwnPilotRecord(&client, 1.0f / 60.0f);
+}
+
+// A fresh client in the open zone whose flight-input history starts at the record's input.
+struct FreshClient {
+    testing::FrameWorld world;
+    GameClient& client = world.client;
+    FreshClient() { resetInputHistory(Access::state(client.network).inputHistory, kApplied); }
+};
+
 // A client flying in the open zone, online in a zone whose flight-input history starts at input
 // 10; its own ship rests at the origin.
 struct Reconciling : ::testing::Test {
@@ -92,12 +108,7 @@ struct Reconciling : ::testing::Test {
         resetInputHistory(net.inputHistory, kApplied);
         client.lastOwnShields = 80;
     }
-    void deliver(const ServerState& s) {
-        net.ownPilotState = ownPilotRecord(s);
-        net.ownPilotStateTick = 100;
-        net.ownPilotStatePending = 1;
-        applyOwnPilotRecord(&client, 1.0f / 60.0f);
-    }
+    void deliver(const ServerState& s) { deliverRecord(client, s); }
     void flyLocally(int frames, FlightControlBits word) {
         for (int i = 0; i < frames; ++i)
             stepOwnShip(&client, 1.0f / 60.0f, word);
@@ -124,14 +135,9 @@ TEST_F(Reconciling, SmallDifferencesEaseAndLargeOnesSnap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::FrameWorld fresh;
+        FreshClient fresh;
         GameClient& cl = fresh.client;
-        Access::State& n = Access::state(cl.network);
-        resetInputHistory(n.inputHistory, kApplied);
-        n.ownPilotState = ownPilotRecord({c.server});
-        n.ownPilotStateTick = 100;
-        n.ownPilotStatePending = 1;
-        applyOwnPilotRecord(&cl, 1.0f / 60.0f);
+        deliverRecord(cl, {c.server});
 
         const ZoneEntity& e = cl.entities[0];
         EXPECT_EQ(cl.correctionCounts.hard, c.hard);
@@ -150,13 +156,8 @@ TEST_F(Reconciling, SmallDifferencesEaseAndLargeOnesSnap) {
         }
     }
     // The error measured at the last record is kept for the diagnostics.
-    testing::FrameWorld last;
-    Access::State& n = Access::state(last.client.network);
-    resetInputHistory(n.inputHistory, kApplied);
-    n.ownPilotState = ownPilotRecord({{3, 4, 0, 0, 6.2f}});
-    n.ownPilotStateTick = 100;
-    n.ownPilotStatePending = 1;
-    applyOwnPilotRecord(&last.client, 0.0f);
+    FreshClient last;
+    deliverRecord(last.client, {{3, 4, 0, 0, 6.2f}});
     EXPECT_NEAR(last.client.correctionError.position, 5, 1e-5);
     EXPECT_NEAR(last.client.correctionError.heading, 6.2831855f - 6.2f, 1e-5);
 }
@@ -269,17 +270,12 @@ TEST_F(Reconciling, ShieldsRaisedFromNothingAreAnnouncedAndDropsFlash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.after);
-        testing::FrameWorld fresh;
+        FreshClient fresh;
         GameClient& cl = fresh.client;
-        Access::State& n = Access::state(cl.network);
-        resetInputHistory(n.inputHistory, kApplied);
         cl.lastOwnShields = c.before;
         ServerState s;
         s.shields = c.after;
-        n.ownPilotState = ownPilotRecord(s);
-        n.ownPilotStateTick = 100;
-        n.ownPilotStatePending = 1;
-        applyOwnPilotRecord(&cl, 0.0f);
+        deliverRecord(cl, s);
         EXPECT_FLOAT_EQ(cl.entities[0].shieldFlash, c.flash);
         EXPECT_EQ(cl.noticeText == "SHIELDS ENGAGED", c.notice);
         EXPECT_EQ(cl.lastOwnShields, c.after);
