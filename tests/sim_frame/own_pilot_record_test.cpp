@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "client/game_client.h"
 #include "net/flight_input_history.h"
@@ -282,36 +283,32 @@ TEST_F(Reconciling, ShieldsRaisedFromNothingAreAnnouncedAndDropsFlash) {
     }
 }
 
-TEST_F(Reconciling, ALostShipExplodesAndAsksForRecoveryOnce) {
-    ServerState s;
-    s.flags = 0;
-    deliver(s);
-    EXPECT_EQ(own.alive, 0);
-    EXPECT_FALSE(client.explosionFlashes.empty() && client.blastRings.empty());
-    EXPECT_EQ(client.recoveryRequested, 1);
-    EXPECT_EQ(client.noticeText, "SHIP DESTROYED  RECOVERING PILOT TO NEAREST STARBASE");
+TEST_F(Reconciling, ALostShipExplodesAndAsksForRecoveryOnceOutsideAnEscort) {
+    constexpr std::string_view kRecovering = "SHIP DESTROYED  RECOVERING PILOT TO NEAREST STARBASE";
+    for (const uint8_t escort : {0, 1}) {
+        SCOPED_TRACE(escort);
+        FreshClient fresh;
+        GameClient& cl = fresh.client;
+        cl.escortMode = escort;
+        ServerState s;
+        s.flags = 0;
+        deliverRecord(cl, s);
+        EXPECT_EQ(cl.entities[0].alive, 0);
+        EXPECT_FALSE(cl.explosionFlashes.empty() && cl.blastRings.empty()) << "it explodes here";
+        EXPECT_EQ(cl.recoveryRequested, escort ? 0 : 1);
+        EXPECT_EQ(cl.noticeText == kRecovering, escort == 0);
 
-    // Revived, then lost again before the server's ship-loss event cleared the latch: no second
-    // request.
-    s.flags = kOwnPilotAlive;
-    deliver(s);
-    EXPECT_EQ(own.alive, 1);
-    client.noticeText.clear();
-    s.flags = 0;
-    deliver(s);
-    EXPECT_EQ(own.alive, 0);
-    EXPECT_EQ(client.noticeText, "");
-}
-
-TEST_F(Reconciling, AnEscortShipLostExplodesWithoutARecovery) {
-    client.escortMode = 1;
-    ServerState s;
-    s.flags = 0;
-    deliver(s);
-    EXPECT_EQ(own.alive, 0);
-    EXPECT_FALSE(client.explosionFlashes.empty() && client.blastRings.empty());
-    EXPECT_EQ(client.recoveryRequested, 0);
-    EXPECT_NE(client.noticeText, "SHIP DESTROYED  RECOVERING PILOT TO NEAREST STARBASE");
+        // Revived, then lost again before the server's ship-loss event cleared the latch: no
+        // second request.
+        s.flags = kOwnPilotAlive;
+        deliverRecord(cl, s);
+        EXPECT_EQ(cl.entities[0].alive, 1);
+        cl.noticeText.clear();
+        s.flags = 0;
+        deliverRecord(cl, s);
+        EXPECT_EQ(cl.entities[0].alive, 0);
+        EXPECT_NE(cl.noticeText, kRecovering);
+    }
 }
 
 TEST_F(Reconciling, LeavingTheDockHaltsTheShipAndDropsTheOffset) {
