@@ -46,6 +46,7 @@
 #include "sim/gun_shots.h"
 #include "sim/mining.h"
 #include "sim/notices.h"
+#include "sim/own_pilot_record.h"
 #include "sim/pose_correction.h"
 #include "sim/projectiles.h"
 #include "sim/terrain_index.h"
@@ -521,6 +522,22 @@ struct GameClient {
     // Own-ship weapon fire and the terrain broad phase.
     uint8_t ownFireCommand = 0;  // the pilot gives the fire command this frame
     TerrainIndex terrainIndex;   // rebuilt whenever terrainTiles is built or replaced
+
+    // Own-ship reconciliation and the server key setting. The inputs flown again from the
+    // server's pose (kept for their room), the corrections counted and the last one measured,
+    // the shields of the previous own-pilot record, and what that record said of the squad and
+    // the training grounds (the grounds themselves are `trainingArenaActive` and
+    // `arenaOrientationSeconds`).
+    std::vector<ReplayStep> replaySteps;
+    CorrectionCounts correctionCounts;
+    CorrectionError correctionError;
+    float lastOwnShields = 0.0f;
+    uint16_t squadNumber = 0;      // 0 none
+    uint8_t trainingSparring = 0;  // against a duelist; else a free-for-all
+    float trainingExitSeconds = 0.0f;
+    // The `server_public_key` setting as the file held it (empty: the built-in key), written
+    // back by every save.
+    std::string serverPublicKeyText;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -274,6 +274,21 @@ void NetworkClient::Impl::resetReplicatedState() {
     pendingInstanceId = 0;
     zoneLayoutBytes = 0;
     zoneLayoutHash = 0;
+    // The zone-entry progress of the ended session: the next server counts its ticks, transfer
+    // ids and deliveries afresh, and a layout delta must never be decoded against an old image.
+    zoneLayoutImage.clear();
+    zoneLayoutImageRevision = 0;
+    layoutTransferId = 0;
+    baselineTransferId = 0;
+    baselineHash = 0;
+    baselineTick = 0;
+    ownPilotFloorTick = 0;
+    lastItemDeliverySequence = 0;
+    lastPilotUpdateTick = 0;
+    lastShipUpdateTick = 0;
+    lastShotUpdateTick = 0;
+    lastSceneryUpdateTick = 0;
+    lastRemovalTick = 0;
     lastSnapshotSequence = 0;
     newestServerTick = 0;
     contactsSequence = 0;
@@ -296,6 +311,7 @@ void NetworkClient::Impl::resetReplicatedState() {
     marketUpdateSequence = 0;
     saleResultSequence = 0;
     moduleStateSequence = 0;
+    casinoSequence = 0;
     acknowledgedInputSequence = 0;
     resyncSequence = 0;
     flightInputTimer = 0;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "net/economy_messages.h"
+#include "net/flight_input_history.h"
 #include "net/message_images.h"
 #include "net/replicated_records.h"
 #include "net/request_formats.h"
@@ -285,6 +286,13 @@ public:
     // Casino table state: the held table advanced to the present local time; null while no
     // table is held. Valid until the next call or the next tick.
     const MessageImage<MessageType::CasinoTableState>* casinoTableNow();
+
+    // Own-ship reconciliation. Takes the pending own-pilot record of the server into `record`,
+    // the inputs to fly again from its pose into `steps` (emptied first), whether the ship must
+    // be put on the server's pose as it is (`snap`) and whether a resynchronisation with the
+    // server is under way (`resync`). False when no record was pending.
+    bool takeOwnPilotState(BaselinePilot& record, std::vector<ReplayStep>& steps, bool& snap,
+                           bool& resync);
 
 private:
     friend struct testing::NetworkClientAccess;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "client/game_client.h"
+#include "net/server_key.h"
 #include "platform/files/files.h"
 #include "platform/files/program_folder.h"
 
@@ -20,6 +21,7 @@ constexpr float kDefaultZoom = 0.36f;
 // Longer variables are not a folder anyone set on purpose.
 constexpr size_t kMaxFolderVariable = 4095;
 constexpr uintmax_t kMaxSettingsFileSize = 1 << 20;
+constexpr std::string_view kServerKeyPrefix = "server_public_key=";
 
 bool usableFolderVariable(const char* value) {
     return value != nullptr && value[0] == '/' &&
@@ -37,6 +39,23 @@ float parseZoom(std::string_view value) {
     const float zoom = std::strtof(text.c_str(), &end);
     if (end == text.c_str() || errno == ERANGE) return kDefaultZoom;
     return zoom;
+}
+
+// The key the login is sealed to and the server must prove it holds. Empty means the built-in
+// key; a value that is not a key is refused aloud and kept in the file for the user to mend.
+void applyServerPublicKey(GameClient* client) {
+    const std::string& text = client->serverPublicKeyText;
+    if (text.empty()) return;
+    transport::Key key{};
+    if (!parseServerPublicKey(text, &key)) {
+        std::fprintf(stderr,
+                     "settings.cfg: server_public_key must be %zu hexadecimal digits (it has %zu "
+                     "characters); keeping the built-in server key\n",
+                     kServerPublicKeyHexDigits, text.size());
+        std::fflush(stderr);
+        return;
+    }
+    client->network.setServerPublicKey(key);
 }
 
 float fixZoom(float zoom, bool zoomMarkerSeen) {
@@ -112,8 +131,11 @@ void loadSettings(GameClient* client) {
         } else if (startsWith(view, "module_hotkeys=")) {
             hotkeyText = view.substr(15);
             hotkeyTextKept = true;
+        } else if (startsWith(view, kServerKeyPrefix)) {
+            client->serverPublicKeyText = view.substr(kServerKeyPrefix.size());
         }
     }
+    applyServerPublicKey(client);
 
     if (hotkeyTextKept && !hotkeyText.empty()) {
         ModuleHotkeyTable parsed;
@@ -157,6 +179,12 @@ std::string formatSettings(const GameClient& client) {
     text += client.legacyHotkeysKept ? client.legacyHotkeysText
                                      : formatModuleHotkeys(client.moduleHotkeys);
     text += "\n";
+    // Only a key the user set is written: the built-in one may change with the next build.
+    if (!client.serverPublicKeyText.empty()) {
+        text += kServerKeyPrefix;
+        text += client.serverPublicKeyText;
+        text += "\n";
+    }
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The per-user preferences file "settings.cfg": companion window, pilot name, sound, camera zoom
-// and module hotkeys. The GameClient's fields are the truth; the file mirrors them.
+// The per-user preferences file "settings.cfg": companion window, pilot name, sound, camera zoom,
+// module hotkeys and the game server's public key. The GameClient's fields are the truth; the
+// file mirrors them.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,8 +20,9 @@ struct SettingsFolder {
 // $XDG_CONFIG_HOME/HalcyraArena, else ~/.config/HalcyraArena, else the program's own folder.
 SettingsFolder locateSettingsFolder();
 
-// Reads the file (once, at start-up), applies its values, loads the device passkey and applies the
-// sound setting. A missing or damaged file leaves the defaults.
+// Reads the file (once, at start-up), applies its values, hands a `server_public_key` to the
+// network client (a malformed one is refused on stderr and the built-in key stays), loads the
+// device passkey and applies the sound setting. A missing or damaged file leaves the defaults.
 void loadSettings(GameClient* client);
 
 // Rewrites the file whole from the current values; a file that cannot be written is left as it was.

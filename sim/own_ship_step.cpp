@@ -29,8 +29,6 @@ constexpr float kDepotBerthOffset = 300.0f;
 constexpr float kDockedShieldRepair = 35.0f;
 constexpr float kDockedHullRepair = 20.0f;
 constexpr float kDockedCapacitorRecharge = 45.0f;
-constexpr float kShieldsEngagedFlash = 0.6f;
-constexpr float kBlockedShieldFlash = 0.42f;
 constexpr float kExhaustDistance = 28.0f;
 constexpr Color kExhaustColour{0.2f, 0.75f, 1.0f, 1.0f};
 constexpr float kExhaustSpeed = 70.0f;
@@ -93,9 +91,7 @@ void flyOwnShip(GameClient* client, float dt, FlightControlBits controls) {
     own.shields = record.shields;
     own.capacitor = record.capacitor;
 
-    ShipPerformance perf = ownShipPerformance(client);
-    weaponReserve(perf) = targetedWeaponReserve(client, weaponReserve(perf));
-    perf.capacitorRecharge -= miningLaserDrainRate(client);
+    ShipPerformance perf = liveShipPerformance(client);
 
     ShipMotion motion{own.x, own.y, own.vx, own.vy, own.angle, own.angularVelocity, own.boostLock};
     ShipEnergy energy{own.shields,
@@ -136,7 +132,7 @@ void flyOwnShip(GameClient* client, float dt, FlightControlBits controls) {
     own.boost = r.boosting;
     if (r.blocked) {
         clearCorrectionOffset(client);
-        if (own.shields > 0) own.shieldFlash = std::max(own.shieldFlash, kBlockedShieldFlash);
+        if (own.shields > 0) own.shieldFlash = std::max(own.shieldFlash, kShieldStruckFlash);
     }
     if (own.boost) {
         const float behindX = own.x - std::cos(own.angle) * kExhaustDistance;
@@ -162,6 +158,13 @@ void awaitRecovery(GameClient* client) {
 }
 
 }  // namespace
+
+ShipPerformance liveShipPerformance(const GameClient* client) {
+    ShipPerformance perf = ownShipPerformance(client);
+    weaponReserve(perf) = targetedWeaponReserve(client, weaponReserve(perf));
+    perf.capacitorRecharge -= miningLaserDrainRate(client);
+    return perf;
+}
 
 void stepOwnShip(GameClient* client, float dt, FlightControlBits controls) {
     if (!client->entities[0].alive) {

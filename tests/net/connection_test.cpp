@@ -13,9 +13,13 @@
 #include "net/sealed_login.h"
 #include "net/server_endpoint.h"
 #include "platform/transport/end_reasons.h"
+#include "rules/item_record.h"
+#include "rules/item_rolls.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/network_client_access.h"
+#include "tests/support/transfer_payloads.h"
+#include "tests/support/zone_layout_messages.h"
 
 namespace halcyra {
 namespace {
@@ -316,6 +320,45 @@ TEST_F(ConnectionTest, ConnectingAgainWithAnotherAddressKeepsTheConnectionUntilI
     EXPECT_EQ(state.connection, connection);
     EXPECT_EQ(state.serverAddress, "127.0.0.1:1");
     EXPECT_EQ(state.resolution, nullptr);
+}
+
+TEST_F(ConnectionTest, ANewSessionCountsItsZoneProgressAfresh) {
+    logInWithPassword(accepted(false));
+    // Far into a session: a zone entered long ago, its transfers and deliveries applied.
+    state.zoneActive = 1;
+    state.zoneInstanceId = 9;
+    state.baselineTick = state.ownPilotFloorTick = 5000;
+    state.lastPilotUpdateTick = state.lastShipUpdateTick = state.lastShotUpdateTick = 5000;
+    state.lastSceneryUpdateTick = state.lastRemovalTick = 5000;
+    state.lastItemDeliverySequence = 5000;
+    state.baselineTransferId = 43;
+    state.baselineHash = 0x1234;
+    state.layoutTransferId = 44;
+    state.zoneLayoutImage = {1, 2, 3};
+    state.zoneLayoutImageRevision = 44;
+    state.casinoSequence = 5000;
+
+    server.closeClient(server.newestOpenClient(), transport::kEndAppGeneric, "Server restart");
+    ASSERT_TRUE(pumpUntil([&] { return client.disconnectCount() == 1; }));
+    for (uint32_t field :
+         {state.baselineTick, state.ownPilotFloorTick, state.lastPilotUpdateTick,
+          state.lastShipUpdateTick, state.lastShotUpdateTick, state.lastSceneryUpdateTick,
+          state.lastRemovalTick, state.lastItemDeliverySequence, state.baselineTransferId,
+          state.layoutTransferId, state.zoneLayoutImageRevision, state.casinoSequence})
+        EXPECT_EQ(field, 0u);
+    EXPECT_EQ(state.baselineHash, 0u);
+    EXPECT_TRUE(state.zoneLayoutImage.empty()) << "a layout delta must not use the old image";
+
+    // The restarted server logs the pilot in again and counts from the start.
+    step(3.0f);
+    logInWithPassword(accepted(false));
+    ASSERT_TRUE(client.isOnline());
+    state.zoneActive = 1;
+    state.zoneInstanceId = 3;
+    MessageBuilder items = payloadBuilder(4 + kItemRecordSize);
+    items.u32(0, 1).raw(4, encodeItemRecord(makeStockShipSystems(1)[0]));
+    state.applyStateTransfer(completedTransfer({12, 2, 3, 2}, items.bytes));
+    EXPECT_EQ(client.takeActiveShipUpdates().size(), 1u) << "the delivery is not lost";
 }
 
 // The flight-input stream while online in a zone, and the status snapshot beside it.

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "client/game_client.h"
+#include "net/server_key.h"
+#include "tests/support/network_client_access.h"
 
 namespace halcyra {
 namespace {
@@ -204,6 +206,50 @@ TEST_F(SettingsTest, SaveWritesTheSevenLinesInOrder) {
     loadSettings(&reloaded);
     EXPECT_FLOAT_EQ(reloaded.cameraZoom, 0.72f);  // the marker keeps a saved 0.72
     EXPECT_EQ(reloaded.pilotNameText, "ACE-7");
+}
+
+TEST_F(SettingsTest, TheServerKeySettingReachesTheNetworkClientAndIsKept) {
+    const std::string lower(64, 'a');
+    const std::string mixed = "00FF" + std::string(60, 'e');
+    struct Case {
+        std::string what;
+        std::string value;
+        bool taken;
+        bool refused;  // said so on stderr
+    };
+    const Case cases[] = {
+        {"64 hexadecimal digits", lower, true, false},
+        {"either case", mixed, true, false},
+        {"63 digits", std::string(63, 'a'), false, true},
+        {"65 digits", std::string(65, 'a'), false, true},
+        {"a character that is no digit", std::string(63, 'a') + "g", false, true},
+        {"a space after the key", lower + " ", false, true},
+        {"no value: the built-in key", "", false, false},
+    };
+    const std::string head = "companion_enabled=0\nplayer_name=ACE-7\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameClient client;
+        ::testing::internal::CaptureStderr();
+        load(&client, head + "server_public_key=" + c.value + "\n");
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        transport::Key expected = builtInServerPublicKey();
+        if (c.taken) {
+            ASSERT_TRUE(parseServerPublicKey(c.value, &expected));
+        }
+        EXPECT_EQ(testing::NetworkClientAccess::state(client.network).serverPublicKey, expected);
+        EXPECT_EQ(log.find("server_public_key must be 64 hexadecimal digits") != std::string::npos,
+                  c.refused)
+            << log;
+        EXPECT_EQ(client.pilotNameText, "ACE-7") << "the other settings still load";
+
+        // Every save keeps what the user wrote, mended or not; no line means the built-in key.
+        saveSettings(&client);
+        const std::string saved = readFile(settingsFile());
+        const std::string line = "\nserver_public_key=" + c.value + "\n";
+        EXPECT_EQ(saved.find(line) != std::string::npos, !c.value.empty()) << saved;
+        EXPECT_EQ(saved.find("server_public_key") != std::string::npos, !c.value.empty());
+    }
 }
 
 TEST_F(SettingsTest, DamagedFilesLoadTheDefaultsAndAreNotTouched) {
