@@ -48,6 +48,8 @@ constexpr int32_t kRareSlot = 18;
 // in the generator's error after these many rounds.
 constexpr int32_t kPlacementDraws = 4096;
 constexpr int32_t kGateSearches = 64;
+// Starts tried before a zone whose landmarks find no room is given up.
+constexpr int32_t kLandmarkAttempts = 8;
 // A grid scan finer than this many columns or rows is cut to it, so no step size makes it endless.
 constexpr double kMaxScanLines = 4096;
 
@@ -613,8 +615,10 @@ WorldPoint findSafeOpenPoint(GameClient* client, float centreClearance, float ra
     return requireOpenPoint(client, centreClearance, radius);
 }
 
-void placeZoneLandmarks(GameClient* client, int32_t returnZoneIndex,
-                        const std::vector<uint8_t>* gridCells) {
+namespace {
+
+void placeLandmarksFromNewStart(GameClient* client, int32_t returnZoneIndex,
+                                const std::vector<uint8_t>* gridCells) {
     ZoneEntity& own = client->entities[0];
     const WorldPoint start = requireOpenPoint(client, 0, 180);
     own.x = start.x;
@@ -635,6 +639,31 @@ void placeZoneLandmarks(GameClient* client, int32_t returnZoneIndex,
     const WorldPoint onward = findGatePoint(
         client, 850, client->gates.empty() ? nullptr : &client->gates.front(), reachable);
     addGate(client, onward, -1, 2);
+}
+
+}  // namespace
+
+void placeZoneLandmarks(GameClient* client, int32_t returnZoneIndex,
+                        const std::vector<uint8_t>* gridCells) {
+    // A start drawn in a small hollow of the cave leaves no room within reach for the station or
+    // the gates, though the cave has room elsewhere: such a layout is placed again from a new
+    // start (the generator has moved on, so the next start differs) before the zone is given up.
+    const std::vector<WorldObstacle> obstacles = client->obstacles;
+    const std::vector<LocalPickup> pickups = client->localPickups;
+    const auto entities = client->entities;
+    const std::vector<ZoneGate> gates = client->gates;
+    for (int32_t attempt = 1;; ++attempt) {
+        try {
+            placeLandmarksFromNewStart(client, returnZoneIndex, gridCells);
+            return;
+        } catch (const std::runtime_error&) {
+            if (attempt == kLandmarkAttempts) throw;
+        }
+        client->obstacles = obstacles;
+        client->localPickups = pickups;
+        client->entities = entities;
+        client->gates = gates;
+    }
 }
 
 void generateZone(GameClient* client, float intensity, int32_t returnZoneIndex) {

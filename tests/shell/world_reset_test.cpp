@@ -259,6 +259,17 @@ TEST(StartLocalWorld, AZoneWithoutASafePointFailsStartUpWithItsReason) {
     EXPECT_TRUE(fine.startupError.empty());
 }
 
+// Generator states whose first start point of some zone lay in a hollow with no room within
+// reach for the station or a gate: the start used to fail for about one launch in 130.
+TEST(StartLocalWorld, AStartInASmallHollowIsDrawnAgain) {
+    for (const uint32_t seed : {212u, 256u, 360u}) {
+        GameClient client;
+        client.rng.seed(seed);
+        EXPECT_TRUE(startLocalWorld(&client)) << seed << ": " << client.startupError;
+        expectSevenLayerZones(client);
+    }
+}
+
 TEST(HaltOwnShip, StopsTheShipAndClearsTheAutopilot) {
     GameClient client;
     ZoneEntity& own = client.entities[0];
