@@ -30,6 +30,7 @@
 #include "render/kit/text_overlay.h"
 #include "render/sprite_pipeline.h"
 #include "render/texture_catalog.h"
+#include "render/zone_structures.h"
 #include "rules/item_kinds.h"
 #include "rules/item_record.h"
 #include "rules/item_rolls.h"
@@ -466,6 +467,17 @@ struct GameClient {
     std::string
         uplinkFailureText;  // the uplink failure screen's explanation; its detail is uplinkDetail
     BookmarkSaveStatus bookmarkSaveStatus;
+
+    // World and ship drawing: the layer transfer's charge, the training grounds' turrets and
+    // ring-out strikes, and the landmark points the world pass draws.
+    int32_t layerTransferDestination = -1;    // the layer a pending transfer goes to; -1 none
+    float layerTransferTimeLeft = 0.0f;       // seconds of its countdown
+    uint8_t trainingMode = 0;                 // 0 none, 1 or 2 (free-for-all)
+    std::vector<float> boundaryTurretAngles;  // by turret of the training grounds layout
+    std::vector<RingOutStrike> ringOutStrikes;
+    WorldPoint casinoPoint;          // the casino station of the chamber zone
+    WorldPoint escortDeliveryPoint;  // where an escort convoy delivers
+    std::vector<WorldPoint> midwayBasePoints;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.
