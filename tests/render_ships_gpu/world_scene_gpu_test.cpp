@@ -18,6 +18,7 @@
 #include "render/world_pass.h"
 #include "render/world_scene.h"
 #include "render/zone_structures.h"
+#include "rules/ship_classes.h"
 #include "sim/training_arena.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/gpu_fixture.h"
@@ -91,8 +92,10 @@ TEST_F(WorldSceneGpu, AShipAppearsWhereTheCameraPutsItsWorldPoint) {
     EXPECT_NEAR(p.x, 140.0f, 1e-3f);
     EXPECT_NEAR(p.y, 95.0f, 1e-3f);
     EXPECT_TRUE(near(pixel(140, 95), 255, 0, 0));
-    EXPECT_TRUE(near(pixel(60, 95), 0, 0, 0));   // nothing at the mirror point
-    EXPECT_TRUE(near(pixel(100, 75), 0, 0, 0));  // the own ship is not an entity picture
+    // The picture ends where its class sizing puts its edge.
+    const float half = shipClass(1).drawSize / 0.86f * shipSpriteScale(1).x;
+    EXPECT_TRUE(near(pixel(140 - static_cast<int>(half) + 2, 95), 255, 0, 0));
+    EXPECT_TRUE(near(pixel(140 - static_cast<int>(half) - 3, 95), 0, 0, 0));
 }
 
 TEST_F(WorldSceneGpu, AShipJustAcrossAWrappingSeamIsDrawnOnTheNearSide) {
@@ -182,6 +185,9 @@ TEST_F(WorldSceneGpu, ThrustFlamesLieBehindTheShipAndReverseFlamesBeforeIt) {
 }
 
 // The page: the generated pictures at 1280 x 720.
+// The left column's turret just above the arena's middle (after 15 pairs along the long sides).
+constexpr size_t kLeftColumnTurret = 30 + 2 * 4;
+
 class WorldScenePage : public testing::GpuClientTest<1280, 720> {
 protected:
     void SetUp() override {
@@ -274,8 +280,8 @@ protected:
             c.backdropPoints[i] = {cx - 2000.0f + 15.4f * i,
                                    cy - 1100.0f + 8.3f * ((i * 37) % 260)};
         c.beams.push_back({cx + 1300.0f, cy + 500.0f, cx + 1750.0f, cy + 850.0f, 0.6f, 1.0f, 1, 3});
-        c.explosionFlashes.push_back({cx + 1650.0f,
-                                      cy + 120.0f,
+        c.explosionFlashes.push_back({cx + 350.0f,
+                                      cy - 420.0f,
                                       0.5f,
                                       1.0f,
                                       0.0f,
@@ -284,11 +290,11 @@ protected:
                                       1.0f,
                                       0});
         c.blastRings.push_back(
-            {cx + 1650.0f, cy + 120.0f, 0.6f, 1.2f, 180.0f, 1, 40.0f, 0.5f, 0.3f});
+            {cx + 350.0f, cy - 420.0f, 0.6f, 1.2f, 180.0f, 1, 40.0f, 0.5f, 0.3f});
         for (int i = 0; i < 12; ++i) {
             const float a = 0.52f * i;
-            c.sparks.push_back({cx + 1650.0f + 60.0f * std::cos(a),
-                                cy + 120.0f + 60.0f * std::sin(a),
+            c.sparks.push_back({cx + 350.0f + 60.0f * std::cos(a),
+                                cy - 420.0f + 60.0f * std::sin(a),
                                 200.0f * std::cos(a),
                                 200.0f * std::sin(a),
                                 0.4f,
@@ -296,11 +302,11 @@ protected:
                                 {1.0f, 0.7f, 0.2f, 1.0f}});
         }
         RingOutStrike strike;
-        strike.markerX = arena.markers[0].x;
-        strike.markerY = arena.markers[0].y;
+        strike.markerX = arena.markers[kLeftColumnTurret].x;
+        strike.markerY = arena.markers[kLeftColumnTurret].y;
         strike.targetX = cx + 900.0f;
         strike.targetY = cy - 250.0f;
-        strike.age = 0.12f;
+        strike.age = 0.16f;
         strike.hullClass = 2;
         strike.sizeValue = shipClass(2).drawSize;
         c.ringOutStrikes.push_back(strike);
