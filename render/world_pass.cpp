@@ -42,10 +42,6 @@ float clamp01(float x) {
     return std::min(std::max(x, 0.0f), 1.0f);
 }
 
-const platform::GpuTexture* single(const GameClient* client, SinglePicture picture) {
-    return client->textures.slots[static_cast<size_t>(singleSlot(picture))];
-}
-
 bool inChamber(const GameClient* client) {
     return currentZoneId(client) == kChamberZoneId;
 }
@@ -53,13 +49,6 @@ bool inChamber(const GameClient* client) {
 bool nexusInsideZone(const GameClient* client) {
     const WorldPoint n = client->nexusDockPoint;
     return std::fabs(n.x) <= zoneBounds.halfExtentX && std::fabs(n.y) <= zoneBounds.halfExtentY;
-}
-
-void alphaBlend(GameClient* client) {
-    platform::setBlendMode(client->device, platform::BlendMode::Alpha);
-}
-void defaultBlend(GameClient* client) {
-    platform::setBlendMode(client->device, platform::BlendMode::Opaque);
 }
 
 Vec2 along(Vec2 p, Vec2 d, float f) {
@@ -139,8 +128,9 @@ void drawZoneScenery(GameClient* client) {
                 atlasCellRight(cell, kInset), atlasCellBottom(cell, kInset), 1.0f,
                 client->textures.slots[static_cast<size_t>(asteroidSlot(o.shapeKind / 16))]);
         } else {
-            drawWorldSprite(client, {o.x, o.y}, o.radius, o.radius, o.angle,
-                            single(client, o.variantFlag ? PicAlienWreckage : PicStationDebris));
+            drawWorldSprite(
+                client, {o.x, o.y}, o.radius, o.radius, o.angle,
+                singlePicture(client, o.variantFlag ? PicAlienWreckage : PicStationDebris));
         }
     }
 }
@@ -148,26 +138,26 @@ void drawZoneScenery(GameClient* client) {
 void drawLandmarkImages(GameClient* client) {
     if (client->escortInstance) {
         drawWorldSprite(client, client->escortDeliveryPoint, 275.0f, 275.0f, 0.0f,
-                        single(client, PicTradingOutpost));
+                        singlePicture(client, PicTradingOutpost));
         for (const WorldPoint& base : client->midwayBasePoints)
-            drawWorldSprite(client, base, 550.0f, 550.0f, 0.0f, single(client, PicStarbase));
+            drawWorldSprite(client, base, 550.0f, 550.0f, 0.0f, singlePicture(client, PicStarbase));
     } else if (inChamber(client)) {
         drawWorldSprite(client, client->casinoPoint, 220.0f, 220.0f, 0.0f,
-                        single(client, PicUpgradeDock));
+                        singlePicture(client, PicUpgradeDock));
     } else if (nexusInsideZone(client)) {
         const float s = pixelsPerWorldUnit(client);
         const float opacity = 0.65f + 0.1f * std::sin(kTwoPi * client->clientClock / 7.0f);
         drawRotatedWorldSprite(client, client->nexusDockPoint, 600.0f * s, 600.0f * s, 0.0f,
-                               single(client, PicNexus), opacity, {0.0f, 0.0f}, kWhiteTint);
+                               singlePicture(client, PicNexus), opacity, {0.0f, 0.0f}, kWhiteTint);
     }
 }
 
 void drawTradingOutpost(GameClient* client) {
     if (!client->tradingOutpostPresent || inChamber(client) || client->escortInstance) return;
     flushGeometryBatch(client);
-    alphaBlend(client);
+    setWorldBlending(client, true);
     drawWorldSprite(client, client->tradingOutpostPoint, 275.0f, 275.0f, 0.0f,
-                    single(client, PicTradingOutpost));
+                    singlePicture(client, PicTradingOutpost));
     drawWorldPointCaption(client,
                           client->currentZoneKind == 3 ? "COVENANT EXCHANGE" : "TRADING OUTPOST",
                           client->tradingOutpostPoint, -350.0f, Color{1.0f, 0.62f, 0.18f, 1.0f});
@@ -272,7 +262,7 @@ void drawZonePickupGlows(GameClient* client) {
         const Vec2 p = worldToScreen(client, {pickup.x, pickup.y});
         const int r = pickupResourceIndex(kind);
         flushGeometryBatch(client);
-        alphaBlend(client);
+        setWorldBlending(client, true);
         if (r < 0) {
             tessellateRing(p, 17.0f * m * s, 0.0f, Color{0.7f, 0.34f, 1.0f, 1.0f}, 4.0f * s,
                            client);
@@ -285,7 +275,7 @@ void drawZonePickupGlows(GameClient* client) {
             drawWorldSprite(client, {pickup.x, pickup.y}, n, n, 0.12f * t + pickup.angle,
                             client->textures.slots[static_cast<size_t>(resourceSlot(r))]);
         }
-        defaultBlend(client);
+        setWorldBlending(client, false);
     }
 }
 
@@ -406,18 +396,19 @@ void drawBlastRingEffects(GameClient* client) {
 void drawWorldObjectSprites(GameClient* client) {
     const float t = client->clientClock;
     const float k = authoredSpriteScale(client);
-    alphaBlend(client);
+    setWorldBlending(client, true);
     for (const LocalPickup& pickup : client->localPickups) {
         if (!pickup.active || pickup.kind != kPickupContainer) continue;
         drawWorldSprite(
             client, {pickup.x, pickup.y}, 56.0f, 56.0f, 0.0f,
-            single(client, (pickup.word & 1) ? PicJettisonContainer : PicLootContainer));
+            singlePicture(client, (pickup.word & 1) ? PicJettisonContainer : PicLootContainer));
     }
     for (const LocalPickup& pickup : client->localPickups) {
         if (!pickup.active || pickup.kind < 1 || pickup.kind > 3) continue;
         const float n = 25.0f + 2.0f * std::sin(4.0f * t + pickup.angle);
-        drawWorldSprite(client, {pickup.x, pickup.y}, n, n, 0.35f * t + pickup.angle,
-                        single(client, pickup.kind == 3 ? PicShieldUpgrade : PicWeaponUpgrade));
+        drawWorldSprite(
+            client, {pickup.x, pickup.y}, n, n, 0.35f * t + pickup.angle,
+            singlePicture(client, pickup.kind == 3 ? PicShieldUpgrade : PicWeaponUpgrade));
     }
     for (const LocalPickup& pickup : client->localPickups) {
         if (!pickup.active || pickup.kind != kPickupDroppedItem || pickup.itemKind >= 54) continue;
@@ -427,7 +418,7 @@ void drawWorldObjectSprites(GameClient* client) {
     }
     for (const Projectile& projectile : client->projectiles) {
         drawRotatedWorldSprite(client, {projectile.x, projectile.y}, 14.0f * k, 7.0f * k,
-                               projectile.heading, single(client, PicSeekerMissile), 1.0f,
+                               projectile.heading, singlePicture(client, PicSeekerMissile), 1.0f,
                                {0.0f, 0.0f}, kWhiteTint);
     }
     if (!client->onlineMode || inChamber(client)) {
@@ -436,10 +427,10 @@ void drawWorldObjectSprites(GameClient* client) {
             const float h = threeSecondFadeLevel(mine.triggerTimer);
             const bool red =
                 armed && h > 0.0f && std::fmod(std::max(mine.triggerTimer, 0.0f), 2.0f * h) < h;
-            drawRotatedWorldSprite(client, {mine.x, mine.y}, 22.0f * k, 22.0f * k,
-                                   0.55f * t + 0.002f * mine.x,
-                                   single(client, red ? PicMagneticMineRed : PicMagneticMineGreen),
-                                   1.0f, {0.0f, 0.0f}, kWhiteTint);
+            drawRotatedWorldSprite(
+                client, {mine.x, mine.y}, 22.0f * k, 22.0f * k, 0.55f * t + 0.002f * mine.x,
+                singlePicture(client, red ? PicMagneticMineRed : PicMagneticMineGreen), 1.0f,
+                {0.0f, 0.0f}, kWhiteTint);
         }
     }
 }

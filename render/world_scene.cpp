@@ -96,6 +96,15 @@ Vec2 ellipsePoint(Vec2 centre, float a, float b, float r, float theta) {
 
 }  // namespace
 
+const platform::GpuTexture* singlePicture(const GameClient* client, SinglePicture picture) {
+    return client->textures.slots[static_cast<size_t>(singleSlot(picture))];
+}
+
+void setWorldBlending(GameClient* client, bool alpha) {
+    platform::setBlendMode(client->device,
+                           alpha ? platform::BlendMode::Alpha : platform::BlendMode::Opaque);
+}
+
 float authoredSpriteScale(const GameClient* client) {
     return pixelsPerWorldUnit(client) / kReferenceZoom;
 }

@@ -11,6 +11,7 @@
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
 #include "render/sprite_pipeline.h"
+#include "render/texture_catalog.h"
 #include "rules/hull_shapes.h"
 #include "rules/item_record.h"
 #include "sim/zone_bounds.h"
@@ -31,6 +32,12 @@ struct SpriteTint {
     float r = 1.0f, g = 1.0f, b = 1.0f;
 };
 inline constexpr SpriteTint kWhiteTint{};
+
+// The catalogue's picture of a single-picture slot.
+const platform::GpuTexture* singlePicture(const GameClient* client, SinglePicture picture);
+// World passes turn alpha blending on around their sprites and translucent shapes, and back to
+// the default (off) after.
+void setWorldBlending(GameClient* client, bool alpha);
 
 // Pixels per authored size unit at the current zoom (k).
 float authoredSpriteScale(const GameClient* client);

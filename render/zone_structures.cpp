@@ -36,10 +36,6 @@ constexpr Color kCaptionOrange{1.0f, 0.62f, 0.18f, 1.0f};
 constexpr Color kBorderRed{1.0f, 0.32f, 0.22f, 1.0f};
 constexpr Color kExitCyan{0.35f, 1.0f, 1.0f, 1.0f};
 
-const platform::GpuTexture* single(const GameClient* client, SinglePicture picture) {
-    return client->textures.slots[static_cast<size_t>(singleSlot(picture))];
-}
-
 bool hidesUncharted(const GameClient* client) {
     if (client->spectatorView) return false;
     const ZoneLayout* layout = client->network.zoneLayout();
@@ -55,13 +51,6 @@ bool nearClientArea(const GameClient* client, Vec2 p, float margin) {
     return !(p.x + margin < 0.0f || p.y + margin < 0.0f ||
              p.x - margin > static_cast<float>(client->clientWidth) ||
              p.y - margin > static_cast<float>(client->clientHeight));
-}
-
-void setAlphaBlend(GameClient* client) {
-    platform::setBlendMode(client->device, platform::BlendMode::Alpha);
-}
-void setDefaultBlend(GameClient* client) {
-    platform::setBlendMode(client->device, platform::BlendMode::Opaque);
 }
 
 // A quad of `width` pixels along a screen segment.
@@ -101,7 +90,8 @@ void drawMiningDepots(GameClient* client) {
         if (site.kind != kMiningDepotSite) continue;
         const WorldPoint at{site.x, site.y};
         drawRotatedWorldSprite(client, at, 330.0f * k, 330.0f * k, 0.0f,
-                               single(client, PicMiningDepot), 1.0f, {0.0f, 0.0f}, kWhiteTint);
+                               singlePicture(client, PicMiningDepot), 1.0f, {0.0f, 0.0f},
+                               kWhiteTint);
         const Vec2 p = worldToScreen(client, at);
         drawWorldCaption(client, "MINING DEPOT", offsetPoint(p, 0.0f, 360.0f * s), kCaptionOrange);
     }
@@ -123,9 +113,9 @@ void drawCasinoSite(GameClient* client) {
     if (!nearClientArea(client, worldToScreen(client, at), 570.0f * authoredSpriteScale(client)))
         return;
     flushGeometryBatch(client);
-    setAlphaBlend(client);
-    drawWorldSprite(client, at, 570.0f, 570.0f, 0.0f, single(client, PicCasinoOrbital));
-    setDefaultBlend(client);
+    setWorldBlending(client, true);
+    drawWorldSprite(client, at, 570.0f, 570.0f, 0.0f, singlePicture(client, PicCasinoOrbital));
+    setWorldBlending(client, false);
     drawCasinoEntranceSign(client, at);
 }
 
@@ -141,7 +131,7 @@ void drawGraveyardSites(GameClient* client) {
         flushBatchAndRestore2DStates(client);
         flushGeometryBatch(client);
         drawRotatedWorldSprite(client, at, row.halfSize * s, row.halfSize * s, row.angle,
-                               single(client, static_cast<SinglePicture>(row.picture)), 0.9f,
+                               singlePicture(client, static_cast<SinglePicture>(row.picture)), 0.9f,
                                {0.0f, 0.0f}, kWhiteTint);
         if (row.code == graveyardSiteTable[0].code) {
             for (int i = 0; i < 3; ++i) {
@@ -153,7 +143,7 @@ void drawGraveyardSites(GameClient* client) {
             }
         }
         flushGeometryBatch(client);
-        setDefaultBlend(client);
+        setWorldBlending(client, false);
         drawWorldCaption(client, row.name, offsetPoint(p, 0.0f, -(row.halfSize + 250.0f) * s),
                          Color{0.58f, 0.88f, 0.92f, 1.0f});
     }
@@ -200,15 +190,17 @@ void drawTrainingGrounds(GameClient* client) {
         const float a = i < client->boundaryTurretAngles.size() ? client->boundaryTurretAngles[i]
                                                                 : turret.angle;
         drawRotatedWorldSprite(client, at, 115.0f * s, 115.0f * s, 0.0f,
-                               single(client, PicTurretBase), 1.0f, {0.0f, 5.0f * s}, kWhiteTint);
+                               singlePicture(client, PicTurretBase), 1.0f, {0.0f, 5.0f * s},
+                               kWhiteTint);
         const float c = std::cos(a), sn = std::sin(a);
         drawRotatedWorldSprite(
-            client, at, 210.0f * s, 210.0f * s, a, single(client, PicTurretArm), 1.0f,
+            client, at, 210.0f * s, 210.0f * s, a, singlePicture(client, PicTurretArm), 1.0f,
             {46.0f * s * c + 5.0f * s * sn, -5.0f * s * c + 46.0f * s * sn}, kWhiteTint);
     }
     if (stationShown) {
         drawRotatedWorldSprite(client, station, 440.0f * s, 440.0f * s, 0.0f,
-                               single(client, PicTrainingStation), 1.0f, {0.0f, 0.0f}, kWhiteTint);
+                               singlePicture(client, PicTrainingStation), 1.0f, {0.0f, 0.0f},
+                               kWhiteTint);
     }
     const Vec2 e = worldToScreen(client, exit);
     if (exitShown) {
@@ -218,7 +210,7 @@ void drawTrainingGrounds(GameClient* client) {
                  Color{0.45f, 0.72f, 0.82f, 1.0f}, 64);
     }
     flushGeometryBatch(client);
-    setDefaultBlend(client);
+    setWorldBlending(client, false);
     if (stationShown) {
         drawWorldCaption(client, "TRAINING GROUNDS",
                          offsetPoint(worldToScreen(client, station), 0.0f, -470.0f * s),
@@ -307,7 +299,7 @@ void drawRingOutStrikes(GameClient* client) {
         drawFilledDisc(client, head, 8.0f * s, Color{0.85f, 1.0f, 1.0f, 1.0f}, 16);
     }
     flushGeometryBatch(client);
-    setDefaultBlend(client);
+    setWorldBlending(client, false);
 }
 
 }  // namespace halcyra
