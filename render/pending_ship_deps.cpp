@@ -5,7 +5,6 @@
 namespace halcyra {
 
 void drawShotMarker(GameClient*, Vec2, Vec2, bool, float) {}
-void drawMissileMarker(GameClient*, Vec2, Vec2, bool) {}
 void drawShieldFlash(GameClient*, WorldPoint, float, float) {}
 void drawPickupGlow(GameClient*, Vec2, float, const Color&, bool) {}
 float threeSecondFadeLevel(float) {

@@ -11,7 +11,6 @@ namespace halcyra {
 struct GameClient;
 
 void drawShotMarker(GameClient* client, Vec2 point, Vec2 direction, bool hostile, float phase);
-void drawMissileMarker(GameClient* client, Vec2 point, Vec2 direction, bool hostile);
 void drawShieldFlash(GameClient* client, WorldPoint position, float radius, float timer);
 void drawPickupGlow(GameClient* client, Vec2 point, float size, const Color& colour, bool bright);
 float threeSecondFadeLevel(float t);
