@@ -48,6 +48,19 @@ void holdLayout(GameClient* client, const ZoneLayout& layout) {
     state.zoneLayoutPresent = 1;
 }
 
+// A surface system of the first layer, large enough for the training grounds, wrapping on both
+// axes and hiding nothing.
+ZoneLayout surfaceLayerZeroLayout() {
+    ZoneLayout layout;
+    layout.zoneClass = 2;
+    layout.classA = 0;
+    layout.classB = 0;
+    layout.halfWidth = 100000;
+    layout.halfHeight = 100000;
+    layout.flags = 3;
+    return layout;
+}
+
 class WorldSceneGpu : public testing::GpuClientTest<200, 150> {
 protected:
     void SetUp() override {
@@ -131,13 +144,7 @@ TEST_F(WorldSceneGpu, TheTrainingExitShowsOnlyOverChartedGround) {
     client_.entities[0].x = arena.innerPoint.x;
     client_.entities[0].y = arena.innerPoint.y;
     client_.cameraZoom = 0.2f * 1080.0f / static_cast<float>(kHeight);  // 0.2 pixels per unit
-    ZoneLayout layout;
-    layout.zoneClass = 2;
-    layout.classA = 0;
-    layout.classB = 0;
-    layout.halfWidth = 100000;
-    layout.halfHeight = 100000;
-    layout.flags = 3;
+    ZoneLayout layout = surfaceLayerZeroLayout();
     holdLayout(&client_, layout);
     drawTrainingGrounds(&client_);
     flushGeometryBatch(&client_);
@@ -220,12 +227,7 @@ protected:
         c.activeShipClass = 4;
         c.layerTransferDestination = 2;
         c.layerTransferTimeLeft = 2.0f;  // the charging layer transfer's interference
-        ZoneLayout layout;
-        layout.zoneClass = 2;
-        layout.classA = 0;
-        layout.classB = 0;
-        layout.halfWidth = 100000;
-        layout.halfHeight = 100000;
+        ZoneLayout layout = surfaceLayerZeroLayout();
         layout.sites.push_back({1, 14, 0, cx - 1250.0f, cy + 1130.0f, 400.0f});
         holdLayout(&c, layout);
         // A row of ships of several classes above, flames lit, one boosting.
