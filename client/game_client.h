@@ -31,6 +31,7 @@
 #include "render/panel_pointer.h"
 #include "render/sprite_pipeline.h"
 #include "render/texture_catalog.h"
+#include "render/zone_structures.h"
 #include "rules/item_kinds.h"
 #include "rules/item_record.h"
 #include "rules/item_rolls.h"
@@ -538,6 +539,17 @@ struct GameClient {
     // The `server_public_key` setting as the file held it (empty: the built-in key), written
     // back by every save.
     std::string serverPublicKeyText;
+
+    // World and ship drawing: the layer transfer's charge, the training grounds' turrets and
+    // ring-out strikes, and the landmark points the world pass draws.
+    int32_t layerTransferDestination = -1;    // the layer a pending transfer goes to; -1 none
+    float layerTransferTimeLeft = 0.0f;       // seconds of its countdown
+    uint8_t trainingMode = 0;                 // 0 none, 1 or 2 (free-for-all)
+    std::vector<float> boundaryTurretAngles;  // by turret of the training grounds layout
+    std::vector<RingOutStrike> ringOutStrikes;
+    WorldPoint casinoPoint;          // the casino station of the chamber zone
+    WorldPoint escortDeliveryPoint;  // where an escort convoy delivers
+    std::vector<WorldPoint> midwayBasePoints;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -15,11 +15,14 @@
 #include "render/camera.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"
-#include "render/pending_world_deps.h"
 #include "render/sensor_scope.h"
+#include "render/ship_drawing.h"
 #include "render/sprite_drawing.h"
 #include "render/ui_layout.h"
 #include "render/world_markers.h"
+#include "render/world_pass.h"
+#include "render/world_scene.h"
+#include "render/zone_structures.h"
 #include "rules/byte_codec.h"
 #include "rules/ship_classes.h"
 #include "sim/escort_mission.h"
@@ -104,7 +107,7 @@ void drawWorldLayers(GameClient* client) {
     setAlpha(client, true);
     refreshZoneBackdrop(client, viewCentre(client), hx, hy);
     trace(client, "scenery");
-    drawZoneScenery(client, hx, hy);
+    drawZoneScenery(client);
     drawLandmarkImages(client);
     setAlpha(client, false);
     client->geometryBatch.clear();
@@ -143,16 +146,16 @@ void drawWorldLayers(GameClient* client) {
     drawPilotMarkers(client);
 
     trace(client, "effects");
-    drawBeams(client);
+    drawBeamEffects(client);
     flushGeometryAndResetBlend(client);
     flushBatchAndRestore2DStates(client);
     if (client->onlineMode) drawObjectUpdateTrails(client);
     flushGeometryAndResetBlend(client);
     drawShipNotices(client);
-    drawShots(client);
+    drawWorldShots(client);
     if (client->onlineMode) drawStillZoneObjects(client);
-    drawSparks(client);
-    drawFlickerSparks(client);
+    drawSparkEffects(client);
+    drawFlickerSparkEffects(client);
     drawBlastRingEffects(client);
     drawJurisdictionZone(client);
 
@@ -168,10 +171,7 @@ void drawWorldLayers(GameClient* client) {
     flushGeometryBatch(client);
     setAlpha(client, true);
     drawWorldObjectSprites(client);
-    for (size_t slot = 1; slot < client->entities.size(); ++slot) {
-        const ZoneEntity& entity = client->entities[slot];
-        if (entity.alive && inShipLayer(client, entity)) drawEntityShip(client, entity);
-    }
+    drawEntityShips(client);
     drawOtherPilotShips(client);
     if (!isControlLockCountdownActive(client) && ownShipAlive(client) &&
         (client->zoneTransitionState == 0 || client->zoneTransitionState == 7))
@@ -182,11 +182,11 @@ void drawWorldLayers(GameClient* client) {
     drawBlastRings(client);
     drawJurisdictionCaptions(client);
     flushGeometryBatch(client);
-    drawFieldZones(client);
+    drawFieldZoneCrescents(client);
     flushAndRebind(client);
-    drawShieldFlashes(client);
+    drawWorldShieldFlashes(client);
     drawExplosionFlashes(client);
-    drawDebris(client);
+    drawDebrisEffects(client);
     flushGeometryAndResetBlend(client);
     drawPulseWaves(client);
 }

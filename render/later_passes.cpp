@@ -116,4 +116,14 @@ bool isControlLockCountdownActive(const GameClient* client) {
            !client->serverDisconnectScreen;
 }
 
+float jumpTransitionFade(const GameClient*) {
+    return 0.0f;
+}
+void drawCasinoEntranceSign(GameClient*, WorldPoint) {}
+int pickupResourceIndex(int pickupKind) {
+    if (pickupKind == 0 || pickupKind == 8) return 0;
+    if (pickupKind >= 4 && pickupKind <= 6) return pickupKind - 3;
+    return -1;
+}
+
 }  // namespace halcyra

@@ -1,9 +1,17 @@
 #include "render/world_drawing.h"
 
+#include "client/game_client.h"
+#include "render/text_helpers.h"
+#include "render/ui_layout.h"
+
 namespace halcyra {
 
-// Draws nothing yet: the caption box and its text style come with the world scene drawing.
-// Callers already place their captions through here, so they show once it draws.
-void drawWorldCaption(GameClient*, std::string_view, Vec2, const Color&) {}
+void drawWorldCaption(GameClient* client, std::string_view text, Vec2 point, const Color& colour) {
+    const float u =
+        hudUnit(static_cast<float>(client->clientWidth), static_cast<float>(client->clientHeight));
+    const UiRect box{point.x - 0.32f * u, point.y - 0.02f * u, 0.64f * u, 0.04f * u};
+    drawTextInRect(client, text, box, {0.0f, 0.0f, 1.0f, 1.0f}, TextStyle::Regular14, colour,
+                   TextAlign::Centre, false);
+}
 
 }  // namespace halcyra

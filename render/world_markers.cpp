@@ -9,8 +9,11 @@
 #include "render/camera.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"
-#include "render/pending_world_deps.h"
+#include "render/ship_drawing.h"
 #include "render/world_drawing.h"
+#include "render/world_pass.h"
+#include "render/world_scene.h"
+#include "render/zone_structures.h"
 #include "rules/fitting_rules.h"
 
 namespace halcyra {
