@@ -263,6 +263,7 @@ void NetworkClient::Impl::resetReplicatedState() {
     baselineApplied = 0;
     baselineAcknowledged = 0;
     zoneActive = 0;
+    portalTransferPending = 0;
     zoneFeaturePresent = 0;
     historyTruncated = 0;
     resyncPending = 0;

@@ -308,26 +308,8 @@ const std::vector<RouletteBet>& NetworkClient::rouletteBets() const {
     return impl_->rouletteBets;
 }
 
-// The recovery request arrives with the request senders; until then no request leaves.
-bool NetworkClient::sendRecoverPilot() {
-    return false;
-}
-
 uint32_t NetworkClient::lastZoneActionId() const {
     return impl_->zoneActionCounter;
-}
-
-bool NetworkClient::sendNavigationCommand(uint32_t, uint8_t, uint8_t, float, float) {
-    // Nothing leaves the client until the request senders exist.
-    return false;
-}
-
-// Module activation and target locking: nothing leaves the client until the request senders exist.
-bool NetworkClient::sendModuleCommand(uint8_t, uint8_t, uint8_t, uint16_t) {
-    return false;
-}
-bool NetworkClient::sendTargetLocks(MessageImage<MessageType::TargetLockRequest>&) {
-    return false;
 }
 
 std::vector<EntityEventMessage> NetworkClient::takeEntityEvents() {

@@ -21,6 +21,7 @@
 #include "net/economy_messages.h"
 #include "net/message_images.h"
 #include "net/replicated_records.h"
+#include "net/request_formats.h"
 #include "net/station_requests.h"
 #include "net/zone_layout.h"
 #include "net/zone_messages.h"
@@ -71,8 +72,6 @@ using WeaponSlotStatusImage = MessageImage<MessageType::WeaponSlotStatus>;
 using SensorInspectResultImage = MessageImage<MessageType::SensorInspectResult>;
 using ContainerContentsImage = MessageImage<MessageType::ContainerContents>;
 using OwnShipStateImage = MessageImage<MessageType::OwnShipState>;
-// Weapon fire: an attack order held until the pilot confirms it.
-using TargetLockRequestImage = MessageImage<MessageType::TargetLockRequest>;
 
 // The own ship's status record the network step builds each frame for the tick.
 using OwnShipStatus = MessageImage<MessageType::OwnShipStatus>;
@@ -174,19 +173,47 @@ public:
     // The frame's controls (the flight model's control word) and heading target, kept for the
     // replay of unacknowledged input.
     void recordFlightInput(float dt, uint32_t controls, float headingTarget);
-    // Asks the server to recover the destroyed own ship; false when nothing was sent.
-    bool sendRecoverPilot();
 
-    // Senders. NavigationCommand: a target id, a command (1 cancels the server-side navigation),
-    // an option and two values; true only when sent. Filled in with the request senders.
+    // Zone and flight requests. Each sender takes the next value of its request kind's counter as
+    // the message's sequence and sends the message reliably. It answers with a sent or accepted
+    // flag (true only when the connection took the message) or a request id (the sequence, 0 when
+    // nothing went out); a refusal is never explained, the caller posts its own notice. The
+    // zone-bound ones need an active zone with an instance.
+    //
+    // Leaves the zone through the unknown portal; once sent, the zone is left locally at once and
+    // only the portal return (zone action 6) may still go out for it.
+    bool sendPortalRequest();
+    // Travel through the gate `siteId` (non-zero); the request id.
+    uint32_t sendTransitRequest(uint32_t siteId);
+    // Asks the server to recover the destroyed own ship; needs no zone.
+    bool sendRecoverPilot();
+    // A module slot's ability (slot below 22) with its arguments; needs no zone and carries the
+    // current zone instance, 0 when there is none.
+    bool sendModuleCommand(uint8_t slot, uint8_t argumentA, uint8_t argumentB, uint16_t argumentC);
+    // Route calibration toward the layer `target` (action 0 starts, 1 cancels). A start first
+    // forgets the applied own-ship state, whether or not the request goes out.
+    bool sendRouteCalibration(uint32_t target, uint8_t action);
+    // The own ship stopped inside a harmonic field.
+    bool sendHarmonicFieldStop();
+    // Zone action `code` (0-21) under that code's rule for its arguments; the request id of the
+    // last one is `lastZoneActionId`.
+    bool sendZoneAction(uint8_t code, uint32_t value, uint32_t amount = 0, uint64_t reference = 0);
+    // Weapon kind 0-2 fired along `aimAngle` (radians, at most pi either way).
+    bool sendWeaponFire(uint8_t kind, float aimAngle);
+    // Assigns one idle mining laser (or all of them) to the asteroid `targetId`, or releases it.
+    bool sendMiningAssignment(uint32_t targetId, bool assign, bool allLasers);
+    // The lock list or one slot's order as a prepared image; its sequence and zone instance are
+    // filled in. True only when the connection took it.
+    bool sendTargetLocks(MessageImage<MessageType::TargetLockRequest>& request);
+    // A container page or a row taken, as a prepared image whose sequence and zone instance are
+    // filled in; the request id only when the connection took it.
+    uint32_t sendContainerRequest(MessageImage<MessageType::ContainerRequest>& request);
+    // A target id, a command (1 cancels the server-side navigation), an option and two values;
+    // true only when the connection took it.
     bool sendNavigationCommand(uint32_t targetId, uint8_t command, uint8_t option, float valueA,
                                float valueB);
-
-    // Module activation and target locking: a module slot's ability (ModuleCommand) and the
-    // lock list or one slot's target (a prepared TargetLockRequest image, whose sequence and zone
-    // instance are filled in); true when sent. Filled in with the request senders.
-    bool sendModuleCommand(uint8_t slot, uint8_t argumentA, uint8_t argumentB, uint16_t argumentC);
-    bool sendTargetLocks(MessageImage<MessageType::TargetLockRequest>& request);
+    // Interaction `action` (0-3) with the object `objectId` (non-zero); the request id.
+    uint32_t sendObjectInteraction(uint32_t objectId, uint8_t action);
 
     // Queue takers: each returns the whole queue, oldest first, and leaves it empty.
     std::vector<EntityEventMessage> takeEntityEvents();

@@ -444,6 +444,21 @@ struct NetworkClient::Impl {
     uint32_t casinoSequence = 0;
     double (*casinoClock)() = casinoLocalSeconds;
     bool receiveCasinoMessage(const uint8_t* bytes, size_t length, double localTime);
+
+    // Zone and flight requests (net/zone_requests.cpp, net/flight_requests.cpp). A sent portal
+    // request leaves the zone locally and raises `portalTransferPending`, under which the portal
+    // return (zone action 6) may still go out for the zone left; once that return is sent, the
+    // zone it leaves is forgotten. The connection-end reset lowers the flag.
+    uint8_t portalTransferPending = 0;
+    // What a new layout and the portal return both forget (net/zone_entry.cpp): the zone's
+    // held records and sequence gates, and the flight-input stream, which restarts from the
+    // last input the server acknowledged.
+    void resetZoneRecords();
+    void restartFlightInput();
+    void leaveZoneLocally();
+    void forgetLeftZone();
+    bool sendZoneAction(uint8_t code, uint32_t value, uint32_t amount, uint64_t reference);
+    bool sendRouteCalibration(uint32_t target, uint8_t action);
 };
 
 }  // namespace halcyra

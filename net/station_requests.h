@@ -11,6 +11,7 @@
 
 #include "net/economy_messages.h"
 #include "net/message_images.h"
+#include "net/request_formats.h"
 
 namespace halcyra {
 
@@ -60,9 +61,8 @@ inline constexpr size_t kStarbaseShipNameChars = 23;
 inline constexpr size_t kChatSendTextChars = 96;
 inline constexpr size_t kChatRecipientChars = 19;
 
-// Offsets of the prepared images that the senders write or test.
-inline constexpr size_t kRequestSequenceOffset = 8;
-inline constexpr size_t kRequestZoneInstanceOffset = 12;
+// Offsets of the prepared images that the senders write or test (the sequence and zone instance
+// offsets are those of every request, net/request_formats.h).
 inline constexpr size_t kBookmarkOperationOffset = 12;
 inline constexpr size_t kBookmarkEntryOffset = 13;
 inline constexpr size_t kBookmarkEntryBytes = 47;

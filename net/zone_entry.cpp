@@ -22,6 +22,28 @@ bool decodeZoneEntryGranted(std::span<const uint8_t> message, ZoneEntryGrant& ou
     return true;
 }
 
+void NetworkClient::Impl::restartFlightInput() {
+    ownPilotStatePending = 0;
+    sentFlightInputs.clear();
+    flightInputTimer = 0;
+    resyncSequence = 0;
+    historyTruncated = resyncPending = inputSentSinceRecord = 0;
+    status.inputSyncStalled = 0;
+    resetInputHistory(inputHistory, acknowledgedInputSequence);
+}
+
+void NetworkClient::Impl::resetZoneRecords() {
+    lockedTargets = TargetLocks{};
+    weaponSlotStatus = defaultMessageImage<MessageType::WeaponSlotStatus>();
+    latestOwnShipState = defaultMessageImage<MessageType::OwnShipState>();
+    containerContents = defaultMessageImage<MessageType::ContainerContents>();
+    containerPreview = defaultMessageImage<MessageType::ContainerContents>();
+    navigationState = defaultMessageImage<MessageType::NavigationState>();
+    lastSnapshotSequence = lastPilotUpdateTick = lastShipUpdateTick = lastShotUpdateTick = 0;
+    lastSceneryUpdateTick = lastRemovalTick = contactsSequence = 0;
+    escortMissionSequence = zoneFeatureSequence = 0;
+}
+
 void NetworkClient::Impl::resetZoneBoundState(const ZoneLayout& layout,
                                               const CompletedTransfer* transfer) {
     zonePilots.clear();
@@ -50,27 +72,13 @@ void NetworkClient::Impl::resetZoneBoundState(const ZoneLayout& layout,
     }
     zoneCode = layout.zoneId;
     zoneInstanceId = 0;
-    lockedTargets = TargetLocks{};
-    weaponSlotStatus = defaultMessageImage<MessageType::WeaponSlotStatus>();
-    latestOwnShipState = defaultMessageImage<MessageType::OwnShipState>();
-    containerContents = defaultMessageImage<MessageType::ContainerContents>();
-    containerPreview = defaultMessageImage<MessageType::ContainerContents>();
-    navigationState = defaultMessageImage<MessageType::NavigationState>();
+    resetZoneRecords();
     pendingInstanceId = layout.instanceId;
     layoutAcknowledged = baselineApplied = zoneActive = 0;
     if (transfer) {
         baselineAcknowledged = 0;
-        ownPilotStatePending = 0;
-        sentFlightInputs.clear();
-        flightInputTimer = 0;
-        resyncSequence = 0;
-        historyTruncated = resyncPending = inputSentSinceRecord = 0;
-        status.inputSyncStalled = 0;
-        resetInputHistory(inputHistory, acknowledgedInputSequence);
+        restartFlightInput();
     }
-    lastSnapshotSequence = lastPilotUpdateTick = lastShipUpdateTick = lastShotUpdateTick = 0;
-    lastSceneryUpdateTick = lastRemovalTick = contactsSequence = 0;
-    escortMissionSequence = zoneFeatureSequence = 0;
     newestServerTick = layout.tick;
     zoneFeaturePresent = 0;
     ownShipRelocations.clear();

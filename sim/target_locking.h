@@ -4,24 +4,12 @@
 // every slot engagement through one request kind, built here.
 #include <cstdint>
 
-#include "net/message_images.h"
+#include "net/request_formats.h"
 #include "sim/flight_controls.h"
 
 namespace halcyra {
 
 struct GameClient;
-
-using TargetLockRequestImage = MessageImage<MessageType::TargetLockRequest>;
-
-// Byte offsets of the request's fields.
-inline constexpr size_t kTargetLockStateOffset = 16;
-inline constexpr size_t kTargetLockConfirmedOffset = 20;
-inline constexpr size_t kTargetLockSlotOrderOffset = 21;
-inline constexpr size_t kTargetLockSlotOffset = 22;
-inline constexpr size_t kTargetLockCountOffset = 23;
-inline constexpr size_t kTargetLockEntriesOffset = 24;
-inline constexpr size_t kTargetLockRequestEntrySize = 5;
-inline constexpr size_t kTargetLockRequestEntryLimit = 5;
 
 // A request with the held own-ship state's lock-state value echoed, and the entries given.
 TargetLockRequestImage makeTargetLockRequest(const GameClient* client, uint8_t slotOrder,
