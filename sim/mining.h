@@ -19,6 +19,13 @@ void updateMining(GameClient* client, float dt);
 // Capacitor per second the assigned mining lasers draw.
 float miningLaserDrainRate(const GameClient* client);
 
+// Mining can be shown and used: in the world, not docked, the own ship alive, no transfer
+// running and a MINING LASERS module fitted.
+bool isMiningAvailable(const GameClient* client);
+// The first slot within the hull's slot count holding a present MINING LASERS module that cuts
+// no asteroid; -1 when none does.
+int32_t findIdleMiningLaserSlot(const GameClient* client);
+
 // A rock or wreck shot to pieces: it leaves the zone and drops what it held.
 void destroyObstacle(GameClient* client, WorldObstacle& obstacle);
 
