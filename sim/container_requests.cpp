@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "client/game_client.h"
+#include "net/request_formats.h"
 #include "rules/cargo_rules.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
@@ -17,9 +18,6 @@
 namespace halcyra {
 
 namespace {
-
-// ContainerRequest: the container, the row to take, the take flag and the page.
-constexpr size_t kRequestContainerOffset = 16;
 
 // ContainerContents: sequence, zone instance, container, page, total rows, filled rows, success,
 // twelve 41-byte rows and the 80-byte result text.
@@ -200,12 +198,12 @@ void openContainer(GameClient* client, uint16_t page, uint32_t rowId) {
             loadU32<kContentsSequenceOffset>(ContentsView(client->localContainerContents));
         return;
     }
-    auto request = defaultMessageImage<MessageType::ContainerRequest>();
-    ByteWriter out(std::span<uint8_t>(request).subspan(kRequestContainerOffset));
-    out.u32(client->containerPanelId);
-    out.u32(rowId);
-    out.u8(rowId != 0 ? 1 : 0);
-    out.u16(page);
+    ContainerRequestImage request = defaultMessageImage<MessageType::ContainerRequest>();
+    const std::span<uint8_t> bytes(request);
+    ByteWriter(bytes.subspan(kContainerRequestContainerOffset)).u32(client->containerPanelId);
+    ByteWriter(bytes.subspan(kContainerRequestRowOffset)).u32(rowId);
+    bytes[kContainerRequestTakeOffset] = rowId != 0 ? 1 : 0;
+    ByteWriter(bytes.subspan(kContainerRequestPageOffset)).u16(page);
     const uint32_t id = client->network.sendContainerRequest(request);
     if (id == 0) {
         client->containerTakeAll = 0;
