@@ -17,16 +17,17 @@ float miningLaserDrainRate(const GameClient*) {
 
 namespace {
 
-bool isFittedMiningLaser(const GameClient* client, size_t slot) {
-    const ModuleSlot& s = client->moduleSlots[slot];
-    return s.present && s.kind == kind::MiningLasers;
-}
-
 size_t fittedSlotCount(const GameClient* client) {
     return std::min<size_t>(shipClass(client->activeShipClass).slotCount, kModuleSlotCount);
 }
 
 }  // namespace
+
+bool isFittedMiningLaser(const GameClient* client, size_t slot) {
+    if (slot >= fittedSlotCount(client)) return false;
+    const ModuleSlot& s = client->moduleSlots[slot];
+    return s.present && s.kind == kind::MiningLasers;
+}
 
 // Filled in with mining: the modal screens are not consulted yet.
 bool isMiningAvailable(const GameClient* client) {

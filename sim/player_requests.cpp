@@ -9,7 +9,6 @@
 #include "hud/contact_list.h"
 #include "hud/station_proximity.h"
 #include "net/wire_fields.h"
-#include "rules/ship_classes.h"
 #include "sim/docking.h"
 #include "sim/flight_controls.h"
 #include "sim/mining.h"
@@ -67,10 +66,6 @@ bool isAllDigits(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-size_t fittedSlotCount(const GameClient* client) {
-    return std::min<size_t>(shipClass(client->activeShipClass).slotCount, kModuleSlotCount);
-}
-
 // Without the server the lasers are set here; false (after the notice) when none can take the
 // asteroid.
 bool assignLasersLocally(GameClient* client, uint32_t asteroidId, bool assign, bool allLasers) {
@@ -82,9 +77,8 @@ bool assignLasersLocally(GameClient* client, uint32_t asteroidId, bool assign, b
     }
     if (allLasers) {
         bool any = false;
-        for (size_t i = 0; i < fittedSlotCount(client); ++i) {
-            const ModuleSlot& slot = client->moduleSlots[i];
-            if (!slot.present || slot.kind != kind::MiningLasers) continue;
+        for (size_t i = 0; i < lasers.size(); ++i) {
+            if (!isFittedMiningLaser(client, i)) continue;
             any = true;
             if (lasers[i].asteroidId != asteroidId) lasers[i] = MiningLaserState{asteroidId};
         }
