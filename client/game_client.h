@@ -550,6 +550,35 @@ struct GameClient {
     WorldPoint casinoPoint;          // the casino station of the chamber zone
     WorldPoint escortDeliveryPoint;  // where an escort convoy delivers
     std::vector<WorldPoint> midwayBasePoints;
+
+    // Player commands: the dock cooldown, the container requests with the local container answer,
+    // the structure depot, the trade awaited, the panels Escape closes and the refused close.
+    float dockCooldown = 0.0f;  // counted down by the frame
+    uint32_t containerPanelId = 0;
+    uint32_t containerRequestPending = 0;  // request id, or the local answer's sequence
+    uint8_t containerTakeAll = 0;
+    std::string containerStatusText;
+    uint32_t containerRequestRow = 0;  // the row asked for, 0 a page view
+    float containerRequestAge = 0.0f;
+    uint32_t burstTakeRequestId = 0;  // one BURST take at a time
+    uint8_t containerTakeIsBurst = 0;
+    ContainerContentsImage localContainerContents =
+        defaultMessageImage<MessageType::ContainerContents>();
+    uint32_t localContainerSequence = 0;
+    uint32_t localZoneInstance = 0;
+    // The depot's three listed requests, then the pilot's active claim: u64 request id at 0 and
+    // u32 amount at 32 of each.
+    std::array<std::array<uint8_t, 40>, 4> depotEntries{};
+    uint8_t depotListReceived = 0;
+    uint32_t depotRequestPending = 0;
+    float depotRequestAge = 0.0f;
+    float depotRequestTimer = 0.0f;
+    std::string depotStatusText;
+    uint32_t pendingMarketRequestId = 0;
+    std::string marketStatusText;
+    // A close request refused while in the world; a second one within 5 s closes anyway.
+    uint8_t closeRefused = 0;
+    float closeRefusedClock = 0.0f;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

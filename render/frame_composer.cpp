@@ -26,6 +26,7 @@
 #include "rules/byte_codec.h"
 #include "rules/ship_classes.h"
 #include "sim/escort_mission.h"
+#include "sim/pending_command_deps.h"
 
 namespace halcyra {
 

@@ -87,9 +87,6 @@ void drawShipLabel(GameClient*, const ZonePilot&) {}
 bool isDockedAtZoneStructure(const GameClient*) {
     return false;
 }
-bool dockButtonAvailable(const GameClient*) {
-    return false;
-}
 UiRect dockButtonRect(const GameClient*) {
     return UiRect{};
 }

@@ -90,7 +90,6 @@ void drawOrientationCountdown(GameClient* client, WorldPoint position, int32_t d
 void drawConvoyHud(GameClient* client, bool companion);
 bool isScreenTabAllowed(const GameClient* client, int32_t tab);
 bool isDockedAtZoneStructure(const GameClient* client);
-bool dockButtonAvailable(const GameClient* client);
 UiRect dockButtonRect(const GameClient* client);
 bool isOnlinePlayActive(const GameClient* client);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);

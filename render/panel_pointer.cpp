@@ -30,19 +30,19 @@ float notches(int32_t delta) {
     return static_cast<float>(delta) / kWheelNotch;
 }
 
-// The popup counts as shown only while it is young and belongs to the zone instance it was
-// picked in; a popup of a zone the pilot left must not steer the ship here.
-bool headingPopupLive(const GameClient* c) {
-    const HeadingPopup& p = c->headingPopup;
-    return p.shown && c->clientClock - p.pickTime < kHeadingPopupSeconds &&
-           p.zoneInstance == c->zoneInstanceId;
-}
-
 bool overHeadingPopup(const GameClient* c, float x, float y) {
     return headingPopupLive(c) && rectContains(setHeadingButtonRect(c), x, y);
 }
 
 }  // namespace
+
+// Counts as shown only while it is young and belongs to the zone instance it was
+// picked in: a popup of a zone the pilot left must not steer the ship here.
+bool headingPopupLive(const GameClient* c) {
+    const HeadingPopup& p = c->headingPopup;
+    return p.shown && c->clientClock - p.pickTime < kHeadingPopupSeconds &&
+           p.zoneInstance == c->zoneInstanceId;
+}
 
 bool onNavPanelWheel(GameClient* c, float x, float y, int32_t delta) {
     if (!isNavPanelVisible(c) || !(c->navPanelExpanded || c->companionPass)) return false;

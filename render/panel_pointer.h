@@ -23,6 +23,10 @@ struct HeadingPopup {
     uint32_t zoneInstance = 0;
 };
 
+// Whether the zone chart's heading popup is up: shown, young, and of the zone instance it was
+// picked in.
+bool headingPopupLive(const GameClient* client);
+
 // The popup is shown this long.
 inline constexpr float kHeadingPopupSeconds = 10.4f;
 // The zone chart's command that sets the popup's heading.

@@ -16,6 +16,7 @@
 #include "rules/frequency_layers.h"
 #include "rules/hull_shapes.h"
 #include "sim/entity_shape.h"
+#include "sim/mining.h"
 #include "sim/network_step.h"
 #include "sim/target_locking.h"
 #include "sim/training_arena.h"

@@ -15,10 +15,6 @@ bool astronavControlEnabled(const GameClient*, int control) {
     return control == 0;
 }
 
-bool isMiningAvailable(const GameClient*) {
-    return false;
-}
-
 UiRect targetListHeaderRect(const GameClient*) {
     return kNowhere;
 }

@@ -15,9 +15,6 @@ struct GameClient;
 
 // Whether an Astronav control (0 close, 1 higher, 2 lower, 3 travel) may be used.
 bool astronavControlEnabled(const GameClient* client, int control);
-// Whether mining can be shown and used now.
-bool isMiningAvailable(const GameClient* client);
-
 // Nearby-target list: its header bar, its filter menu and the contacts its filter lets through.
 UiRect targetListHeaderRect(const GameClient* client);
 UiRect targetFilterMenuRect(const GameClient* client);

@@ -2,17 +2,21 @@
 
 #include "client/game_client.h"
 #include "shell/main_loop.h"
+#include "sim/logout_requests.h"
 
 namespace halcyra {
 
 intptr_t mainWindowProc(platform::Window* window, uint32_t message, uintptr_t wParam,
                         intptr_t lParam) {
     GameClient* client = activeClient;
-    if (message == platform::WM_CLOSE && client != nullptr &&
-        (client->hangarStoreInFlight || client->exitAfterHangarStore ||
-         client->signOutAfterHangarStore)) {
+    if (message == platform::WM_CLOSE && client != nullptr) {
         // The active ship is still being stored: closing now could lose it.
-        return 0;
+        if (client->hangarStoreInFlight || client->exitAfterHangarStore ||
+            client->signOutAfterHangarStore)
+            return 0;
+        // In the world the close asks the server to log the pilot out first; the window closes
+        // when the logout completes, or at a second request.
+        if (!acceptCloseRequest(client)) return 0;
     }
     return handleWindowMessage(window, message, wParam, lParam);
 }

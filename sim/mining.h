@@ -1,6 +1,7 @@
 #pragma once
 // Mining: the lasers, their targets and what they bring aboard.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace halcyra {
@@ -18,6 +19,15 @@ struct MiningLaserState {
 void updateMining(GameClient* client, float dt);
 // Capacitor per second the assigned mining lasers draw.
 float miningLaserDrainRate(const GameClient* client);
+
+// Mining can be shown and used: in the world, not docked, the own ship alive, no transfer
+// running and a MINING LASERS module fitted.
+bool isMiningAvailable(const GameClient* client);
+// `slot` lies within the hull's slot count and holds a present MINING LASERS module.
+bool isFittedMiningLaser(const GameClient* client, size_t slot);
+// The first slot within the hull's slot count holding a present MINING LASERS module that cuts
+// no asteroid; -1 when none does.
+int32_t findIdleMiningLaserSlot(const GameClient* client);
 
 // A rock or wreck shot to pieces: it leaves the zone and drops what it held.
 void destroyObstacle(GameClient* client, WorldObstacle& obstacle);

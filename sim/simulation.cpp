@@ -77,6 +77,7 @@ void countDownTimers(GameClient* client, float dt) {
     clampDown(client->zoneEventTimer, dt);
     clampDown(client->inputHoldTimer, dt);
     clampDown(client->fittingBusyTimer, dt);
+    clampDown(client->dockCooldown, dt);
     if (client->itemMenuDelay > 0) {
         clampDown(client->itemMenuDelay, dt);
         if (client->itemMenuDelay == 0 && client->itemMenuItem >= 0 && client->itemMenuAction >= 0)

@@ -1,0 +1,128 @@
+#include "sim/pending_command_deps.h"
+
+#include <algorithm>
+#include <string>
+
+#include "client/game_client.h"
+#include "hud/station_proximity.h"
+#include "rules/cargo_rules.h"
+#include "rules/item_rolls.h"
+#include "rules/ship_classes.h"
+#include "sim/notices.h"
+#include "sim/zone_bounds.h"
+#include "station/active_ship_record.h"
+
+namespace halcyra {
+
+namespace {
+
+constexpr float kAcquiredNoticeSeconds = 3.2f;
+constexpr float kCargoFullNoticeSeconds = 3.0f;
+constexpr float kCasinoNoticeSeconds = 2.0f;
+
+float squaredDistanceFromOwnShip(const GameClient* client, WorldPoint point) {
+    const ZoneEntity& own = client->entities[0];
+    const WorldPoint d = wrappedDelta(WorldPoint{own.x, own.y}, point);
+    return d.x * d.x + d.y * d.y;
+}
+
+}  // namespace
+
+bool dockButtonAvailable(const GameClient* client) {
+    if (!client->entities[0].alive) return false;
+    if (client->outOfWorld || client->frontScreen || client->docked || client->shipInfoOpen ||
+        client->commsInputOpen || client->inCasino || client->astronavOpen ||
+        client->pilotGuideOpen || client->inAlienWreckageField)
+        return false;
+    if (client->hangarStoreInFlight || client->pendingShipRecordAck != 0 ||
+        client->exitAfterHangarStore || client->signOutAfterHangarStore)
+        return false;
+    if (client->routeCalibration >= 0 || client->zoneTransitionState != 0 ||
+        client->layerTransferActive)
+        return false;
+    if (client->networkStarted && !(client->network.isOnline() && client->network.isZoneActive()))
+        return false;
+    if (isNearCasino(client) || isNearTradingOutpost(client) ||
+        dockableStructureInRange(client) != nullptr || isNearFactionForge(client))
+        return true;
+    return squaredDistanceFromOwnShip(client, client->nexusDockPoint) <
+           client->nexusDockRadius * client->nexusDockRadius;
+}
+
+void cancelHotkeyRebind(GameClient* client) {
+    if (client->returnToFieldGuide) {
+        client->fieldGuideOpen = 1;
+        client->fieldGuidePage = 0;
+        client->returnToFieldGuide = 0;
+    }
+    client->pilotGuideOpen = 0;
+    client->hotkeyRebindSlot = -1;
+    client->hotkeyPrompt.clear();
+}
+
+void closeSquadDialog(GameClient* client) {
+    client->squadDialogOpen = 0;
+    client->squadNumberField.focused = 0;
+    client->squadNumberField.invalid = 0;
+    client->squadEditText.clear();
+}
+
+void leaveCasino(GameClient* client) {
+    if (!client->inCasino) return;
+    client->network.sendStationRequest(kStationLeaveCasino, 0, 0, 1, 0, KenoPicks{}, 0);
+    client->inCasino = 0;
+    client->commsInputOpen = 0;
+    client->thrustHeld = 0;
+    client->steerHeld = 0;
+    client->entities[0].vx = 0;
+    client->entities[0].vy = 0;
+    postNotice(client, "DEPARTED VEZE'V ORODEV", kCasinoNoticeSeconds);
+}
+
+bool isDockedAtNexus(const GameClient* client) {
+    if (!client->docked || client->escortMode || client->unknownPortalFlag ||
+        client->inAlienWreckageField || client->trainingArenaActive)
+        return false;
+    if (dockableStructureInRange(client) != nullptr || isNearTradingOutpost(client)) return false;
+    return squaredDistanceFromOwnShip(client, client->nexusDockPoint) <=
+           client->nexusDockRadius * client->nexusDockRadius;
+}
+
+bool pickUpItemIntoCargo(GameClient* client, const ItemRecord& item) {
+    const std::array<uint32_t, 4> amounts = cappedResourceAmounts(
+        std::span<const int32_t, 4>(client->resourceAmounts), client->activeShipClass);
+    const int64_t used = cargoUnitsUsed(client->cargoEntries, amounts);
+    if (client->cargoEntries.size() >= static_cast<size_t>(kCargoStackLimit) ||
+        freeCargoCapacityNow(client) < used + item.cargoUnits()) {
+        postNotice(client, "CARGO HOLD FULL", kCargoFullNoticeSeconds);
+        return false;
+    }
+    client->cargoEntries.push_back(item);
+    client->selectedCargoEntry = static_cast<int32_t>(client->cargoEntries.size()) - 1;
+    std::string text(rarityName(item.quality));
+    text += ' ';
+    text += item.kind < kItemKindCount ? kItemKindCatalogue[item.kind] : "ITEM";
+    text += " ACQUIRED";
+    postNotice(client, text, kAcquiredNoticeSeconds);
+    client->audio.playUpgradePickup();
+    return true;
+}
+
+uint32_t resourceRoomInCargo(int64_t itemUnits, std::span<const uint32_t, 4> amounts, int index,
+                             uint32_t holdLimit, int64_t freeCapacity) {
+    if (index < 0 || index >= 4) return 0;
+    const int64_t resourceUnitsUsed = cargoUnitsWithResources(0, amounts);
+    if (freeCapacity < itemUnits + resourceUnitsUsed) return 0;
+    const uint32_t amount = amounts[static_cast<size_t>(index)];
+    const int64_t part = amount % 1000 != 0 ? 1000 - amount % 1000 : 0;
+    const int64_t room = part + (freeCapacity - resourceUnitsUsed - itemUnits) * 1000;
+    const int64_t limitRoom = amount < holdLimit ? int64_t{holdLimit} - amount : 0;
+    return static_cast<uint32_t>(std::clamp<int64_t>(std::min(room, limitRoom), 0, UINT32_MAX));
+}
+
+int64_t freeCargoCapacityNow(const GameClient* client) {
+    ShipRecord record;
+    return buildActiveShipRecord(client, record).freeCargoCapacity();
+}
+
+}  // namespace halcyra
