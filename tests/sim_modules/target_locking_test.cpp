@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/faction_attack_dialog.h"
 #include "hud/target_locks.h"
 #include "module_fixture.h"
 #include "station/active_ship_record.h"
@@ -266,7 +267,7 @@ struct FireCase {
     float feedback;
 };
 
-// The request senders do not exist yet, so every order that gets as far as sending fails.
+// Without a connection every order that gets as far as sending fails.
 TEST(FireWeaponSlot, RefusalsAndFailedSends) {
     constexpr size_t kRow = 2;
     const FireCase cases[] = {
@@ -355,6 +356,56 @@ struct HostilityCase {
     uint16_t squad;
     bool hostile;
 };
+
+// A slot order against a faction ship waits for the pilot's answer, once per slot; an order
+// against the ship the pilot already confirmed leaves at once, marked confirmed.
+TEST(QueueFactionAttackConfirmation, HoldsSlotOrdersOnFactionShipsUntilConfirmed) {
+    struct Case {
+        const char* name;
+        uint8_t slotOrder;
+        uint8_t factionShip;
+        bool confirmedBefore;
+        bool held;
+        uint8_t confirmedFlag;
+    };
+    const Case cases[] = {
+        {"a lock list is never held", 0, 1, false, false, 0},
+        {"a slot order on an ordinary ship leaves", 1, 0, false, false, 0},
+        {"a slot order on a faction ship waits", 1, 1, false, true, 0},
+        {"the confirmed faction ship is attacked at once", 1, 1, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        ModuleWorld w;
+        w.client.zoneInstanceId = 9;
+        w.contact(40, 0).factionShip = c.factionShip;
+        if (c.confirmedBefore) w.client.confirmedFactionTarget = {40, 0};
+        const std::vector<ContactRef> target{{40, 0}};
+        TargetLockRequestImage order = makeTargetLockRequest(&w.client, c.slotOrder, 3, target);
+        EXPECT_EQ(queueFactionAttackConfirmation(&w.client, order), c.held) << c.name;
+        EXPECT_EQ(order[20], c.confirmedFlag) << c.name;
+        EXPECT_EQ(w.client.pendingFactionAttacks.size(), c.held ? 1u : 0u) << c.name;
+        if (c.held) {
+            EXPECT_EQ(w.client.factionAttackZoneInstance, 9u) << c.name;
+            // A second press of the same slot is taken but not queued twice; another slot is.
+            EXPECT_TRUE(queueFactionAttackConfirmation(&w.client, order)) << c.name;
+            TargetLockRequestImage other = makeTargetLockRequest(&w.client, 1, 4, target);
+            EXPECT_TRUE(queueFactionAttackConfirmation(&w.client, other)) << c.name;
+            EXPECT_EQ(w.client.pendingFactionAttacks.size(), 2u) << c.name;
+        }
+    }
+    // A faction that already marked the pilot hostile in this zone asks nothing.
+    ModuleWorld w;
+    w.client.zoneInstanceId = 5;
+    w.contact(40, 0).factionShip = 1;
+    JurisdictionStatusImage& s = w.net().jurisdictionStatus;
+    s[12] = 5;
+    s[40] = 1;
+    w.net().jurisdictionPresent = 1;
+    const std::vector<ContactRef> target{{40, 0}};
+    TargetLockRequestImage order = makeTargetLockRequest(&w.client, 1, 3, target);
+    EXPECT_FALSE(queueFactionAttackConfirmation(&w.client, order));
+    EXPECT_TRUE(w.client.pendingFactionAttacks.empty());
+}
 
 TEST(IsHostilePilot, SquadLayerArenaAndForce) {
     const HostilityCase cases[] = {
