@@ -579,6 +579,29 @@ struct GameClient {
     // A close request refused while in the world; a second one within 5 s closes anyway.
     uint8_t closeRefused = 0;
     float closeRefusedClock = 0.0f;
+
+    // Market, forge and escort lobby: the held market listing with the market query prepared
+    // from it, the forge warning last announced, the depot's held job status, and the front-end
+    // state of the mode and escort lobbies.
+    uint8_t marketOpen = 0;  // docked at the trading outpost since the last frame
+    MessageImage<MessageType::MarketUpdate> marketState{};  // valid while marketStatePresent
+    MarketOrderImage marketOrderImage = defaultMessageImage<MessageType::MarketOrder>();
+    float marketRequestWait = 0.0f;   // seconds the pending market order has waited
+    float marketRefreshTimer = 0.0f;  // the next market query when at or below 0
+    int32_t marketTab = 0;            // the order mode; 2 asks for the pilot's own listings
+    int32_t marketSelectedRow = -1;
+    uint64_t marketSelectedListingId = 0;
+    std::string marketSearchText;
+    uint8_t forgeWarningLevel = 0;  // 0 none, 1 visitor, 2 warning guns, 3 lethal rail
+    uint32_t forgeWarningInstance = 0;
+    MessageImage<MessageType::ForgeJobStatus> forgeJobStatus{};  // valid while depotListReceived
+    float forgeJobStatusAge = 0.0f;  // seconds since the held status arrived
+    uint32_t depotSiteId = 0;        // the dockable structure the status belongs to, 0 none
+    int32_t depotPressedService = -1;
+    int32_t modeChoice = 0;  // the mode lobby's choice, 0-3
+    uint8_t nameEditorActive = 0;
+    uint8_t loginRequested = 0;
+    uint8_t escortReturnRequested = 0;  // the return after a finished run has been asked for
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -1,10 +1,365 @@
 #include "sim/market_forge_steps.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/game_client.h"
+#include "hud/station_proximity.h"
+#include "render/world_markers.h"
+#include "rules/fitting_rules.h"
+#include "rules/number_format.h"
+#include "sim/notices.h"
+#include "sim/pending_market_escort_deps.h"
+#include "sim/player_requests.h"
+#include "sim/zone_bounds.h"
+
 namespace halcyra {
 
-// The market and the forge arrive with the server events and travel work.
-void updateForgeWarnings(GameClient*) {}
-void updateMarket(GameClient*, float) {}
-void updateForgeJobStatus(GameClient*, float) {}
+namespace {
+
+// Forge warnings: distances in Rz and how long each announcement stays.
+constexpr float kForgeWarningRange = 6500.0f;
+constexpr float kForgeLethalRange = 3000.0f;
+constexpr float kForgeNoticeSeconds = 6.0f;
+
+// Market: the outpost's reach, the waits and the refresh period.
+constexpr float kSaleNoticeSeconds = 4.0f;
+constexpr float kSaleAnswerNoticeSeconds = 5.0f;
+constexpr float kMarketAnswerSeconds = 10.0f;
+constexpr float kMarketRefreshSeconds = 5.0f;
+constexpr int32_t kCargoRowsPerPage = 20;
+constexpr int32_t kOrderModeOwnListings = 2;
+constexpr size_t kMarketSearchChars = 47;
+
+// Depot job status: the wait for an answer and the refresh period.
+constexpr float kDepotAnswerSeconds = 8.0f;
+constexpr float kDepotRefreshSeconds = 15.0f;
+constexpr uint8_t kResourceDepotSite = 8;
+
+// MarketUpdate fields.
+constexpr size_t kUpdateSequenceOffset = 8;
+constexpr size_t kUpdateConfirmOffset = 21;
+constexpr size_t kUpdateListingCountOffset = 22;
+constexpr size_t kUpdatePriceStampOffset = 31;
+constexpr size_t kUpdateListingsOffset = 5839;
+constexpr size_t kUpdateListingBytes = 53;
+constexpr size_t kUpdateListingRows = 12;
+constexpr size_t kUpdateTextOffset = 6475;
+constexpr size_t kUpdateTextBytes = 96;
+
+// MarketOrder fields the market query writes.
+constexpr size_t kOrderOperationOffset = 16;
+constexpr size_t kOrderOwnListingsOffset = 19;
+constexpr size_t kOrderKindFilterOffset = 20;
+constexpr size_t kOrderSecondFilterOffset = 21;
+constexpr size_t kOrderPriceStampOffset = 31;
+constexpr size_t kOrderItemOffset = 63;
+
+// SaleResult and ForgeJobStatus fields.
+constexpr size_t kSaleCreditedOffset = 20;
+constexpr size_t kJobStatusSequenceOffset = 8;
+constexpr size_t kJobStatusSiteOffset = 20;
+constexpr size_t kJobStatusJobsOffset = 42;
+constexpr size_t kJobStatusTextOffset = 202;
+constexpr size_t kJobStatusTextBytes = 96;
+
+template <size_t N>
+uint64_t u64At(const std::array<uint8_t, N>& m, size_t at) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8; ++i)
+        v |= static_cast<uint64_t>(m[at + i]) << (8 * i);
+    return v;
+}
+template <size_t N>
+uint32_t u32At(const std::array<uint8_t, N>& m, size_t at) {
+    return static_cast<uint32_t>(m[at]) | static_cast<uint32_t>(m[at + 1]) << 8 |
+           static_cast<uint32_t>(m[at + 2]) << 16 | static_cast<uint32_t>(m[at + 3]) << 24;
+}
+template <size_t N>
+void putU64(std::array<uint8_t, N>& m, size_t at, uint64_t v) {
+    for (size_t i = 0; i < 8; ++i)
+        m[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A NUL-terminated text field; a field without its NUL is taken whole.
+template <size_t N>
+std::string_view textAt(const std::array<uint8_t, N>& m, size_t at, size_t bytes) {
+    const char* start = reinterpret_cast<const char*>(m.data() + at);
+    return std::string_view(start, strnlen(start, bytes));
+}
+
+float distanceTo(const GameClient* client, WorldPoint p) {
+    const ZoneEntity& own = client->entities[0];
+    const WorldPoint d = wrappedDelta(WorldPoint{own.x, own.y}, p);
+    return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+uint8_t forgeWarningLevel(const GameClient* client) {
+    if (!client->onlineMode || client->outOfWorld || client->inAlienWreckageField ||
+        client->escortMode || !client->entities[0].alive || !(client->forgeDockRadius > 0))
+        return 0;
+    const float d = distanceTo(client, client->forgeDockPoint);
+    if (!(d <= kForgeWarningRange)) return 0;
+    const JurisdictionStatusImage* j = client->network.jurisdictionStatus();
+    const bool hostile = j != nullptr && (*j)[40] != 0 && u32At(*j, 12) == client->zoneInstanceId;
+    if (!hostile) return 1;
+    return d <= kForgeLethalRange ? 3 : 2;
+}
+
+void announceForgeWarning(GameClient* client, uint8_t level) {
+    switch (level) {
+        case 3:
+            postNotice(client, "FACTION FORGE: LETHAL RAIL RANGE \xC2\xB7 WITHDRAW",
+                       kForgeNoticeSeconds);
+            break;
+        case 2:
+            postNotice(client,
+                       "FACTION FORGE: HOSTILE SHIP \xC2\xB7 WARNING GUNS ACTIVE \xC2\xB7 "
+                       "DOCKING DENIED",
+                       kForgeNoticeSeconds);
+            break;
+        default: {
+            const int32_t zone = client->currentZoneKind;
+            const int32_t row = zone >= 0 && zone <= 5 ? zone : 0;
+            // Forges that keep the peace also punish attacks on neutral visitors.
+            const bool policing = std::string_view(jurisdictionRuleText(row)) == "PEACEKEEPING";
+            std::string text(factionForgeTable[static_cast<size_t>(row)].name);
+            text += " \xC2\xB7 ";
+            text += policing ? "ATTACKING NEUTRAL VISITORS DRAWS FORGE FIRE"
+                             : "VISITOR DISPUTES UNPOLICED \xC2\xB7 FACTION ASSETS DEFENDED";
+            postNotice(client, text, kForgeNoticeSeconds);
+            postNotice(client, "HOSTILE SHIPS: WARNING GUNS 6,500 Rz \xC2\xB7 LETHAL RAIL 3,000 Rz",
+                       kForgeNoticeSeconds);
+            break;
+        }
+    }
+}
+
+bool atTradingOutpost(const GameClient* client) {
+    return isDockedAtTradingOutpost(client) && !client->escortMode && !client->inAlienWreckageField;
+}
+
+uint64_t listingIdAt(const MarketUpdateMessage& m, int32_t row) {
+    if (row < 0 || row >= static_cast<int32_t>(
+                              std::min<size_t>(m[kUpdateListingCountOffset], kUpdateListingRows)))
+        return 0;
+    return u64At(m, kUpdateListingsOffset + static_cast<size_t>(row) * kUpdateListingBytes);
+}
+
+int32_t findListingRow(const MarketUpdateMessage& m, uint64_t listingId) {
+    if (listingId == 0) return -1;
+    const size_t count = std::min<size_t>(m[kUpdateListingCountOffset], kUpdateListingRows);
+    for (size_t row = 0; row < count; ++row)
+        if (u64At(m, kUpdateListingsOffset + row * kUpdateListingBytes) == listingId)
+            return static_cast<int32_t>(row);
+    return -1;
+}
+
+// A sale answered changes the hold, so the cargo view is brought back within its rows.
+void correctCargoView(GameClient* client) {
+    std::vector<CargoRow> rows;
+    expandCargoRows(client, &rows, false);
+    int32_t count = 0;
+    for (const CargoRow& row : rows) {
+        const int32_t cls = inventoryFilterClass(row);
+        if (cls >= 1 && cls <= 8 && (client->cargoFilterMask >> (cls - 1)) & 1) ++count;
+    }
+    client->selectedCargoEntry = count <= 1 ? 0 : std::min(client->selectedCargoEntry, count - 1);
+    const int32_t lastPage = (count - 1) / kCargoRowsPerPage;
+    client->cargoListPage = lastPage < 1 ? 0 : std::min(client->cargoListPage, lastPage);
+}
+
+void applyMarketUpdate(GameClient* client, const MarketUpdateMessage& update) {
+    const uint32_t sequence = u32At(update, kUpdateSequenceOffset);
+    const std::string_view text = textAt(update, kUpdateTextOffset, kUpdateTextBytes);
+    if (client->pendingSaleId != 0 && sequence == client->pendingSaleId) {
+        client->pendingSaleId = 0;
+        client->marketStatusText = text;
+        if (!text.empty()) postNotice(client, text, kSaleAnswerNoticeSeconds);
+        correctCargoView(client);
+    }
+    if (!atTradingOutpost(client)) return;
+    // Tabs 3 and 4 select carried items and station stock, not listings.
+    const bool listingRows = client->marketTab != 3 && client->marketTab != 4;
+    if (listingRows && client->marketStatePresent)
+        client->marketSelectedListingId =
+            listingIdAt(client->marketState, client->marketSelectedRow);
+    const uint64_t newStamp = u64At(update, kUpdatePriceStampOffset);
+    if (client->tradeOrderOpen && client->marketStatePresent) {
+        const uint64_t heldStamp = u64At(client->marketState, kUpdatePriceStampOffset);
+        if (heldStamp != 0 && heldStamp != newStamp) {
+            client->tradeOrderOpen = 0;
+            client->marketStatusText = "HOURLY PRICE UPDATED - REVIEW YOUR ORDER";
+        }
+    }
+    client->marketState = update;
+    client->marketStatePresent = 1;
+    putU64(client->marketOrderImage, kOrderPriceStampOffset, newStamp);
+    if (listingRows)
+        client->marketSelectedRow = findListingRow(update, client->marketSelectedListingId);
+    if (client->pendingMarketRequestId != 0 && sequence == client->pendingMarketRequestId) {
+        client->pendingMarketRequestId = 0;
+        if (!text.empty()) client->marketStatusText = text;
+        if (update[kUpdateConfirmOffset] != 0) client->audio.playResourcePickup();
+    }
+}
+
+void sendMarketQuery(GameClient* client) {
+    MarketOrderImage& order = client->marketOrderImage;
+    order[kOrderOperationOffset] = 0;
+    order[kOrderOwnListingsOffset] = client->marketTab == kOrderModeOwnListings ? 1 : 0;
+    const size_t n = std::min(client->marketSearchText.size(), kMarketSearchChars);
+    std::memset(order.data() + kMarketSearchTextOffset, 0, kMarketSearchTextBytes);
+    std::memcpy(order.data() + kMarketSearchTextOffset, client->marketSearchText.data(), n);
+    const uint32_t id = client->network.sendMarketOrder(order);
+    if (id == 0) {
+        client->marketStatusText = "MARKET LINK UNAVAILABLE";
+        return;
+    }
+    client->pendingMarketRequestId = id;
+    client->marketRequestWait = 0;
+    client->marketRefreshTimer = kMarketRefreshSeconds;
+}
+
+void arriveAtMarket(GameClient* client) {
+    client->marketOpen = 1;
+    client->marketStatePresent = 0;
+    client->pendingMarketRequestId = 0;
+    client->marketSelectedRow = -1;
+    client->marketTab = 0;
+    client->marketRefreshTimer = 0;
+    client->marketStatusText = "CONNECTING TO LOCAL MARKET";
+    client->marketOrderImage = blankMarketOrder();
+}
+
+void leaveMarket(GameClient* client) {
+    client->marketOpen = 0;
+    client->tradeOrderOpen = 0;
+    client->marketSelectedRow = -1;
+    client->marketSelectedListingId = 0;
+}
+
+void applyForgeJobStatus(GameClient* client, const ForgeJobStatusMessage& status) {
+    if (!client->docked || client->escortMode || client->inAlienWreckageField) return;
+    const ZoneSite* site = dockableStructureInRange(client);
+    if (site == nullptr || site->id != u32At(status, kJobStatusSiteOffset)) return;
+    client->forgeJobStatus = status;
+    client->depotListReceived = 1;
+    client->forgeJobStatusAge = 0;
+    for (size_t i = 0; i < client->depotEntries.size(); ++i)
+        std::memcpy(client->depotEntries[i].data(),
+                    status.data() + kJobStatusJobsOffset + i * client->depotEntries[i].size(),
+                    client->depotEntries[i].size());
+    if (client->depotRequestPending != 0 &&
+        u32At(status, kJobStatusSequenceOffset) == client->depotRequestPending) {
+        client->depotRequestPending = 0;
+        const std::string_view text = textAt(status, kJobStatusTextOffset, kJobStatusTextBytes);
+        if (!text.empty()) client->depotStatusText = text;
+    }
+}
+
+}  // namespace
+
+MarketOrderImage blankMarketOrder() {
+    MarketOrderImage order = defaultMessageImage<MessageType::MarketOrder>();
+    order[kOrderKindFilterOffset] = 255;
+    order[kOrderSecondFilterOffset] = 255;
+    order[kOrderItemOffset] = 255;  // no item
+    return order;
+}
+
+void updateForgeWarnings(GameClient* client) {
+    const uint8_t level = forgeWarningLevel(client);
+    if (client->zoneInstanceId != client->forgeWarningInstance) {
+        client->forgeWarningInstance = client->zoneInstanceId;
+        client->forgeWarningLevel = 0;
+    }
+    if (level != 0 && level != client->forgeWarningLevel) announceForgeWarning(client, level);
+    client->forgeWarningLevel = level;
+}
+
+void updateMarket(GameClient* client, float dt) {
+    if (client->pendingSaleId != 0) {
+        client->pendingSaleTimer -= dt;
+        if (client->pendingSaleTimer <= 0) {
+            client->pendingSaleId = 0;
+            postNotice(client, "SALE RESPONSE DELAYED - CHECK YOUR CARGO AND WALLET",
+                       kSaleNoticeSeconds);
+        }
+    }
+    for (const SaleResultMessage& sale : client->network.takeSaleResults()) {
+        const std::string text =
+            "COMPONENT SOLD  +" + formatThousands(u64At(sale, kSaleCreditedOffset)) + " BURST";
+        postNotice(client, text, kSaleNoticeSeconds);
+    }
+    for (const MarketUpdateMessage& update : client->network.takeMarketUpdates())
+        applyMarketUpdate(client, update);
+
+    if (!atTradingOutpost(client)) {
+        leaveMarket(client);
+        return;
+    }
+    if (!client->marketOpen) arriveAtMarket(client);
+    if (client->pendingMarketRequestId != 0) {
+        client->marketRequestWait += dt;
+        if (client->marketRequestWait > kMarketAnswerSeconds) {
+            client->pendingMarketRequestId = 0;
+            client->marketStatusText = "RESPONSE DELAYED - REFRESH TO CHECK THE RESULT";
+            client->marketRefreshTimer = 0;
+        }
+    }
+    client->marketRefreshTimer -= dt;
+    if (client->marketRefreshTimer <= 0 && client->pendingMarketRequestId == 0 &&
+        !client->tradeOrderOpen && client->pendingSaleId == 0)
+        sendMarketQuery(client);
+}
+
+void updateForgeJobStatus(GameClient* client, float dt) {
+    client->forgeJobStatusAge += dt;
+    for (const ForgeJobStatusMessage& status : client->network.takeForgeJobStatus())
+        applyForgeJobStatus(client, status);
+
+    const ZoneSite* site = client->docked ? dockableStructureInRange(client) : nullptr;
+    if (site == nullptr) {
+        client->depotSiteId = 0;
+        client->depotPressedService = -1;
+        return;
+    }
+    if (site->id != client->depotSiteId) {
+        client->depotSiteId = site->id;
+        client->depotListReceived = 0;
+        client->depotRequestPending = 0;
+        client->depotRequestTimer = 0;
+        client->depotStatusText.clear();
+    }
+    // Mining depots and the training grounds keep no job board.
+    if (site->kind != kResourceDepotSite) return;
+    if (client->depotRequestPending != 0) {
+        client->depotRequestAge += dt;
+        if (client->depotRequestAge > kDepotAnswerSeconds) {
+            client->depotRequestPending = 0;
+            client->depotStatusText = "RESPONSE DELAYED - REFRESH TO CHECK PROGRESS";
+            client->depotRequestTimer = 0;
+        }
+    }
+    client->depotRequestTimer -= dt;
+    if (client->depotRequestPending != 0 || client->depotRequestTimer > 0 ||
+        client->hangarStoreInFlight)
+        return;
+    requestDepotTransfer(client, 0, -1);
+    if (client->depotRequestPending != 0) {
+        client->depotRequestAge = 0;
+        client->depotRequestTimer = kDepotRefreshSeconds;
+    } else {
+        // Nothing went out: the next frame tries again.
+        client->depotRequestTimer = 0;
+        client->depotStatusText = "DEPOT LINK NOT READY";
+    }
+}
 
 }  // namespace halcyra

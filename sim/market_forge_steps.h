@@ -1,5 +1,12 @@
 #pragma once
-// The market's and the faction forge's per-frame steps.
+// The market's and the faction forge's per-frame steps: the forge's warnings to the pilot, the
+// local market listing kept fresh at the trading outpost with the market and sale answers, and
+// the job status of the resource depot the ship is docked at. The docked screens only draw what
+// these steps store.
+#include <cstdint>
+#include <string>
+
+#include "net/station_requests.h"
 
 namespace halcyra {
 
@@ -8,5 +15,8 @@ struct GameClient;
 void updateForgeWarnings(GameClient* client);
 void updateMarket(GameClient* client, float dt);
 void updateForgeJobStatus(GameClient* client, float dt);
+
+// The market query as the market screen first shows it: no filters, no item.
+MarketOrderImage blankMarketOrder();
 
 }  // namespace halcyra
