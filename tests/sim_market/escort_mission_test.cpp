@@ -187,7 +187,7 @@ TEST_F(EscortRules, TheHitTestOffersOnlyTheElementsOfTheScreenShown) {
     EXPECT_EQ(hitAtCentreOf(8), 3);
     EXPECT_EQ(hitAtCentreOf(7), 7);
     EXPECT_EQ(hitAtCentreOf(11), -1);
-    EXPECT_EQ(hitAtCentreOf(13), -1);
+    EXPECT_EQ(hitAtCentreOf(13), 6) << "the close button is not offered; the ready button is";
 
     // Docked at a checkpoint during the run: the close button first, then the upgrade cards.
     client.outOfWorld = 0;
