@@ -4,6 +4,7 @@
 
 #include "client/game_client.h"
 #include "render/ui_layout.h"
+#include "rules/byte_codec.h"
 
 namespace halcyra {
 
@@ -41,8 +42,7 @@ constexpr uint8_t kPhaseDelivered = 2;
 constexpr uint8_t kPhaseFailed = 3;
 
 uint32_t memberPilot(const EscortLobbyMember& m) {
-    return static_cast<uint32_t>(m[0]) | static_cast<uint32_t>(m[1]) << 8 |
-           static_cast<uint32_t>(m[2]) << 16 | static_cast<uint32_t>(m[3]) << 24;
+    return loadU32<0>(std::span(m));
 }
 
 bool inWorldEscort(const GameClient* client) {

@@ -6,11 +6,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "client/game_client.h"
 #include "hud/station_proximity.h"
+#include "net/wire_fields.h"
 #include "render/world_markers.h"
+#include "rules/byte_codec.h"
 #include "rules/fitting_rules.h"
 #include "rules/number_format.h"
 #include "sim/notices.h"
@@ -60,7 +63,9 @@ constexpr size_t kOrderSecondFilterOffset = 21;
 constexpr size_t kOrderPriceStampOffset = 31;
 constexpr size_t kOrderItemOffset = 63;
 
-// SaleResult and ForgeJobStatus fields.
+// JurisdictionStatus, SaleResult and ForgeJobStatus fields.
+constexpr size_t kJurisdictionInstanceOffset = 12;
+constexpr size_t kJurisdictionActiveOffset = 40;
 constexpr size_t kSaleCreditedOffset = 20;
 constexpr size_t kJobStatusSequenceOffset = 8;
 constexpr size_t kJobStatusSiteOffset = 20;
@@ -68,22 +73,9 @@ constexpr size_t kJobStatusJobsOffset = 42;
 constexpr size_t kJobStatusTextOffset = 202;
 constexpr size_t kJobStatusTextBytes = 96;
 
-template <size_t N>
-uint64_t u64At(const std::array<uint8_t, N>& m, size_t at) {
-    uint64_t v = 0;
-    for (size_t i = 0; i < 8; ++i)
-        v |= static_cast<uint64_t>(m[at + i]) << (8 * i);
-    return v;
-}
-template <size_t N>
-uint32_t u32At(const std::array<uint8_t, N>& m, size_t at) {
-    return static_cast<uint32_t>(m[at]) | static_cast<uint32_t>(m[at + 1]) << 8 |
-           static_cast<uint32_t>(m[at + 2]) << 16 | static_cast<uint32_t>(m[at + 3]) << 24;
-}
-template <size_t N>
-void putU64(std::array<uint8_t, N>& m, size_t at, uint64_t v) {
-    for (size_t i = 0; i < 8; ++i)
-        m[at + i] = static_cast<uint8_t>(v >> (8 * i));
+// A u64 at a place known only at run time (a listing row).
+uint64_t u64In(std::span<const uint8_t> bytes, size_t at) {
+    return loadU64<0>(bytes.subspan(at).first<8>());
 }
 
 // A NUL-terminated text field; a field without its NUL is taken whole.
@@ -106,7 +98,9 @@ uint8_t forgeWarningLevel(const GameClient* client) {
     const float d = distanceTo(client, client->forgeDockPoint);
     if (!(d <= kForgeWarningRange)) return 0;
     const JurisdictionStatusImage* j = client->network.jurisdictionStatus();
-    const bool hostile = j != nullptr && (*j)[40] != 0 && u32At(*j, 12) == client->zoneInstanceId;
+    const bool hostile =
+        j != nullptr && (*j)[kJurisdictionActiveOffset] != 0 &&
+        loadU32<kJurisdictionInstanceOffset>(std::span(*j)) == client->zoneInstanceId;
     if (!hostile) return 1;
     return d <= kForgeLethalRange ? 3 : 2;
 }
@@ -148,14 +142,14 @@ uint64_t listingIdAt(const MarketUpdateMessage& m, int32_t row) {
     if (row < 0 || row >= static_cast<int32_t>(
                               std::min<size_t>(m[kUpdateListingCountOffset], kUpdateListingRows)))
         return 0;
-    return u64At(m, kUpdateListingsOffset + static_cast<size_t>(row) * kUpdateListingBytes);
+    return u64In(m, kUpdateListingsOffset + static_cast<size_t>(row) * kUpdateListingBytes);
 }
 
 int32_t findListingRow(const MarketUpdateMessage& m, uint64_t listingId) {
     if (listingId == 0) return -1;
     const size_t count = std::min<size_t>(m[kUpdateListingCountOffset], kUpdateListingRows);
     for (size_t row = 0; row < count; ++row)
-        if (u64At(m, kUpdateListingsOffset + row * kUpdateListingBytes) == listingId)
+        if (u64In(m, kUpdateListingsOffset + row * kUpdateListingBytes) == listingId)
             return static_cast<int32_t>(row);
     return -1;
 }
@@ -175,7 +169,7 @@ void correctCargoView(GameClient* client) {
 }
 
 void applyMarketUpdate(GameClient* client, const MarketUpdateMessage& update) {
-    const uint32_t sequence = u32At(update, kUpdateSequenceOffset);
+    const uint32_t sequence = loadU32<kUpdateSequenceOffset>(std::span(update));
     const std::string_view text = textAt(update, kUpdateTextOffset, kUpdateTextBytes);
     if (client->pendingSaleId != 0 && sequence == client->pendingSaleId) {
         client->pendingSaleId = 0;
@@ -189,9 +183,10 @@ void applyMarketUpdate(GameClient* client, const MarketUpdateMessage& update) {
     if (listingRows && client->marketStatePresent)
         client->marketSelectedListingId =
             listingIdAt(client->marketState, client->marketSelectedRow);
-    const uint64_t newStamp = u64At(update, kUpdatePriceStampOffset);
+    const uint64_t newStamp = loadU64<kUpdatePriceStampOffset>(std::span(update));
     if (client->tradeOrderOpen && client->marketStatePresent) {
-        const uint64_t heldStamp = u64At(client->marketState, kUpdatePriceStampOffset);
+        const uint64_t heldStamp =
+            loadU64<kUpdatePriceStampOffset>(std::span(std::as_const(client->marketState)));
         if (heldStamp != 0 && heldStamp != newStamp) {
             client->tradeOrderOpen = 0;
             client->marketStatusText = "HOURLY PRICE UPDATED - REVIEW YOUR ORDER";
@@ -199,7 +194,8 @@ void applyMarketUpdate(GameClient* client, const MarketUpdateMessage& update) {
     }
     client->marketState = update;
     client->marketStatePresent = 1;
-    putU64(client->marketOrderImage, kOrderPriceStampOffset, newStamp);
+    ByteWriter stamp(std::span(client->marketOrderImage).subspan(kOrderPriceStampOffset, 8));
+    writeU64(stamp, newStamp);
     if (listingRows)
         client->marketSelectedRow = findListingRow(update, client->marketSelectedListingId);
     if (client->pendingMarketRequestId != 0 && sequence == client->pendingMarketRequestId) {
@@ -247,7 +243,7 @@ void leaveMarket(GameClient* client) {
 void applyForgeJobStatus(GameClient* client, const ForgeJobStatusMessage& status) {
     if (!client->docked || client->escortMode || client->inAlienWreckageField) return;
     const ZoneSite* site = dockableStructureInRange(client);
-    if (site == nullptr || site->id != u32At(status, kJobStatusSiteOffset)) return;
+    if (site == nullptr || site->id != loadU32<kJobStatusSiteOffset>(std::span(status))) return;
     client->forgeJobStatus = status;
     client->depotListReceived = 1;
     client->forgeJobStatusAge = 0;
@@ -256,7 +252,7 @@ void applyForgeJobStatus(GameClient* client, const ForgeJobStatusMessage& status
                     status.data() + kJobStatusJobsOffset + i * client->depotEntries[i].size(),
                     client->depotEntries[i].size());
     if (client->depotRequestPending != 0 &&
-        u32At(status, kJobStatusSequenceOffset) == client->depotRequestPending) {
+        loadU32<kJobStatusSequenceOffset>(std::span(status)) == client->depotRequestPending) {
         client->depotRequestPending = 0;
         const std::string_view text = textAt(status, kJobStatusTextOffset, kJobStatusTextBytes);
         if (!text.empty()) client->depotStatusText = text;
@@ -293,8 +289,9 @@ void updateMarket(GameClient* client, float dt) {
         }
     }
     for (const SaleResultMessage& sale : client->network.takeSaleResults()) {
-        const std::string text =
-            "COMPONENT SOLD  +" + formatThousands(u64At(sale, kSaleCreditedOffset)) + " BURST";
+        const std::string text = "COMPONENT SOLD  +" +
+                                 formatThousands(loadU64<kSaleCreditedOffset>(std::span(sale))) +
+                                 " BURST";
         postNotice(client, text, kSaleNoticeSeconds);
     }
     for (const MarketUpdateMessage& update : client->network.takeMarketUpdates())
