@@ -45,11 +45,10 @@ void stopPilotActions(GameClient* client) {
     client->zoneChartOpen = 0;
     client->astronavOpen = 0;
     client->pilotKnowledgeOpen = 0;
-    client->shipPanelOpen = 0;
     client->pressedHudControl = -1;
     client->ownFireCommand = 0;
     client->gunsFiring = 0;
-    client->mouseSteeringSuppressed = 0;
+    client->navPanelDragTouched = 0;
     stopThrust(client);
     clearCorrectionOffset(client);
 }

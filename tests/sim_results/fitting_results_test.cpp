@@ -104,7 +104,7 @@ struct ActionCase {
     uint8_t success;
     bool workshopOpen;
     std::string notice;  // empty: the install text is built from the slot
-    int highlight;       // the slot highlighted afterwards
+    int highlight;       // the slot highlighted afterwards; 9 stands for untouched
 };
 
 TEST_F(FittingTest, ActionResultsTellThePilotWhatHappened) {
@@ -113,14 +113,14 @@ TEST_F(FittingTest, ActionResultsTellThePilotWhatHappened) {
         {"install", kDockedActionInstall, kind::Reactor, 1, false, "", 2},
         {"recycle", kDockedActionRecycle, kind::Reactor, 1, false,
          reactorName + " RECYCLED INTO VAULT MATERIALS", -1},
-        {"other success", kDockedActionNone, 0, 1, false, "SHIP SYSTEMS SYNCHRONIZED", -1},
+        {"other success", kDockedActionNone, 0, 1, false, "SHIP SYSTEMS SYNCHRONIZED", 9},
         {"install refused", kDockedActionInstall, kind::Reactor, 0, false,
          "INSTALL REJECTED  CHECK SLOTS, HARDPOINTS, AND REACTOR", -1},
         {"recycle refused", kDockedActionRecycle, kind::Reactor, 0, false,
          "SALE REJECTED  CHECK CARGO SPACE", -1},
         {"stock target refused", kDockedActionNone, 0, 0, true,
-         "STOCK TARGET REJECTED · CHECK CARGO SPACE AND MODULE", -1},
-        {"other refused", kDockedActionNone, 0, 0, false, "ACTION REJECTED BY REALM SERVER", -1},
+         "STOCK TARGET REJECTED · CHECK CARGO SPACE AND MODULE", 9},
+        {"other refused", kDockedActionNone, 0, 0, false, "ACTION REJECTED BY REALM SERVER", 9},
         {"install of a kind past the catalogue", kDockedActionInstall, 200, 1, false,
          "SHIP SYSTEMS SYNCHRONIZED", -1},
     };
