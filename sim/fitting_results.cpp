@@ -192,12 +192,7 @@ void applyShipResult(GameClient* client, const ActiveShipUpdateMessage& result) 
     if (!shipBytes.ok()) return;
 
     if (loadU8<kResultCargoOnlyOffset>(m) != 0) {
-        client->cargoEntries.clear();
-        const size_t count = std::min<size_t>(ship.cargoCount, kCargoStackLimit);
-        for (size_t i = 0; i < count; ++i) {
-            client->cargoEntries.push_back(ship.cargo[i]);
-            client->cargoEntries.back().present = 1;
-        }
+        replaceCargoFromRecord(client, ship);
         clampCargoSelection(client);
         return;
     }

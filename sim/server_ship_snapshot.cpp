@@ -97,12 +97,7 @@ void copySlotsAndCargo(GameClient* client, const ShipRecord& ship) {
             client->moduleSlots[i] = slotFromItem(ship.fittedSlots[i]);
     migrateLegacyHotkeys(client);
 
-    client->cargoEntries.clear();
-    const size_t count = std::min<size_t>(ship.cargoCount, kCargoStackLimit);
-    for (size_t i = 0; i < count; ++i) {
-        client->cargoEntries.push_back(ship.cargo[i]);
-        client->cargoEntries.back().present = 1;
-    }
+    replaceCargoFromRecord(client, ship);
 
     client->slotCooldowns = ship.slotCooldowns;
     client->slotOvershoot.fill(0.0f);
@@ -118,6 +113,15 @@ void copySlotsAndCargo(GameClient* client, const ShipRecord& ship) {
 }
 
 }  // namespace
+
+void replaceCargoFromRecord(GameClient* client, const ShipRecord& ship) {
+    client->cargoEntries.clear();
+    const size_t count = std::min<size_t>(ship.cargoCount, kCargoStackLimit);
+    for (size_t i = 0; i < count; ++i) {
+        client->cargoEntries.push_back(ship.cargo[i]);
+        client->cargoEntries.back().present = 1;
+    }
+}
 
 void applyServerShipSnapshot(GameClient* client, const ShipRecord& ship, bool arriveDocked) {
     const KeptPlace kept = keepPlace(client);

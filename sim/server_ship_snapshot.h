@@ -12,4 +12,7 @@ struct GameClient;
 // its velocity and the docked screen it showed.
 void applyServerShipSnapshot(GameClient* client, const ShipRecord& ship, bool arriveDocked);
 
+// The hold becomes the record's cargo stacks, in order, each marked present.
+void replaceCargoFromRecord(GameClient* client, const ShipRecord& ship);
+
 }  // namespace halcyra
