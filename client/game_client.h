@@ -602,6 +602,17 @@ struct GameClient {
     uint8_t nameEditorActive = 0;
     uint8_t loginRequested = 0;
     uint8_t escortReturnRequested = 0;  // the return after a finished run has been asked for
+
+    // Server results: the last storage update's sequence and cargo hash, the docked action the
+    // fitting result answers, the restated ship's per-kind values, the uplink arrival, the hangar
+    // sync, and the training result the arena display shows.
+    uint32_t lastStorageSequence = 0;
+    uint64_t storageCargoHash = 0;
+    std::array<int32_t, 10> shipKindValues{};
+    uint8_t uplinkArrival = 0;  // the ship arrived docked through the pilot uplink
+    uint8_t hangarSyncPending = 0;
+    uint8_t trainingVictory = 0;
+    uint8_t trainingRingOut = 0;  // eliminated at the free-for-all border
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

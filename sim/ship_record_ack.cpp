@@ -11,7 +11,7 @@ namespace halcyra {
 void applyShipRecordUpdates(GameClient* client) {
     for (const ShipRecordUpdateMessage& update : client->network.takeShipRecordUpdates()) {
         ByteReader in(std::span<const uint8_t>(update).subspan(kShipRecordUpdateShipOffset));
-        applyServerShipSnapshot(client, readShipRecord(in));
+        applyServerShipSnapshot(client, readShipRecord(in), true);
         client->pendingShipRecordAck =
             loadU64<8>(std::span<const uint8_t, sizeof(ShipRecordUpdateMessage)>(update));
         client->shipRecordAckSequence = client->network.lastSnapshotSequence();

@@ -1,0 +1,14 @@
+#pragma once
+// Stand-ins for steps of other capabilities that the server results call.
+#include "net/network_client.h"
+
+namespace halcyra {
+
+struct GameClient;
+
+// Applies a kept legacy hotkey list to the current ship's slots.
+void migrateLegacyHotkeys(GameClient* client);
+// Reports the server's answer to a pending cargo action.
+void applyCargoActionResult(GameClient* client, const ActiveShipUpdateMessage& result);
+
+}  // namespace halcyra
