@@ -49,6 +49,7 @@
 #include "sim/notices.h"
 #include "sim/own_pilot_record.h"
 #include "sim/pose_correction.h"
+#include "sim/station_service_data.h"
 #include "sim/projectiles.h"
 #include "sim/terrain_index.h"
 #include "sim/world_fields.h"
@@ -579,6 +580,12 @@ struct GameClient {
     // A close request refused while in the world; a second one within 5 s closes anyway.
     uint8_t closeRefused = 0;
     float closeRefusedClock = 0.0f;
+
+    // Transfer and docking: whether the offline zone switch of a transfer succeeded, where the
+    // unknown portal returns the ship to, and the depot data of the station services.
+    uint8_t zoneTransitionSucceeded = 0;
+    WorldPoint portalReturnPoint;
+    StationServiceData stationServices;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.
