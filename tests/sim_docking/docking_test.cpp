@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "net/message_framing.h"
+#include "sim/dock_approach.h"
 #include "sim/docking.h"
+#include "sim/flight_controls.h"
 #include "sim/pending_command_deps.h"
 #include "sim/player_requests.h"
 #include "sim/station_services.h"
@@ -246,7 +248,9 @@ TEST_F(Docking, UndockWaitsOrIsDroppedByWhatHoldsTheShip) {
         runUndockStep(&g);
         EXPECT_EQ(g.undockRequested, c.stays ? 1 : 0) << c.name;
         EXPECT_TRUE(g.noticeText.empty()) << c.name;
-        if (c.stays) EXPECT_EQ(g.docked, 1) << c.name;
+        if (c.stays) {
+            EXPECT_EQ(g.docked, 1) << c.name;
+        }
     }
 }
 
@@ -266,7 +270,6 @@ TEST_F(Docking, UndockQueuedDuringAStoreGoesOutOnceTheStoreEnds) {
 TEST_F(Docking, OfflineUndockLeavesTheOutpostBySeveralHundredRz) {
     client.tradingOutpostPresent = 1;
     client.tradingOutpostPoint = {200.0f, 100.0f};
-    placeSite(5, 13, 200.0f, 100.0f, 200.0f);
     client.entities[0].x = 210.0f;
     client.entities[0].y = 90.0f;
     client.docked = 1;
@@ -278,6 +281,7 @@ TEST_F(Docking, OfflineUndockLeavesTheOutpostBySeveralHundredRz) {
     EXPECT_EQ(client.noticeText, "UNDOCKED");
 
     // Elsewhere the ship undocks where it lies.
+    client.tradingOutpostPoint = {2000.0f, 0.0f};
     dockAtNexus();
     client.entities[0].x = 10.0f;
     client.entities[0].y = 0.0f;
@@ -320,6 +324,69 @@ TEST_F(Docking, OnlineDockThenStationServicesThenUndock) {
     requestUndock(&client);
     EXPECT_EQ(client.noticeText, "UNDOCK LINK FAILED");
     EXPECT_EQ(client.undockRequested, 0);
+}
+
+TEST_F(Docking, AClickNearAGateHeadsIntoIt) {
+    ZoneGate gate;
+    gate.x = 1000.0f;
+    gate.id = 12;
+    gate.size = 40.0f;
+    client.gates.push_back(gate);
+    struct Case {
+        const char* name;
+        float x;
+        bool picked;
+    };
+    const Case cases[] = {
+        {"within 90 + t of a small gate", 1000.0f + 90.0f + 5.0f, true},
+        {"past 90 + t", 1000.0f + 90.0f + 5.5f, false},
+    };
+    for (const Case& c : cases) {
+        client.autopilot = AutopilotState{};
+        EXPECT_EQ(approachGateAtPoint(&client, {c.x, 0.0f}, 5.0f), c.picked) << c.name;
+        if (!c.picked) {
+            EXPECT_EQ(client.autopilot.mode, NavAllStop) << c.name;
+            continue;
+        }
+        EXPECT_EQ(client.autopilot.mode, NavWaypoint) << c.name;
+        EXPECT_EQ(client.autopilot.gateId, 12u) << c.name;
+        EXPECT_EQ(client.autopilot.arrivalDistance, 12.0f) << c.name;
+        EXPECT_EQ(client.autopilot.targetPoint.x, 1000.0f) << c.name;
+        EXPECT_EQ(client.noticeText.rfind("ENTER FREQUENCY RIFT \xC2\xB7 ", 0), 0u) << c.name;
+    }
+}
+
+TEST_F(Docking, AClickOnADockableSiteApproachesItsDockWithAnAutomaticStop) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        uint8_t escort;
+        bool picked;
+    };
+    const Case cases[] = {
+        {"Nexus", 1, 0, true},
+        {"forge", 19, 0, true},
+        {"convoy checkpoint outside a mission", 3, 0, false},
+        {"convoy checkpoint on a mission", 3, 1, true},
+        {"Nexus on a mission", 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        net.zoneLayout.sites.clear();
+        placeSite(4, c.kind, 800.0f, 0.0f, 190.0f);
+        client.escortMode = c.escort;
+        client.autopilot = AutopilotState{};
+        client.autopilot.cruiseThrottle = 0.7f;
+        EXPECT_EQ(approachDockAtPoint(&client, {995.0f, 0.0f}, 5.0f), c.picked) << c.name;
+        if (!c.picked) continue;
+        EXPECT_EQ(client.autopilot.mode, NavWaypoint) << c.name;
+        EXPECT_EQ(client.autopilot.dockingApproach, 1) << c.name;
+        EXPECT_FLOAT_EQ(client.autopilot.arrivalDistance, 155.8f) << c.name;
+        EXPECT_EQ(client.autopilot.cruiseThrottle, 0.0f) << c.name;
+        EXPECT_EQ(client.autopilot.zoneInstance, client.zoneInstanceId) << c.name;
+    }
+    client.escortMode = 0;
+    client.inAlienWreckageField = 1;
+    EXPECT_FALSE(approachDockAtPoint(&client, {800.0f, 0.0f}, 5.0f)) << "no docks behind the portal";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "net/message_framing.h"
 #include "sim/flight_controls.h"
+#include "sim/local_zone.h"
 #include "sim/zone_generator.h"
 #include "sim/zone_travel.h"
 #include "tests/sim_commands/command_fixture.h"
