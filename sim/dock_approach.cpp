@@ -67,9 +67,11 @@ void headForPoint(GameClient* client, WorldPoint target, float arrivalDistance) 
 }  // namespace
 
 bool approachGateAtPoint(GameClient* client, WorldPoint point, float pickRadius) {
-    const auto gate = std::find_if(client->gates.begin(), client->gates.end(), [&](const ZoneGate& g) {
-        return distanceBetween(point, {g.x, g.y}) <= std::max(kGatePickRadius, g.size) + pickRadius;
-    });
+    const auto gate =
+        std::find_if(client->gates.begin(), client->gates.end(), [&](const ZoneGate& g) {
+            return distanceBetween(point, {g.x, g.y}) <=
+                   std::max(kGatePickRadius, g.size) + pickRadius;
+        });
     if (gate == client->gates.end()) return false;
     const WorldPoint at{gate->x, gate->y};
     resetApproach(client);
@@ -93,10 +95,10 @@ bool approachDockAtPoint(GameClient* client, WorldPoint point, float pickRadius)
     resetApproach(client);
     headForPoint(client, at, kDockStopFraction * site->radius);
     client->autopilot.dockingApproach = 1;
-    postNotice(client,
-               "APPROACHING DOCK \xC2\xB7 " + headingFromOwnShip(client, at) +
-                   " \xC2\xB7 AUTOMATIC STOP",
-               kApproachNoticeSeconds);
+    postNotice(
+        client,
+        "APPROACHING DOCK \xC2\xB7 " + headingFromOwnShip(client, at) + " \xC2\xB7 AUTOMATIC STOP",
+        kApproachNoticeSeconds);
     return true;
 }
 

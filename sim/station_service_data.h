@@ -25,7 +25,7 @@ struct DepotClaim {
 
 struct StationServiceData {
     uint8_t present = 0;
-    uint64_t serverClockBase = 0;  // seconds
+    uint64_t serverClockBase = 0;   // seconds
     float secondsSinceBase = 0.0f;  // counted locally since the base arrived
     int32_t requestCount = 0;
     std::array<DepotDeliveryRequest, kStationServiceRequestSlots> requests{};

@@ -70,7 +70,8 @@ uint64_t estimatedServerClock(const GameClient* client) {
 UiRect stationServiceRect(const GameClient* client, int service) {
     const UiRect area = letterboxRect(client);
     const bool inTable = service >= 0 && service < kStationServiceCount;
-    ServiceBox box = kServiceBoxes[static_cast<size_t>(inTable ? service : kServiceEscortContracts)];
+    ServiceBox box =
+        kServiceBoxes[static_cast<size_t>(inTable ? service : kServiceEscortContracts)];
     if (inTable && service < kServiceDeliver) box.x = kClaimRowX + kClaimRowStep * service;
     return UiRect{area.x + box.x * area.width, area.y + box.y * area.height, box.width * area.width,
                   box.height * area.height};

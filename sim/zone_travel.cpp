@@ -10,8 +10,8 @@
 #include "net/request_formats.h"
 #include "shell/audio_engine.h"
 #include "shell/world_reset.h"
-#include "sim/flight_controls.h"
 #include "sim/docking.h"
+#include "sim/flight_controls.h"
 #include "sim/local_zone.h"
 #include "sim/network_step.h"
 #include "sim/notices.h"
@@ -25,7 +25,7 @@ namespace halcyra {
 namespace {
 
 // Seconds each transfer stage lasts, by stage 1-7; stage 1 is entered by the transit start.
-constexpr std::array<float, 8> kTransferStageSeconds = {0.0f, 0.78f, 0.42f, 1.5f,
+constexpr std::array<float, 8> kTransferStageSeconds = {0.0f,  0.78f, 0.42f, 1.5f,
                                                         20.0f, 0.52f, 0.78f, 1.5f};
 constexpr int kTransferLastStage = 7;
 constexpr int kTransferSwitchFailedStage = 4;
@@ -110,24 +110,25 @@ void advanceTransferStage(GameClient* client) {
         return;
     }
     switch (stage) {
-    case 2:
-        if (!client->onlineMode) client->zoneTransitionSucceeded = switchZoneLocally(client);
-        enterTransferStage(client, 3);
-        return;
-    case 3:
-        enterTransferStage(client, client->zoneTransitionSucceeded ? kTransferArrivalStage
-                                                                   : kTransferSwitchFailedStage);
-        return;
-    case kTransferSwitchFailedStage:
-        abortZoneTransfer(client);
-        endTransfer(client);
-        return;
-    case kTransferLastStage:
-        endTransfer(client);
-        return;
-    default:
-        enterTransferStage(client, stage + 1);
-        return;
+        case 2:
+            if (!client->onlineMode) client->zoneTransitionSucceeded = switchZoneLocally(client);
+            enterTransferStage(client, 3);
+            return;
+        case 3:
+            enterTransferStage(client, client->zoneTransitionSucceeded
+                                           ? kTransferArrivalStage
+                                           : kTransferSwitchFailedStage);
+            return;
+        case kTransferSwitchFailedStage:
+            abortZoneTransfer(client);
+            endTransfer(client);
+            return;
+        case kTransferLastStage:
+            endTransfer(client);
+            return;
+        default:
+            enterTransferStage(client, stage + 1);
+            return;
     }
 }
 
@@ -136,8 +137,8 @@ WorldObstacle placeWreckage(GameClient* client, int index) {
     const float step = 2.0f * std::numbers::pi_v<float> / kWreckageObstacles;
     WorldPoint at;
     for (int attempt = 0; attempt < kWreckagePlacementTries; ++attempt) {
-        const float angle = static_cast<float>(index) * step + randomFloat(client, 0, 1) * 0.24f -
-                            0.12f;
+        const float angle =
+            static_cast<float>(index) * step + randomFloat(client, 0, 1) * 0.24f - 0.12f;
         const float distance = 430.0f + 1120.0f * randomFloat(client, 0, 1);
         at = {std::cos(angle) * distance, std::sin(angle) * distance};
         const WorldPoint d = wrappedDelta(client->unknownPortalPoint, at);
@@ -192,11 +193,12 @@ void transitStep(GameClient* client) {
         autopilot.zoneInstance != client->zoneInstanceId)
         return;
     const WorldPoint ownPoint{own.x, own.y};
-    const auto gate = std::find_if(client->gates.begin(), client->gates.end(), [&](const ZoneGate& g) {
-        if (static_cast<uint32_t>(g.id) != autopilot.gateId) return false;
-        const WorldPoint d = wrappedDelta(ownPoint, WorldPoint{g.x, g.y});
-        return d.x * d.x + d.y * d.y < kTransitReachSquared;
-    });
+    const auto gate =
+        std::find_if(client->gates.begin(), client->gates.end(), [&](const ZoneGate& g) {
+            if (static_cast<uint32_t>(g.id) != autopilot.gateId) return false;
+            const WorldPoint d = wrappedDelta(ownPoint, WorldPoint{g.x, g.y});
+            return d.x * d.x + d.y * d.y < kTransitReachSquared;
+        });
     if (gate == client->gates.end()) return;
     if (isPilotSessionActive(client) || client->zoneTransitionState != 0) return;
     if (client->onlineMode) {

@@ -185,7 +185,8 @@ TEST_F(Docking, ClicksHitTheButtonsOfTheSiteDockedAt) {
         dockAtDepot(c.kind);
         for (int s = 0; s < kStationServiceCount; ++s) {
             const auto [x, y] = centreOf(s);
-            const bool offered = std::find(c.offered.begin(), c.offered.end(), s) != c.offered.end();
+            const bool offered =
+                std::find(c.offered.begin(), c.offered.end(), s) != c.offered.end();
             EXPECT_EQ(handleStationServicesClick(&client, x, y), offered ? s : -1)
                 << c.name << " service " << s;
         }
@@ -217,7 +218,8 @@ TEST_F(Docking, UndockWaitsOrIsDroppedByWhatHoldsTheShip) {
     };
     const Case cases[] = {
         {"ship being stored", [](GameClient& g) { g.hangarStoreInFlight = 1; }, true},
-        {"ship record awaiting the server", [](GameClient& g) { g.pendingShipRecordAck = 4; }, true},
+        {"ship record awaiting the server", [](GameClient& g) { g.pendingShipRecordAck = 4; },
+         true},
         {"market order pending", [](GameClient& g) { g.pendingMarketRequestId = 2; }, true},
         {"depot transfer pending", [](GameClient& g) { g.depotRequestPending = 2; }, true},
         {"not docked", [](GameClient& g) { g.docked = 0; }, false},
@@ -386,7 +388,8 @@ TEST_F(Docking, AClickOnADockableSiteApproachesItsDockWithAnAutomaticStop) {
     }
     client.escortMode = 0;
     client.inAlienWreckageField = 1;
-    EXPECT_FALSE(approachDockAtPoint(&client, {800.0f, 0.0f}, 5.0f)) << "no docks behind the portal";
+    EXPECT_FALSE(approachDockAtPoint(&client, {800.0f, 0.0f}, 5.0f))
+        << "no docks behind the portal";
 }
 
 }  // namespace
