@@ -53,16 +53,9 @@ constexpr float kWreckageNoticeSeconds = 3.5f;
 
 // The ship sits still through the whole transfer: no drive, no velocity, no held input.
 void holdOwnShip(GameClient* client) {
-    ZoneEntity& own = client->entities[0];
-    own.vx = 0;
-    own.vy = 0;
-    own.thrust = 0;
-    own.reverse = 0;
-    own.boost = 0;
-    client->thrustHeld = 0;
-    client->steerHeld = 0;
-    client->inputHoldTimer = 0;
-    client->audio.setThrusterLoop(false);
+    stopThrust(client);
+    client->entities[0].vx = 0;
+    client->entities[0].vy = 0;
 }
 
 void enterTransferStage(GameClient* client, int32_t stage) {
@@ -263,9 +256,7 @@ void collapseUnknownPortal(GameClient* client) {
         return;
     }
     clearCorrectionOffset(client);
-    client->thrustHeld = 0;
-    client->steerHeld = 0;
-    client->inputHoldTimer = 0;
+    stopThrust(client);
     client->shots.clear();
     client->projectiles.clear();
     client->unknownPortalFlag = 0;
