@@ -50,6 +50,7 @@
 #include "sim/own_pilot_record.h"
 #include "sim/pose_correction.h"
 #include "sim/projectiles.h"
+#include "sim/station_service_data.h"
 #include "sim/terrain_index.h"
 #include "sim/world_fields.h"
 #include "sim/zone_entity.h"
@@ -613,6 +614,12 @@ struct GameClient {
     uint8_t hangarSyncPending = 0;
     uint8_t trainingVictory = 0;
     uint8_t trainingRingOut = 0;  // eliminated at the free-for-all border
+
+    // Transfer and docking: whether the offline zone switch of a transfer succeeded, where the
+    // unknown portal returns the ship to, and the depot data of the station services.
+    uint8_t zoneTransitionSucceeded = 0;
+    WorldPoint portalReturnPoint;
+    StationServiceData stationServices;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -146,6 +146,7 @@ TEST_F(DockRequests, UndockWaitsForAnswersThatHoldTheShip) {
 
 TEST_F(DockRequests, UndockIsQueuedWhileTheShipIsNotReady) {
     client.docked = 1;
+    client.pendingShipRecordAck = 3;  // the restored ship still awaits the server's word
     requestUndock(&client);
     EXPECT_EQ(client.undockRequested, 1);
     EXPECT_EQ(client.noticeText, "UNDOCK QUEUED  WAITING FOR SHIP");

@@ -190,7 +190,8 @@ TEST_F(LogoutRequests, EscapeWhileDockedClosesTheOrderThenWaitsOrUndocks) {
     EXPECT_EQ(client.tradeOrderOpen, 0);
     EXPECT_EQ(client.undockRequested, 0);
     handleEscapeKey(&client);
-    EXPECT_EQ(client.undockRequested, 1);
+    EXPECT_EQ(client.undockRequested, 0);
+    EXPECT_EQ(client.docked, 0) << "offline nothing holds the ship: it undocks at once";
 }
 
 TEST_F(LogoutRequests, EscapeAtTheOutpostWaitsForTheTrade) {
