@@ -48,6 +48,16 @@ struct LayerTravel : TravelClient {
     }
 };
 
+// Online, with the calibration to `layer` requested of the server.
+struct OnlineLayerTravel : LayerTravel {
+    ServerLink link;
+    void requestOnline(uint32_t layer) {
+        ASSERT_TRUE(goOnline(link));
+        learn(layer);
+        requestNexusLayerTransfer(&client, static_cast<int32_t>(layer));
+    }
+};
+
 TEST_F(LayerTravel, RefusalsNameTheRuleThatFailed) {
     for (uint32_t layer : {kVigil, kEmber, kChorus, kNullReach})
         learn(layer);
@@ -106,11 +116,8 @@ TEST_F(LayerTravel, ALayerOutsideTheTableNeverStartsALocalZone) {
     EXPECT_EQ(client.zoneTransitionState, 0);
 }
 
-TEST_F(LayerTravel, OnlineRequestAnnouncesTheServersCountdownAndCancelHoldsOffRestarts) {
-    ServerLink link;
-    ASSERT_TRUE(goOnline(link));
-    learn(kVigil);
-    requestNexusLayerTransfer(&client, kVigil);
+TEST_F(OnlineLayerTravel, OnlineRequestAnnouncesTheServersCountdownAndCancelHoldsOffRestarts) {
+    requestOnline(kVigil);
     const auto sent = link.received(MessageType::RouteCalibration, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(u32At(sent[0], 12), kVigil);
@@ -145,11 +152,8 @@ TEST_F(LayerTravel, OnlineRequestAnnouncesTheServersCountdownAndCancelHoldsOffRe
     EXPECT_EQ(client.calibrationCancelSent, 0);
 }
 
-TEST_F(LayerTravel, SameBandCalibrationAnnouncesEverySecondInOneFrame) {
-    ServerLink link;
-    ASSERT_TRUE(goOnline(link));
-    learn(kQirk);
-    requestNexusLayerTransfer(&client, kQirk);
+TEST_F(OnlineLayerTravel, SameBandCalibrationAnnouncesEverySecondInOneFrame) {
+    requestOnline(kQirk);
     client.systemFeed.clear();
     reportCalibration(3, 1, 0.0f, kQirk);
     runRouteCalibration(&client, 0.016f);
@@ -157,11 +161,8 @@ TEST_F(LayerTravel, SameBandCalibrationAnnouncesEverySecondInOneFrame) {
     EXPECT_EQ(client.calibrationNextAnnouncement, 0);
 }
 
-TEST_F(LayerTravel, ANewTargetReplacesTheCountdownEvenWhenLonger) {
-    ServerLink link;
-    ASSERT_TRUE(goOnline(link));
-    learn(kVigil);
-    requestNexusLayerTransfer(&client, kVigil);
+TEST_F(OnlineLayerTravel, ANewTargetReplacesTheCountdownEvenWhenLonger) {
+    requestOnline(kVigil);
     reportCalibration(1, 1, 3.0f, kVigil);
     runRouteCalibration(&client, 0.0f);
     EXPECT_FLOAT_EQ(client.calibrationCountdown, 3.0f);
@@ -174,11 +175,8 @@ TEST_F(LayerTravel, ANewTargetReplacesTheCountdownEvenWhenLonger) {
     EXPECT_FLOAT_EQ(client.calibrationCountdown, 12.0f);
 }
 
-TEST_F(LayerTravel, ServerRefusalEndsTheCalibration) {
-    ServerLink link;
-    ASSERT_TRUE(goOnline(link));
-    learn(kVigil);
-    requestNexusLayerTransfer(&client, kVigil);
+TEST_F(OnlineLayerTravel, ServerRefusalEndsTheCalibration) {
+    requestOnline(kVigil);
     reportCalibration(4, 4, 0.0f, 0);
     runRouteCalibration(&client, 0.1f);
     EXPECT_EQ(client.routeCalibration, -1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -59,6 +60,16 @@ struct Navigation : TravelClient {
         ASSERT_TRUE(goOnline(link));
         net.zoneLayoutPresent = 1;
         net.zoneLayout.zoneClass = kSurfaceSystem;
+    }
+    // A listed location as the waypoint, and the server's bookmark list holding `slots`.
+    void holdBookmarks(std::initializer_list<uint8_t> slots) {
+        setWaypointToLocation(&client, {100.0f, 200.0f}, "ORE FIELD", 77);
+        net.pilotBookmarksPresent = 1;
+        auto& list = net.pilotBookmarks;
+        list[13] = static_cast<uint8_t>(slots.size());
+        size_t i = 0;
+        for (const uint8_t slot : slots)
+            list[14 + i++ * 47] = slot;
     }
 };
 
@@ -129,12 +140,7 @@ TEST_F(Navigation, ADockApproachStopsShortOfTheSiteRim) {
 }
 
 TEST_F(Navigation, BookmarkEditorTakesTheLowestFreeSlotAndRefusesBlankNames) {
-    setWaypointToLocation(&client, {100.0f, 200.0f}, "ORE FIELD", 77);
-    net.pilotBookmarksPresent = 1;
-    auto& list = net.pilotBookmarks;
-    list[13] = 3;
-    for (size_t i = 0; i < 3; ++i)
-        list[14 + i * 47] = static_cast<uint8_t>(i == 2 ? 3 : i);
+    holdBookmarks({0, 1, 3});
     openBookmarkEditor(&client);
     ASSERT_EQ(client.bookmarkDialogOpen, 1);
     EXPECT_EQ(client.bookmarkEditorSlot, 2);
@@ -161,12 +167,8 @@ TEST_F(Navigation, BookmarkEditorTakesTheLowestFreeSlotAndRefusesBlankNames) {
 }
 
 TEST_F(Navigation, AFullBookmarkListSaysSo) {
-    setWaypointToLocation(&client, {100.0f, 200.0f}, "ORE FIELD", 77);
-    net.pilotBookmarksPresent = 1;
-    auto& list = net.pilotBookmarks;
-    list[13] = 32;
-    for (size_t i = 0; i < 32; ++i)
-        list[14 + i * 47] = static_cast<uint8_t>(i);
+    holdBookmarks({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                   16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31});
     openBookmarkEditor(&client);
     EXPECT_EQ(client.bookmarkDialogOpen, 0);
     EXPECT_EQ(client.bookmarkSaveStatus.text, "32 bookmarks saved \xC2\xB7 delete one first");
