@@ -96,7 +96,7 @@ TEST_F(LayerTravel, OfflineCalibrationCountsDownThenStartsTheLayerTransfer) {
     EXPECT_EQ(client.docked, 0);
 
     requestNexusLayerTransfer(&client, kVigil);
-    EXPECT_EQ(client.noticeText, "FULL NEXUS DOCKING REQUIRED FOR ASTRONAV");
+    EXPECT_EQ(client.noticeText, "FINISH OR CANCEL THE CURRENT COUNTDOWN FIRST");
 
     for (int i = 0; i < 19; ++i)
         runRouteCalibration(&client, 1.0f);

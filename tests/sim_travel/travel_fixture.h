@@ -12,6 +12,11 @@
 namespace halcyra::testing {
 
 struct TravelClient : CommandClient {
+    // A surface system is far larger than the open zone: jumps need 5,000 Rz of room.
+    void SetUp() override {
+        CommandClient::SetUp();
+        zoneBounds = ZoneBounds{48000.0f, 48000.0f, 1, 1};
+    }
     // A navigation report: sequence, instance, state, seconds left, destination.
     void reportJump(uint32_t sequence, uint8_t state, float timeLeft, float x, float y,
                     uint32_t instance = kCommandZoneInstance) {
