@@ -4,6 +4,9 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "frontend/session_status.h"
+#include "net/message_framing.h"
+#include "rules/byte_codec.h"
 #include "sim/phase_jump.h"
 #include "tests/sim_travel/travel_fixture.h"
 
@@ -134,6 +137,41 @@ TEST_F(PhaseJump, AReportForAnotherInstanceLeavesTheShipAlone) {
     phaseJumpStep(&client, 0.1f);
     EXPECT_EQ(client.entities[0].x, 0.0f);
     EXPECT_EQ(client.entities[0].vx, 30.0f);
+}
+
+TEST_F(PhaseJump, RequestedAcceptedAndArrivedThroughTheServer) {
+    client.serverNavigationActive = 1;
+    ASSERT_TRUE(client.network.sendNavigationCommand(0, 0, 1, 9000.0f, 0.0f));
+    ASSERT_EQ(link.received(MessageType::NavigationCommand, 1).size(), 1u);
+    const auto to = link.server.newestOpenClient();
+    const auto deliver = [&](uint32_t sequence, uint8_t state, float timeLeft) {
+        MessageImage<MessageType::NavigationState> m{};
+        ByteWriter out(m);
+        writeMessageHeader(out, MessageType::NavigationState);
+        out.u32(sequence);
+        out.u32(kCommandZoneInstance);
+        out.u8(state);
+        out.f32(timeLeft);
+        out.f32(9000.0f);
+        out.f32(0.0f);
+        ASSERT_TRUE(link.server.send(to, m));
+        ASSERT_TRUE(link.server.waitFor([&] {
+            net.receiveMessages();
+            return phaseJumpReport(&client).sequence == sequence;
+        }));
+    };
+    deliver(1, 1, 2.0f);  // accepted: calibrating
+    phaseJumpStep(&client, 0.1f);
+    EXPECT_EQ(client.serverNavigationActive, 0);
+    EXPECT_EQ(client.entities[0].x, 0.0f);
+    deliver(2, 3, 1.0f);  // jumping
+    for (int i = 0; i < 10; ++i)
+        phaseJumpStep(&client, 0.1f);
+    EXPECT_FLOAT_EQ(client.entities[0].x, 9000.0f);
+    deliver(3, 0, 0.0f);  // arrived
+    phaseJumpStep(&client, 0.1f);
+    EXPECT_FLOAT_EQ(client.entities[0].x, 9000.0f);
+    EXPECT_FALSE(isPilotSessionActive(&client));
 }
 
 }  // namespace
