@@ -620,6 +620,39 @@ struct GameClient {
     uint8_t zoneTransitionSucceeded = 0;
     WorldPoint portalReturnPoint;
     StationServiceData stationServices;
+
+    // Travel and navigation: the phase jump record (the pending request is
+    // `serverNavigationActive`), the route calibration (its target is `routeCalibration`), the
+    // waypoint, the bookmark editor (its request is `bookmarkSaveStatus`) and the typed range.
+    float navRequestAge = 0.0f;
+    float jumpStateTimeLeft = 0.0f;
+    float jumpTimeSinceReport = 0.0f;
+    uint8_t lastJumpState = 0;
+    uint32_t lastJumpSequence = 0;
+    int32_t calibrationOrigin = -1;
+    float calibrationCountdown = 0.0f;
+    int32_t calibrationNextAnnouncement = 0;
+    uint8_t calibrationCancelSent = 0;
+    uint32_t calibrationStatusSequence = 0;
+    float calibrationTimeSinceStatus = 0.0f;
+    float calibrationStatusElapsed = 0.0f;
+    std::string transferStatusText;
+    float transferStatusTimer = 0.0f;
+    int32_t transferStatusLayer = -1;
+    uint8_t sameLayerTransfer = 0;
+    uint8_t waypointSet = 0;
+    int32_t waypointId = 0;
+    uint32_t waypointZoneInstance = 0;
+    WorldPoint waypointPosition;
+    std::string waypointName;
+    int32_t selectedBookmarkSlot = -1;  // the waypoint's bookmark slot 0-31, -1 none
+    uint8_t bookmarkDialogOpen = 0;
+    std::string bookmarkNameText;
+    int32_t bookmarkEditorSlot = -1;
+    uint8_t bookmarkNameEmpty = 0;
+    std::string rangeEditText;
+    uint8_t rangeEntryInvalid = 0;
+    int32_t navPanelHeadingDegrees = 0;  // the heading chosen on the NAV panel
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

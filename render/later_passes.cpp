@@ -113,9 +113,6 @@ bool isControlLockCountdownActive(const GameClient* client) {
            !client->serverDisconnectScreen;
 }
 
-float jumpTransitionFade(const GameClient*) {
-    return 0.0f;
-}
 void drawCasinoEntranceSign(GameClient*, WorldPoint) {}
 int pickupResourceIndex(int pickupKind) {
     if (pickupKind == 0 || pickupKind == 8) return 0;

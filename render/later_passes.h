@@ -101,7 +101,6 @@ void drawAreaCaption(GameClient* client, Vec2 point);
 void drawDirectionPointer(GameClient* client, Vec2 direction);
 void drawDegreeMark(GameClient* client, const UiRect& box);
 bool isInsideTrainingArena(const GameClient* client, WorldPoint point);
-float jumpTransitionFade(const GameClient* client);
 void drawCasinoEntranceSign(GameClient* client, WorldPoint site);
 // Which of the four resources a pickup kind carries (0 alloy, 1 iridium, 2 plutonium, 3
 // depleted uranium), -1 for none.

@@ -40,10 +40,6 @@ int32_t hitTestNavPanel(const GameClient*, float, float) {
     return -1;
 }
 
-void commitCourse(GameClient*) {}
-
-void setTargetMenuRange(GameClient*, float) {}
-
 UiRect setHeadingButtonRect(const GameClient*) {
     return kNowhere;
 }

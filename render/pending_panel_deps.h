@@ -24,10 +24,6 @@ std::span<const SensorContact> listFilteredContacts(const GameClient* client);
 bool isNavPanelVisible(const GameClient* client);
 UiRect navPanelRect(const GameClient* client);
 int32_t hitTestNavPanel(const GameClient* client, float x, float y);
-// Confirms the course chosen on the NAV panel and announces it.
-void commitCourse(GameClient* client);
-// The range the target menu's range page applies, kept within 100..20000.
-void setTargetMenuRange(GameClient* client, float range);
 
 // Zone chart: the "Set heading" popup button and the chart's commands.
 UiRect setHeadingButtonRect(const GameClient* client);

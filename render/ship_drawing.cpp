@@ -12,6 +12,7 @@
 #include "render/world_markers.h"
 #include "render/world_scene.h"
 #include "rules/ship_classes.h"
+#include "sim/phase_jump.h"
 
 namespace halcyra {
 namespace {

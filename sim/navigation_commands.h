@@ -1,15 +1,55 @@
 #pragma once
-// The pilot's navigation commands: when they may be given, and the navigation target they set.
+// The pilot's navigation in a surface system: the one waypoint and the commands around it (the
+// nearest service, the approach course, the committed course, the typed range, the heading texts)
+// and saving the waypoint as a pilot bookmark.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sim/zone_bounds.h"
 
 namespace halcyra {
 
 struct GameClient;
 
+// A bookmark's waypoint id is its slot minus this.
+inline constexpr int64_t kBookmarkIdBase = 16777216;
+inline constexpr int32_t kBookmarkSlotCount = 32;
+
+// The bookmark slot a waypoint id stands for, -1 when it is no bookmark's.
+int32_t bookmarkSlotOfId(int64_t id);
+
+// Compass degrees 0-359 of a heading angle: 0 points along -y, 90 along +x.
+int32_t headingDegrees(float angle);
+// Three digits and the degree sign: "007°".
+std::string formatHeadingDegrees(float angle);
+std::string formatSetHeadingLabel(const GameClient* client);
+
 // Whether a navigation command may be given now. With `allowDuringJump` a command is also taken
 // while the server is navigating the ship.
 bool canUseNavigation(const GameClient* client, bool allowDuringJump);
 
-// Clears the waypoint the pilot navigates to. Filled in with the waypoints.
+// Sets the waypoint; nothing outside a surface system.
+void setWaypointToLocation(GameClient* client, WorldPoint position, std::string_view name,
+                           int32_t id);
 void clearNavigationTarget(GameClient* client);
+
+// Service codes: 1 asteroid belt, 2 resource depot, 4 mining depot, 5 training grounds,
+// 6 the Nexus, any other the Veze'v orodev.
+bool hasDiscoveredService(const GameClient* client, int32_t service);
+void routeToNearestService(GameClient* client, uint8_t locationKind);
+
+// The autopilot's course to the waypoint, or into its dock when it is a dockable site.
+void setApproachCourse(GameClient* client);
+// Confirms the course chosen on the NAV panel.
+void commitCourse(GameClient* client);
+
+void setTargetMenuRange(GameClient* client, float range);
+// Applies the range typed into the target menu, or marks the entry invalid.
+void applyTypedCommandRange(GameClient* client);
+
+void openBookmarkEditor(GameClient* client);
+void savePilotBookmark(GameClient* client);
 
 }  // namespace halcyra

@@ -77,7 +77,8 @@ TEST_F(PanelPointer, TheThrottleWheelMovesFivePercentPerNotchInWholePercents) {
         wheelNavPanelElement(&c_, kThrottle, k.delta);
         EXPECT_NEAR(c_.autopilot.cruiseThrottle, k.expected, 1e-6f) << k.name;
         EXPECT_NEAR(c_.autopilot.lastThrottle, k.expectedLast, 1e-6f) << k.name;
-        EXPECT_EQ(c_.autopilot.mode, NavCruise) << k.name;
+        // Committing a course at 0 % is an all stop.
+        EXPECT_EQ(c_.autopilot.mode, k.expected > 0 ? NavCruise : NavAllStop) << k.name;
         EXPECT_EQ(c_.navPanelDragTouched, 1) << k.name;
     }
 }
