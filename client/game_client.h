@@ -586,7 +586,8 @@ struct GameClient {
     // list's revision and instance, and the container panel's and hover card's states.
     uint32_t selectedAsteroid = 0;
     uint8_t miningPanelOpen = 0;
-    std::vector<MiningText> miningTexts;  // at most kMiningTextLimit, oldest first
+    Vec2 miningPanelPosition{0.38f, 0.42f};  // top-left corner, fractions of the letterbox
+    std::vector<MiningText> miningTexts;     // at most kMiningTextLimit, oldest first
     std::vector<MiningBeam> miningBeams;
     float zoneSalvageFactor = 0.0f;
     uint32_t localContactRevision = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "render/ui_layout.h"
 #include "rules/cargo_rules.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
@@ -373,6 +374,14 @@ int32_t findIdleMiningLaserSlot(const GameClient* client) {
         if (isFittedMiningLaser(client, i) && client->miningLasers[i].asteroidId == 0)
             return static_cast<int32_t>(i);
     return -1;
+}
+
+UiRect miningPanelRect(const GameClient* client) {
+    const UiRect layout = letterboxRect(client);
+    const float x = std::clamp(client->miningPanelPosition.x, 0.012f, 0.748f);
+    const float y = std::clamp(client->miningPanelPosition.y, 0.012f, 0.828f);
+    return UiRect{layout.x + x * layout.width, layout.y + y * layout.height, 0.24f * layout.width,
+                  0.16f * layout.height};
 }
 
 bool addMinedResource(const GameClient* client, int resource, int64_t amount) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "render/kit/ui_rect.h"
 #include "sim/zone_bounds.h"
 
 namespace halcyra {
@@ -65,6 +66,9 @@ int asteroidSizeClass(uint8_t shapeKind);
 bool asteroidHoldsMinerals(uint8_t shapeKind);
 float asteroidHitPoints(uint8_t shapeKind);
 uint32_t asteroidMinerals(uint8_t shapeKind);
+// The mining panel: 0.24 x 0.16 of the letterbox, its corner at the stored fractions kept on
+// screen.
+UiRect miningPanelRect(const GameClient* client);
 // Minerals one batch of a laser of that quality cuts.
 int32_t miningYield(uint8_t laserQuality);
 

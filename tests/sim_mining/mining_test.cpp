@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "render/ui_layout.h"
 #include "rules/ship_classes.h"
 #include "sim/mining.h"
 #include "sim/pending_command_deps.h"
@@ -212,6 +213,16 @@ TEST_F(Mining, TheSelectedAsteroidCanBeMinedInReachWithAnIdleLaser) {
     EXPECT_TRUE(canMineSelectedAsteroid(&client)) << "a laser already works on it";
     client.obstacles[0].active = 0;
     EXPECT_FALSE(canMineSelectedAsteroid(&client));
+}
+
+TEST_F(Mining, TheMiningPanelStaysOnScreen) {
+    const UiRect layout = letterboxRect(&client);
+    client.miningPanelPosition = {2.0f, -1.0f};
+    const UiRect r = miningPanelRect(&client);
+    EXPECT_NEAR(r.x, layout.x + 0.748f * layout.width, 1e-3f);
+    EXPECT_NEAR(r.y, layout.y + 0.012f * layout.height, 1e-3f);
+    EXPECT_NEAR(r.width, 0.24f * layout.width, 1e-3f);
+    EXPECT_NEAR(r.height, 0.16f * layout.height, 1e-3f);
 }
 
 TEST_F(Mining, MinedResourcesFitOnlyWithinTheHold) {

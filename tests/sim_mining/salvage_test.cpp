@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "render/camera.h"
 #include "rules/ship_classes.h"
 #include "sim/container_requests.h"
 #include "sim/mining.h"
@@ -89,6 +90,31 @@ TEST(ResourceRoom, FollowsTheHoldAndTheCapacity) {
     for (const Case& c : cases)
         EXPECT_EQ(resourceRoomInCargo(c.itemUnits, c.amounts, c.index, c.limit, c.capacity),
                   c.room);
+}
+
+ItemRecord knowledge(uint8_t copies) {
+    ItemRecord item;
+    item.kind = 52;
+    item.quality = 35;
+    item.size = 1;
+    item.present = 1;
+    item.params = {copies, 5, 0, 0, 0, 0, 0, 0};
+    return item;
+}
+
+TEST_F(Salvage, PickedUpKnowledgeFillsItsStackThenOpensANewOne) {
+    client.cargoEntries.push_back(knowledge(90));
+    ASSERT_TRUE(pickUpItemIntoCargo(&client, knowledge(30)));
+    ASSERT_EQ(client.cargoEntries.size(), 2u);
+    EXPECT_EQ(client.cargoEntries[0].params[0], 100);
+    EXPECT_EQ(client.cargoEntries[1].params[0], 20);
+
+    ItemRecord other = knowledge(1);
+    other.params[1] = 6;  // another target stacks apart
+    client.cargoEntries.resize(50, knowledge(100));
+    EXPECT_FALSE(pickUpItemIntoCargo(&client, other));
+    EXPECT_TRUE(noticeSaid("CARGO HOLD FULL"));
+    EXPECT_EQ(client.cargoEntries.size(), 50u);
 }
 
 TEST_F(Salvage, ALoosePickupBecomesAContainerThatLasts600Seconds) {
@@ -201,6 +227,37 @@ TEST_F(Salvage, ARefusedTakeShowsTheHoldFullHintUntilThereIsRoom) {
     EXPECT_EQ(client.containerHoldFullUnits, -1);
 }
 
+TEST_F(Salvage, AnUnansweredRequestIsReportedAfterEightSeconds) {
+    openBoxAt(0, {loosePickup(0, 4, 300)});
+    client.containerRequestPending = 999;  // an answer that never comes
+    client.containerTakeAll = 1;
+    for (int i = 0; i < 80; ++i)
+        updateContainerPanel(&client, 0.1f);
+    EXPECT_EQ(client.containerRequestPending, 999u);
+    updateContainerPanel(&client, 0.1f);
+    EXPECT_EQ(client.containerRequestPending, 0u);
+    EXPECT_EQ(client.containerTakeAll, 0);
+    EXPECT_EQ(client.containerStatusText, "COLLECTION RESPONSE DELAYED");
+    EXPECT_EQ(client.containerWindowOpen, 1);
+}
+
+TEST_F(Salvage, TheHoverCardFollowsTheContainerUnderThePointer) {
+    openBoxAt(300, {loosePickup(0, 4, 300)});
+    client.containerWindowOpen = 0;
+    const Vec2 at = worldToScreen(&client, WorldPoint{300, 0});
+    client.mouseX = static_cast<int32_t>(at.x);
+    client.mouseY = static_cast<int32_t>(at.y);
+    updateContainerHover(&client, 0.1f);
+    EXPECT_EQ(client.hoveredContainer, kBoxId);
+    EXPECT_EQ(client.containerHoverTime, 0.0f);
+    updateContainerHover(&client, 0.1f);
+    EXPECT_NEAR(client.containerHoverTime, 0.1f, 1e-6f);
+    EXPECT_EQ(client.containerHoverRequestTimer, 0.0f) << "offline nothing is asked";
+    client.mouseX += 2000;
+    updateContainerHover(&client, 0.1f);
+    EXPECT_EQ(client.hoveredContainer, 0u);
+}
+
 TEST_F(Salvage, OfflineHoverNeverAsksTheServer) {
     openBoxAt(0, {loosePickup(0, 4, 300)});
     client.containerWindowOpen = 0;
@@ -250,6 +307,20 @@ TEST_F(Engage, NothingHappensWithoutALockOrWhileWorldInputIsBlocked) {
     client.gameMenuFlag = 1;
     engageSelectedTarget(&client, true);
     EXPECT_EQ(client.miningLasers[0].asteroidId, 0u);
+}
+
+TEST_F(Engage, ReleaseStandsDownEveryWeaponAndLaserOnline) {
+    ServerLink link;
+    ASSERT_TRUE(goOnline(link));
+    ModuleSlot& gun = client.moduleSlots[1];
+    gun.kind = 17;
+    gun.present = 1;
+    client.pendingMiningTarget = 44;
+    engageSelectedTarget(&client, false);
+    EXPECT_EQ(link.received(MessageType::TargetLockRequest, 2).size(), 2u);
+    EXPECT_EQ(client.slotRequestState[1], -1);
+    EXPECT_EQ(client.slotRequestState[0], 0) << "a mining laser is not marked";
+    EXPECT_EQ(client.pendingMiningTarget, 0u);
 }
 
 }  // namespace
