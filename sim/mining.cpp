@@ -119,12 +119,7 @@ bool laserReaches(const GameClient* client, WorldPoint ship, const WorldObstacle
 bool mineBatch(GameClient* client, size_t slot, WorldObstacle& rock) {
     MiningLaserState& laser = client->miningLasers[slot];
     const int resource = resourceKindOf(rock.shapeKind);
-    const int hull = client->activeShipClass;
-    const std::array<uint32_t, 4> amounts =
-        cappedResourceAmounts(std::span<const int32_t, 4>(client->resourceAmounts), hull);
-    const uint32_t room =
-        resourceRoomInCargo(cargoItemUnitsUsed(client->cargoEntries), amounts, resource,
-                            resourceHoldLimit(hull), freeCargoCapacityNow(client));
+    const uint32_t room = resourceRoomAboard(client, resource);
     const uint32_t amount =
         std::min<uint32_t>({static_cast<uint32_t>(miningYield(client->moduleSlots[slot].quality)),
                             rock.mineralsLeft, room});
@@ -178,7 +173,7 @@ void runLaser(GameClient* client, size_t slot, float dt) {
     if (laser.progress + 0.0001f >= kBatchSeconds) mineBatch(client, slot, *rock);
 }
 
-LocalPickup makeDrop(GameClient* client, WorldPoint at, int32_t kind, int32_t amount) {
+LocalPickup dropAt(WorldPoint at, int32_t kind, int32_t amount, float angle) {
     LocalPickup p;
     p.x = at.x;
     p.y = at.y;
@@ -189,8 +184,12 @@ LocalPickup makeDrop(GameClient* client, WorldPoint at, int32_t kind, int32_t am
     p.id = 0;
     p.integrity = kDropIntegrity;
     p.life = -1;
-    p.angle = randomFloat(client, 0, kTwoPi);
+    p.angle = angle;
     return p;
+}
+
+LocalPickup makeDrop(GameClient* client, WorldPoint at, int32_t kind, int32_t amount) {
+    return dropAt(at, kind, amount, randomFloat(client, 0, kTwoPi));
 }
 
 // A drop scattered around `centre`: the draws come as distance, direction, then the angle.
@@ -247,19 +246,7 @@ void dropWreckage(GameClient* client, WorldPoint at) {
         bonus = 6;
     else if (u < 0.035f * e + 0.085f * e + 0.26f * e)
         bonus = 4;
-    if (bonus >= 0) {
-        LocalPickup p;
-        p.x = at.x;
-        p.y = at.y;
-        p.kind = bonus;
-        p.active = 1;
-        p.itemKind = 255;
-        p.amount = 1;
-        p.integrity = kDropIntegrity;
-        p.life = -1;
-        p.angle = lastAngle;
-        client->localPickups.push_back(p);
-    }
+    if (bonus >= 0) client->localPickups.push_back(dropAt(at, bonus, 1, lastAngle));
     if (!client->unknownPortalFlag && randomFloat(client, 0, 1) < kPortalChance) {
         client->unknownPortalPoint = at;
         client->unknownPortalFlag = 1;
@@ -382,6 +369,14 @@ UiRect miningPanelRect(const GameClient* client) {
     const float y = std::clamp(client->miningPanelPosition.y, 0.012f, 0.828f);
     return UiRect{layout.x + x * layout.width, layout.y + y * layout.height, 0.24f * layout.width,
                   0.16f * layout.height};
+}
+
+uint32_t resourceRoomAboard(const GameClient* client, int resource) {
+    const int hull = client->activeShipClass;
+    const std::array<uint32_t, 4> amounts =
+        cappedResourceAmounts(std::span<const int32_t, 4>(client->resourceAmounts), hull);
+    return resourceRoomInCargo(cargoItemUnitsUsed(client->cargoEntries), amounts, resource,
+                               resourceHoldLimit(hull), freeCargoCapacityNow(client));
 }
 
 bool addMinedResource(const GameClient* client, int resource, int64_t amount) {

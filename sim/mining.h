@@ -53,6 +53,8 @@ bool isFittedMiningLaser(const GameClient* client, size_t slot);
 // no asteroid; -1 when none does.
 int32_t findIdleMiningLaserSlot(const GameClient* client);
 
+// Thousandths of resource 0-3 the active ship can still take aboard.
+uint32_t resourceRoomAboard(const GameClient* client, int resource);
 // Whether `amount` more of resource 0-3 still fits aboard; changes nothing.
 bool addMinedResource(const GameClient* client, int resource, int64_t amount);
 // A floating "<Resource> +<amount>" line for a resource pickup kind (0, 4-6).

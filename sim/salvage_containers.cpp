@@ -19,6 +19,7 @@
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
 #include "sim/container_requests.h"
+#include "sim/mining.h"
 #include "sim/notices.h"
 #include "sim/pending_command_deps.h"
 #include "sim/pending_mining_salvage_deps.h"
@@ -123,12 +124,7 @@ int resourceOfRow(uint8_t pickupKind) {
 
 bool refusedRowFits(const GameClient* client, const RefusedContainerRow& row) {
     const int resource = resourceOfRow(row.pickupKind);
-    if (resource >= 0) {
-        const int hull = client->activeShipClass;
-        return resourceRoomInCargo(cargoItemUnitsUsed(client->cargoEntries), heldResources(client),
-                                   resource, resourceHoldLimit(hull),
-                                   freeCargoCapacityNow(client)) > 0;
-    }
+    if (resource >= 0) return resourceRoomAboard(client, resource) > 0;
     ItemRecord item;
     item.kind = row.itemKind;
     return freeCargoCapacityNow(client) >= cargoUnitsNow(client) + item.cargoUnits();

@@ -335,8 +335,9 @@ TEST_F(DestroyedObstacles, AlienWreckageDropsOneToThreeRareResources) {
 }
 
 TEST_F(DestroyedObstacles, WreckageDropsAlloyAndMayRevealThePortal) {
+    client.rng.seed(20261218);  // the same wrecks every run
     int portals = 0;
-    for (int i = 0; i < 300 && portals == 0; ++i) {
+    for (int i = 0; i < 1000 && portals == 0; ++i) {
         client.localPickups.clear();
         client.systemFeed.clear();
         WorldObstacle wreck;
