@@ -51,6 +51,8 @@
 #include "sim/pose_correction.h"
 #include "sim/projectiles.h"
 #include "sim/station_service_data.h"
+
+#include "sim/salvage_containers.h"
 #include "sim/terrain_index.h"
 #include "sim/world_fields.h"
 #include "sim/zone_entity.h"
@@ -653,6 +655,28 @@ struct GameClient {
     std::string rangeEditText;
     uint8_t rangeEntryInvalid = 0;
     int32_t navPanelHeadingDegrees = 0;  // the heading chosen on the NAV panel
+
+    // Mining and salvage containers: the mining panel's asteroid and flag, the floating mining
+    // lines and beams, the salvage share the zone generator sets for wreckage, the local contact
+    // list's revision and instance, and the container panel's and hover card's states.
+    uint32_t selectedAsteroid = 0;
+    uint8_t miningPanelOpen = 0;
+    Vec2 miningPanelPosition{0.38f, 0.42f};  // top-left corner, fractions of the letterbox
+    std::vector<MiningText> miningTexts;     // at most kMiningTextLimit, oldest first
+    std::vector<MiningBeam> miningBeams;
+    float zoneSalvageFactor = 0.0f;
+    uint32_t localContactRevision = 0;
+    uint32_t localContactInstance = 0;
+    float containerRefreshTimer = 0.0f;
+    uint32_t containerSeenSequence = 0;
+    std::vector<uint32_t> containerAskedRows;  // the rows a take-all has asked for
+    int64_t containerHoldFullUnits = -1;       // cargo units at a "hold full" answer, -1 none
+    RefusedContainerRow containerRefusedRow;
+    uint8_t containerRefusedRowHeld = 0;
+    uint32_t hoveredContainer = 0;
+    float containerHoverTime = 0.0f;
+    float containerHoverRequestTimer = 0.0f;
+    uint32_t containerHoverInstance = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

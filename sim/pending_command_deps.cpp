@@ -1,11 +1,13 @@
 #include "sim/pending_command_deps.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "client/game_client.h"
 #include "hud/station_proximity.h"
 #include "rules/cargo_rules.h"
+#include "rules/item_kinds.h"
 #include "rules/item_rolls.h"
 #include "rules/ship_classes.h"
 #include "sim/notices.h"
@@ -88,7 +90,28 @@ bool isDockedAtNexus(const GameClient* client) {
            client->nexusDockRadius * client->nexusDockRadius;
 }
 
+// Copies of a picked-up knowledge item join the stacks of the same kind and target, a hundred to
+// a stack; the rest opens a new stack. Nothing changes when a new stack would not fit.
+bool stackKnowledgeIntoCargo(GameClient* client, const ItemRecord& item) {
+    std::vector<ItemRecord>& cargo = client->cargoEntries;
+    std::array<ItemRecord, kCargoStackLimit> stacks{};
+    const size_t held = std::min(cargo.size(), stacks.size());
+    std::copy_n(cargo.begin(), held, stacks.begin());
+    uint8_t count = static_cast<uint8_t>(held);
+    if (cargo.size() > stacks.size() || !addItemToCargoStacks(stacks, count, item)) {
+        postNotice(client, "CARGO HOLD FULL", kCargoFullNoticeSeconds);
+        return false;
+    }
+    cargo.assign(stacks.begin(), stacks.begin() + count);
+    postNotice(client, std::string(kItemKindCatalogue[item.kind]) + " ACQUIRED",
+               kAcquiredNoticeSeconds);
+    client->audio.playUpgradePickup();
+    return true;
+}
+
 bool pickUpItemIntoCargo(GameClient* client, const ItemRecord& item) {
+    if (isKnowledgeKind(item.kind) && item.isValidKnowledgeItem())
+        return stackKnowledgeIntoCargo(client, item);
     const std::array<uint32_t, 4> amounts = cappedResourceAmounts(
         std::span<const int32_t, 4>(client->resourceAmounts), client->activeShipClass);
     const int64_t used = cargoUnitsUsed(client->cargoEntries, amounts);
