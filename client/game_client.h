@@ -579,6 +579,18 @@ struct GameClient {
     // A close request refused while in the world; a second one within 5 s closes anyway.
     uint8_t closeRefused = 0;
     float closeRefusedClock = 0.0f;
+    // Zone events: announced raider ships, the replicated ships' last shields, award popups,
+    // the black-hole banner and the jump-arrival effect.
+    struct AwardPopup {
+        std::string text;
+        float age = 0.0f;
+        int32_t count = 1;
+    };
+    std::unordered_map<uint32_t, uint8_t> announcedShipIds;
+    std::unordered_map<uint32_t, float> replicatedShieldMemory;  // ship id -> last shields
+    std::vector<AwardPopup> awardPopups;                         // at most 8, oldest first
+    std::string blackHoleBannerText;
+    uint8_t jumpArrivalEffect = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.
