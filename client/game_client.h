@@ -53,6 +53,7 @@
 #include "sim/terrain_index.h"
 #include "sim/world_fields.h"
 #include "sim/zone_entity.h"
+#include "sim/zone_event_chat.h"
 #include "sim/zone_objects.h"
 #include "sim/zone_record.h"
 
@@ -591,6 +592,8 @@ struct GameClient {
     std::vector<AwardPopup> awardPopups;                         // at most 8, oldest first
     std::string blackHoleBannerText;
     uint8_t jumpArrivalEffect = 0;
+    std::vector<ChatLine> chatLog;                  // at most 100, oldest first
+    std::vector<std::string> recentCorrespondents;  // direct partners, newest first, at most 8
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

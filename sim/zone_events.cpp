@@ -5,6 +5,7 @@
 #include "sim/navigation_commands.h"
 #include "sim/network_step.h"
 #include "sim/own_ship_reconciliation.h"
+#include "sim/pending_zone_events_deps.h"
 #include "sim/terrain_contact.h"
 #include "sim/zone_bounds.h"
 
@@ -124,6 +125,10 @@ void applyZoneEvents(GameClient* client) {
     mirrorReplicatedShips(client);
     applyEntityEvents(client);
     applyBurstAwards(client);
+    for (const ChatMessageImage& message : client->network.takeChatMessages())
+        addIncomingChatLine(client, message);
+    syncChatInputMode(client);
+    applyResourcePickups(client);
     for (const ZoneEventMessage& event : client->network.takeZoneEvents())
         applyModuleEvent(client, event);
     applyHitSum(client);

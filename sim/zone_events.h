@@ -13,7 +13,8 @@ struct ZoneLayout;
 // Applies the server's zone state to the world; called once per frame while online in the
 // world. Adopts a new or revised zone layout and asks for the layout acknowledgement on every
 // frame until the zone is active; then the portal, own-ship relocations, the replicated ships,
-// entity events, BURST awards, module events and the hit sum, each queue taken whole.
+// entity events, BURST awards, chat lines, resource pickups, module events and the hit sum, each
+// queue taken whole.
 void applyZoneEvents(GameClient* client);
 
 // Rebuilds the world's copies of the layout's raster layers and sites.
@@ -33,12 +34,13 @@ bool isMovingBetweenZones(const GameClient* client);
 // emptied, all of them in the wreckage field.
 void mirrorReplicatedShips(GameClient* client);
 
-// The zone's portal, the own-ship relocations, the entity events, the BURST awards and the hit
-// sum of this frame.
+// The zone's portal, the own-ship relocations, the entity events, the BURST awards, the resource
+// pickups and the hit sum of this frame.
 void applyZonePortal(GameClient* client);
 void applyOwnShipRelocations(GameClient* client);
 void applyEntityEvents(GameClient* client);
 void applyBurstAwards(GameClient* client);
+void applyResourcePickups(GameClient* client);
 void applyHitSum(GameClient* client);
 
 // Transfer phase 5 for 0.52 s with the black-hole static sound.

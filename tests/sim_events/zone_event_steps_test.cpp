@@ -77,6 +77,20 @@ BurstAwardMessage burstAward(uint32_t amount) {
     return imageOf<BurstAwardMessage>(m);
 }
 
+ResourceAwardMessage resourcePickup(uint8_t kind, uint32_t amount) {
+    MessageBuilder m(MessageType::ResourceAward, sizeof(ResourceAwardMessage));
+    m.u32(8, 1).u32(12, kOwnPilot).u8(25, kind).u32(26, amount);
+    return imageOf<ResourceAwardMessage>(m);
+}
+
+ChatMessageImage chatMessage(uint32_t sequence, uint32_t sender, uint8_t channel,
+                             std::string_view from, std::string_view to, std::string_view text) {
+    MessageBuilder m(MessageType::ChatMessage, sizeof(ChatMessageImage));
+    m.u32(8, sequence).u32(12, sender).u32(16, 3).u32(20, 44).u8(24, channel);
+    m.text(29, from).text(49, to).text(69, text);
+    return imageOf<ChatMessageImage>(m);
+}
+
 // A client settled in the fixture zone, its own ship alive at the origin.
 struct ZoneEventSteps : ::testing::Test {
     GameClient client;
@@ -372,6 +386,68 @@ TEST_F(ZoneEventSteps, TheHitSumHoldsTheShieldsBack) {
     net.valueAwardSum = 3;
     applyZoneEvents(&client);
     EXPECT_FLOAT_EQ(client.entities[0].hitTimer, 3.5f);
+}
+
+TEST_F(ZoneEventSteps, ResourcePickupsCreditTheHoldAndSayWhat) {
+    struct Case {
+        uint8_t kind;
+        size_t resource;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {0, 0, "ALLOY +25"},     {8, 0, "MEGA ALLOY +25"},       {4, 1, "IRIDIUM +25"},
+        {5, 2, "PLUTONIUM +25"}, {6, 3, "DEPLETED URANIUM +25"},
+    };
+    for (const Case& c : cases) {
+        const int32_t before = client.resourceAmounts[c.resource];
+        client.sparks.clear();
+        net.resourceAwards = {resourcePickup(c.kind, 25)};
+        applyZoneEvents(&client);
+        EXPECT_EQ(client.resourceAmounts[c.resource], before + 25) << c.notice;
+        EXPECT_EQ(client.noticeText, c.notice);
+        EXPECT_EQ(client.sparks.size(), 14u);
+    }
+    // Another kind only sparkles; an amount that would wrap the hold stops at the top.
+    client.noticeText.clear();
+    net.resourceAwards = {resourcePickup(12, 25)};
+    applyZoneEvents(&client);
+    EXPECT_TRUE(client.noticeText.empty());
+    client.resourceAmounts[1] = std::numeric_limits<int32_t>::max() - 5;
+    net.resourceAwards = {resourcePickup(4, 4000000000u)};
+    applyZoneEvents(&client);
+    EXPECT_EQ(client.resourceAmounts[1], std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(ZoneEventSteps, ChatLinesAreLabelledAndKept) {
+    net.chatMessages = {chatMessage(1, kOtherPilot, 4, "WREN", "OWNPILOT", "hello"),
+                        chatMessage(2, kOwnPilot, 4, "OWNPILOT", "WREN", "hi"),
+                        chatMessage(3, kOtherPilot, 0, "WREN", "", "all"),
+                        chatMessage(4, 0, 5, "SYSTEM", "", "RESTART SOON")};
+    applyZoneEvents(&client);
+    ASSERT_EQ(client.chatLog.size(), 4u);
+    EXPECT_EQ(client.chatLog[0].label, "FROM WREN");
+    EXPECT_EQ(client.chatLog[0].text, "hello");
+    EXPECT_EQ(client.chatLog[0].id, 1u);
+    EXPECT_EQ(client.chatLog[0].value, 44u);
+    EXPECT_EQ(client.chatLog[0].layer, 3);
+    EXPECT_EQ(client.chatLog[1].label, "TO WREN");
+    EXPECT_EQ(client.chatLog[2].label, "WREN");
+    EXPECT_EQ(client.chatLog[3].label, "SYSTEM");
+    EXPECT_NE(client.noticeText.find("RESTART SOON"), std::string::npos);
+    ASSERT_EQ(client.recentCorrespondents.size(), 1u);
+
+    // Partners move to the front and the list keeps 8; the log keeps the newest 100.
+    const char* names[] = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8", "WREN"};
+    for (uint32_t i = 0; i < 9; ++i)
+        net.chatMessages.push_back(chatMessage(10 + i, kOtherPilot, 4, names[i], "OWNPILOT", "x"));
+    for (uint32_t i = 0; i < 100; ++i)
+        net.chatMessages.push_back(chatMessage(100 + i, kOtherPilot, 0, "WREN", "", "y"));
+    applyZoneEvents(&client);
+    ASSERT_EQ(client.recentCorrespondents.size(), 8u);
+    EXPECT_EQ(client.recentCorrespondents.front(), "WREN");
+    EXPECT_EQ(client.recentCorrespondents.back(), "B2");
+    ASSERT_EQ(client.chatLog.size(), 100u);
+    EXPECT_EQ(client.chatLog.front().id, 100u);
 }
 
 }  // namespace
