@@ -5,6 +5,7 @@
 
 #include "client/game_client.h"
 #include "rules/byte_codec.h"
+#include "rules/hull_shapes.h"
 #include "rules/number_format.h"
 #include "shell/world_reset.h"
 #include "sim/effects.h"
@@ -13,6 +14,7 @@
 #include "sim/obstacle_contact.h"
 #include "sim/own_ship_reconciliation.h"
 #include "sim/world_hazards.h"
+#include "sim/zone_bounds.h"
 #include "sim/zone_events.h"
 #include "sim/zone_labels.h"
 
@@ -54,6 +56,14 @@ constexpr size_t kBurstAmountAt = 24;
 constexpr size_t kAwardPopupLimit = 8;
 
 constexpr float kShieldFlashSeconds = 0.42f;
+
+// Another ship's mining beam.
+constexpr size_t kShipTypeAt = 46;
+constexpr size_t kAsteroidRadiusAt = 12;
+constexpr float kBeamAsteroidReach = 16.0f;
+constexpr float kBeamMuzzleShare = 0.8f;
+constexpr float kMiningBeamSeconds = 0.65f;
+constexpr uint8_t kMiningBeamStyle = 1;
 constexpr float kBlackHolePullSeconds = 0.52f;
 constexpr int32_t kBlackHolePullPhase = 5;
 
@@ -153,6 +163,7 @@ void applyEntityEvent(GameClient* client, const EntityEventMessage& event) {
             spawnSparks(client, at, {1.0f, 0.52f, 0.12f, 1.0f}, 12, 90.0f, 1.0f);
             break;
         case 6:
+            showShipMiningBeam(client, id, {at.x, at.y});
             spawnImpact(client, at, {0, 0}, false);
             break;
         case 8:
@@ -201,6 +212,42 @@ void applyEntityEvent(GameClient* client, const EntityEventMessage& event) {
 }
 
 }  // namespace
+
+void showShipMiningBeam(GameClient* client, uint32_t shipId, WorldPoint point) {
+    const std::vector<ReplicatedShip>& ships = client->network.zoneShips();
+    const auto ship = std::find_if(ships.begin(), ships.end(), [shipId](const ReplicatedShip& s) {
+        return loadU32<0>(std::span<const uint8_t, kReplicatedShipSize>(s)) == shipId;
+    });
+    if (ship == ships.end()) return;
+    const std::span<const uint8_t, kReplicatedShipSize> r(*ship);
+    const WorldPoint from{loadF32<4>(r), loadF32<8>(r)};
+    const WorldPoint d = wrappedDelta(from, point);
+    const float length = std::hypot(d.x, d.y);
+    const WorldPoint u = length > 0 ? WorldPoint{d.x / length, d.y / length} : WorldPoint{};
+    float asteroidRadius = 0;
+    for (const ZoneWreck& a : client->network.zoneAsteroids()) {
+        const std::span<const uint8_t, kZoneWreckSize> w(a);
+        if (std::hypot(loadF32<4>(w) - point.x, loadF32<8>(w) - point.y) <= kBeamAsteroidReach) {
+            asteroidRadius = loadF32<kAsteroidRadiusAt>(w);
+            break;
+        }
+    }
+    const float muzzle = kBeamMuzzleShare * entityRadiusForType(loadU8<kShipTypeAt>(r));
+    const BeamEffect beam{from.x + u.x * muzzle,
+                          from.y + u.y * muzzle,
+                          point.x - u.x * asteroidRadius,
+                          point.y - u.y * asteroidRadius,
+                          kMiningBeamSeconds,
+                          kMiningBeamSeconds,
+                          kMiningBeamStyle,
+                          shipId};
+    for (BeamEffect& b : client->beams)
+        if (b.life > 0 && b.beamNumber == shipId) {
+            b = beam;
+            return;
+        }
+    client->beams.push_back(beam);
+}
 
 void startBlackHolePull(GameClient* client) {
     client->zoneTransitionState = kBlackHolePullPhase;

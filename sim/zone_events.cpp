@@ -46,6 +46,7 @@ void adoptZoneLayout(GameClient* client, const ZoneLayout& layout) {
     client->empPulseRings.clear();
     client->pulseWaves.clear();
     client->awardPopups.clear();
+    client->miningLasers.fill({});
     client->docked = 0;
     client->unknownPortalFlag = 0;
     client->zoneIntensity = layout.layoutParameter;
@@ -123,6 +124,7 @@ void applyZoneEvents(GameClient* client) {
     applyZonePortal(client);
     applyOwnShipRelocations(client);
     mirrorReplicatedShips(client);
+    applyMiningLaserStates(client);
     applyEntityEvents(client);
     applyBurstAwards(client);
     for (const ChatMessageImage& message : client->network.takeChatMessages())

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "net/network_client.h"
+#include "sim/zone_bounds.h"
 
 namespace halcyra {
 
@@ -41,7 +42,12 @@ void applyOwnShipRelocations(GameClient* client);
 void applyEntityEvents(GameClient* client);
 void applyBurstAwards(GameClient* client);
 void applyResourcePickups(GameClient* client);
+// The server's mining-laser records of the zone, each with its notice.
+void applyMiningLaserStates(GameClient* client);
 void applyHitSum(GameClient* client);
+
+// Another ship's mining beam to `point`, kept as one beam per ship.
+void showShipMiningBeam(GameClient* client, uint32_t shipId, WorldPoint point);
 
 // Transfer phase 5 for 0.52 s with the black-hole static sound.
 void startBlackHolePull(GameClient* client);

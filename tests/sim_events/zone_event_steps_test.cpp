@@ -91,6 +91,12 @@ ChatMessageImage chatMessage(uint32_t sequence, uint32_t sender, uint8_t channel
     return imageOf<ChatMessageImage>(m);
 }
 
+ModuleStateUpdateMessage laserStates(uint32_t instance, std::string_view text) {
+    MessageBuilder m(MessageType::ModuleStateUpdate, sizeof(ModuleStateUpdateMessage));
+    m.u32(8, 2).u32(12, instance).u32(16 + 4 * 3, 333).f32(104 + 4 * 3, 7.5f).text(192, text);
+    return imageOf<ModuleStateUpdateMessage>(m);
+}
+
 // A client settled in the fixture zone, its own ship alive at the origin.
 struct ZoneEventSteps : ::testing::Test {
     GameClient client;
@@ -448,6 +454,35 @@ TEST_F(ZoneEventSteps, ChatLinesAreLabelledAndKept) {
     EXPECT_EQ(client.recentCorrespondents.back(), "B2");
     ASSERT_EQ(client.chatLog.size(), 100u);
     EXPECT_EQ(client.chatLog.front().id, 100u);
+}
+
+TEST_F(ZoneEventSteps, MiningLaserStatesOfThisInstanceReplaceTheLasers) {
+    client.miningLasers[3].progress = 0.6f;
+    client.miningLasers[5].asteroidId = 9;
+    net.cargoNotices = {laserStates(kFixtureLayoutInstance + 1, "OTHER"),
+                        laserStates(kFixtureLayoutInstance, "LASER 4 LOCKED")};
+    applyZoneEvents(&client);
+    EXPECT_EQ(client.miningLasers[3].asteroidId, 333u);
+    EXPECT_EQ(client.miningLasers[3].cycleTimer, 7.5f);
+    EXPECT_EQ(client.miningLasers[3].progress, 0);
+    EXPECT_EQ(client.miningLasers[5].asteroidId, 0u);
+    EXPECT_EQ(client.noticeText, "LASER 4 LOCKED");
+}
+
+TEST_F(ZoneEventSteps, AnotherShipsMiningBeamIsOneBeamPerShip) {
+    net.zoneShips = {shipRecord(71, 100)};
+    net.entityEvents = {entityEvent(6, 71), entityEvent(6, 71), entityEvent(6, 999)};
+    applyZoneEvents(&client);
+    ASSERT_EQ(client.beams.size(), 1u) << "restated, and no beam for an unknown ship";
+    const BeamEffect& beam = client.beams[0];
+    EXPECT_EQ(beam.beamNumber, 71u);
+    EXPECT_EQ(beam.style, 1);
+    EXPECT_FLOAT_EQ(beam.maxLife, 0.65f);
+    EXPECT_FLOAT_EQ(beam.x2, 40);
+    EXPECT_FLOAT_EQ(beam.y2, 50);
+    // The beam leaves the hull toward the point.
+    EXPECT_LE(beam.x1, 100);
+    EXPECT_LE(beam.y1, 400);
 }
 
 }  // namespace
