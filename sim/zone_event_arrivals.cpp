@@ -55,8 +55,6 @@ constexpr size_t kEntityYAt = 33;
 constexpr size_t kBurstAmountAt = 24;
 constexpr size_t kAwardPopupLimit = 8;
 
-constexpr float kShieldFlashSeconds = 0.42f;
-
 // Another ship's mining beam.
 constexpr size_t kShipTypeAt = 46;
 constexpr size_t kAsteroidRadiusAt = 12;
@@ -214,11 +212,8 @@ void applyEntityEvent(GameClient* client, const EntityEventMessage& event) {
 }  // namespace
 
 void showShipMiningBeam(GameClient* client, uint32_t shipId, WorldPoint point) {
-    const std::vector<ReplicatedShip>& ships = client->network.zoneShips();
-    const auto ship = std::find_if(ships.begin(), ships.end(), [shipId](const ReplicatedShip& s) {
-        return loadU32<0>(std::span<const uint8_t, kReplicatedShipSize>(s)) == shipId;
-    });
-    if (ship == ships.end()) return;
+    const ReplicatedShip* ship = findReplicatedShip(client, shipId);
+    if (!ship) return;
     const std::span<const uint8_t, kReplicatedShipSize> r(*ship);
     const WorldPoint from{loadF32<4>(r), loadF32<8>(r)};
     const WorldPoint d = wrappedDelta(from, point);

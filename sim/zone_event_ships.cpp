@@ -27,7 +27,6 @@ constexpr size_t kShipSecondFlagsAt = 48;
 constexpr size_t kShipHullClassAt = 49;
 
 constexpr size_t kFirstMirrorSlot = 1;
-constexpr float kShieldFlashSeconds = 0.42f;
 constexpr float kShieldDropThreshold = 0.01f;
 constexpr uint8_t kFirstRaiderType = 10;
 constexpr uint8_t kLastRaiderType = 12;
@@ -104,6 +103,13 @@ void mirrorShip(GameClient* client, ZoneEntity& e, size_t slot, const Replicated
 }
 
 }  // namespace
+
+const ReplicatedShip* findReplicatedShip(const GameClient* client, uint32_t id) {
+    for (const ReplicatedShip& ship : client->network.zoneShips())
+        if (loadU32<kShipIdAt>(std::span<const uint8_t, kReplicatedShipSize>(ship)) == id)
+            return &ship;
+    return nullptr;
+}
 
 void mirrorReplicatedShips(GameClient* client) {
     std::array<uint8_t, kZoneEntitySlots> used{};

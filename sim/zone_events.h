@@ -9,6 +9,9 @@
 namespace halcyra {
 
 struct GameClient;
+
+// How long a shield hit shows on a ship.
+inline constexpr float kShieldFlashSeconds = 0.42f;
 struct ZoneLayout;
 
 // Applies the server's zone state to the world; called once per frame while online in the
@@ -30,6 +33,9 @@ uint32_t currentZoneIdForEvents(const GameClient* client);
 
 // The pilot moves between zones while a transfer is in its first two phases.
 bool isMovingBetweenZones(const GameClient* client);
+
+// The replicated ship with `id`, null when the server lists none.
+const ReplicatedShip* findReplicatedShip(const GameClient* client, uint32_t id);
 
 // Mirrors the server's replicated ships into entity slots 1..177; slots left unfilled are
 // emptied, all of them in the wreckage field.
