@@ -56,6 +56,7 @@
 #include "sim/terrain_index.h"
 #include "sim/world_fields.h"
 #include "sim/zone_entity.h"
+#include "sim/zone_event_chat.h"
 #include "sim/zone_objects.h"
 #include "sim/zone_record.h"
 
@@ -677,6 +678,21 @@ struct GameClient {
     float containerHoverTime = 0.0f;
     float containerHoverRequestTimer = 0.0f;
     uint32_t containerHoverInstance = 0;
+
+    // Zone events: announced raider ships, the replicated ships' last shields, award popups,
+    // the black-hole banner and the jump-arrival effect.
+    struct AwardPopup {
+        std::string text;
+        float age = 0.0f;
+        int32_t count = 1;
+    };
+    std::unordered_map<uint32_t, uint8_t> announcedShipIds;
+    std::unordered_map<uint32_t, float> replicatedShieldMemory;  // ship id -> last shields
+    std::vector<AwardPopup> awardPopups;                         // at most 8, oldest first
+    std::string blackHoleBannerText;
+    uint8_t jumpArrivalEffect = 0;
+    std::vector<ChatLine> chatLog;                  // at most 100, oldest first
+    std::vector<std::string> recentCorrespondents;  // direct partners, newest first, at most 8
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -3,7 +3,9 @@
 #include "client/game_client.h"
 #include "net/zone_layout.h"
 #include "sim/navigation_commands.h"
+#include "sim/network_step.h"
 #include "sim/own_ship_reconciliation.h"
+#include "sim/pending_zone_events_deps.h"
 #include "sim/terrain_contact.h"
 #include "sim/zone_bounds.h"
 
@@ -20,11 +22,6 @@ constexpr uint8_t kNexusSite = 1;
 constexpr uint8_t kTradingOutpostSite = 13;
 constexpr uint8_t kFactionForgeSite = 19;
 
-// While the client moves between zones it keeps the world it is leaving until it arrives.
-bool isMovingBetweenZones(const GameClient* client) {
-    return client->zoneTransitionState == 1 || client->zoneTransitionState == 2;
-}
-
 // Builds the world afresh for a layout of another instance or layout id.
 void adoptZoneLayout(GameClient* client, const ZoneLayout& layout) {
     clearCorrectionOffset(client);
@@ -37,6 +34,10 @@ void adoptZoneLayout(GameClient* client, const ZoneLayout& layout) {
     client->obstacles.clear();
     client->localPickups.clear();
     clearNavigationTarget(client);
+    client->announcedShipIds.clear();
+    client->replicatedShieldMemory.clear();
+    client->hitFlashTimers.clear();
+    client->pilotShieldMemory.clear();
     applyZoneLayoutSites(client, layout);
     client->sparks.clear();
     client->debris.clear();
@@ -44,6 +45,8 @@ void adoptZoneLayout(GameClient* client, const ZoneLayout& layout) {
     client->beams.clear();
     client->empPulseRings.clear();
     client->pulseWaves.clear();
+    client->awardPopups.clear();
+    client->miningLasers.fill({});
     client->docked = 0;
     client->unknownPortalFlag = 0;
     client->zoneIntensity = layout.layoutParameter;
@@ -61,6 +64,16 @@ void requestLayoutAcknowledgement(GameClient* client, const ZoneLayout& layout) 
 }
 
 }  // namespace
+
+// While the client moves between zones it keeps the world it is leaving until it arrives.
+bool isMovingBetweenZones(const GameClient* client) {
+    return client->zoneTransitionState == 1 || client->zoneTransitionState == 2;
+}
+
+uint32_t currentZoneIdForEvents(const GameClient* client) {
+    return client->inAlienWreckageField ? kAlienWreckageZoneNumber
+                                        : static_cast<uint32_t>(client->currentZoneKind);
+}
 
 void applyZoneLayoutSites(GameClient* client, const ZoneLayout& layout) {
     client->terrainTiles.clear();
@@ -108,8 +121,19 @@ void applyZoneEvents(GameClient* client) {
             applyZoneLayoutSites(client, *layout);
         requestLayoutAcknowledgement(client, *layout);
     }
-    // The zone's portal, relocations, replicated ships, snapshot objects, events and awards
-    // are applied here once their steps are built.
+    applyZonePortal(client);
+    applyOwnShipRelocations(client);
+    mirrorReplicatedShips(client);
+    applyMiningLaserStates(client);
+    applyEntityEvents(client);
+    applyBurstAwards(client);
+    for (const ChatMessageImage& message : client->network.takeChatMessages())
+        addIncomingChatLine(client, message);
+    syncChatInputMode(client);
+    applyResourcePickups(client);
+    for (const ZoneEventMessage& event : client->network.takeZoneEvents())
+        applyModuleEvent(client, event);
+    applyHitSum(client);
 }
 
 }  // namespace halcyra

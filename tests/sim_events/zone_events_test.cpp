@@ -54,10 +54,10 @@ TEST_F(ZoneEvents, ANewLayoutRebuildsTheWorldOnce) {
 
     // The same layout on the next frame leaves the world alone.
     client.obstacles.push_back({});
-    client.entities[3].alive = 1;
+    client.sparks.push_back({});
     applyZoneEvents(&client);
     EXPECT_EQ(client.obstacles.size(), 1u);
-    EXPECT_EQ(client.entities[3].alive, 1);
+    EXPECT_EQ(client.sparks.size(), 1u);
 }
 
 TEST_F(ZoneEvents, TheLayoutWaitsWhileMovingBetweenZones) {
