@@ -50,8 +50,10 @@
 #include "sim/own_pilot_record.h"
 #include "sim/pose_correction.h"
 #include "sim/projectiles.h"
+#include "sim/station_commands.h"
 #include "sim/terrain_index.h"
 #include "sim/world_fields.h"
+#include "sim/world_hazards.h"
 #include "sim/zone_entity.h"
 #include "sim/zone_objects.h"
 #include "sim/zone_record.h"
@@ -579,6 +581,18 @@ struct GameClient {
     // A close request refused while in the world; a second one within 5 s closes anyway.
     uint8_t closeRefused = 0;
     float closeRefusedClock = 0.0f;
+
+    // Frame timers, hazards, the training grounds, shields and station commands: the pilot flags
+    // kept in step with the server, the spectator view's follow mode and selection, the heading
+    // held while the control lock runs, the SHIP SYSTEMS selection, the escort help panel and
+    // the leave request's result.
+    PilotFlagSync pilotFlagSync;
+    uint8_t spectatorFollowShips = 0;  // follow a replicated ship rather than a zone pilot
+    int32_t spectatorSelection = -1;
+    float controlLockHeading = 0.0f;
+    ShipSystemsSelection shipSystemsSelection;
+    uint8_t missionUpgradeOpen = 0;  // the escort help panel
+    uint8_t returnRequested = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.
