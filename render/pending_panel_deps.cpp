@@ -48,6 +48,4 @@ UiRect setHeadingButtonRect(const GameClient*) {
     return kNowhere;
 }
 
-void handleZoneMapCommand(GameClient*, int32_t, float, float) {}
-
 }  // namespace halcyra

@@ -29,8 +29,7 @@ void commitCourse(GameClient* client);
 // The range the target menu's range page applies, kept within 100..20000.
 void setTargetMenuRange(GameClient* client, float range);
 
-// Zone chart: the "Set heading" popup button and the chart's commands.
+// Zone chart: the "Set heading" popup button.
 UiRect setHeadingButtonRect(const GameClient* client);
-void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y);
 
 }  // namespace halcyra

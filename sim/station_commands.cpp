@@ -4,6 +4,7 @@
 #include <span>
 
 #include "client/game_client.h"
+#include "hud/flight_readouts.h"
 #include "net/message_framing.h"
 #include "net/zone_layout.h"
 #include "render/later_passes.h"
@@ -11,6 +12,8 @@
 #include "rules/fitting_rules.h"
 #include "shell/audio_engine.h"
 #include "sim/docking.h"
+#include "sim/flight_controls.h"
+#include "sim/navigation_commands.h"
 #include "sim/notices.h"
 #include "sim/pending_timers_shields_deps.h"
 #include "sim/player_requests.h"
@@ -22,6 +25,7 @@ constexpr float kShieldNoticeSeconds = 2.0f;
 constexpr float kZoneMapNoticeSeconds = 2.0f;
 constexpr float kRefitNoticeSeconds = 3.0f;
 constexpr uint8_t kBookmarkReload = 0;
+constexpr float kWaypointClearedNoticeSeconds = 1.8f;
 
 // The variant and grade a ship-system item's flags byte encodes.
 int32_t itemVariant(uint8_t b) {
@@ -170,6 +174,28 @@ void openZoneMap(GameClient* client) {
     }
     client->pressedChartButton = -1;
     stopThrust(client);
+}
+
+void handleZoneMapCommand(GameClient* client, int32_t id, float, float) {
+    if (id == kZoneMapSetHeading) {
+        const HeadingPopup& popup = client->headingPopup;
+        if (popup.zoneInstance == client->zoneInstanceId && canUseNavigation(client, false))
+            setManualHeading(client,
+                             compassDegreesToRadians(static_cast<float>(popup.headingDegrees)),
+                             1.0f, false);
+        client->headingPopup.shown = 0;
+        return;
+    }
+    if (id == 0) {
+        client->zoneChartOpen = 0;
+        stopThrust(client);
+        return;
+    }
+    if (id == 2 || id == 3 || !isInSurfaceSystem(client)) return;
+    if (id == 1) {
+        clearNavigationTarget(client);
+        postNotice(client, "WAYPOINT CLEARED", kWaypointClearedNoticeSeconds);
+    }
 }
 
 void requestDockService(GameClient* client, int32_t control) {

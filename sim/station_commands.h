@@ -40,6 +40,10 @@ struct ShipSystemsSelection {
 void toggleShields(GameClient* client);
 // Toggles the full-screen zone chart; refuses to open it without a zone to show.
 void openZoneMap(GameClient* client);
+// Zone chart commands: 30000 set heading, 0 close, 1 clear the waypoint. Every command but 0, 2,
+// 3 and 30000 acts only in a surface system.
+inline constexpr int32_t kZoneMapSetHeading = 30000;
+void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y);
 void requestDockService(GameClient* client, int32_t control);
 void applyEscortLobbyChoice(GameClient* client, int32_t row);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <span>
 
 #include "client/game_client.h"
@@ -23,7 +22,6 @@
 namespace halcyra {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr uint8_t kNexusSiteKind = 1;
 constexpr uint8_t kTrainingGroundsSiteKind = 15;
 constexpr uint8_t kLayoutWrapsX = 1;
@@ -85,23 +83,6 @@ bool findFollowed(const GameClient* client, uint32_t id, WorldPoint& at) {
         return true;
     }
     return false;
-}
-
-float angleBetween(float from, float to) {
-    float d = to - from;
-    while (d > kPi)
-        d -= 2.0f * kPi;
-    while (d < -kPi)
-        d += 2.0f * kPi;
-    return d;
-}
-
-float intoHalfTurn(float a) {
-    while (a > kPi)
-        a -= 2.0f * kPi;
-    while (a < -kPi)
-        a += 2.0f * kPi;
-    return a;
 }
 
 bool turretsIdle(const GameClient* client) {
@@ -190,9 +171,9 @@ void aimBoundaryTurrets(GameClient* client, float dt) {
             aims[i] = std::atan2(blast->targetY - m.y, blast->targetX - m.x);
         } else {
             const float step = kTurretTurnRate * dt;
-            aims[i] += std::clamp(angleBetween(aims[i], target), -step, step);
+            aims[i] += std::clamp(wrapAngle(target - aims[i]), -step, step);
         }
-        aims[i] = intoHalfTurn(aims[i]);
+        aims[i] = wrapAngle(aims[i]);
     }
 }
 

@@ -237,3 +237,37 @@ TEST_F(EscortLobby, RowsSetTheLobbyAndThePanels) {
 
 }  // namespace
 }  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+using namespace halcyra::testing;
+
+using ZoneMapCommands = CommandClient;
+
+TEST_F(ZoneMapCommands, CloseAndClearFollowTheirGates) {
+    client.zoneChartOpen = 1;
+    client.thrustHeld = 1;
+    handleZoneMapCommand(&client, 0, 0, 0);
+    EXPECT_EQ(client.zoneChartOpen, 0);
+    EXPECT_EQ(client.thrustHeld, 0);
+
+    handleZoneMapCommand(&client, 1, 0, 0);
+    EXPECT_EQ(client.noticeText, "") << "outside a surface system";
+    ServerLink link;
+    ASSERT_TRUE(goOnline(link));
+    placeSite(1, 1, 0, 0, 100);
+    handleZoneMapCommand(&client, 1, 0, 0);
+    EXPECT_EQ(client.noticeText, "WAYPOINT CLEARED");
+}
+
+TEST_F(ZoneMapCommands, SetHeadingClosesThePopupOfAnotherZone) {
+    client.headingPopup.shown = 1;
+    client.headingPopup.zoneInstance = 77;
+    client.zoneInstanceId = 78;
+    handleZoneMapCommand(&client, kZoneMapSetHeading, 0, 0);
+    EXPECT_EQ(client.headingPopup.shown, 0);
+}
+
+}  // namespace
+}  // namespace halcyra
