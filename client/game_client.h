@@ -53,8 +53,11 @@
 #include "sim/station_service_data.h"
 
 #include "sim/salvage_containers.h"
+
+#include "sim/station_commands.h"
 #include "sim/terrain_index.h"
 #include "sim/world_fields.h"
+#include "sim/world_hazards.h"
 #include "sim/zone_entity.h"
 #include "sim/zone_event_chat.h"
 #include "sim/zone_objects.h"
@@ -693,6 +696,18 @@ struct GameClient {
     uint8_t jumpArrivalEffect = 0;
     std::vector<ChatLine> chatLog;                  // at most 100, oldest first
     std::vector<std::string> recentCorrespondents;  // direct partners, newest first, at most 8
+
+    // Frame timers, hazards, the training grounds, shields and station commands: the pilot flags
+    // kept in step with the server, the spectator view's follow mode and selection, the heading
+    // held while the control lock runs, the SHIP SYSTEMS selection, the escort help panel and
+    // the leave request's result.
+    PilotFlagSync pilotFlagSync;
+    uint8_t spectatorFollowShips = 0;  // follow a replicated ship rather than a zone pilot
+    int32_t spectatorSelection = -1;
+    float controlLockHeading = 0.0f;
+    ShipSystemsSelection shipSystemsSelection;
+    uint8_t missionUpgradeOpen = 0;  // the escort help panel
+    uint8_t returnRequested = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

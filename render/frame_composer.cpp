@@ -27,6 +27,7 @@
 #include "rules/ship_classes.h"
 #include "sim/escort_mission.h"
 #include "sim/pending_command_deps.h"
+#include "sim/world_hazards.h"
 
 namespace halcyra {
 

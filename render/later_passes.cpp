@@ -108,10 +108,6 @@ void drawDegreeMark(GameClient*, const UiRect&) {}
 bool isInsideTrainingArena(const GameClient*, WorldPoint) {
     return false;
 }
-bool isControlLockCountdownActive(const GameClient* client) {
-    return client->controlLockCountdown > 0.0f && !client->outOfWorld &&
-           !client->serverDisconnectScreen;
-}
 
 void drawCasinoEntranceSign(GameClient*, WorldPoint) {}
 int pickupResourceIndex(int pickupKind) {

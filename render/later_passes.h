@@ -75,9 +75,6 @@ void drawSquadDialog(GameClient* client);
 void drawDisplayMenu(GameClient* client);
 void refreshZoneLayoutCache(GameClient* client);
 
-// Whether the control-lock countdown holds the frame: it runs, and neither the front end nor the
-// disconnect screen is up.
-bool isControlLockCountdownActive(const GameClient* client);
 void drawShipLabel(GameClient* client, const ZonePilot& pilot);
 void drawOutOfWorldScreen(GameClient* client, bool present);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);

@@ -13,6 +13,7 @@
 #include "render/ui_layout.h"
 #include "sim/flight_controls.h"
 #include "sim/navigation_commands.h"
+#include "sim/station_commands.h"
 
 namespace halcyra {
 namespace {

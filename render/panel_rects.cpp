@@ -20,6 +20,7 @@
 #include "sim/network_step.h"
 #include "sim/target_locking.h"
 #include "sim/training_arena.h"
+#include "sim/world_hazards.h"
 #include "sim/zone_bounds.h"
 #include "station/active_ship_record.h"
 

@@ -44,6 +44,4 @@ UiRect setHeadingButtonRect(const GameClient*) {
     return kNowhere;
 }
 
-void handleZoneMapCommand(GameClient*, int32_t, float, float) {}
-
 }  // namespace halcyra

@@ -25,8 +25,7 @@ bool isNavPanelVisible(const GameClient* client);
 UiRect navPanelRect(const GameClient* client);
 int32_t hitTestNavPanel(const GameClient* client, float x, float y);
 
-// Zone chart: the "Set heading" popup button and the chart's commands.
+// Zone chart: the "Set heading" popup button.
 UiRect setHeadingButtonRect(const GameClient* client);
-void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y);
 
 }  // namespace halcyra

@@ -208,6 +208,10 @@ void applyShipResult(GameClient* client, const ActiveShipUpdateMessage& result) 
         }
     }
 
+    // The snapshot resets the world tuning, the pending docked action with it: the action this
+    // result answers is read first, or the pilot would never hear how it went.
+    const uint8_t action = client->pendingShipyardAction;
+    const uint8_t kind = client->pendingShipyardItemKind;
     const uint8_t docked = loadU8<kResultDockedOffset>(m);
     const bool undockedByResult = client->docked && !docked;
     applyServerShipSnapshot(client, ship, false);
@@ -216,8 +220,6 @@ void applyShipResult(GameClient* client, const ActiveShipUpdateMessage& result) 
     if (client->escortInstance) client->uplinkArrival = 0;
     clampCargoSelection(client);
 
-    const uint8_t action = client->pendingShipyardAction;
-    const uint8_t kind = client->pendingShipyardItemKind;
     if (action != kDockedActionNone) {
         client->refitTargetSlot = -1;
         client->refitFlashTimer = 0.0f;

@@ -1,0 +1,20 @@
+#include "sim/pending_timers_shields_deps.h"
+#include "sim/docking.h"
+#include "sim/pending_travel_nav_deps.h"
+
+#include "client/game_client.h"
+
+namespace halcyra {
+
+void closeOverlays(GameClient*) {}
+bool isShipSystemsControlEnabled(const GameClient*, int32_t) {
+    return true;
+}
+bool isEscortLobbyRowEnabled(const GameClient*, int32_t) {
+    return true;
+}
+std::vector<OwnedDrive> listOwnedDrives(const GameClient*) {
+    return {};
+}
+
+}  // namespace halcyra

@@ -1,0 +1,281 @@
+#include "sim/station_commands.h"
+
+#include <algorithm>
+#include <span>
+
+#include "client/game_client.h"
+#include "hud/flight_readouts.h"
+#include "net/message_framing.h"
+#include "net/zone_layout.h"
+#include "render/later_passes.h"
+#include "rules/byte_codec.h"
+#include "rules/fitting_rules.h"
+#include "shell/audio_engine.h"
+#include "sim/docking.h"
+#include "sim/flight_controls.h"
+#include "sim/navigation_commands.h"
+#include "sim/notices.h"
+#include "sim/pending_timers_shields_deps.h"
+#include "sim/pending_travel_nav_deps.h"
+#include "sim/player_requests.h"
+
+namespace halcyra {
+namespace {
+
+constexpr float kShieldNoticeSeconds = 2.0f;
+constexpr float kZoneMapNoticeSeconds = 2.0f;
+constexpr float kRefitNoticeSeconds = 3.0f;
+constexpr uint8_t kBookmarkReload = 0;
+constexpr float kWaypointClearedNoticeSeconds = 1.8f;
+
+// The variant and grade a ship-system item's flags byte encodes.
+int32_t itemVariant(uint8_t b) {
+    return (((b >> 3) & 0xC) | (b & 2)) >> 1;
+}
+int32_t itemGrade(uint8_t b) {
+    return (b >> 2) & 7;
+}
+
+int32_t wrapInto(int32_t value, int32_t low, int32_t high) {
+    const int32_t span = high - low + 1;
+    return low + (((value - low) % span) + span) % span;
+}
+
+void selectShipSystem(GameClient* client, int32_t system) {
+    ShipSystemsSelection& s = client->shipSystemsSelection;
+    const uint8_t flags = client->shipSystems[static_cast<size_t>(system)].flags;
+    s.system = system;
+    s.driveList = 0;
+    s.driveIndex = 0;
+    s.variant = itemVariant(flags);
+    s.grade = itemGrade(flags);
+    s.confirm = 0;
+}
+
+// The variant the zone's faction forge stocks of `system`; 0 for systems it stocks in one form.
+int32_t forgeStockedVariant(const GameClient* client, int32_t system) {
+    const ZoneLayout* layout = client->network.zoneLayout();
+    const uint32_t zone = layout ? layout->zoneId : 0;
+    const FactionForge& forge = factionForgeTable[zone < factionForgeTable.size() ? zone : 0];
+    switch (system) {
+        case 0:
+            return forge.propulsionVariant;
+        case 2:
+            return forge.reactorVariant;
+        case 3:
+            return forge.capacitorVariant;
+        case 4:
+            return forge.shieldVariant;
+        default:
+            return 0;
+    }
+}
+
+void confirmShipSystem(GameClient* client) {
+    ShipSystemsSelection& s = client->shipSystemsSelection;
+    if (!s.confirm) s.variant = forgeStockedVariant(client, s.system);
+    if (s.system == kHullPlatingSystem && isDockedAtForge(client)) {
+        resetPanelSelections(client);
+        client->screenTab = kForgeHullPlatingTab;
+        return;
+    }
+    s.confirm = !s.confirm;
+    if (s.system >= 2) s.grade = std::clamp(s.grade, 1, 5);
+}
+
+void stepGrade(ShipSystemsSelection& s, int32_t step) {
+    if (s.system == kPropulsionSystem || s.system == kHullPlatingSystem)
+        s.grade = wrapInto(s.grade + step, 0, 7);
+    else
+        s.grade = wrapInto(s.grade + step, 1, 5);
+}
+
+void installSelectedDrive(GameClient* client) {
+    if (!client->onlineMode) return;
+    const std::vector<OwnedDrive> drives = listOwnedDrives(client);
+    const int32_t i = client->shipSystemsSelection.driveIndex;
+    if (i < 0 || static_cast<size_t>(i) >= drives.size()) return;
+    const OwnedDrive& drive = drives[static_cast<size_t>(i)];
+    if (drive.index < 0) return;
+    if (drive.inVault)
+        client->network.sendStarbaseTransaction(kStarbaseFitDriveFromVault,
+                                                static_cast<uint16_t>(drive.index), 0, {}, 0);
+    else
+        client->network.sendZoneAction(kZoneActionFitDriveFromCargo,
+                                       static_cast<uint32_t>(drive.index));
+}
+
+// The drive list's own controls; false when the control is not one of them.
+bool driveListControl(GameClient* client, int32_t control) {
+    ShipSystemsSelection& s = client->shipSystemsSelection;
+    if (s.system != kPropulsionSystem) return false;
+    if (control >= 30 && control <= 34) {
+        s.variant = control - 30;
+        return true;
+    }
+    if (control == 27) {
+        s.driveList = !s.driveList;
+        s.driveIndex = 0;
+        return true;
+    }
+    if (!s.driveList || (control != 12 && control != 17 && control != 13)) return false;
+    if (control == 13) {
+        installSelectedDrive(client);
+        return true;
+    }
+    const int32_t count = static_cast<int32_t>(listOwnedDrives(client).size());
+    if (count > 0) s.driveIndex = wrapInto(s.driveIndex + (control == 17 ? 1 : -1), 0, count - 1);
+    return true;
+}
+
+void requestSystemRefit(GameClient* client) {
+    if (!client->onlineMode) return;
+    const ShipSystemsSelection& s = client->shipSystemsSelection;
+    const uint32_t value = static_cast<uint32_t>(s.grade + (s.system * 5 + s.variant) * 8);
+    if (!client->network.sendZoneAction(kZoneActionSystemRefit, value)) return;
+    postNotice(client,
+               s.system == kHullPlatingSystem
+                   ? "HULL PLATING SERVICE REQUESTED"
+                   : "SYSTEM REFIT REQUESTED \xC2\xB7 REPLACED ITEM RETURNS TO CARGO",
+               kRefitNoticeSeconds);
+}
+
+void setPowerPriority(GameClient* client, uint8_t mode) {
+    if (client->onlineMode && !client->network.sendZoneAction(kZoneActionPowerPriority, mode))
+        return;
+    client->powerPriority.mode = mode;
+}
+
+}  // namespace
+
+void toggleShields(GameClient* client) {
+    const uint8_t arm = client->shieldsArmed ? 0 : 1;
+    if (client->onlineMode && !client->network.sendZoneAction(kZoneActionShields, arm)) return;
+    client->shieldsArmed = arm;
+    client->shieldsAwaitingClearance = arm;
+    postNotice(client, arm ? "SHIELDS ARMING" : "SHIELDS DISCHARGED", kShieldNoticeSeconds);
+}
+
+void openZoneMap(GameClient* client) {
+    if (client->uplinkFailureScreen) return;
+    if (!client->zoneChartOpen &&
+        (client->network.zoneLayout() == nullptr || !client->onlineMode || client->outOfWorld)) {
+        postNotice(client, "ZONE MAP NOT AVAILABLE", kZoneMapNoticeSeconds);
+        return;
+    }
+    client->zoneChartOpen = !client->zoneChartOpen;
+    client->headingPopup.shown = 0;
+    if (client->zoneChartOpen && isInSurfaceSystem(client) &&
+        client->bookmarkSaveStatus.requestId == 0) {
+        BookmarkRequestImage request{};
+        ByteWriter out(request);
+        writeMessageHeader(out, MessageType::BookmarkRequest);
+        request[kBookmarkOperationOffset] = kBookmarkReload;
+        syncBookmarks(client, request);
+    }
+    client->pressedChartButton = -1;
+    stopThrust(client);
+}
+
+void handleZoneMapCommand(GameClient* client, int32_t id, float, float) {
+    if (id == kZoneMapSetHeading) {
+        const HeadingPopup& popup = client->headingPopup;
+        if (popup.zoneInstance == client->zoneInstanceId && canUseNavigation(client, false))
+            setManualHeading(client,
+                             compassDegreesToRadians(static_cast<float>(popup.headingDegrees)),
+                             1.0f, false);
+        client->headingPopup.shown = 0;
+        return;
+    }
+    if (id == 0) {
+        client->zoneChartOpen = 0;
+        stopThrust(client);
+        return;
+    }
+    if (id == 2 || id == 3 || !isInSurfaceSystem(client)) return;
+    if (id == 1) {
+        clearNavigationTarget(client);
+        postNotice(client, "WAYPOINT CLEARED", kWaypointClearedNoticeSeconds);
+    }
+}
+
+void requestDockService(GameClient* client, int32_t control) {
+    if (!isShipSystemsControlEnabled(client, control)) return;
+    ShipSystemsSelection& s = client->shipSystemsSelection;
+    if (control >= 0 && control <= 5) {
+        selectShipSystem(client, control);
+        return;
+    }
+    if (control == 25 || control == 26) {
+        const auto at =
+            std::find(kShipSystemDisplayOrder.begin(), kShipSystemDisplayOrder.end(), s.system);
+        const auto i = at - kShipSystemDisplayOrder.begin() + (control == 26 ? 1 : -1);
+        if (at == kShipSystemDisplayOrder.end() || i < 0 ||
+            i >= static_cast<long>(kShipSystemDisplayOrder.size()))
+            return;
+        selectShipSystem(client, kShipSystemDisplayOrder[static_cast<size_t>(i)]);
+        return;
+    }
+    if (driveListControl(client, control)) return;
+    switch (control) {
+        case 14:
+            resetPanelSelections(client);
+            return;
+        case 24:
+            confirmShipSystem(client);
+            return;
+        case 10:
+            s.variant = 0;
+            return;
+        case 11:
+            s.variant = 1;
+            return;
+        case 28:
+            s.variant = 2;
+            return;
+        case 12:
+            stepGrade(s, -1);
+            return;
+        case 17:
+            stepGrade(s, 1);
+            return;
+        case 13:
+            requestSystemRefit(client);
+            return;
+        case 20:
+        case 21:
+        case 22:
+            setPowerPriority(client, static_cast<uint8_t>(control - 20));
+            return;
+        default:
+            return;
+    }
+}
+
+void applyEscortLobbyChoice(GameClient* client, int32_t row) {
+    if (!isEscortLobbyRowEnabled(client, row)) return;
+    NetworkClient& net = client->network;
+    if (row >= 0 && row <= 2) {
+        net.setEscortLobbyChoices(static_cast<uint8_t>(row), 255);
+    } else if (row >= 3 && row <= 5) {
+        net.setEscortLobbyChoices(255, static_cast<uint8_t>(row - 3));
+    } else if (row == 6) {
+        client->escortLobbyReady = !client->escortLobbyReady;
+        net.setEscortReady(client->escortLobbyReady);
+    } else if (row == 7) {
+        net.requestMode(0);
+        client->frontEndState = 3;
+    } else if (row >= 8 && row <= 10) {
+        net.setEscortLobbyOption(static_cast<uint8_t>(row - 8));
+        client->missionUpgradeOpen = 0;
+    } else if (row == 11) {
+        client->returnRequested = net.requestMode(1);
+    } else if (row == 12) {
+        client->missionUpgradeOpen = 1;
+    } else if (row == 13) {
+        client->missionUpgradeOpen = 0;
+        if (client->docked) requestUndock(client);
+    }
+}
+
+}  // namespace halcyra

@@ -1,0 +1,50 @@
+#pragma once
+// Player commands the key handler, the HUD, the docked screens and the companion display call
+// with a command id: the shields, the zone map, the SHIP SYSTEMS refit controls and the escort
+// lobby rows. Each reads the client, may send one request and tells the pilot with a notice; a
+// request that cannot be sent changes nothing.
+
+#include <array>
+#include <cstdint>
+
+namespace halcyra {
+
+struct GameClient;
+
+// Ship systems: 0 PROPULSION SYSTEM, 1 HULL PLATING, 2 REACTOR, 3 CAPACITOR, 4 SHIELD
+// GENERATOR, 5 SENSOR ARRAY; the pages show them in this order.
+inline constexpr int32_t kPropulsionSystem = 0;
+inline constexpr int32_t kHullPlatingSystem = 1;
+inline constexpr std::array<int32_t, 6> kShipSystemDisplayOrder = {1, 0, 5, 2, 3, 4};
+// The docked screen's tab of the faction forge's hull plating service.
+inline constexpr int32_t kForgeHullPlatingTab = 6;
+
+// ZoneAction codes these commands send.
+inline constexpr uint8_t kZoneActionFitDriveFromCargo = 3;
+inline constexpr uint8_t kZoneActionShields = 7;
+inline constexpr uint8_t kZoneActionSystemRefit = 11;
+inline constexpr uint8_t kZoneActionPowerPriority = 14;
+// StarbaseTransaction code that fits a drive from the vault.
+inline constexpr uint8_t kStarbaseFitDriveFromVault = 3;
+
+// The SHIP SYSTEMS page's selection.
+struct ShipSystemsSelection {
+    int32_t system = 0;  // 0-5
+    int32_t variant = 0;
+    int32_t grade = 0;
+    uint8_t driveList = 0;  // the owned drives are listed (PROPULSION only)
+    int32_t driveIndex = 0;
+    uint8_t confirm = 0;
+};
+
+void toggleShields(GameClient* client);
+// Toggles the full-screen zone chart; refuses to open it without a zone to show.
+void openZoneMap(GameClient* client);
+// Zone chart commands: 30000 set heading, 0 close, 1 clear the waypoint. Every command but 0, 2,
+// 3 and 30000 acts only in a surface system.
+inline constexpr int32_t kZoneMapSetHeading = 30000;
+void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y);
+void requestDockService(GameClient* client, int32_t control);
+void applyEscortLobbyChoice(GameClient* client, int32_t row);
+
+}  // namespace halcyra
