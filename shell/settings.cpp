@@ -132,7 +132,12 @@ void loadSettings(GameClient* client) {
             hotkeyText = view.substr(15);
             hotkeyTextKept = true;
         } else if (startsWith(view, kServerKeyPrefix)) {
-            client->serverPublicKeyText = view.substr(kServerKeyPrefix.size());
+            // Control bytes (a stray CR, a NUL) are never part of a key, and kept they would not
+            // read back the same after a save.
+            client->serverPublicKeyText.clear();
+            for (const char c : view.substr(kServerKeyPrefix.size()))
+                if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+                    client->serverPublicKeyText += c;
         }
     }
     applyServerPublicKey(client);

@@ -250,6 +250,19 @@ TEST_F(SettingsTest, TheServerKeySettingReachesTheNetworkClientAndIsKept) {
         EXPECT_EQ(saved.find(line) != std::string::npos, !c.value.empty()) << saved;
         EXPECT_EQ(saved.find("server_public_key") != std::string::npos, !c.value.empty());
     }
+    // Control bytes in the line are dropped, so the kept text reads back the same after a save.
+    {
+        GameClient client;
+        load(&client, head + "server_public_key=" + lower + "\r\r\n");
+        EXPECT_EQ(testing::NetworkClientAccess::state(client.network).serverPublicKey, [&] {
+            transport::Key key{};
+            parseServerPublicKey(lower, &key);
+            return key;
+        }());
+        saveSettings(&client);
+        EXPECT_NE(readFile(settingsFile()).find("\nserver_public_key=" + lower + "\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(SettingsTest, DamagedFilesLoadTheDefaultsAndAreNotTouched) {
