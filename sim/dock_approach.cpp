@@ -8,8 +8,8 @@
 #include "client/game_client.h"
 #include "net/zone_layout.h"
 #include "sim/flight_controls.h"
+#include "sim/navigation_commands.h"
 #include "sim/notices.h"
-#include "sim/pending_transfer_dock_deps.h"
 #include "sim/player_requests.h"
 
 namespace halcyra {
