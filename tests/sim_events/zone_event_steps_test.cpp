@@ -383,6 +383,14 @@ TEST_F(ZoneEventSteps, EntityEventsOfThisZoneShowTheirEffect) {
     EXPECT_EQ(client.sparks.size(), 24u);
 }
 
+// Duel results travel among the entity events; the training grounds take theirs first.
+TEST_F(ZoneEventSteps, ADuelResultAmongTheEntityEventsEndsTheRound) {
+    net.entityEvents = {entityEvent(14, kOwnPilot)};
+    applyZoneEvents(&client);
+    EXPECT_EQ(client.noticeText, "SPARRING DEFEAT \xC2\xB7 YOUR REAL SHIP IS SAFE");
+    EXPECT_FLOAT_EQ(client.controlLockCountdown, 2.4f);
+}
+
 TEST_F(ZoneEventSteps, TheHitSumHoldsTheShieldsBack) {
     net.valueAwardSum = 12;
     applyZoneEvents(&client);
