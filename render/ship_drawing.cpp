@@ -13,14 +13,13 @@
 #include "render/world_scene.h"
 #include "rules/ship_classes.h"
 #include "sim/phase_jump.h"
+#include "sim/zone_travel.h"
 
 namespace halcyra {
 namespace {
 
 constexpr float kLayerChargeSeconds = 5.0f;
 constexpr float kTransitionSeconds = 0.78f;
-// The length of each zone transfer stage; its timer counts down from it.
-constexpr float kTransferStageSeconds[8] = {0.0f, 0.78f, 0.42f, 1.5f, 20.0f, 0.52f, 0.78f, 1.5f};
 
 constexpr uint8_t kCapitalForgeKind = 20;
 constexpr uint8_t kTranslucentShipKind = 21;
@@ -106,7 +105,8 @@ float easeTransition(int32_t state, float elapsed) {
 float zoneTransferElapsed(const GameClient* client) {
     const int32_t state = client->zoneTransitionState;
     if (state < 1 || state > 7) return 0.0f;
-    return std::max(0.0f, kTransferStageSeconds[state] - client->zoneTransitionTimer);
+    return std::max(
+        0.0f, kTransferStageSeconds[static_cast<size_t>(state)] - client->zoneTransitionTimer);
 }
 
 void drawOwnShip(GameClient* client) {

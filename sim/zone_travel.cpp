@@ -24,9 +24,6 @@ namespace halcyra {
 
 namespace {
 
-// Seconds each transfer stage lasts, by stage 1-7; stage 1 is entered by the transit start.
-constexpr std::array<float, 8> kTransferStageSeconds = {0.0f,  0.78f, 0.42f, 1.5f,
-                                                        20.0f, 0.52f, 0.78f, 1.5f};
 constexpr int kTransferLastStage = 7;
 constexpr int kTransferSwitchFailedStage = 4;
 constexpr int kTransferArrivalStage = 5;

@@ -2,9 +2,16 @@
 // Travel between zones: transfer stages, gate transit, the unknown portal, undocking and
 // waypoint arrival.
 
+#include <array>
+
 namespace halcyra {
 
 struct GameClient;
+
+// Seconds each transfer stage lasts, by stage 1-7; stage 1 is entered by the transit start. The
+// stage timer counts down from it, and the transfer effects drawn read how far it has run.
+inline constexpr std::array<float, 8> kTransferStageSeconds = {0.0f,  0.78f, 0.42f, 1.5f,
+                                                               20.0f, 0.52f, 0.78f, 1.5f};
 
 // True while a transfer stage runs; the frame then ends.
 bool transferWaitStep(GameClient* client, float dt);
