@@ -555,6 +555,14 @@ void onFrame(Sockets* sockets, Connection* connection, uint8_t channel,
     }
 }
 
+// ENet's packet throttle discards unreliable frames at random whenever one round trip runs
+// long, so a busy moment on either machine would thin out the flight-input stream while the
+// link itself loses nothing. The throttle is kept wide open: a frame is lost only on the way.
+void keepThrottleOpen(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                 ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+}
+
 void onConnected(Sockets* sockets, Connection* connection) {
     if (connection->detached || connection->phase != Phase::EnetConnecting) return;
     std::array<uint8_t, kClientHelloBytes> hello;
@@ -565,6 +573,8 @@ void onConnected(Sockets* sockets, Connection* connection) {
                       kEndMiscInternalError, true);
         return;
     }
+    // Not before now: ENet refuses a connection whose throttle changed while it was verified.
+    keepThrottleOpen(connection->peer);
     connection->phase = Phase::AwaitingServerHello;
 }
 
@@ -598,6 +608,7 @@ void onIncomingPeer(Sockets* sockets, Listener* listener, ENetPeer* peer) {
     connection->remote = remote;
     connection->windowStartTime = nowMicroseconds();
     enet_peer_timeout(peer, 0, kPeerTimeoutMinimumMs, kPeerTimeoutMaximumMs);
+    keepThrottleOpen(peer);
     peer->data = connection.get();
     Connection* raw = connection.get();
     sockets->connections.emplace(raw->handle, std::move(connection));
