@@ -5,7 +5,7 @@
 #include "client/game_client.h"
 #include "hud/target_locks.h"
 #include "shell/audio_engine.h"
-#include "shell/update_check.h"
+#include "frontend/update_banner.h"
 #include "shell/window_title.h"
 #include "sim/effects.h"
 #include "sim/escort_mission.h"
