@@ -157,8 +157,13 @@ void drawLoginScreen(GameClient* client, const UiRect& L) {
     fillRect(client, loginPanelPart(P, {0.012f, 0.014f, 0.976f, 0.972f}), kPanelInset);
     drawScreenFrame(client, P);
 
-    o.addScaledText(t.title, loginPanelPart(P, {0.07f, 0.13f, 0.44f, 0.11f}), TextStyle::Bold26,
-                    TextAlign::Leading, t.titleColour, lh);
+    // The long title does not fit its box at every size: it shrinks rather than lose its end.
+    const UiRect titleBox = loginPanelPart(P, {0.07f, 0.13f, 0.44f, 0.11f});
+    const float factor = kTextSizeFactors[sizeClassForReferenceHeight(lh)];
+    const float titleWidth = o.measureTextWidth(t.title, TextStyle::Bold26, factor);
+    const float fit = titleWidth > titleBox.width ? titleBox.width / titleWidth : 1.0f;
+    o.addText(t.title, titleBox, TextStyle::Bold26, TextAlign::Leading, t.titleColour,
+              factor * fit, false);
 
     const LoginServerWord server = loginServerWord(client);
     drawRingIcon(client, {P.x + 0.54f * P.width + 0.0473f * P.height, P.y + 0.19f * P.height},
