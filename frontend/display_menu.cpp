@@ -98,8 +98,8 @@ void drawWindowedGlyph(GameClient* client, const DialogLineContext& line) {
 void drawTooltip(GameClient* client, const UiRect& button, const char* text) {
     TextOverlay& overlay = client->textOverlay;
     const float scale = uiScale(client);
-    const float m = overlay.measureTextWidth(text, TextStyle::Regular12, scale) +
-                    0.45f * button.width;
+    const float m =
+        overlay.measureTextWidth(text, TextStyle::Regular12, scale) + 0.45f * button.width;
     const UiRect box{button.x + button.width - m, button.y + button.height * 1.18f, m,
                      0.95f * button.height};
     drawFilledRect(client, {box.x, box.y}, box.width, box.height, kTooltipFill);
@@ -143,7 +143,8 @@ int32_t& displayMenuPressedButton(GameClient* client) {
 }
 
 const char* displayMenuTooltip(const GameClient* client, int32_t button) {
-    if (button == 1) return secondDisplayOpen(client) ? "Close second display" : "Open second display";
+    if (button == 1)
+        return secondDisplayOpen(client) ? "Close second display" : "Open second display";
     return passWindowFullscreen(client) ? "Windowed" : "Fullscreen";
 }
 

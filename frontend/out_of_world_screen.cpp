@@ -104,8 +104,7 @@ void drawDecoratedBars(GameClient* client, const UiRect& L) {
 }
 
 void drawEnteringPanel(GameClient* client, const UiRect& L) {
-    const UiRect P{L.x + 0.25f * L.width, L.y + 0.25f * L.height, 0.5f * L.width,
-                   0.55f * L.height};
+    const UiRect P{L.x + 0.25f * L.width, L.y + 0.25f * L.height, 0.5f * L.width, 0.55f * L.height};
     fillRect(client, P, kEnteringFill);
     drawScreenFrame(client, P);
     drawTextInRect(client, "ENTERING SYSTEM", P, {0.07f, 0.25f, 0.86f, 0.17f}, TextStyle::Bold26,
@@ -120,8 +119,8 @@ void drawPasskeyBox(GameClient* client, const UiRect& box, float letterboxHeight
                     {box.x, box.y - 0.42f * box.height, box.width, 0.38f * box.height},
                     TextStyle::Semibold14, TextAlign::Leading, kPasskeyLabel, letterboxHeight);
     fillRect(client, box, kPasskeyBox);
-    drawRingIcon(client, {box.x + 0.04f * box.width, box.y + 0.5f * box.height},
-                 0.22f * box.height, kPasskeyRing, 0.55f, true);
+    drawRingIcon(client, {box.x + 0.04f * box.width, box.y + 0.5f * box.height}, 0.22f * box.height,
+                 kPasskeyRing, 0.55f, true);
     o.addScaledText("READY ON THIS PC",
                     {box.x + 0.085f * box.width, box.y, 0.89f * box.width, box.height},
                     TextStyle::Regular21, TextAlign::Leading, kPasskeyText, letterboxHeight);
@@ -162,8 +161,8 @@ void drawLoginScreen(GameClient* client, const UiRect& L) {
     const float factor = kTextSizeFactors[sizeClassForReferenceHeight(lh)];
     const float titleWidth = o.measureTextWidth(t.title, TextStyle::Bold26, factor);
     const float fit = titleWidth > titleBox.width ? titleBox.width / titleWidth : 1.0f;
-    o.addText(t.title, titleBox, TextStyle::Bold26, TextAlign::Leading, t.titleColour,
-              factor * fit, false);
+    o.addText(t.title, titleBox, TextStyle::Bold26, TextAlign::Leading, t.titleColour, factor * fit,
+              false);
 
     const LoginServerWord server = loginServerWord(client);
     drawRingIcon(client, {P.x + 0.54f * P.width + 0.0473f * P.height, P.y + 0.19f * P.height},

@@ -17,8 +17,7 @@ void drawLoginScreen(GameClient* client, const UiRect& letterbox);
 // The stars of a decorated bar of this size: floor(w·h / 5200) held to 10..180.
 int32_t outOfWorldBarStarCount(float width, float height);
 // The four bars around the letterbox (left, right, top, bottom) for this client size.
-void outOfWorldBars(const UiRect& letterbox, float clientWidth, float clientHeight,
-                    UiRect bars[4]);
+void outOfWorldBars(const UiRect& letterbox, float clientWidth, float clientHeight, UiRect bars[4]);
 // A bar is decorated only when it is at least one pixel wide and high.
 bool isOutOfWorldBarDrawn(const UiRect& bar);
 

@@ -12,8 +12,8 @@
 #include "rules/byte_codec.h"
 #include "shell/audio_engine.h"
 #include "shell/window_title.h"
-#include "sim/module_activation.h"
 #include "sim/front_end_entry.h"
+#include "sim/module_activation.h"
 
 namespace halcyra {
 

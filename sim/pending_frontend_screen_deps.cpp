@@ -1,6 +1,7 @@
 #include "sim/pending_frontend_screen_deps.h"
 
 #include "client/game_client.h"
+#include "shell/settings.h"
 
 namespace halcyra {
 
@@ -30,13 +31,14 @@ void focusPasswordField(GameClient* client) {
 
 void loginWithPassword(GameClient*, int32_t) {}
 
-bool hasDevicePasskeyFor(const GameClient*, std::string_view) {
+bool hasDevicePasskeyFor(const GameClient* client, std::string_view pilotName) {
+    const DevicePasskey& held = client->devicePasskey;
+    if (held.pilotName.empty()) return false;
+    if (normalizePilotName(held.pilotName) != normalizePilotName(pilotName)) return false;
+    for (const uint8_t b : held.passkey)
+        if (b != 0) return true;
     return false;
 }
-
-}  // namespace halcyra
-
-namespace halcyra {
 
 void drawEscortLobby(GameClient*) {}
 

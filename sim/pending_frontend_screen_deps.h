@@ -23,13 +23,8 @@ void focusPilotNameField(GameClient* client);
 void focusPasswordField(GameClient* client);
 // The password login or pilot creation (mode 0 or 1); not built yet: nothing is sent.
 void loginWithPassword(GameClient* client, int32_t mode);
-// Whether a usable device passkey is held for this pilot; not built yet: none is.
+// Whether a usable device passkey is held for this pilot (the names compared normalised).
 bool hasDevicePasskeyFor(const GameClient* client, std::string_view pilotName);
-
-}  // namespace halcyra
-
-namespace halcyra {
-
 // The escort lobby's panel of the out-of-world screen; not built yet: it draws nothing.
 void drawEscortLobby(GameClient* client);
 

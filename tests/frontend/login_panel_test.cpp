@@ -9,9 +9,9 @@
 #include "client/game_client.h"
 #include "frontend/login_panel.h"
 #include "frontend/session_status.h"
+#include "net/message_images.h"
 #include "platform/window/window.h"
 #include "render/ui_layout.h"
-#include "net/message_images.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {
@@ -68,11 +68,9 @@ TEST_F(LoginPanel, HitTestsFollowTheDrawnRectanglesInTheLoginStates) {
         {0, 2, 0.50f, 0.57f, -1, 1},    // password row
         {0, 1, 0.50f, 0.57f, -1, 1},    // password row of a saved pilot without a passkey
         {1, 0, 0.50f, 0.37f, -1, 0},    // creating: name editable whatever the mode
-        {1, 0, 0.50f, 0.57f, -1, 1},
-        {0, 2, 0.50f, 0.47f, -1, -1},  // between the rows
+        {1, 0, 0.50f, 0.57f, -1, 1},   {0, 2, 0.50f, 0.47f, -1, -1},  // between the rows
         {3, 2, 0.30f, 0.78f, -1, -1},  // entering the system: no panel to hit
-        {3, 2, 0.50f, 0.37f, -1, -1},
-        {4, 2, 0.80f, 0.78f, -1, -1},  // escort lobby
+        {3, 2, 0.50f, 0.37f, -1, -1},  {4, 2, 0.80f, 0.78f, -1, -1},  // escort lobby
     };
     for (const Case& c : cases) {
         client.frontEndState = c.state;
@@ -93,8 +91,7 @@ TEST_F(LoginPanel, EdgesOfThePanelAndItsRowsCountAsInside) {
     const UiRect secondary = loginPanelPart(p, {0.63f, 0.72f, 0.30f, 0.12f});
     const UiRect name = loginPanelPart(p, {0.07f, 0.32f, 0.86f, 0.105f});
     EXPECT_EQ(loginButtonAt(&client, primary.x, primary.y), 0);
-    EXPECT_EQ(loginButtonAt(&client, secondary.x + secondary.width,
-                            secondary.y + secondary.height),
+    EXPECT_EQ(loginButtonAt(&client, secondary.x + secondary.width, secondary.y + secondary.height),
               1);
     EXPECT_EQ(loginOptionAt(&client, name.x, name.y), 0);
     EXPECT_EQ(loginOptionAt(&client, name.x + name.width, name.y + name.height), 0);
@@ -133,7 +130,8 @@ TEST_F(LoginPanel, ButtonStatesFollowTheLoginAndTheServer) {
     for (const Case& c : cases) {
         client.frontEndState = c.state;
         client.loginPending = c.pending ? 1 : 0;
-        net.connectionState = c.ready ? ConnectionState::LoginRequired : ConnectionState::NetOffline;
+        net.connectionState =
+            c.ready ? ConnectionState::LoginRequired : ConnectionState::NetOffline;
         net.loginReady = c.ready ? 1 : 0;
         hover(c.hovered == 0 ? at(0.3f, 0.78f) : c.hovered == 1 ? at(0.8f, 0.78f) : at(0.5f, 0.1f));
         client.pressedFrontButton = c.pressed;
@@ -303,10 +301,9 @@ TEST_F(LoginPanel, KeysOfThePilotLoginAndCreatePilotStates) {
          false},
         {"n alone does nothing", 0, 2, "", false, 'N', false, 0, 2, "OLD", 0, false},
         {"enter confirms the name", 0, 2, "", true, VK_RETURN, false, 0, 2, "", 1, true},
-        {"enter without a focused name", 0, 2, "", false, VK_RETURN, false, 0, 2, "OLD", 0,
+        {"enter without a focused name", 0, 2, "", false, VK_RETURN, false, 0, 2, "OLD", 0, false},
+        {"esc leaves creation", 1, 2, "", true, VK_ESCAPE, false, 0, 2, "PILOT LOGIN REQUIRED", -1,
          false},
-        {"esc leaves creation", 1, 2, "", true, VK_ESCAPE, false, 0, 2, "PILOT LOGIN REQUIRED",
-         -1, false},
         {"enter in creation confirms", 1, 2, "", true, VK_RETURN, false, 1, 2, "", 1, true},
         {"tab in creation", 1, 2, "", true, VK_TAB, false, 1, 2, "", 1, false},
     };

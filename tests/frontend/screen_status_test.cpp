@@ -85,7 +85,8 @@ TEST(PilotStatus, StatusSchemesByKeyword) {
         {"WAITING FOR PILOT SERVER", 1},
         {"checking", 0},  // case matters
     };
-    for (const Case& c : cases) EXPECT_EQ(isErrorStatusText(c.text), c.scheme) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(isErrorStatusText(c.text), c.scheme) << c.text;
 }
 
 TEST(DisplayMenu, ButtonsAndTheirRectangles) {

@@ -59,8 +59,7 @@ protected:
         drawDisplayMenu(&client_);
         flushAllLayers(&client_);
         std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        EXPECT_TRUE(
-            platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
         return rgba;
     }
 };
@@ -124,7 +123,8 @@ TEST_F(FrontendPage, DrawsTheLoginScreenInItsModesAndSavesThePage) {
     // Not black: the title picture and the panel's texts vary across each frame.
     for (const std::vector<uint8_t>& rgba : frames) {
         size_t lit = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4) lit += (rgba[i] + rgba[i + 1] + rgba[i + 2]) > 60;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            lit += (rgba[i] + rgba[i + 1] + rgba[i + 2]) > 60;
         EXPECT_GT(lit, static_cast<size_t>(kWidth) * kHeight / 10);
     }
 }
@@ -134,7 +134,8 @@ TEST_F(FrontendPage, ARepeatedLoginFrameAllocatesNothingOnceWarm) {
     client_.frontEndState = 0;
     client_.loginFormMode = 2;
     client_.loginMessage = "WAITING FOR PILOT SERVER";
-    for (int frame = 0; frame < 3; ++frame) drawAndRead();
+    for (int frame = 0; frame < 3; ++frame)
+        drawAndRead();
     const int64_t before = testing::heapAllocations();
     drawFrame(&client_, false);
     drawDisplayMenu(&client_);
