@@ -708,6 +708,19 @@ struct GameClient {
     ShipSystemsSelection shipSystemsSelection;
     uint8_t missionUpgradeOpen = 0;  // the escort help panel
     uint8_t returnRequested = 0;
+
+    // Out-of-world screen, display menu and update banner: the login panel's pressed button (0
+    // primary, 1 secondary, -1 none) and the front-end state it went down in, the character an
+    // Enter leaves behind, each window's pressed display button, and the in-game update check's
+    // outcome flags (a server demand is remembered for the rest of the run).
+    int32_t pressedFrontButton = -1;
+    int32_t pressFrontEndState = 0;
+    uint8_t swallowNextChar = 0;
+    int32_t mainWindowButtonPressed = -1;
+    int32_t companionWindowButtonPressed = -1;
+    uint8_t newerReleaseAvailable = 0;
+    uint8_t reloginAfterCheck = 0;
+    uint8_t serverDemandedUpdate = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -7,10 +7,13 @@
 
 #include "client/game_client.h"
 #include "frontend/server_connection.h"
+#include "hud/station_proximity.h"
+#include "net/replicated_records.h"
 #include "rules/byte_codec.h"
 #include "shell/audio_engine.h"
 #include "shell/window_title.h"
 #include "sim/front_end_entry.h"
+#include "sim/module_activation.h"
 
 namespace halcyra {
 
@@ -29,6 +32,98 @@ bool isPilotSessionActive(const GameClient* client) {
 
 bool isPilotShipLaunched(const GameClient* client) {
     return isPilotSessionActive(client) && serverNavigationReport(client).state > 1;
+}
+
+bool isDockedAtZoneStructure(const GameClient* client) {
+    return client->docked && dockableStructureInRange(client) != nullptr;
+}
+
+namespace {
+
+constexpr uint8_t kProtectionCombat = 1;
+constexpr uint8_t kProtectionProtected = 2;
+constexpr uint8_t kProtectionReasonDocked = 1;
+constexpr uint8_t kProtectionReasonHarmonicField = 2;
+
+struct OwnShipProtection {
+    bool current = false;  // the record belongs to this zone instance and has arrived
+    uint8_t state = 0;
+    uint8_t reason = 0;
+};
+
+OwnShipProtection ownShipProtection(const GameClient* client) {
+    const std::span<const uint8_t, kMessageImageSize<MessageType::OwnShipState>> image(
+        client->ownShipState);
+    const uint32_t sequence = loadU32<8>(image);
+    const uint32_t instance = loadU32<12>(image);
+    return {sequence != 0 && instance == client->zoneInstanceId, loadU8<27>(image),
+            loadU8<28>(image)};
+}
+
+// Keywords of status texts with the badge scheme they call for, in the order they are looked
+// for: the first one found decides.
+struct StatusKeyword {
+    std::string_view keyword;
+    uint8_t scheme;
+};
+constexpr StatusKeyword kStatusKeywords[] = {
+    {"RAIDERS DETECTED NEAR", 1},
+    {"FAILED", 2},
+    {"INVALID", 2},
+    {"REJECTED", 2},
+    {"TAKEN", 2},
+    {"UNABLE", 2},
+    {"OFFLINE", 2},
+    {"CANNOT", 2},
+    {"CONTAINS", 2},
+    {"USE LETTERS", 2},
+    {"REQUIRED", 1},
+    {"MUST", 1},
+    {"WAITING", 1},
+    {"CREATING", 1},
+    {"CHECKING", 1},
+};
+
+}  // namespace
+
+uint8_t pilotProtectionState(const GameClient* client) {
+    const OwnShipProtection own = ownShipProtection(client);
+    if (own.current) return own.state;
+    if (client->networkStarted) return 0;
+    const ZoneEntity& ship = client->entities[0];
+    if (client->docked || isInHarmonicField(client, {ship.x, ship.y})) return kProtectionProtected;
+    return 0;
+}
+
+std::string_view pilotStatusText(const GameClient* client) {
+    const OwnShipProtection own = ownShipProtection(client);
+    if (client->networkStarted && !own.current) return "SYNCING STATUS";
+    if (own.current && own.state == kProtectionCombat) return "ACTIVE COMBAT";
+    if (pilotProtectionState(client) == kProtectionProtected) {
+        if (own.reason == kProtectionReasonDocked || client->docked) return "DOCKED (SAFE)";
+        if (own.reason == kProtectionReasonHarmonicField || !client->networkStarted)
+            return "HARMONIC FIELD";
+        return "PROTECTED";
+    }
+    return "IN FLIGHT";
+}
+
+std::string_view uplinkStatusText(const GameClient* client, const NetworkStatusSnapshot& status) {
+    if (!status.online) return "UPLINK DISCONNECTED";
+    switch (client->linkQuality) {
+        case 0:
+            return "UPLINK HEALTHY";
+        case 1:
+            return "UPLINK DEGRADED";
+        default:
+            return "UPLINK INTERRUPTED";
+    }
+}
+
+uint8_t isErrorStatusText(std::string_view text) {
+    for (const StatusKeyword& k : kStatusKeywords)
+        if (text.find(k.keyword) != std::string_view::npos) return k.scheme;
+    return 0;
 }
 
 namespace {

@@ -5,10 +5,12 @@
 // Whether the server is running the own ship's navigation (a phase jump or a server-side course).
 
 #include <cstdint>
+#include <string_view>
 
 namespace halcyra {
 
 struct GameClient;
+struct NetworkStatusSnapshot;
 
 // The server's last report on the own ship's navigation: its zone instance and state (0 none,
 // 1 pending, above 1 under way).
@@ -23,6 +25,18 @@ NavigationReport serverNavigationReport(const GameClient* client);
 bool isPilotSessionActive(const GameClient* client);
 // The same while the server's navigation is past its pending state (the ship is under way).
 bool isPilotShipLaunched(const GameClient* client);
+
+// Docked at a resource depot, mining depot or training grounds.
+bool isDockedAtZoneStructure(const GameClient* client);
+
+// The own ship's protection: 0 none, 1 active combat, 2 protected.
+uint8_t pilotProtectionState(const GameClient* client);
+// The pilot status chip's word.
+std::string_view pilotStatusText(const GameClient* client);
+// The uplink health line's words for this snapshot.
+std::string_view uplinkStatusText(const GameClient* client, const NetworkStatusSnapshot& status);
+// The status badge scheme a status text is shown in: 0 normal, 1 caution, 2 error.
+uint8_t isErrorStatusText(std::string_view text);
 
 // Returns to the pilot-login screen: stops the autopilot and any server navigation, drops the
 // connection and enters the front end, which connects again.

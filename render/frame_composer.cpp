@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "frontend/display_menu.h"
+#include "frontend/out_of_world_screen.h"
+#include "frontend/session_status.h"
 #include "hud/station_proximity.h"
 #include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
@@ -519,6 +522,7 @@ void drawFrameBody(GameClient* client, bool present) {
 }  // namespace
 
 void presentFrame(GameClient* client) {
+    drawDisplayMenu(client);
     flushGeometryBatch(client);
     client->textOverlay.flush();
     platform::bindWindowTarget(client->device, client->hwnd, nullptr, nullptr);

@@ -62,14 +62,10 @@ void drawSaleConfirmation(GameClient*) {}
 void drawEquipmentSlotChooser(GameClient*) {}
 void drawFieldGuide(GameClient*) {}
 void drawSquadDialog(GameClient*) {}
-void drawDisplayMenu(GameClient*) {}
 void refreshZoneLayoutCache(GameClient*) {}
 
 // The whole-frame screens present by themselves; until they draw, they still show the frame so
 // the window keeps its pace.
-void drawOutOfWorldScreen(GameClient* client, bool present) {
-    if (present) presentFrame(client);
-}
 void drawCasinoScreen(GameClient* client, bool present, bool) {
     if (present) presentFrame(client);
 }
@@ -84,9 +80,6 @@ bool isScreenTabAllowed(const GameClient*, int32_t) {
     return true;
 }
 void drawShipLabel(GameClient*, const ZonePilot&) {}
-bool isDockedAtZoneStructure(const GameClient*) {
-    return false;
-}
 UiRect dockButtonRect(const GameClient*) {
     return UiRect{};
 }

@@ -72,11 +72,9 @@ void drawSaleConfirmation(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
 void drawFieldGuide(GameClient* client);
 void drawSquadDialog(GameClient* client);
-void drawDisplayMenu(GameClient* client);
 void refreshZoneLayoutCache(GameClient* client);
 
 void drawShipLabel(GameClient* client, const ZonePilot& pilot);
-void drawOutOfWorldScreen(GameClient* client, bool present);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
 bool restoreFrozenFrame(GameClient* client);
 void refreshZoneBackdrop(GameClient* client, WorldPoint viewCentre, float halfWidth,
@@ -86,7 +84,6 @@ void drawOrientationCountdown(GameClient* client, WorldPoint position, int32_t d
                               int32_t modularHullIndex, float countdown);
 void drawConvoyHud(GameClient* client, bool companion);
 bool isScreenTabAllowed(const GameClient* client, int32_t tab);
-bool isDockedAtZoneStructure(const GameClient* client);
 UiRect dockButtonRect(const GameClient* client);
 bool isOnlinePlayActive(const GameClient* client);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);

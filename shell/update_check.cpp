@@ -132,8 +132,4 @@ bool recoverInterruptedUpdateAtStartup() {
     return recoverInterruptedUpdateAtStartup(builtInStartupUpdateCheck());
 }
 
-// The in-game check starts when the server demands an update, which arrives with the connection
-// work; until then there is nothing to poll.
-void pollUpdateCheck(GameClient*) {}
-
 }  // namespace halcyra

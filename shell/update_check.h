@@ -42,9 +42,4 @@ bool checkForUpdateAtStartup();
 bool recoverInterruptedUpdateAtStartup(const StartupUpdateCheck& check);
 bool recoverInterruptedUpdateAtStartup();
 
-struct GameClient;
-
-// The per-frame poll of the in-game update check.
-void pollUpdateCheck(GameClient* client);
-
 }  // namespace halcyra

@@ -2,6 +2,7 @@
 
 #include "client/game_client.h"
 #include "frontend/login_flow.h"
+#include "frontend/login_panel.h"
 #include "frontend/session_status.h"
 #include "platform/window/window.h"
 #include "shell/settings.h"
@@ -12,76 +13,11 @@ namespace halcyra {
 
 namespace {
 
-constexpr int32_t kFrontEndLogin = 0;
-constexpr int32_t kFrontEndLoginForm = 1;
 constexpr int32_t kFrontEndModeLobby = 2;
-constexpr int32_t kFrontEndWaiting = 3;
-constexpr int32_t kFrontEndEscortLobby = 4;
-constexpr int32_t kLoginFormCreatePilot = 2;
 constexpr int32_t kModeChoices = 4;
 constexpr uint8_t kModeLeave = 0;
 constexpr uint8_t kModeSpaceCrawl = 1;
 constexpr uint8_t kModeEscortLobby = 2;
-
-void toggleNameEditor(GameClient* client) {
-    if (client->nameEditorActive) {
-        commitPilotName(client);
-        return;
-    }
-    client->nameEditorActive = 1;
-    client->loginMessage.clear();
-}
-
-void commitAndRequestLogin(GameClient* client) {
-    if (commitPilotName(client)) client->loginRequested = 1;
-}
-
-void runLoginKey(GameClient* client, int key) {
-    const bool creating = client->loginFormMode == kLoginFormCreatePilot;
-    switch (key) {
-        case platform::VK_ESCAPE:
-            if (!creating || client->pilotNameText.empty()) {
-                if (client->hwnd != nullptr) platform::destroyWindow(client->hwnd);
-            } else {
-                prepareLoginForm(client, "PILOT LOGIN REQUIRED");
-            }
-            return;
-        case 'N':
-            if (creating && platform::keyDownInMessageState(platform::VK_CONTROL))
-                promptUniquePilotName(client);
-            return;
-        case platform::VK_RETURN:
-            if (creating && client->nameEditorActive) {
-                commitAndRequestLogin(client);
-            } else if (isPilotNameReady(client) && !client->loginPending &&
-                       client->network.isLoginReady()) {
-                client->loginRequested = 1;
-                loginWithDevicePasskey(client);
-            }
-            return;
-        case platform::VK_TAB:
-            if (creating) toggleNameEditor(client);
-            return;
-        default:
-            return;
-    }
-}
-
-void runLoginFormKey(GameClient* client, int key) {
-    switch (key) {
-        case platform::VK_ESCAPE:
-            clearLoginForm(client, "PILOT LOGIN REQUIRED");
-            return;
-        case platform::VK_RETURN:
-            if (client->nameEditorActive) commitAndRequestLogin(client);
-            return;
-        case platform::VK_TAB:
-            toggleNameEditor(client);
-            return;
-        default:
-            return;
-    }
-}
 
 void runModeLobbyKey(GameClient* client, int key) {
     switch (key) {
@@ -128,7 +64,7 @@ void runEscortLobbyKey(GameClient* client, int key) {
             client->loginMessage = "MODE REQUEST FAILED";
             return;
         }
-        client->frontEndState = kFrontEndWaiting;
+        client->frontEndState = kFrontEndEnteringSystem;
         client->loginMessage = "LEAVING ESCORT LOBBY";
     }
 }
@@ -138,11 +74,10 @@ void runEscortLobbyKey(GameClient* client, int key) {
 void runLobbyCommand(GameClient* client, int virtualKey) {
     if (!client->outOfWorld) return;
     switch (client->frontEndState) {
-        case kFrontEndLogin:
-            runLoginKey(client, virtualKey);
-            return;
-        case kFrontEndLoginForm:
-            runLoginFormKey(client, virtualKey);
+        case kFrontEndPilotLogin:
+        case kFrontEndCreatePilot:
+            runLoginPanelKey(client, virtualKey,
+                             platform::keyDownInMessageState(platform::VK_CONTROL));
             return;
         case kFrontEndModeLobby:
             runModeLobbyKey(client, virtualKey);
@@ -162,7 +97,7 @@ void selectModeAndConfirm(GameClient* client) {
         return;
     }
     const bool escort = client->modeChoice == 1;
-    client->frontEndState = kFrontEndWaiting;
+    client->frontEndState = kFrontEndEnteringSystem;
     client->loginMessage = escort ? "JOINING ESCORT LOBBY" : "DEPLOYING SPACE CRAWL";
     if (!client->network.requestMode(escort ? kModeEscortLobby : kModeSpaceCrawl)) {
         client->frontEndState = kFrontEndModeLobby;

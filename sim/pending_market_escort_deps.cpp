@@ -13,19 +13,11 @@ int32_t inventoryFilterClass(const CargoRow&) {
     return 6;
 }
 
-bool isPilotNameReady(const GameClient* client) {
-    return !client->loginPending && checkPilotName(client->pilotNameText) == PilotNameOk;
-}
-
 bool checkPilotNameInput(GameClient* client) {
     const int code = checkPilotName(client->pilotNameText);
     if (code == PilotNameOk) return true;
     client->loginMessage = pilotNameCodeText(code);
     return false;
-}
-
-void promptUniquePilotName(GameClient* client) {
-    client->loginMessage = "CHOOSE A UNIQUE PILOT NAME";
 }
 
 }  // namespace halcyra

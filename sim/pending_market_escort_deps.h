@@ -18,12 +18,8 @@ struct CargoRow {
 void expandCargoRows(const GameClient* client, std::vector<CargoRow>* rows, bool hitTest);
 // The filter class 1-6 of a row; not built yet: every row counts as "every other item" (6).
 int32_t inventoryFilterClass(const CargoRow& row);
-// Whether the pilot name may be logged in with; not built yet: the name's own rule decides.
-bool isPilotNameReady(const GameClient* client);
 // Checks the login form's pilot name and sets its error text; not built yet: the name's own
 // rule decides and its text is the error.
 bool checkPilotNameInput(GameClient* client);
-// Returns the login form to name entry; not built yet: only its message is shown.
-void promptUniquePilotName(GameClient* client);
 
 }  // namespace halcyra

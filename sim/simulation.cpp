@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "client/game_client.h"
+#include "frontend/update_banner.h"
 #include "hud/target_locks.h"
 #include "shell/audio_engine.h"
-#include "shell/update_check.h"
 #include "shell/window_title.h"
 #include "sim/effects.h"
 #include "sim/escort_mission.h"

@@ -324,17 +324,27 @@ TEST_F(LobbyKeys, KeysDoNothingInTheWorld) {
     EXPECT_EQ(client.modeChoice, 0);
 }
 
-TEST_F(LobbyKeys, ThePilotNameIsNormalisedAndCheckedOnCommit) {
+// The login form's own keys take Tab and Enter in the login states: the name typed so far is
+// normalised and checked there, and a good one hands the keyboard to the password.
+TEST_F(LobbyKeys, TheLoginStatesKeysGoToTheLoginForm) {
     client.frontEndState = 0;
     client.loginFormMode = 2;
     client.pilotNameText = "nova-7  ";
-    runLobbyCommand(&client, platform::VK_TAB);
-    EXPECT_EQ(client.nameEditorActive, 1);
+    client.pilotNameField.focused = 1;
     client.loginMessage = "OLD";
-    runLobbyCommand(&client, platform::VK_RETURN);
+    runLobbyCommand(&client, platform::VK_TAB);
+    EXPECT_EQ(client.pilotNameText, "NOVA-7");
+    EXPECT_EQ(client.passwordField.focused, 1);
+    EXPECT_TRUE(client.loginMessage.empty());
+}
+
+TEST_F(LobbyKeys, ThePilotNameIsNormalisedAndCheckedOnCommit) {
+    client.nameEditorActive = 1;
+    client.pilotNameText = "nova-7  ";
+    client.loginMessage = "OLD";
+    EXPECT_TRUE(commitPilotName(&client));
     EXPECT_EQ(client.nameEditorActive, 0);
     EXPECT_EQ(client.pilotNameText, "NOVA-7");
-    EXPECT_EQ(client.loginRequested, 1);
     EXPECT_TRUE(client.loginMessage.empty());
 
     client.nameEditorActive = 1;
