@@ -73,6 +73,10 @@ struct GpuSampler;
 struct GpuTexture;
 }  // namespace halcyra::platform
 
+namespace halcyra::update {
+struct Manifest;
+}  // namespace halcyra::update
+
 namespace halcyra {
 
 struct ManifestCheck;
@@ -371,6 +375,8 @@ struct GameClient {
     TextFieldSpec chartTextField = makeTextField(32, TextFieldPrintable);
     // Shared with the check's worker thread, which may outlive the screen that started it.
     std::shared_ptr<ManifestCheck> manifestCheck;
+    // Where the game's own update checks fetch the manifest; null asks the built-in address.
+    bool (*manifestFetch)(update::Manifest& manifest, std::string& error) = nullptr;
 
     // Market and trade.
     uint8_t marketStatePresent = 0;

@@ -72,7 +72,7 @@ void pollUpdateCheck(GameClient* client) {
     if (client->network.updateRequired() && !client->manifestCheck &&
         !client->serverDemandedUpdate) {
         client->uplinkDetail = "The server requires a different client version.";
-        startUpdateCheck(client, false);
+        startUpdateCheck(client, false, client->manifestFetch);
     }
     if (client->manifestCheck && isManifestCheckDone(*client->manifestCheck))
         takeFinishedCheck(client);
@@ -88,13 +88,13 @@ void updateBannerClick(GameClient* client, int32_t button) {
         if (client->newerReleaseAvailable || client->serverDemandedUpdate) {
             endProgram(client);
         } else {
-            startUpdateCheck(client, false);
+            startUpdateCheck(client, false, client->manifestFetch);
         }
         return;
     }
     if (button != 0 || client->manifestCheck || client->uplinkReconnecting) return;
     if (!client->newerReleaseAvailable) {
-        startUpdateCheck(client, true);
+        startUpdateCheck(client, true, client->manifestFetch);
         return;
     }
     std::string error;

@@ -5,7 +5,10 @@
 
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "client/game_client.h"
 #include "frontend/update_banner.h"
@@ -18,6 +21,16 @@ namespace {
 using namespace halcyra::testing;
 
 bool fetchNothing(update::Manifest&, std::string& error) {
+    error = "offline";
+    return false;
+}
+
+// A fetch that answers only once the test lets it, so a check is still running for as long as
+// the test needs it to be.
+std::atomic<bool> heldFetchMayAnswer{false};
+bool heldFetch(update::Manifest&, std::string& error) {
+    while (!heldFetchMayAnswer.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     error = "offline";
     return false;
 }
@@ -42,6 +55,8 @@ protected:
 };
 
 TEST_F(UpdateBanner, AServerDemandStartsOneCheckPerRun) {
+    heldFetchMayAnswer = false;
+    client.manifestFetch = heldFetch;
     net.updateRequired = 1;
     pollUpdateCheck(&client);
     ASSERT_TRUE(client.manifestCheck);
@@ -56,9 +71,8 @@ TEST_F(UpdateBanner, AServerDemandStartsOneCheckPerRun) {
     // However many frames pass, and after the check is over, no further automatic check.
     const ManifestCheck* first = client.manifestCheck.get();
     pollUpdateCheck(&client);
-    if (client.manifestCheck) {
-        EXPECT_EQ(client.manifestCheck.get(), first);
-    }
+    EXPECT_EQ(client.manifestCheck.get(), first);
+    heldFetchMayAnswer = true;
     client.manifestCheck.reset();
     pollUpdateCheck(&client);
     EXPECT_FALSE(client.manifestCheck);
