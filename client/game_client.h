@@ -708,6 +708,20 @@ struct GameClient {
     ShipSystemsSelection shipSystemsSelection;
     uint8_t missionUpgradeOpen = 0;  // the escort help panel
     uint8_t returnRequested = 0;
+
+    // Field guide, squad dialog, login step and world input: the squad dialog's held button, the
+    // press records of the world's press handlers (-1 none, -2 a press spent closing a menu), the
+    // login panel's press with the front-end state it was made in, and the quantity picker's
+    // remembered entry key and cargo hash.
+    int32_t pressedSquadButton = -1;
+    int32_t pressedCargoFilterEntry = -1;
+    int32_t navDragPart = -1;
+    int32_t pressedTopBarButton = -1;
+    int32_t pressedFrontButton = -1;
+    int32_t pressFrontEndState = 0;
+    uint8_t miningButtonPressed = 0;
+    int32_t quantityEntryKey = -1;
+    uint64_t quantityCargoHash = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "frontend/field_guide.h"
+#include "frontend/squad_dialog.h"
 #include "hud/station_proximity.h"
 #include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
@@ -28,6 +30,7 @@
 #include "sim/escort_mission.h"
 #include "sim/pending_command_deps.h"
 #include "sim/world_hazards.h"
+#include "sim/world_input.h"
 
 namespace halcyra {
 
