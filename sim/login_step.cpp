@@ -13,25 +13,13 @@ namespace halcyra {
 namespace {
 
 constexpr int32_t kPilotCreationState = 1;
-constexpr int32_t kFormCreate = 2;
+constexpr int32_t kFormCreate = 2;  // the form mode of name entry
 
-// Back to an empty login form in creation mode: nothing typed survives, the password's bytes
-// are wiped, and the name field takes the keyboard.
+// Back to an empty login form in creation mode: nothing typed survives, and with the name empty
+// the name field takes the keyboard.
 void startPilotCreation(GameClient* client) {
-    client->passwordText.clear();
     client->pilotNameText.clear();
-    client->loginPending = 0;
-    client->passkeyLoginPending = 0;
-    client->autoPasskeyLogin = 0;
-    client->frontEndState = 0;
-    client->loginFormMode = kFormCreate;
-    for (TextFieldSpec* field : {&client->pilotNameField, &client->passwordField}) {
-        field->locked = 0;
-        field->invalid = 0;
-        field->focused = 0;
-    }
-    if (client->pilotNameField.enabled) client->pilotNameField.focused = 1;
-    client->loginMessage = "ENTER PILOT CREDENTIALS";
+    clearLoginForm(client, "ENTER PILOT CREDENTIALS");
 }
 
 uint32_t naturalQuantity(const InventoryEntry& entry) {

@@ -272,10 +272,11 @@ void syncPilotFlags(GameClient* client, float dt) {
         if (sync.pendingId != 0) sync.dirty = 0;
         sync.resendTimer = kPilotFlagsSendSpacingSeconds;
     }
-    const bool screensClear = client->hotkeyRebindSlot < 0 && !client->outOfWorld &&
-                              !client->zoneChartOpen && !client->serverDisconnectScreen &&
-                              !client->shipPanelOpen && !client->layerTransferActive &&
-                              !client->inCasino;
+    const bool screensClear =
+        client->hotkeyRebindSlot < 0 && !client->outOfWorld && !client->zoneChartOpen &&
+        !client->serverDisconnectScreen && !client->shipPanelOpen && !client->layerTransferActive &&
+        !client->inCasino && !client->frontScreen && !client->fieldGuideOpen &&
+        !client->pilotGuideOpen && !client->astronavOpen && !client->uplinkFailureScreen;
     if (!sync.dockedActionDone && sync.flags[0] == 0 && sync.flags[4] != 0 && !sync.suppress &&
         screensClear && isDockedAtForgeOrNexus(client) && client->pendingShipRecordAck == 0 &&
         !client->hangarStoreInFlight && client->network.isZoneActive()) {

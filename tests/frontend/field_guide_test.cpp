@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "net/sealed_login.h"
 #include "render/ui_layout.h"
 #include "sim/world_hazards.h"
 #include "tests/sim_commands/command_fixture.h"
@@ -220,6 +221,49 @@ TEST_F(FieldGuide, WithoutThePilotFlagsRecordTheGuideCloses) {
     syncPilotFlags(&client, 0.016f);
     EXPECT_EQ(client.fieldGuideOpen, 1);
     EXPECT_EQ(client.fieldGuidePage, 6);
+}
+
+TEST_F(FieldGuide, OpensByItselfOncePerSyncForANewPilotDockedAtHome) {
+    struct Case {
+        const char* name;
+        std::array<uint8_t, 5> serverFlags;
+        void (*set)(GameClient&);
+        uint8_t opens;
+    };
+    const Case cases[] = {
+        {"a new pilot", {0, 0, 0, 0, 1}, [](GameClient&) {}, 1},
+        {"the first topic seen", {1, 0, 0, 0, 1}, [](GameClient&) {}, 0},
+        {"the automatic guide off", {0, 0, 0, 0, 0}, [](GameClient&) {}, 0},
+        {"in flight", {0, 0, 0, 0, 1}, [](GameClient& c) { c.docked = 0; }, 0},
+        {"astronav open", {0, 0, 0, 0, 1}, [](GameClient& c) { c.astronavOpen = 1; }, 0},
+        {"the pilot guide open", {0, 0, 0, 0, 1}, [](GameClient& c) { c.pilotGuideOpen = 1; }, 0},
+        {"the uplink screen up",
+         {0, 0, 0, 0, 1},
+         [](GameClient& c) { c.uplinkFailureScreen = 1; },
+         0},
+    };
+    for (const Case& c : cases) {
+        GameClient& g = client;
+        g.fieldGuideOpen = 0;
+        g.astronavOpen = 0;
+        g.pilotGuideOpen = 0;
+        g.uplinkFailureScreen = 0;
+        g.pilotFlagSync = PilotFlagSync{};
+        testing::ServerLink link;
+        ASSERT_TRUE(goOnline(link));
+        dockAtNexus();
+        net.pilotFlagsPresent = 1;
+        for (size_t i = 0; i < c.serverFlags.size(); ++i)
+            net.pilotFlagsState[kPilotFlagsStateFlagsOffset + i] = c.serverFlags[i];
+        c.set(g);
+        syncPilotFlags(&g, 0.016f);
+        EXPECT_EQ(g.fieldGuideOpen, c.opens) << c.name;
+        if (!c.opens) continue;
+        closeFieldGuide(&g);
+        g.pilotFlagSync.flags[0] = 0;
+        syncPilotFlags(&g, 0.016f);
+        EXPECT_EQ(g.fieldGuideOpen, 0) << c.name << ": only once per sync";
+    }
 }
 
 TEST(FieldGuideTopics, EveryTopicHasTextInParagraphs) {

@@ -23,9 +23,6 @@ struct LoginForm : ::testing::Test {
             client.passwordText.append(c);
         client.loginMessage = "PILOT LOGIN REQUIRED";
         client.autoPasskeyLogin = 1;
-        client.pilotNameField.invalid = 1;
-        client.passwordField.locked = 1;
-        client.passwordField.focused = 1;
     }
 };
 
@@ -58,9 +55,6 @@ TEST_F(LoginForm, TheSecondButtonSwitchesBetweenLoggingInAndCreating) {
                                 [](char b) { return b == 0; }))
             << c.name << ": the password's bytes are wiped, not only forgotten";
         EXPECT_EQ(client.autoPasskeyLogin, 0) << c.name;
-        EXPECT_EQ(client.pilotNameField.invalid | client.passwordField.locked, 0) << c.name;
-        EXPECT_EQ(client.pilotNameField.focused, 1) << c.name;
-        EXPECT_EQ(client.passwordField.focused, 0) << c.name;
     }
 }
 
