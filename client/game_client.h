@@ -727,6 +727,17 @@ struct GameClient {
     uint8_t newerReleaseAvailable = 0;
     uint8_t reloginAfterCheck = 0;
     uint8_t serverDemandedUpdate = 0;
+    // Field guide, squad dialog, login step and world input: the squad dialog's held button, the
+    // press records of the world's press handlers (-1 none, -2 a press spent closing a menu), the
+    // login panel's press with the front-end state it was made in, and the quantity picker's
+    // remembered entry key and cargo hash.
+    int32_t pressedSquadButton = -1;
+    int32_t pressedCargoFilterEntry = -1;
+    int32_t navDragPart = -1;
+    int32_t pressedTopBarButton = -1;
+    uint8_t miningButtonPressed = 0;
+    int32_t quantityEntryKey = -1;
+    uint64_t quantityCargoHash = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -9,6 +9,7 @@
 #include "rules/text_cut.h"
 #include "shell/settings.h"
 #include "sim/pending_frontend_screen_deps.h"
+#include "sim/pending_frontend_world_deps.h"
 #include "sim/pending_market_escort_deps.h"
 
 namespace halcyra {
@@ -62,17 +63,6 @@ void clearLoginFlags(GameClient* client) {
     client->loginPending = 0;
     client->passkeyLoginPending = 0;
     client->autoPasskeyLogin = 0;
-}
-
-void changePilot(GameClient* client) {
-    client->pilotNameText.clear();
-    client->passwordText.clear();
-    clearLoginFlags(client);
-    client->frontEndState = kFrontEndPilotLogin;
-    client->loginFormMode = kLoginFormNameEntry;
-    clearFieldMarks(client);
-    focusPilotNameField(client);
-    client->loginMessage = "ENTER PILOT CREDENTIALS";
 }
 
 // The name typed so far is normalised and checked; a good one hands the keyboard to the
@@ -232,34 +222,6 @@ bool pressLoginButton(GameClient* client, float x, float y) {
     if (client->pressedFrontButton >= 0 && client->hwnd != nullptr)
         platform::setCapture(client->hwnd);
     return true;
-}
-
-void releaseLoginButton(GameClient* client, float x, float y) {
-    const int32_t pressed = client->pressedFrontButton;
-    client->pressedFrontButton = -1;
-    if (pressed < 0 || !onLoginPanel(client)) return;
-    if (client->frontEndState != client->pressFrontEndState) return;
-    if (loginButtonAt(client, x, y) != pressed || !isLoginButtonEnabled(client, pressed)) return;
-    applyLoginPanelButton(client, pressed);
-}
-
-void applyLoginPanelButton(GameClient* client, int32_t button) {
-    if (button == 0) {
-        if (creatingPilot(client)) {
-            loginWithPassword(client, 1);
-        } else {
-            loginWithDevicePasskey(client);
-        }
-        return;
-    }
-    if (button != 1) return;
-    if (creatingPilot(client)) {
-        clearLoginForm(client, "PILOT LOGIN REQUIRED");
-    } else if (client->loginFormMode == kLoginFormNameEntry) {
-        promptUniquePilotName(client);
-    } else {
-        changePilot(client);
-    }
 }
 
 void runLoginPanelKey(GameClient* client, int virtualKey, bool ctrl) {

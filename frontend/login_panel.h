@@ -48,11 +48,6 @@ void promptUniquePilotName(GameClient* client);
 
 // Mouse press on the panel: true when it fell on a button in states 0 or 1.
 bool pressLoginButton(GameClient* client, float x, float y);
-// Mouse release: clears the press, and acts when the press and release were on the same enabled
-// button in the same front-end state.
-void releaseLoginButton(GameClient* client, float x, float y);
-// What button 0 or 1 does in the present state and form mode.
-void applyLoginPanelButton(GameClient* client, int32_t button);
 
 // A key pressed in front-end state 0 or 1; `ctrl` while a Control key is held.
 void runLoginPanelKey(GameClient* client, int virtualKey, bool ctrl);

@@ -9,8 +9,10 @@
 
 #include "client/game_client.h"
 #include "frontend/display_menu.h"
+#include "frontend/field_guide.h"
 #include "frontend/out_of_world_screen.h"
 #include "frontend/session_status.h"
+#include "frontend/squad_dialog.h"
 #include "hud/station_proximity.h"
 #include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
@@ -31,6 +33,7 @@
 #include "sim/escort_mission.h"
 #include "sim/pending_command_deps.h"
 #include "sim/world_hazards.h"
+#include "sim/world_input.h"
 
 namespace halcyra {
 

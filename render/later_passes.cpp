@@ -45,7 +45,6 @@ void drawFactionAttackDialog(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawAcquiringZone(GameClient*) {}
 void drawDiagnosticsOverlay(GameClient*) {}
-void resetPanelSelections(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
@@ -60,8 +59,6 @@ void drawAmmunitionWorkshop(GameClient*) {}
 void drawShipNameDialog(GameClient*) {}
 void drawSaleConfirmation(GameClient*) {}
 void drawEquipmentSlotChooser(GameClient*) {}
-void drawFieldGuide(GameClient*) {}
-void drawSquadDialog(GameClient*) {}
 void refreshZoneLayoutCache(GameClient*) {}
 
 // The whole-frame screens present by themselves; until they draw, they still show the frame so

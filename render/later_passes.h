@@ -55,7 +55,6 @@ void drawFactionAttackDialog(GameClient* client);
 void drawZoneTransition(GameClient* client);
 void drawAcquiringZone(GameClient* client);
 void drawDiagnosticsOverlay(GameClient* client);
-void resetPanelSelections(GameClient* client);
 void drawMissionUpgradePanel(GameClient* client);
 void drawTradingOutpost(GameClient* client);
 void drawDockedLocationScreen(GameClient* client);
@@ -70,8 +69,6 @@ void drawAmmunitionWorkshop(GameClient* client);
 void drawShipNameDialog(GameClient* client);
 void drawSaleConfirmation(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
-void drawFieldGuide(GameClient* client);
-void drawSquadDialog(GameClient* client);
 void refreshZoneLayoutCache(GameClient* client);
 
 void drawShipLabel(GameClient* client, const ZonePilot& pilot);

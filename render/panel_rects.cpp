@@ -38,11 +38,6 @@ float hudUnitOf(const GameClient* c) {
     return hudUnit(clientWidthF(c), clientHeightF(c));
 }
 
-// The rectangle at fractions (fx, fy, fw, fh) of `r`.
-UiRect subRect(const UiRect& r, float fx, float fy, float fw, float fh) {
-    return {r.x + fx * r.width, r.y + fy * r.height, fw * r.width, fh * r.height};
-}
-
 bool hasArea(const UiRect& r) {
     return r.width > 0.0f && r.height > 0.0f;
 }

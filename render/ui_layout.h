@@ -16,6 +16,11 @@ inline bool rectContains(const UiRect& r, float px, float py) {
     return px >= r.x && px <= r.x + r.width && py >= r.y && py <= r.y + r.height;
 }
 
+// The rectangle at fractions (fx, fy, fw, fh) of `r`.
+inline UiRect subRect(const UiRect& r, float fx, float fy, float fw, float fh) {
+    return {r.x + fx * r.width, r.y + fy * r.height, fw * r.width, fh * r.height};
+}
+
 // What of the client state the layouts read.
 struct LayoutInputs {
     int32_t clientWidth = 1;

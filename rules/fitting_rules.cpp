@@ -53,6 +53,17 @@ bool slotAcceptsItemKind(int c, int n, int k) {
     return !takesHardpoint(k);
 }
 
+bool ShipRecord::canSwapSlots(int a, int b) const {
+    const int c = clampHullClass(hullClass);
+    const int hardpoints = shipClass(c).hardpointCount;
+    if (a == b || a < 0 || b < 0 || a >= hardpoints || b >= hardpoints) return false;
+    const ItemRecord& from = fittedSlots[static_cast<size_t>(a)];
+    const ItemRecord& to = fittedSlots[static_cast<size_t>(b)];
+    if (!from.present) return false;
+    if (!slotAcceptsItemKind(c, b, from.kind)) return false;
+    return !to.present || slotAcceptsItemKind(c, a, to.kind);
+}
+
 int countFittedWeapons(std::span<const ItemRecord> slots, int c) {
     const size_t limit = std::min<size_t>(slots.size(), shipClass(c).slotCount);
     int count = 0;

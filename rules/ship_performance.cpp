@@ -23,6 +23,11 @@ bool hasDeadbandAccelerator(const ShipRecord& ship) {
 
 }  // namespace
 
+float weaponShotsPerSecond(const WeaponStats& stats) {
+    if (!stats.isWeapon || !(stats.interval > 0.0f)) return 0.0f;
+    return 1.0f / stats.interval;
+}
+
 ShipModuleBonuses computeModuleBonuses(const ShipRecord& ship) {
     ShipModuleBonuses b;
     b.upgrades = sumUpgradeBonuses(ship.fittedSlots);

@@ -68,6 +68,9 @@ struct WeaponStats {
     float blast = 0;
 };
 
+// Shots a second of a weapon: 0 unless the stats are a weapon's with a shot interval.
+float weaponShotsPerSecond(const WeaponStats& stats);
+
 struct ShipStatSheet {
     ShipModuleBonuses bonuses;
     ShipPerformance performance;

@@ -82,6 +82,10 @@ struct ShipRecord {
     // server computes the same value to tell whether a request still matches the hold.
     uint64_t cargoHash() const;
 
+    // Whether fitted slots a and b may exchange their contents (fitting rules): both hardpoints of
+    // the hull class, a occupied, and each item accepted by the other slot.
+    bool canSwapSlots(int a, int b) const;
+
     // Cargo and mass (cargo rules).
     int systemBaysCapacityUse() const;
     int freeCargoCapacity() const;

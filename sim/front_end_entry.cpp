@@ -1,16 +1,50 @@
 #include "sim/front_end_entry.h"
 
 #include "client/game_client.h"
+#include "frontend/login_flow.h"
 #include "frontend/server_connection.h"
+#include "shell/audio_engine.h"
 #include "shell/world_reset.h"
+#include "sim/zone_bounds.h"
 
 namespace halcyra {
 
-// Stand-in, filled in later with the front end's full reset: it only leaves the world and
-// starts the connection when asked.
-void enterFrontEnd(GameClient* client, bool connect) {
-    client->outOfWorld = 1;
+namespace {
+
+// What belonged to the session that ended: nothing of it may show or act after the next login.
+void clearSessionState(GameClient* client) {
+    client->chatLog.clear();
+    client->recentCorrespondents.clear();
+    client->systemFeed.clear();
+    client->systemFeedScroll = 0;
+    client->chatDraft.clear();
+    client->rangeEditText.clear();
+    client->bookmarkNameText.clear();
+    client->ownShipState = defaultMessageImage<MessageType::OwnShipState>();
+    client->lastOwnShipStateSequence = 0;
+    client->ownShipStateAge = 0.0f;
+    client->hangarStoreInFlight = 0;
+    client->hangarStoreRequestId = 0;
+    client->depotRequestPending = 0;
+    client->poseCorrection = PoseCorrection{};
     resetLinkInterruptState(client);
+    stopThrust(client);
+    client->unknownPortalFlag = 0;
+    client->inAlienWreckageField = 0;
+    client->docked = 0;
+    client->routeCalibration = -1;
+    client->escortMode = 0;
+    client->escortLobbyReady = 0;
+}
+
+}  // namespace
+
+void enterFrontEnd(GameClient* client, bool connect) {
+    clearSessionState(client);
+    prepareLoginForm(client, "CONNECTING TO PILOT SERVER");
+    client->outOfWorld = 1;
+    client->frontScreen = 1;
+    zoneBounds = kOpenZoneBounds;
     if (connect) connectToServer(client);
 }
 

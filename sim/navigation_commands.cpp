@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "frontend/field_guide.h"
 #include "frontend/session_status.h"
 #include "hud/location_kind.h"
 #include "rules/byte_codec.h"
@@ -36,23 +37,6 @@ constexpr size_t kRequestOperationOffset = 12;
 constexpr size_t kRequestEntryOffset = 13;
 constexpr uint8_t kEscortCheckpointKind = 3;
 constexpr std::array<uint8_t, 7> kDockableKinds = {1, 8, 13, 14, 15, 18, 19};
-
-uint8_t serviceLocationKind(int32_t service) {
-    switch (service) {
-        case 1:
-            return static_cast<uint8_t>(LocationKind::AsteroidBelt);
-        case 2:
-            return static_cast<uint8_t>(LocationKind::ResourceDepot);
-        case 4:
-            return static_cast<uint8_t>(LocationKind::MiningDepot);
-        case 5:
-            return static_cast<uint8_t>(LocationKind::TrainingGrounds);
-        case 6:
-            return static_cast<uint8_t>(LocationKind::Nexus);
-        default:
-            return static_cast<uint8_t>(LocationKind::VezevOrodev);
-    }
-}
 
 bool isDockableKind(const GameClient* client, uint8_t kind) {
     if (client->escortMode) return kind == kEscortCheckpointKind;
@@ -138,6 +122,23 @@ void clearNavigationTarget(GameClient* client) {
     client->waypointName.clear();
     client->waypointSet = 0;
     client->waypointFlashTimer = 0;
+}
+
+uint8_t serviceLocationKind(int32_t service) {
+    switch (service) {
+        case 1:
+            return static_cast<uint8_t>(LocationKind::AsteroidBelt);
+        case 2:
+            return static_cast<uint8_t>(LocationKind::ResourceDepot);
+        case 4:
+            return static_cast<uint8_t>(LocationKind::MiningDepot);
+        case 5:
+            return static_cast<uint8_t>(LocationKind::TrainingGrounds);
+        case 6:
+            return static_cast<uint8_t>(LocationKind::Nexus);
+        default:
+            return static_cast<uint8_t>(LocationKind::VezevOrodev);
+    }
 }
 
 bool hasDiscoveredService(const GameClient* client, int32_t service) {

@@ -37,6 +37,7 @@ void clearNavigationTarget(GameClient* client);
 
 // Service codes: 1 asteroid belt, 2 resource depot, 4 mining depot, 5 training grounds,
 // 6 the Nexus, any other the Veze'v orodev.
+uint8_t serviceLocationKind(int32_t service);
 bool hasDiscoveredService(const GameClient* client, int32_t service);
 void routeToNearestService(GameClient* client, uint8_t locationKind);
 

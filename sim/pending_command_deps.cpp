@@ -62,13 +62,6 @@ void cancelHotkeyRebind(GameClient* client) {
     client->hotkeyPrompt.clear();
 }
 
-void closeSquadDialog(GameClient* client) {
-    client->squadDialogOpen = 0;
-    client->squadNumberField.focused = 0;
-    client->squadNumberField.invalid = 0;
-    client->squadEditText.clear();
-}
-
 void leaveCasino(GameClient* client) {
     if (!client->inCasino) return;
     client->network.sendStationRequest(kStationLeaveCasino, 0, 0, 1, 0, KenoPicks{}, 0);

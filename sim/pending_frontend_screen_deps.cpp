@@ -9,10 +9,6 @@ bool isDisplayMenuAllowed(const GameClient* client) {
     return !client->liveViewActive;
 }
 
-bool editTextField(TextFieldSpec&, std::string&, uint32_t) {
-    return false;
-}
-
 bool editTextField(TextFieldSpec&, PasswordText&, uint32_t) {
     return false;
 }

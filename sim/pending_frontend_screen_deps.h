@@ -14,8 +14,7 @@ struct TextFieldSpec;
 
 // Whether the display menu may show; not built yet: everywhere but the live view.
 bool isDisplayMenuAllowed(const GameClient* client);
-// One typed character into a text field; not built yet: nothing changes.
-bool editTextField(TextFieldSpec& spec, std::string& text, uint32_t character);
+// One typed character into the password field; not built yet: nothing changes.
 bool editTextField(TextFieldSpec& spec, PasswordText& text, uint32_t character);
 // Moves the keyboard to the pilot-name or the password field; not built yet: only the focus
 // flags move, where the field takes it.

@@ -6,7 +6,6 @@
 
 namespace halcyra {
 
-void closeOverlays(GameClient*) {}
 bool isShipSystemsControlEnabled(const GameClient*, int32_t) {
     return true;
 }

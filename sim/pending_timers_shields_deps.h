@@ -7,7 +7,6 @@ namespace halcyra {
 
 struct GameClient;
 
-void closeOverlays(GameClient* client);
 bool isShipSystemsControlEnabled(const GameClient* client, int32_t control);
 bool isEscortLobbyRowEnabled(const GameClient* client, int32_t row);
 struct OwnedDrive {

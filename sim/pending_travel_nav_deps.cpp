@@ -27,7 +27,6 @@ bool isLogoutCountdownRunning(const GameClient*) {
 bool isBlackHolePullRunning(const GameClient*) {
     return false;
 }
-void closeFieldGuide(GameClient*) {}
 void playTransferStatic(GameClient*) {}
 
 }  // namespace halcyra

@@ -27,7 +27,6 @@ void setNavRangeAndReissue(GameClient* client, float range);
 bool isZoneCountdownRunning(const GameClient* client);
 bool isLogoutCountdownRunning(const GameClient* client);
 bool isBlackHolePullRunning(const GameClient* client);
-void closeFieldGuide(GameClient* client);
 void playTransferStatic(GameClient* client);
 
 }  // namespace halcyra

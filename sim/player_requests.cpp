@@ -6,6 +6,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
+#include "frontend/squad_dialog.h"
 #include "hud/contact_list.h"
 #include "hud/station_proximity.h"
 #include "net/wire_fields.h"

@@ -18,6 +18,7 @@
 #include "sim/pending_timers_shields_deps.h"
 #include "sim/pending_travel_nav_deps.h"
 #include "sim/player_requests.h"
+#include "sim/world_input.h"
 
 namespace halcyra {
 namespace {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "client/game_client.h"
+#include "frontend/field_guide.h"
 #include "hud/station_proximity.h"
 #include "net/sealed_login.h"
 #include "net/zone_layout.h"
@@ -55,33 +56,23 @@ float layoutAxisDelta(float from, float to, bool wraps, float half) {
     return d;
 }
 
-WorldPoint pilotPoint(const ZonePilot& pilot) {
-    const std::span<const uint8_t, kZonePilotSize> r(pilot);
-    return {loadF32<kZonePilotXOffset>(r), loadF32<kZonePilotYOffset>(r)};
-}
-
-WorldPoint shipPoint(const ReplicatedShip& ship) {
-    const std::span<const uint8_t, kReplicatedShipSize> r(ship);
-    return {loadF32<kReplicatedShipXOffset>(r), loadF32<kReplicatedShipYOffset>(r)};
-}
-
 // Where the followed pilot or ship is now; false when it is gone or not present.
 bool findFollowed(const GameClient* client, uint32_t id, WorldPoint& at) {
     if (client->spectatorFollowShips) {
         for (const ReplicatedShip& ship : client->network.zoneShips()) {
             const std::span<const uint8_t, kReplicatedShipSize> r(ship);
-            if (!(ship[kReplicatedShipFlagsOffset] & kRecordPresent)) continue;
+            if (!isShownReplicatedShip(ship)) continue;
             if (loadU32<kReplicatedShipIdOffset>(r) != id) continue;
-            at = shipPoint(ship);
+            at = replicatedShipPoint(ship);
             return true;
         }
         return false;
     }
     for (const ZonePilot& pilot : client->network.zonePilots()) {
         const std::span<const uint8_t, kZonePilotSize> r(pilot);
-        if (!(pilot[kZonePilotFlagsOffset] & kRecordPresent)) continue;
+        if (!isShownZonePilot(pilot)) continue;
         if (loadU32<kZonePilotIdOffset>(r) != id) continue;
-        at = pilotPoint(pilot);
+        at = zonePilotPoint(pilot);
         return true;
     }
     return false;
@@ -131,9 +122,9 @@ bool nearestTurretTarget(const GameClient* client, WorldPoint marker, WorldPoint
                                                        : 0;
     for (const ZonePilot& pilot : client->network.zonePilots()) {
         const std::span<const uint8_t, kZonePilotSize> r(pilot);
-        if (!(pilot[kZonePilotFlagsOffset] & kRecordPresent)) continue;
+        if (!isShownZonePilot(pilot)) continue;
         if (loadU32<kZonePilotZoneNumberOffset>(r) != zone) continue;
-        const WorldPoint p = pilotPoint(pilot);
+        const WorldPoint p = zonePilotPoint(pilot);
         const WorldPoint d{p.x - marker.x, p.y - marker.y};
         if (lengthSquared(d) < best) {
             best = lengthSquared(d);
@@ -181,6 +172,32 @@ void aimBoundaryTurrets(GameClient* client, float dt) {
 
 }  // namespace
 
+bool isShownZonePilot(const ZonePilot& pilot) {
+    return (pilot[kZonePilotFlagsOffset] & kRecordPresent) != 0;
+}
+
+bool isShownReplicatedShip(const ReplicatedShip& ship) {
+    return (ship[kReplicatedShipFlagsOffset] & kRecordPresent) != 0;
+}
+
+WorldPoint zonePilotPoint(const ZonePilot& pilot) {
+    const std::span<const uint8_t, kZonePilotSize> r(pilot);
+    return {loadF32<kZonePilotXOffset>(r), loadF32<kZonePilotYOffset>(r)};
+}
+
+WorldPoint replicatedShipPoint(const ReplicatedShip& ship) {
+    const std::span<const uint8_t, kReplicatedShipSize> r(ship);
+    return {loadF32<kReplicatedShipXOffset>(r), loadF32<kReplicatedShipYOffset>(r)};
+}
+
+uint32_t zonePilotId(const ZonePilot& pilot) {
+    return loadU32<kZonePilotIdOffset>(std::span<const uint8_t, kZonePilotSize>(pilot));
+}
+
+uint32_t replicatedShipId(const ReplicatedShip& ship) {
+    return loadU32<kReplicatedShipIdOffset>(std::span<const uint8_t, kReplicatedShipSize>(ship));
+}
+
 void applyHazardFieldEffects(GameClient* client, ShipPerformance& performance, ShipEnergy& energy,
                              WorldPoint position, float dt) {
     performance.speedFactor = 1.0f;
@@ -219,8 +236,11 @@ void syncPilotFlags(GameClient* client, float dt) {
     PilotFlagSync& sync = client->pilotFlagSync;
     sync.resendTimer = std::max(0.0f, sync.resendTimer - dt);
     sync.secondTimer = std::max(0.0f, sync.secondTimer - dt);
+    client->fieldGuideOpenTimer = std::max(0.0f, client->fieldGuideOpenTimer - dt);
     const PilotFlagsStateImage* state = client->network.pilotFlagsState();
     if (!state) {
+        // The field guide shows and sets the pilot's flags; without them it has nothing to show.
+        client->fieldGuideOpen = 0;
         sync.taken = 0;
         sync.suppress = 0;
         return;
@@ -252,10 +272,11 @@ void syncPilotFlags(GameClient* client, float dt) {
         if (sync.pendingId != 0) sync.dirty = 0;
         sync.resendTimer = kPilotFlagsSendSpacingSeconds;
     }
-    const bool screensClear = client->hotkeyRebindSlot < 0 && !client->outOfWorld &&
-                              !client->zoneChartOpen && !client->serverDisconnectScreen &&
-                              !client->shipPanelOpen && !client->layerTransferActive &&
-                              !client->inCasino;
+    const bool screensClear =
+        client->hotkeyRebindSlot < 0 && !client->outOfWorld && !client->zoneChartOpen &&
+        !client->serverDisconnectScreen && !client->shipPanelOpen && !client->layerTransferActive &&
+        !client->inCasino && !client->frontScreen && !client->fieldGuideOpen &&
+        !client->pilotGuideOpen && !client->astronavOpen && !client->uplinkFailureScreen;
     if (!sync.dockedActionDone && sync.flags[0] == 0 && sync.flags[4] != 0 && !sync.suppress &&
         screensClear && isDockedAtForgeOrNexus(client) && client->pendingShipRecordAck == 0 &&
         !client->hangarStoreInFlight && client->network.isZoneActive()) {

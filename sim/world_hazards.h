@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "net/station_requests.h"
+#include "net/zone_snapshot.h"
 #include "render/kit/triangle_batch.h"
 #include "sim/zone_bounds.h"
 
@@ -48,6 +49,14 @@ struct PilotFlagSync {
 };
 // The byte after the five flags: whether the server accepted the last update.
 inline constexpr size_t kPilotFlagsStateConfirmedOffset = 17;
+
+// The zone's pilots and replicated ships as the world shows them: shown or not, where, which.
+bool isShownZonePilot(const ZonePilot& pilot);
+bool isShownReplicatedShip(const ReplicatedShip& ship);
+WorldPoint zonePilotPoint(const ZonePilot& pilot);
+WorldPoint replicatedShipPoint(const ReplicatedShip& ship);
+uint32_t zonePilotId(const ZonePilot& pilot);
+uint32_t replicatedShipId(const ReplicatedShip& ship);
 
 void updateTrainingGroundsTurrets(GameClient* client, float dt);
 void updateSpectatorCamera(GameClient* client, float dt);

@@ -12,6 +12,7 @@
 #include "net/message_images.h"
 #include "platform/window/window.h"
 #include "render/ui_layout.h"
+#include "sim/world_input.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {
@@ -196,25 +197,25 @@ TEST_F(LoginPanel, AReleaseActsOnlyOnThePressedEnabledButtonInTheSameState) {
     // Pressed, moved off and released elsewhere: nothing.
     ASSERT_TRUE(pressLoginButton(&client, secondary.x, secondary.y));
     EXPECT_EQ(client.pressedFrontButton, 1);
-    releaseLoginButton(&client, primary.x, primary.y);
+    handleFrontScreenButton(&client, primary.x, primary.y);
     EXPECT_EQ(client.pressedFrontButton, -1);
     EXPECT_EQ(client.frontEndState, 0);
 
     // Released after the front-end state changed: nothing.
     ASSERT_TRUE(pressLoginButton(&client, secondary.x, secondary.y));
     client.frontEndState = 1;
-    releaseLoginButton(&client, secondary.x, secondary.y);
+    handleFrontScreenButton(&client, secondary.x, secondary.y);
     EXPECT_EQ(client.frontEndState, 1);
     EXPECT_TRUE(client.loginMessage.empty());
 
     // CREATE PILOT, then BACK.
     client.frontEndState = 0;
     ASSERT_TRUE(pressLoginButton(&client, secondary.x, secondary.y));
-    releaseLoginButton(&client, secondary.x, secondary.y);
+    handleFrontScreenButton(&client, secondary.x, secondary.y);
     EXPECT_EQ(client.frontEndState, 1);
     EXPECT_EQ(client.loginMessage, "CHOOSE A UNIQUE PILOT NAME");
     ASSERT_TRUE(pressLoginButton(&client, secondary.x, secondary.y));
-    releaseLoginButton(&client, secondary.x, secondary.y);
+    handleFrontScreenButton(&client, secondary.x, secondary.y);
     EXPECT_EQ(client.frontEndState, 0);
     EXPECT_EQ(client.loginFormMode, 2);
     EXPECT_EQ(client.loginMessage, "PILOT LOGIN REQUIRED");
@@ -238,7 +239,7 @@ TEST_F(LoginPanel, SecondaryButtonWorksWithTheServerNotReady) {
     client.autoPasskeyLogin = 1;
     const Vec2 secondary = at(0.8f, 0.78f);
     ASSERT_TRUE(pressLoginButton(&client, secondary.x, secondary.y));
-    releaseLoginButton(&client, secondary.x, secondary.y);
+    handleFrontScreenButton(&client, secondary.x, secondary.y);
     // CHANGE PILOT.
     EXPECT_EQ(client.loginFormMode, 2);
     EXPECT_TRUE(client.pilotNameText.empty());

@@ -349,5 +349,35 @@ TEST(SlotRules, CountFittedWeaponsStopsAtTheSlotCount) {
     EXPECT_EQ(countFittedWeapons(std::span<const ItemRecord>(slots).first(1), 2), 1);
 }
 
+TEST(SlotRules, HardpointSwaps) {
+    struct Case {
+        const char* name;
+        int hullClass;
+        int a, b;
+        bool allowed;
+    };
+    // Class 9 hardpoints 0-3 take pulse and railgun weapons (18, 40); only 3 takes MINING LASERS.
+    const Case cases[] = {
+        {"with itself", 9, 0, 0, false},
+        {"to an empty hardpoint", 9, 0, 1, true},
+        {"from an empty hardpoint", 9, 1, 0, false},
+        {"two weapons both ways", 9, 0, 2, true},
+        {"the laser to a pulse-only hardpoint", 9, 3, 1, false},
+        {"the other item refused on the way back", 9, 0, 3, false},
+        {"past the hardpoints", 9, 0, 4, false},
+        {"a negative slot", 9, -1, 0, false},
+        {"class 0 reads as the VIPER", 0, 0, 2, true},
+        {"past the VIPER's three hardpoints", 0, 0, 3, false},
+    };
+    for (const Case& c : cases) {
+        ShipRecord ship;
+        ship.hullClass = static_cast<uint8_t>(c.hullClass);
+        ship.fittedSlots[0] = testing::weaponItem(18);
+        ship.fittedSlots[2] = testing::weaponItem(40);
+        if (c.hullClass == 9) ship.fittedSlots[3] = testing::weaponItem(kind::MiningLasers);
+        EXPECT_EQ(ship.canSwapSlots(c.a, c.b), c.allowed) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace halcyra

@@ -211,5 +211,27 @@ TEST(Sensors, DetectionRange) {
     EXPECT_EQ(shipDetectionRange(ItemRecord{}, false), 0);
 }
 
+TEST(WeaponStatsSheet, ShotsPerSecond) {
+    struct Case {
+        const char* name;
+        bool isWeapon;
+        float interval;
+        float expected;
+    };
+    const Case cases[] = {
+        {"a quarter-second cycle", true, 0.25f, 4.0f},
+        {"a slow cannon", true, 2.0f, 0.5f},
+        {"no weapon", false, 0.25f, 0.0f},
+        {"no interval", true, 0.0f, 0.0f},
+        {"a negative interval", true, -1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        WeaponStats stats;
+        stats.isWeapon = c.isWeapon;
+        stats.interval = c.interval;
+        EXPECT_FLOAT_EQ(weaponShotsPerSecond(stats), c.expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace halcyra

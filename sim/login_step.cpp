@@ -1,0 +1,71 @@
+#include "sim/login_step.h"
+
+#include <algorithm>
+
+#include "client/game_client.h"
+#include "frontend/login_flow.h"
+#include "frontend/login_panel.h"
+#include "rules/item_kinds.h"
+#include "sim/pending_frontend_screen_deps.h"
+#include "sim/pending_frontend_world_deps.h"
+#include "sim/pending_market_escort_deps.h"
+
+namespace halcyra {
+
+namespace {
+
+constexpr int32_t kPilotCreationState = 1;
+constexpr int32_t kFormCreate = 2;  // the form mode of name entry
+
+// Back to an empty login form in creation mode: nothing typed survives, and with the name empty
+// the name field takes the keyboard.
+void startPilotCreation(GameClient* client) {
+    client->pilotNameText.clear();
+    clearLoginForm(client, "ENTER PILOT CREDENTIALS");
+}
+
+uint32_t naturalQuantity(const InventoryEntry& entry) {
+    if (entry.isResource) return entry.amount;
+    switch (entry.record.kind) {
+        case kind::ShipBlueprint:
+        case kind::FrequencyTuning:
+            return entry.record.params[0];
+        case kind::RailgunSlugs:
+        case kind::BasicMissiles:
+            return entry.record.paramU16(0);
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+void loginFormButton(GameClient* client, int32_t button) {
+    const bool creating = client->frontEndState == kPilotCreationState;
+    if (button == kLoginConfirmButton) {
+        if (creating)
+            loginWithPassword(client, 1);
+        else
+            loginWithDevicePasskey(client);
+        return;
+    }
+    if (button != kLoginSwitchButton) return;
+    if (creating) {
+        clearLoginForm(client, "PILOT LOGIN REQUIRED");
+    } else if (client->loginFormMode == kFormCreate) {
+        promptUniquePilotName(client);
+    } else {
+        startPilotCreation(client);
+    }
+}
+
+void refreshSelectedStackQuantity(GameClient* client, const InventoryEntry& entry) {
+    const int32_t key = inventoryEntryKey(client, entry);
+    const uint64_t hash = currentCargoHash(client);
+    if (key == client->quantityEntryKey && hash == client->quantityCargoHash) return;
+    client->quantityEntryKey = key;
+    client->quantityCargoHash = hash;
+    client->selectedQuantity = static_cast<int32_t>(std::max<uint32_t>(1, naturalQuantity(entry)));
+}
+
+}  // namespace halcyra
