@@ -708,6 +708,13 @@ struct GameClient {
     ShipSystemsSelection shipSystemsSelection;
     uint8_t missionUpgradeOpen = 0;  // the escort help panel
     uint8_t returnRequested = 0;
+
+    // Zone events, docking and escort (rest): the snapshot object revision the world copied, the
+    // escort freighter's hit flash, the zone chart's location list page and the chat line picked.
+    uint32_t heldSnapshotRevision = 0;
+    float freighterHitFlash = 0.0f;
+    int32_t zoneListPage = 0;         // may lie beyond the list after it shrank
+    uint32_t selectedChatLineId = 0;  // 0 none
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.
