@@ -11,6 +11,7 @@
 #include "sim/notices.h"
 #include "sim/pending_command_deps.h"
 #include "sim/zone_bounds.h"
+#include "sim/zone_events.h"
 
 namespace halcyra {
 
@@ -118,7 +119,9 @@ void rebuildSnapshotObjects(GameClient* client) {
 
 void applySnapshotObjects(GameClient* client) {
     const uint32_t revision = client->network.snapshotObjectRevision();
-    if (revision == 0 || revision == client->heldSnapshotRevision || client->inAlienWreckageField)
+    // While moving between zones the world being left stays as it is until the arrival.
+    if (revision == 0 || revision == client->heldSnapshotRevision ||
+        client->inAlienWreckageField || isMovingBetweenZones(client))
         return;
     rebuildSnapshotObjects(client);
     client->heldSnapshotRevision = revision;

@@ -23,7 +23,8 @@ FieldZone fieldZoneFromSnapshot(const ZoneEffectField& record);
 // Rebuilds the obstacle, pickup and field-zone lists from the snapshot's object lists.
 void rebuildSnapshotObjects(GameClient* client);
 // Copies the snapshot's objects when the network client holds a revision the world has not
-// copied yet; not in the wreckage field, whose objects are the client's own.
+// copied yet; not in the wreckage field, whose objects are the client's own, nor while moving
+// between zones.
 void applySnapshotObjects(GameClient* client);
 
 // The notice a pickup within reach would give because the hold cannot take it; empty when it
