@@ -33,8 +33,7 @@ constexpr float kProgressHighlightHeight = 2.0f;
 constexpr float kProgressFrameMargin = 2.0f;
 constexpr float kProgressFillShade = 0.55f;
 
-void fillBar(GameClient* client, float x, float y, float width, float height,
-             const Color& colour) {
+void fillBar(GameClient* client, float x, float y, float width, float height, const Color& colour) {
     const std::array<Vec2, 4> corners = {
         {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}}};
     drawPolygon2D(client, corners, colour, 0.0f);
@@ -47,8 +46,8 @@ std::string convoyStatBarText(std::string_view name, float value, float maximum)
            " / " + std::to_string(static_cast<int64_t>(std::trunc(maximum)));
 }
 
-void drawConvoyStatBar(GameClient* client, const UiRect& panel, std::string_view name,
-                       float value, float maximum, float row, const Color& colour) {
+void drawConvoyStatBar(GameClient* client, const UiRect& panel, std::string_view name, float value,
+                       float maximum, float row, const Color& colour) {
     const float x = panel.x + kStatBarLeft * panel.width;
     const float y = panel.y + row * panel.height;
     const float width = kStatBarWidth * panel.width;
@@ -90,15 +89,15 @@ void drawEscortProgressBar(GameClient* client, Vec2 point, float value, float ma
         escortProgressFill(value, maximum, fallbackValue, fallbackMaximum);
     const float left = point.x - 0.5f * width;
     drawFilledRect(client, {left - kProgressFrameMargin, point.y - kProgressFrameMargin},
-                   width + 2 * kProgressFrameMargin,
-                   kProgressBarHeight + 2 * kProgressFrameMargin, kProgressFrame);
+                   width + 2 * kProgressFrameMargin, kProgressBarHeight + 2 * kProgressFrameMargin,
+                   kProgressFrame);
     drawFilledRect(client, {left, point.y}, width, kProgressBarHeight,
                    fill.secondary ? kProgressTrackSecondary : kProgressTrackPrimary);
     if (!(fill.fraction > 0)) return;
     const Color& c = fill.colour;
-    drawFilledRect(client, {left, point.y}, width * fill.fraction, kProgressBarHeight,
-                   Color{kProgressFillShade * c.r, kProgressFillShade * c.g,
-                         kProgressFillShade * c.b, c.a});
+    drawFilledRect(
+        client, {left, point.y}, width * fill.fraction, kProgressBarHeight,
+        Color{kProgressFillShade * c.r, kProgressFillShade * c.g, kProgressFillShade * c.b, c.a});
     drawFilledRect(client, {left, point.y}, width * fill.fraction, kProgressHighlightHeight, c);
 }
 

@@ -17,8 +17,8 @@ std::string convoyStatBarText(std::string_view name, float value, float maximum)
 
 // A bar across `panel` at `row` (a fraction of its height) filled to value / maximum, a maximum
 // below 1 counting as 1, with its text over it in `colour`.
-void drawConvoyStatBar(GameClient* client, const UiRect& panel, std::string_view name,
-                       float value, float maximum, float row, const Color& colour);
+void drawConvoyStatBar(GameClient* client, const UiRect& panel, std::string_view name, float value,
+                       float maximum, float row, const Color& colour);
 
 // What the progress bar shows: the fraction filled, and whether it fell back to the second pair
 // (whose colour then tells how much is left).

@@ -120,8 +120,8 @@ void rebuildSnapshotObjects(GameClient* client) {
 void applySnapshotObjects(GameClient* client) {
     const uint32_t revision = client->network.snapshotObjectRevision();
     // While moving between zones the world being left stays as it is until the arrival.
-    if (revision == 0 || revision == client->heldSnapshotRevision ||
-        client->inAlienWreckageField || isMovingBetweenZones(client))
+    if (revision == 0 || revision == client->heldSnapshotRevision || client->inAlienWreckageField ||
+        isMovingBetweenZones(client))
         return;
     rebuildSnapshotObjects(client);
     client->heldSnapshotRevision = revision;
