@@ -33,24 +33,11 @@ constexpr size_t kPickupContainerFlagAt = 40;
 constexpr int32_t kItemPickupKind = 9;
 constexpr int32_t kMegaAlloyPickupKind = 8;
 constexpr uint32_t kMegaAlloyAmount = 100;
-// Resource pickups and the resource each fills (ALLOY, IRIDIUM, PLUTONIUM, DEPLETED URANIUM).
-struct ResourcePickup {
-    int32_t kind;
-    int resource;
-};
-constexpr std::array<ResourcePickup, 5> kResourcePickups = {
-    {{0, 0}, {8, 0}, {4, 1}, {5, 2}, {6, 3}}};
 // The resources are seen from further away than anything else.
 constexpr float kResourceWarningReach = 126.0f;
 constexpr float kOtherWarningReach = 72.0f;
 constexpr float kPickupWarningSeconds = 2.5f;
 constexpr float kPickupWarningInterval = 1.5f;
-
-const ResourcePickup* resourcePickup(int32_t kind) {
-    for (const ResourcePickup& r : kResourcePickups)
-        if (r.kind == kind) return &r;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -129,15 +116,15 @@ void applySnapshotObjects(GameClient* client) {
 
 std::string pickupWarningText(const GameClient* client, const LocalPickup& pickup) {
     if (!pickup.active) return {};
-    const ResourcePickup* resource = resourcePickup(pickup.kind);
-    const float reach = resource ? kResourceWarningReach : kOtherWarningReach;
+    const int resource = resourceOfPickupKind(pickup.kind);
+    const float reach = resource >= 0 ? kResourceWarningReach : kOtherWarningReach;
     const ZoneEntity& own = client->entities[0];
     const WorldPoint d = wrappedDelta(WorldPoint{own.x, own.y}, WorldPoint{pickup.x, pickup.y});
     if (d.x * d.x + d.y * d.y > reach * reach) return {};
-    if (resource) {
+    if (resource >= 0) {
         const int64_t amount =
             pickup.kind == kMegaAlloyPickupKind ? int64_t{kMegaAlloyAmount} : pickup.amount;
-        if (amount < 1 || addMinedResource(client, resource->resource, amount)) return {};
+        if (amount < 1 || addMinedResource(client, resource, amount)) return {};
         return "CARGO FULL  RESOURCE NEEDS A STACK SLOT";
     }
     if (pickup.kind != kItemPickupKind) return {};

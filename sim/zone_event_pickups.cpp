@@ -64,6 +64,12 @@ void applyResourcePickup(GameClient* client, const ResourceAwardMessage& record)
 
 }  // namespace
 
+int resourceOfPickupKind(int32_t kind) {
+    for (const ResourcePickupKind& r : kResourcePickups)
+        if (r.kind == kind) return static_cast<int>(r.resource);
+    return -1;
+}
+
 void applyResourcePickups(GameClient* client) {
     for (const ResourceAwardMessage& record : client->network.takeResourceAwards())
         applyResourcePickup(client, record);

@@ -48,6 +48,9 @@ void applyOwnShipRelocations(GameClient* client);
 void applyEntityEvents(GameClient* client);
 void applyBurstAwards(GameClient* client);
 void applyResourcePickups(GameClient* client);
+// The resource (0 ALLOY, 1 IRIDIUM, 2 PLUTONIUM, 3 DEPLETED URANIUM) a pickup kind fills; -1 for
+// a kind that fills none.
+int resourceOfPickupKind(int32_t kind);
 // The server's mining-laser records of the zone, each with its notice.
 void applyMiningLaserStates(GameClient* client);
 void applyHitSum(GameClient* client);
