@@ -10,9 +10,6 @@ void closeOverlays(GameClient*) {}
 bool isShipSystemsControlEnabled(const GameClient*, int32_t) {
     return true;
 }
-bool isEscortLobbyRowEnabled(const GameClient*, int32_t) {
-    return true;
-}
 std::vector<OwnedDrive> listOwnedDrives(const GameClient*) {
     return {};
 }

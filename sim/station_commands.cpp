@@ -15,6 +15,7 @@
 #include "rules/fitting_rules.h"
 #include "shell/audio_engine.h"
 #include "sim/docking.h"
+#include "sim/escort_mission.h"
 #include "sim/flight_controls.h"
 #include "sim/navigation_commands.h"
 #include "sim/notices.h"
@@ -343,7 +344,7 @@ void requestDockService(GameClient* client, int32_t control) {
 }
 
 void applyEscortLobbyChoice(GameClient* client, int32_t row) {
-    if (!isEscortLobbyRowEnabled(client, row)) return;
+    if (!isEscortElementEnabled(client, row)) return;
     NetworkClient& net = client->network;
     if (row >= 0 && row <= 2) {
         net.setEscortLobbyChoices(static_cast<uint8_t>(row), 255);
