@@ -17,8 +17,8 @@ struct ZoneLayout;
 // Applies the server's zone state to the world; called once per frame while online in the
 // world. Adopts a new or revised zone layout and asks for the layout acknowledgement on every
 // frame until the zone is active; then the portal, own-ship relocations, the replicated ships,
-// entity events, BURST awards, chat lines, resource pickups, module events and the hit sum, each
-// queue taken whole.
+// the snapshot's objects, the pickup warning, mining lasers, entity events, BURST awards, chat
+// lines, resource pickups, module events and the hit sum, each queue taken whole.
 void applyZoneEvents(GameClient* client);
 
 // Rebuilds the world's copies of the layout's raster layers and sites.
