@@ -738,6 +738,12 @@ struct GameClient {
     uint8_t miningButtonPressed = 0;
     int32_t quantityEntryKey = -1;
     uint64_t quantityCargoHash = 0;
+    // Zone events, docking and escort (rest): the snapshot object revision the world copied, the
+    // escort freighter's hit flash, the zone chart's location list page and the chat line picked.
+    uint32_t heldSnapshotRevision = 0;
+    float freighterHitFlash = 0.0f;
+    int32_t zoneListPage = 0;         // may lie beyond the list after it shrank
+    uint32_t selectedChatLineId = 0;  // 0 none
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -10,6 +10,7 @@
 #include "render/ui_layout.h"
 #include "render/ui_widgets.h"
 #include "rules/number_format.h"
+#include "sim/docking.h"
 #include "sim/notices.h"
 #include "sim/pending_command_deps.h"
 #include "sim/pending_frontend_world_deps.h"

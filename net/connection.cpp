@@ -215,6 +215,7 @@ void NetworkClient::Impl::resetReplicatedState() {
     zoneAsteroids.clear();
     zonePickups.clear();
     zoneEffectFields.clear();
+    noteSnapshotObjectsChanged();
     pilotRoster.clear();
     pilotNameRecords.clear();
     sensorContacts.clear();

@@ -204,6 +204,10 @@ const std::vector<ZoneEffectField>& NetworkClient::zoneEffectFields() const {
     return impl_->zoneEffectFields;
 }
 
+uint32_t NetworkClient::snapshotObjectRevision() const {
+    return impl_->snapshotObjectRevision;
+}
+
 const std::vector<PilotNameRecord>& NetworkClient::pilotNameRecords() const {
     return impl_->pilotNameRecords;
 }

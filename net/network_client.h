@@ -138,6 +138,8 @@ public:
     const std::vector<ZoneWreck>& zoneAsteroids() const;
     const std::vector<ZonePickup>& zonePickups() const;
     const std::vector<ZoneEffectField>& zoneEffectFields() const;
+    // Changes whenever the asteroid, pickup or effect-field list changes; 0 before the first.
+    uint32_t snapshotObjectRevision() const;
     const std::vector<PilotNameRecord>& pilotNameRecords() const;
     const std::vector<SensorContactEntry>& sensorContacts() const;
     const ObjectUpdates& objectUpdates() const;

@@ -78,6 +78,12 @@ struct NetworkClient::Impl {
     std::vector<ZoneWreck> zoneAsteroids;
     std::vector<ZonePickup> zonePickups;
     std::vector<ZoneEffectField> zoneEffectFields;
+    // Counts every change of the three object lists above so the world copies them only when
+    // they changed; never 0 once anything was received.
+    uint32_t snapshotObjectRevision = 0;
+    void noteSnapshotObjectsChanged() {
+        if (++snapshotObjectRevision == 0) snapshotObjectRevision = 1;
+    }
     std::vector<PilotRosterEntry> pilotRoster;
     std::vector<PilotNameRecord> pilotNameRecords;
     std::vector<SensorContactEntry> sensorContacts;

@@ -143,6 +143,7 @@ void NetworkClient::Impl::Receive::zoneSnapshot(Impl& net, Bytes message) {
     net.zoneAsteroids.assign(snapshot.wrecks.begin(), snapshot.wrecks.end());
     net.zonePickups.assign(snapshot.pickups.begin(), snapshot.pickups.end());
     net.zoneEffectFields.assign(snapshot.effectFields.begin(), snapshot.effectFields.end());
+    net.noteSnapshotObjectsChanged();
 }
 
 void NetworkClient::Impl::Receive::entityEvent(Impl& net, Bytes message) {

@@ -228,6 +228,7 @@ void NetworkClient::Impl::forgetZoneForModeChange() {
     zoneAsteroids.clear();
     zonePickups.clear();
     zoneEffectFields.clear();
+    noteSnapshotObjectsChanged();
     sensorContacts.clear();
 }
 

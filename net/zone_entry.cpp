@@ -62,6 +62,7 @@ void NetworkClient::Impl::resetZoneBoundState(const ZoneLayout& layout,
     zoneAsteroids.clear();
     zonePickups.clear();
     zoneEffectFields.clear();
+    noteSnapshotObjectsChanged();
     sensorContacts.clear();
     if (transfer) {
         if (objectUpdates.instanceId != layout.instanceId) {

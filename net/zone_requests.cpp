@@ -100,6 +100,7 @@ void NetworkClient::Impl::leaveZoneLocally() {
     zoneAsteroids.clear();
     zonePickups.clear();
     zoneEffectFields.clear();
+    noteSnapshotObjectsChanged();
     sensorContacts.clear();
 }
 

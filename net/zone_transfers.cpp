@@ -376,6 +376,7 @@ void NetworkClient::Impl::applyZoneBaseline(const CompletedTransfer& transfer) {
     copyRecordList(baseline.wrecks, zoneAsteroids);
     copyRecordList(baseline.pickups, zonePickups);
     copyRecordList(baseline.effectFields, zoneEffectFields);
+    noteSnapshotObjectsChanged();
 
     ownPilotFloorTick = baselineTick = baseline.baselineTick;
     entitySequences.entities.clear();
@@ -533,6 +534,7 @@ void NetworkClient::Impl::applySceneryUpdates(const CompletedTransfer& transfer)
     apply(scenery.wrecks, sceneryWrecks, zoneAsteroids, kEntityWreck);
     apply(scenery.pickups, sceneryPickups, zonePickups, kEntityPickup);
     apply(scenery.effectFields, sceneryEffectFields, zoneEffectFields, kEntityEffectField);
+    noteSnapshotObjectsChanged();
     noteZoneUpdate(lastSceneryUpdateTick, sequence);
 }
 
@@ -591,12 +593,15 @@ void NetworkClient::Impl::applyEntityRemovals(const CompletedTransfer& transfer)
             }
             case kEntityWreck:
                 eraseById(zoneAsteroids, id);
+                noteSnapshotObjectsChanged();
                 break;
             case kEntityPickup:
                 eraseById(zonePickups, id);
+                noteSnapshotObjectsChanged();
                 break;
             default:
                 eraseById(zoneEffectFields, id);
+                noteSnapshotObjectsChanged();
                 break;
         }
     }

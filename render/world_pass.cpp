@@ -26,6 +26,9 @@
 namespace halcyra {
 namespace {
 
+// The escort freighter collides as a hull of this class.
+constexpr uint8_t kFreighterHullClass = 9;
+
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kCullMargin = 112.0f;
@@ -504,6 +507,14 @@ void drawWorldShieldFlashes(GameClient* client) {
         // The own ship is shown where the camera shows it; every other ship at its position.
         const WorldPoint at = e.entityNumber == 0 ? cameraCentre(client) : WorldPoint{e.x, e.y};
         drawShieldFlash(client, at, entityCollisionRadius(e), e.shieldFlash);
+    }
+    // The escort freighter is where the escort camera follows it.
+    const EscortMissionStatusImage* mission = client->network.escortMission();
+    if (client->escortInstance && client->freighterHitFlash > 0.0f && mission != nullptr) {
+        HullDescriptor freighter;
+        freighter.hullClass = kFreighterHullClass;
+        drawShieldFlash(client, cameraFocusPoint(client, mission), entityHullRadius(freighter),
+                        client->freighterHitFlash);
     }
     if (client->hitFlashTimers.empty()) return;
     for (const ZonePilot& record : client->network.zonePilots()) {

@@ -6,10 +6,21 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "hud/contact_list.h"
 #include "net/zone_layout.h"
+#include "render/camera.h"
+#include "render/panel_rects.h"
+#include "render/ui_layout.h"
+#include "rules/byte_codec.h"
+#include "rules/hull_shapes.h"
 #include "sim/flight_controls.h"
 #include "sim/navigation_commands.h"
 #include "sim/notices.h"
+#include "sim/obstacle_contact.h"
+#include "sim/pending_events_rest_deps.h"
+#include "sim/pending_mining_salvage_deps.h"
+#include "sim/pending_travel_nav_deps.h"
+#include "sim/phase_jump.h"
 #include "sim/player_requests.h"
 
 namespace halcyra {
@@ -64,7 +75,122 @@ void headForPoint(GameClient* client, WorldPoint target, float arrivalDistance) 
     a.zoneInstance = client->zoneInstanceId;
 }
 
+// World clicks.
+constexpr int kSteeringPanel = 5;
+constexpr float kSteeringRingShare = 0.435f;  // of the steering panel's width
+constexpr float kSteeringDeadZoneSquared = 4.0f;
+constexpr float kPickShare = 0.008f;  // of the letterbox height, in pixels
+constexpr float kGateCoverRadius = 80.0f;
+constexpr float kMinimumClickDistance = 1.0f;
+constexpr uint8_t kAsteroidContact = 2;
+constexpr uint8_t kContainerContact = 3;
+constexpr float kContainerApproachRange = 750.0f;
+constexpr float kAsteroidApproachRange = 1000.0f;
+constexpr size_t kLockRadiusAt = 12;
+constexpr size_t kLockKindAt = 26;
+
+bool covers(WorldPoint centre, float radius, WorldPoint point) {
+    return distanceBetween(centre, point) <= radius;
+}
+
+// The clicked point lies on something the pilot may mean rather than open space.
+bool isPointOccupied(const GameClient* client, WorldPoint point, float pick) {
+    if (isPositionObstructed(client, point, pick)) return true;
+    for (size_t slot = 1; slot < client->entities.size(); ++slot) {
+        const ZoneEntity& e = client->entities[slot];
+        if (e.alive && covers({e.x, e.y}, entityRadiusForType(e.shapeKind) + pick, point))
+            return true;
+    }
+    for (const ZonePilot& p : client->network.zonePilots()) {
+        const std::span<const uint8_t, kZonePilotSize> r(p);
+        if (covers({loadF32<kZonePilotXOffset>(r), loadF32<kZonePilotYOffset>(r)},
+                   hullClassRadius(loadU8<kZonePilotHullClassOffset>(r)) + pick, point))
+            return true;
+    }
+    for (const TargetLockEntry& lock : client->network.lockedTargets().entries) {
+        const std::span<const uint8_t, kTargetLockEntrySize> r(lock);
+        if (covers({loadF32<4>(r), loadF32<8>(r)}, loadF32<kLockRadiusAt>(r) + pick, point))
+            return true;
+    }
+    for (const ZoneGate& g : client->gates)
+        if (covers({g.x, g.y}, kGateCoverRadius + pick, point)) return true;
+    const ZoneEntity& own = client->entities[0];
+    return distanceBetween({own.x, own.y}, point) < kMinimumClickDistance;
+}
+
+float contactApproachRange(const GameClient* client, uint8_t kind) {
+    if (kind == kContainerContact) return kContainerApproachRange;
+    if (kind == kAsteroidContact) return kAsteroidApproachRange;
+    return defaultEngagementRange(client);
+}
+
+// Approaches the first contact under the point: the server's target records online, the
+// client's own contacts otherwise.
+bool approachContactAtPoint(GameClient* client, WorldPoint point, float pick) {
+    if (client->onlineMode && !client->inAlienWreckageField) {
+        for (const TargetLockEntry& lock : client->network.lockedTargets().entries) {
+            const std::span<const uint8_t, kTargetLockEntrySize> r(lock);
+            if (!covers({loadF32<4>(r), loadF32<8>(r)}, loadF32<kLockRadiusAt>(r) + pick, point))
+                continue;
+            const uint8_t kind = loadU8<kLockKindAt>(r);
+            startAutopilotCommand(client, NavApproach, ContactRef{loadU32<0>(r), kind},
+                                  contactApproachRange(client, kind));
+            return true;
+        }
+        return false;
+    }
+    for (const SensorContact& c : client->localContacts) {
+        if (!covers({c.x, c.y}, c.radius + pick, point)) continue;
+        startAutopilotCommand(client, NavApproach, ContactRef{c.id, c.kind},
+                              contactApproachRange(client, c.kind));
+        return true;
+    }
+    return false;
+}
+
+bool isWorldClickBlocked(const GameClient* client) {
+    const uint8_t jump = phaseJumpReport(client).state;
+    return jump == 2 || jump == 3 || !worldInputAllowed(client) || client->menuTarget.id != 0 ||
+           client->selectedAsteroid != 0 || client->routeCalibration >= 0 ||
+           isBlackHolePullRunning(client);
+}
+
+void steerToward(GameClient* client, float dx, float dy) {
+    setManualHeading(client, std::atan2(dy, dx), 1.0f, true);
+}
+
 }  // namespace
+
+bool handleWorldClick(GameClient* client, float x, float y) {
+    if (isWorldClickBlocked(client)) return false;
+    const UiRect ring = hudPanelRect(client, kSteeringPanel);
+    const float rx = x - (ring.x + 0.5f * ring.width);
+    const float ry = y - (ring.y + 0.5f * ring.height);
+    const float reach = kSteeringRingShare * ring.width;
+    const float ringSquared = rx * rx + ry * ry;
+    if (ringSquared >= kSteeringDeadZoneSquared && ringSquared <= reach * reach) {
+        steerToward(client, rx, ry);
+        return true;
+    }
+    if (pointerOverHud(client)) return false;
+    const float scale = pixelsPerWorldUnit(client);
+    if (!(scale > 0)) return false;
+    const WorldPoint centre = projectionCentre(client);
+    WorldPoint point{centre.x + (x - 0.5f * static_cast<float>(client->clientWidth)) / scale,
+                     centre.y + (y - 0.5f * static_cast<float>(client->clientHeight)) / scale};
+    wrapPosition(point);
+    const float pick = kPickShare * letterboxRect(client).height / scale;
+    if (approachGateAtPoint(client, point, pick) || approachDockAtPoint(client, point, pick) ||
+        approachContactAtPoint(client, point, pick))
+        return true;
+    if (isPointOverNavPanel(client, x, y) || isOverHudPanel(client, x, y) ||
+        isPointOccupied(client, point, pick))
+        return false;
+    const ZoneEntity& own = client->entities[0];
+    const WorldPoint offset = wrappedDelta(WorldPoint{own.x, own.y}, point);
+    steerToward(client, offset.x, offset.y);
+    return true;
+}
 
 bool approachGateAtPoint(GameClient* client, WorldPoint point, float pickRadius) {
     const auto gate =

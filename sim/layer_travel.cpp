@@ -7,6 +7,7 @@
 #include "frontend/session_status.h"
 #include "rules/frequency_layers.h"
 #include "shell/audio_engine.h"
+#include "sim/docking.h"
 #include "sim/flight_controls.h"
 #include "sim/notices.h"
 #include "sim/pending_command_deps.h"

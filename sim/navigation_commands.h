@@ -34,6 +34,9 @@ bool canUseNavigation(const GameClient* client, bool allowDuringJump);
 void setWaypointToLocation(GameClient* client, WorldPoint position, std::string_view name,
                            int32_t id);
 void clearNavigationTarget(GameClient* client);
+// The waypoint from the location shared on the selected chat line, when that location lies in
+// this zone instance; the selection clears.
+void setWaypointToSelectedLocation(GameClient* client);
 
 // Service codes: 1 asteroid belt, 2 resource depot, 4 mining depot, 5 training grounds,
 // 6 the Nexus, any other the Veze'v orodev.

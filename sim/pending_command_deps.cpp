@@ -74,15 +74,6 @@ void leaveCasino(GameClient* client) {
     postNotice(client, "DEPARTED VEZE'V ORODEV", kCasinoNoticeSeconds);
 }
 
-bool isDockedAtNexus(const GameClient* client) {
-    if (!client->docked || client->escortMode || client->unknownPortalFlag ||
-        client->inAlienWreckageField || client->trainingArenaActive)
-        return false;
-    if (dockableStructureInRange(client) != nullptr || isNearTradingOutpost(client)) return false;
-    return squaredDistanceFromOwnShip(client, client->nexusDockPoint) <=
-           client->nexusDockRadius * client->nexusDockRadius;
-}
-
 // Copies of a picked-up knowledge item join the stacks of the same kind and target, a hundred to
 // a stack; the rest opens a new stack. Nothing changes when a new stack would not fit.
 bool stackKnowledgeIntoCargo(GameClient* client, const ItemRecord& item) {

@@ -17,8 +17,6 @@ bool dockButtonAvailable(const GameClient* client);
 void cancelHotkeyRebind(GameClient* client);
 // Leaves the casino screen: tells the server, stops the ship and says goodbye.
 void leaveCasino(GameClient* client);
-// Docked within the Nexus docking radius, not at a structure, an outpost or in an escort.
-bool isDockedAtNexus(const GameClient* client);
 // Puts a picked-up item into the active ship's cargo; false (with "CARGO HOLD FULL") when the
 // hold has no room or no free stack.
 bool pickUpItemIntoCargo(GameClient* client, const ItemRecord& item);

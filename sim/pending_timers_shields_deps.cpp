@@ -9,9 +9,6 @@ namespace halcyra {
 bool isShipSystemsControlEnabled(const GameClient*, int32_t) {
     return true;
 }
-bool isEscortLobbyRowEnabled(const GameClient*, int32_t) {
-    return true;
-}
 std::vector<OwnedDrive> listOwnedDrives(const GameClient*) {
     return {};
 }

@@ -8,7 +8,6 @@ namespace halcyra {
 struct GameClient;
 
 bool isShipSystemsControlEnabled(const GameClient* client, int32_t control);
-bool isEscortLobbyRowEnabled(const GameClient* client, int32_t row);
 struct OwnedDrive {
     uint8_t inVault = 0;
     int32_t index = 0;  // cargo index, or vault index when in the vault

@@ -75,6 +75,7 @@ void countDownTimers(GameClient* client, float dt) {
     client->casinoDoorTimer -= dt;
     client->gateCooldown -= dt;
     clampDown(client->zoneEventTimer, dt);
+    clampDown(client->freighterHitFlash, dt);
     clampDown(client->inputHoldTimer, dt);
     clampDown(client->fittingBusyTimer, dt);
     clampDown(client->dockCooldown, dt);

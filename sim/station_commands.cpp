@@ -1,9 +1,12 @@
 #include "sim/station_commands.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "client/game_client.h"
+#include "frontend/session_status.h"
 #include "hud/flight_readouts.h"
 #include "net/message_framing.h"
 #include "net/zone_layout.h"
@@ -12,11 +15,14 @@
 #include "rules/fitting_rules.h"
 #include "shell/audio_engine.h"
 #include "sim/docking.h"
+#include "sim/escort_mission.h"
 #include "sim/flight_controls.h"
 #include "sim/navigation_commands.h"
 #include "sim/notices.h"
+#include "sim/pending_events_rest_deps.h"
 #include "sim/pending_timers_shields_deps.h"
 #include "sim/pending_travel_nav_deps.h"
+#include "sim/phase_jump.h"
 #include "sim/player_requests.h"
 #include "sim/world_input.h"
 
@@ -27,6 +33,9 @@ constexpr float kShieldNoticeSeconds = 2.0f;
 constexpr float kZoneMapNoticeSeconds = 2.0f;
 constexpr float kRefitNoticeSeconds = 3.0f;
 constexpr uint8_t kBookmarkReload = 0;
+constexpr uint8_t kBookmarkDelete = 2;
+constexpr size_t kBookmarkSlotOffset = kBookmarkOperationOffset + 1;
+constexpr float kPhaseJumpNoticeSeconds = 2.0f;
 constexpr float kWaypointClearedNoticeSeconds = 1.8f;
 
 // The variant and grade a ship-system item's flags byte encodes.
@@ -141,6 +150,34 @@ void requestSystemRefit(GameClient* client) {
                kRefitNoticeSeconds);
 }
 
+// A bookmark request of `operation` for `slot`; the reply is awaited through the save status.
+void sendBookmarkRequest(GameClient* client, uint8_t operation, int32_t slot) {
+    BookmarkRequestImage request{};
+    ByteWriter out(request);
+    writeMessageHeader(out, MessageType::BookmarkRequest);
+    request[kBookmarkOperationOffset] = operation;
+    request[kBookmarkSlotOffset] = static_cast<uint8_t>(std::clamp(slot, 0, 255));
+    syncBookmarks(client, request);
+}
+
+// The server jumps the ship to the waypoint; a bookmark or a free point is named by position.
+void requestPhaseJump(GameClient* client) {
+    if (!canStartPhaseJump(client)) return;
+    clearAutopilot(client);
+    AutopilotState& a = client->autopilot;
+    a.mode = NavAllStop;
+    a.orbitTimer = 0;
+    a.escapeTimer = 0;
+    const uint8_t freePoint = client->waypointId == 0 || client->selectedBookmarkSlot >= 0 ? 1 : 0;
+    if (!client->network.sendNavigationCommand(static_cast<uint32_t>(client->waypointId), 0,
+                                               freePoint, client->waypointPosition.x,
+                                               client->waypointPosition.y))
+        return;
+    client->serverNavigationActive = 1;
+    client->zoneChartOpen = 0;
+    postNotice(client, "PHASE JUMP \xC2\xB7 CALIBRATION REQUESTED", kPhaseJumpNoticeSeconds);
+}
+
 void setPowerPriority(GameClient* client, uint8_t mode) {
     if (client->onlineMode && !client->network.sendZoneAction(kZoneActionPowerPriority, mode))
         return;
@@ -178,7 +215,7 @@ void openZoneMap(GameClient* client) {
     stopThrust(client);
 }
 
-void handleZoneMapCommand(GameClient* client, int32_t id, float, float) {
+void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y) {
     if (id == kZoneMapSetHeading) {
         const HeadingPopup& popup = client->headingPopup;
         if (popup.zoneInstance == client->zoneInstanceId && canUseNavigation(client, false))
@@ -193,11 +230,65 @@ void handleZoneMapCommand(GameClient* client, int32_t id, float, float) {
         stopThrust(client);
         return;
     }
-    if (id == 2 || id == 3 || !isInSurfaceSystem(client)) return;
-    if (id == 1) {
-        clearNavigationTarget(client);
-        postNotice(client, "WAYPOINT CLEARED", kWaypointClearedNoticeSeconds);
+    if (id == 2 || id == 3) {
+        const int32_t pages = zoneListPageCount(client);
+        client->zoneListPage = (pages + zoneListCurrentPage(client) + (id == 2 ? -1 : 1)) % pages;
+        return;
     }
+    if (!isInSurfaceSystem(client)) return;
+    switch (id) {
+        case 1:
+            clearNavigationTarget(client);
+            postNotice(client, "WAYPOINT CLEARED", kWaypointClearedNoticeSeconds);
+            return;
+        case 4:
+            openBookmarkEditor(client);
+            return;
+        case 5:
+            sendBookmarkRequest(client, kBookmarkDelete, client->selectedBookmarkSlot);
+            clearNavigationTarget(client);
+            return;
+        case 6:
+            if (isPilotShipLaunched(client)) return;
+            setApproachCourse(client);
+            client->zoneChartOpen = 0;
+            return;
+        case 7:
+            sendBookmarkRequest(client, kBookmarkReload, 0);
+            return;
+        case 8:
+            requestPhaseJump(client);
+            return;
+        case 9: {
+            const ZoneEntity& own = client->entities[0];
+            if (const std::optional<WorldPoint> cell =
+                    nearestUnchartedCell(client->network.zoneChartMask(), {own.x, own.y}))
+                setWaypointToLocation(client, *cell, "UNCHARTED PATCH", 0);
+            return;
+        }
+        case kZoneMapCustomPoint: {
+            const ChartMapRect m = zoneChartMapRect(client);
+            if (!(m.s > 0) || x < m.x || y < m.y || x > m.x + m.w || y > m.y + m.h) return;
+            setWaypointToLocation(client, {(x - m.x) / m.s - m.hx, (y - m.y) / m.s - m.hy},
+                                  "CUSTOM WAYPOINT", 0);
+            return;
+        }
+        case kZoneMapSaveBookmark:
+            savePilotBookmark(client);
+            return;
+        case kZoneMapCancelBookmark:
+            client->bookmarkDialogOpen = 0;
+            client->chartTextField.focused = 0;
+            return;
+        default:
+            break;
+    }
+    if (id < kZoneMapLocationBase) return;
+    const std::vector<LocationEntry> locations = buildLocationList(client);
+    const auto index = static_cast<size_t>(id - kZoneMapLocationBase);
+    if (index >= locations.size()) return;
+    const LocationEntry& entry = locations[index];
+    setWaypointToLocation(client, entry.position, entry.name, entry.id);
 }
 
 void requestDockService(GameClient* client, int32_t control) {
@@ -254,7 +345,7 @@ void requestDockService(GameClient* client, int32_t control) {
 }
 
 void applyEscortLobbyChoice(GameClient* client, int32_t row) {
-    if (!isEscortLobbyRowEnabled(client, row)) return;
+    if (!isEscortElementEnabled(client, row)) return;
     NetworkClient& net = client->network;
     if (row >= 0 && row <= 2) {
         net.setEscortLobbyChoices(static_cast<uint8_t>(row), 255);

@@ -40,8 +40,15 @@ struct ShipSystemsSelection {
 void toggleShields(GameClient* client);
 // Toggles the full-screen zone chart; refuses to open it without a zone to show.
 void openZoneMap(GameClient* client);
-// Zone chart commands: 30000 set heading, 0 close, 1 clear the waypoint. Every command but 0, 2,
-// 3 and 30000 acts only in a surface system.
+// Zone chart commands: 0 close, 1 clear the waypoint, 2 and 3 the previous and next location
+// page, 4 save the waypoint as a bookmark, 5 delete the selected bookmark, 6 approach, 7 reload
+// the bookmarks, 8 phase jump, 9 find an uncharted patch, 100 + i location i, then the ones
+// named below. Every command but 0, 2, 3 and 30000 acts only in a surface system. `x`, `y` is the
+// client point the command was given at.
+inline constexpr int32_t kZoneMapLocationBase = 100;
+inline constexpr int32_t kZoneMapCustomPoint = 10000;
+inline constexpr int32_t kZoneMapSaveBookmark = 20001;
+inline constexpr int32_t kZoneMapCancelBookmark = 20002;
 inline constexpr int32_t kZoneMapSetHeading = 30000;
 void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y);
 void requestDockService(GameClient* client, int32_t control);

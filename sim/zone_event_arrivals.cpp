@@ -9,6 +9,8 @@
 #include "rules/number_format.h"
 #include "shell/world_reset.h"
 #include "sim/effects.h"
+#include "sim/escort_mission.h"
+#include "sim/mining.h"
 #include "sim/module_activation.h"
 #include "sim/notices.h"
 #include "sim/obstacle_contact.h"
@@ -65,6 +67,7 @@ constexpr float kMiningBeamSeconds = 0.65f;
 constexpr uint8_t kMiningBeamStyle = 1;
 constexpr float kBlackHolePullSeconds = 0.52f;
 constexpr int32_t kBlackHolePullPhase = 5;
+constexpr float kConvoyBeamSeconds = 0.38f;
 
 void addBlastRing(GameClient* client, float x, float y, float life) {
     client->blastRings.push_back({x, y, life, life, 106.0f, BlastRingPlain, 0.0f, 1.0f, 0.0f});
@@ -112,6 +115,8 @@ void applyRelocation(GameClient* client, const OwnShipRelocationMessage& record)
     if (kind == kRelocationDestroyed || kind == kRelocationRevived) {
         own.weaponCooldown = 0;
         own.contactCooldown = 0;
+        // The server has answered the recovery; the next loss may ask for one again.
+        client->recoveryRequested = 0;
         client->zoneTransitionEffectTimer = kRevivalTransitionSeconds;
         return;
     }
@@ -148,6 +153,24 @@ void flashPilotShield(GameClient* client, uint32_t pilotId) {
     }
 }
 
+// A convoy loss is traced back to the route point nearest to it.
+void addConvoyRouteBeam(GameClient* client, WorldPoint at) {
+    const std::span<const WorldPoint> route = escortRoutePoints(client);
+    const WorldPoint* nearest = nullptr;
+    float best = 0;
+    for (const WorldPoint& p : route) {
+        const WorldPoint d = wrappedDelta(p, at);
+        const float squared = d.x * d.x + d.y * d.y;
+        if (nearest == nullptr || squared < best) {
+            nearest = &p;
+            best = squared;
+        }
+    }
+    if (nearest == nullptr) return;
+    client->beams.push_back(BeamEffect{nearest->x, nearest->y, at.x, at.y, kConvoyBeamSeconds,
+                                       kConvoyBeamSeconds, 0, 0});
+}
+
 void applyEntityEvent(GameClient* client, const EntityEventMessage& event) {
     const std::span<const uint8_t, sizeof(EntityEventMessage)> m(event);
     if (loadU32<kEntityInstanceAt>(m) != client->zoneInstanceId ||
@@ -164,6 +187,12 @@ void applyEntityEvent(GameClient* client, const EntityEventMessage& event) {
         case 6:
             showShipMiningBeam(client, id, {at.x, at.y});
             spawnImpact(client, at, {0, 0}, false);
+            break;
+        case 7:
+            addMiningBeam(client, id, {at.x, at.y});
+            break;
+        case 11:
+            if (client->escortInstance) client->freighterHitFlash = kShieldFlashSeconds;
             break;
         case 8:
             spawnSparks(client, at, {0.16f, 0.7f, 1.0f, 1.0f}, 28, 260.0f, 1.0f);
@@ -202,6 +231,7 @@ void applyEntityEvent(GameClient* client, const EntityEventMessage& event) {
             client->audio.playExplosion();
             break;
         case 3:
+            addConvoyRouteBeam(client, {at.x, at.y});
             spawnExplosionEffect(client, at, {0.08f, 0.72f, 1.0f, 1.0f}, 64.0f, 1.0f);
             client->audio.playExplosion();
             break;

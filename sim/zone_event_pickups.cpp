@@ -5,6 +5,7 @@
 #include "client/game_client.h"
 #include "rules/byte_codec.h"
 #include "sim/effects.h"
+#include "sim/mining.h"
 #include "sim/notices.h"
 #include "sim/pending_command_deps.h"
 #include "sim/zone_events.h"
@@ -13,6 +14,7 @@ namespace halcyra {
 
 namespace {
 
+constexpr size_t kPickupMinedAt = 24;
 constexpr size_t kPickupKindAt = 25;
 constexpr size_t kPickupAmountAt = 26;
 constexpr size_t kPickupItemAt = 30;
@@ -50,6 +52,8 @@ void applyResourcePickup(GameClient* client, const ResourceAwardMessage& record)
         else
             client->audio.playUpgradePickup();
     }
+    // What the server's lasers mined shows among the mining texts, as local mining does.
+    if (loadU8<kPickupMinedAt>(m) != 0) addMiningText(client, kind, amount);
     if (kind == kItemPickup) {
         ByteReader in(m.subspan(kPickupItemAt));
         pickUpItemIntoCargo(client, readPresentItemBytes(in));
@@ -59,6 +63,12 @@ void applyResourcePickup(GameClient* client, const ResourceAwardMessage& record)
 }
 
 }  // namespace
+
+int resourceOfPickupKind(int32_t kind) {
+    for (const ResourcePickupKind& r : kResourcePickups)
+        if (r.kind == kind) return static_cast<int>(r.resource);
+    return -1;
+}
 
 void applyResourcePickups(GameClient* client) {
     for (const ResourceAwardMessage& record : client->network.takeResourceAwards())

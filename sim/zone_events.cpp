@@ -6,6 +6,7 @@
 #include "sim/network_step.h"
 #include "sim/own_ship_reconciliation.h"
 #include "sim/pending_zone_events_deps.h"
+#include "sim/snapshot_objects.h"
 #include "sim/terrain_contact.h"
 #include "sim/zone_bounds.h"
 
@@ -33,7 +34,10 @@ void adoptZoneLayout(GameClient* client, const ZoneLayout& layout) {
     client->backdropRefresh = 1;
     client->obstacles.clear();
     client->localPickups.clear();
+    // The objects the network client already holds are copied again on the next frame.
+    client->heldSnapshotRevision = 0;
     clearNavigationTarget(client);
+    client->zoneListPage = 0;
     client->announcedShipIds.clear();
     client->replicatedShieldMemory.clear();
     client->hitFlashTimers.clear();
@@ -124,6 +128,8 @@ void applyZoneEvents(GameClient* client) {
     applyZonePortal(client);
     applyOwnShipRelocations(client);
     mirrorReplicatedShips(client);
+    applySnapshotObjects(client);
+    warnAboutUntakeablePickups(client);
     applyMiningLaserStates(client);
     applyEntityEvents(client);
     applyBurstAwards(client);

@@ -17,8 +17,8 @@ struct ZoneLayout;
 // Applies the server's zone state to the world; called once per frame while online in the
 // world. Adopts a new or revised zone layout and asks for the layout acknowledgement on every
 // frame until the zone is active; then the portal, own-ship relocations, the replicated ships,
-// entity events, BURST awards, chat lines, resource pickups, module events and the hit sum, each
-// queue taken whole.
+// the snapshot's objects, the pickup warning, mining lasers, entity events, BURST awards, chat
+// lines, resource pickups, module events and the hit sum, each queue taken whole.
 void applyZoneEvents(GameClient* client);
 
 // Rebuilds the world's copies of the layout's raster layers and sites.
@@ -48,6 +48,9 @@ void applyOwnShipRelocations(GameClient* client);
 void applyEntityEvents(GameClient* client);
 void applyBurstAwards(GameClient* client);
 void applyResourcePickups(GameClient* client);
+// The resource (0 ALLOY, 1 IRIDIUM, 2 PLUTONIUM, 3 DEPLETED URANIUM) a pickup kind fills; -1 for
+// a kind that fills none.
+int resourceOfPickupKind(int32_t kind);
 // The server's mining-laser records of the zone, each with its notice.
 void applyMiningLaserStates(GameClient* client);
 void applyHitSum(GameClient* client);

@@ -221,6 +221,10 @@ TEST_F(ShipSystemsPage, ARequestThatCannotBeSentChangesNothing) {
 using EscortLobby = CommandClient;
 
 TEST_F(EscortLobby, RowsSetTheLobbyAndThePanels) {
+    // A lobby record for the ready row, then a running mission whose upgrade is not taken.
+    net.escortLobbyPresent = 1;
+    net.escortMissionPresent = 1;
+    net.escortMission[16] = 1;
     client.escortLobbyReady = 0;
     applyEscortLobbyChoice(&client, 6);
     EXPECT_EQ(client.escortLobbyReady, 1);
@@ -232,7 +236,22 @@ TEST_F(EscortLobby, RowsSetTheLobbyAndThePanels) {
     EXPECT_EQ(client.frontEndState, 3);
     client.returnRequested = 1;
     applyEscortLobbyChoice(&client, 11);
+    EXPECT_EQ(client.returnRequested, 1) << "no results yet: the return is not offered";
+    net.escortMission[81] = 1;
+    applyEscortLobbyChoice(&client, 11);
     EXPECT_EQ(client.returnRequested, 0) << "offline the request is not sent";
+}
+
+TEST_F(EscortLobby, RowsTheRulesDoNotOfferChangeNothing) {
+    net.escortLobbyPresent = 1;
+    net.escortMissionPresent = 1;
+    net.escortMission[16] = 1;
+    net.escortMission[80] = 1;  // the free upgrade is used
+    applyEscortLobbyChoice(&client, 12);
+    EXPECT_EQ(client.missionUpgradeOpen, 0);
+    net.escortLobbyPresent = 0;
+    applyEscortLobbyChoice(&client, 6);
+    EXPECT_EQ(client.escortLobbyReady, 0) << "no lobby record";
 }
 
 }  // namespace
