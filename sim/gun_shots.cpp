@@ -1,6 +1,7 @@
 #include "sim/gun_shots.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -42,6 +43,8 @@ constexpr float kWarpRadius = 90.0f;
 // Beyond this many bounding radii no outline can reach a path: outlines stick out past the
 // broad radius they are built from.
 constexpr float kBroadReach = 2.0f;
+// Sub-step lengths add up to the frame's flight only up to rounding.
+constexpr float kPathSlack = 1.001f;
 // Sub-steps of a shot so fast that it could never be a gun's bolt are capped: no zone is wider.
 constexpr float kMaxSubSteps = 65536.0f;
 
@@ -80,6 +83,102 @@ bool mayReach(WorldPoint start, float length, WorldPoint centre, float radius) {
     return d.x * d.x + d.y * d.y <= reach * reach;
 }
 
+// The live ships hashed by the grid cells their reach covers, once a frame, so a shot reads the
+// few ships near its path instead of every slot. A bucket is a set of slots, so the ships near a
+// path come out in ascending slot order, the order of the full walk; a bucket may also hold ships
+// of other cells that hash alike, which the exact reach test then turns away. The own ship may
+// warp during the frame and is always read, as are ships far out, not finite or too large for
+// the grid; a path that is any of these reads every slot.
+class ShipGrid {
+public:
+    using Slots = std::array<uint64_t, (kZoneEntitySlots + 63) / 64>;
+
+    void build(const GameClient* client, const ShipReach& reach) {
+        const ZoneBounds& b = zoneBounds;
+        usable_ = std::fabs(b.halfExtentX) < kFar && std::fabs(b.halfExtentY) < kFar;
+        always_ = Slots{};
+        for (Slots& bucket : buckets_)
+            bucket = Slots{};
+        for (size_t slot = 0; slot < client->entities.size(); ++slot) {
+            const ZoneEntity& e = client->entities[slot];
+            // Nothing brings a ship back during the shots' step.
+            if (!e.alive) continue;
+            const float r = reach[slot] * kBroadReach + kHitThickness + 1.0f;
+            const float slack = kGridSlack + kRelativeSlack * (std::fabs(e.x) + std::fabs(e.y) + r);
+            Cells cells;
+            if (slot == 0 || !usable_ || !cellsOf(WorldPoint{e.x, e.y}, r + slack, cells)) {
+                add(always_, slot);
+                continue;
+            }
+            for (int32_t cy = cells.y0; cy <= cells.y1; ++cy)
+                for (int32_t cx = cells.x0; cx <= cells.x1; ++cx)
+                    add(buckets_[bucketOf(cx, cy)], slot);
+        }
+    }
+
+    // A superset of the slots `mayReach` takes for a path of `length` from `start`.
+    Slots near(WorldPoint start, float length) const {
+        Slots out = always_;
+        const ZoneBounds& b = zoneBounds;
+        const float slack =
+            kGridSlack + kRelativeSlack * (std::fabs(start.x) + std::fabs(start.y) + length +
+                                           2 * b.halfExtentX + 2 * b.halfExtentY);
+        const float shiftsX[3] = {0, 2 * b.halfExtentX, -2 * b.halfExtentX};
+        const float shiftsY[3] = {0, 2 * b.halfExtentY, -2 * b.halfExtentY};
+        for (int iy = 0; iy < (b.wrapY ? 3 : 1); ++iy) {
+            for (int ix = 0; ix < (b.wrapX ? 3 : 1); ++ix) {
+                Cells cells;
+                const WorldPoint copy{start.x + shiftsX[ix], start.y + shiftsY[iy]};
+                if (!usable_ || !cellsOf(copy, length + slack, cells)) {
+                    out.fill(~uint64_t{0});
+                    return out;
+                }
+                for (int32_t cy = cells.y0; cy <= cells.y1; ++cy)
+                    for (int32_t cx = cells.x0; cx <= cells.x1; ++cx) {
+                        const Slots& bucket = buckets_[bucketOf(cx, cy)];
+                        for (size_t w = 0; w < out.size(); ++w)
+                            out[w] |= bucket[w];
+                    }
+            }
+        }
+        return out;
+    }
+
+private:
+    static constexpr float kCell = 128.0f;
+    static constexpr size_t kBuckets = 512;
+    // A box wider than this many cells is not hashed.
+    static constexpr int32_t kMaxSpan = 8;
+    // Beyond this a coordinate's rounding could shift it by a cell.
+    static constexpr float kFar = 1.0e6f;
+    // Covers the rounding of the exact test's offsets and of the boxes here.
+    static constexpr float kGridSlack = 1.0f;
+    static constexpr float kRelativeSlack = 1e-4f;
+
+    struct Cells {
+        int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    };
+
+    static void add(Slots& slots, size_t slot) { slots[slot / 64] |= uint64_t{1} << (slot % 64); }
+    static bool cellsOf(WorldPoint p, float r, Cells& out) {
+        if (!(std::fabs(p.x) < kFar) || !(std::fabs(p.y) < kFar) || !(r >= 0) ||
+            !(r < kCell * kMaxSpan / 2))
+            return false;
+        out = {cellOf(p.x - r), cellOf(p.y - r), cellOf(p.x + r), cellOf(p.y + r)};
+        return true;
+    }
+    static int32_t cellOf(float v) { return static_cast<int32_t>(std::floor(v / kCell)); }
+    static size_t bucketOf(int32_t cx, int32_t cy) {
+        const uint32_t h =
+            static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
+        return h & (kBuckets - 1);
+    }
+
+    bool usable_ = false;
+    Slots always_{};
+    std::array<Slots, kBuckets> buckets_;
+};
+
 // Moves the shot through its sub-steps, recording the segments it flew.
 void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
     path.count = 0;
@@ -92,9 +191,17 @@ void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
     const int n = static_cast<int>(subSteps);
     const float h = speed * step / subSteps;
     const float subSeconds = step / subSteps;
+    // The probes of this frame lie within its flight of the start, so the terrain there is
+    // gathered once; a probe outside (one wrapped across a seam) is taken on its own.
+    TerrainNeighbourhood terrain;
+    gatherTerrainNeighbourhood(client, WorldPoint{s.x, s.y},
+                               static_cast<float>(n) * std::fabs(h) * kPathSlack + 1.0f,
+                               kTerrainProbeRadius, terrain);
+    // Only a bounce turns the shot; negating both parts negates the unit vector bit for bit, but
+    // it is simply taken again.
+    Vec2 dir = normalize2(Vec2{s.vx, s.vy});
     for (int k = 0; k < n && s.life > 0; ++k) {
         const WorldPoint from{s.x, s.y};
-        const Vec2 dir = normalize2(Vec2{s.vx, s.vy});
         WorldPoint to{from.x + dir.x * h, from.y + dir.y * h};
         wrapPosition(to);
         const WorldPoint motion = wrappedDelta(from, to);
@@ -107,11 +214,9 @@ void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
                 return;
             }
         }
-        if (findTerrainContact(client, to, kTerrainProbeRadius)) {
-            const bool blockedX =
-                findTerrainContact(client, WorldPoint{to.x, from.y}, kTerrainProbeRadius);
-            const bool blockedY =
-                findTerrainContact(client, WorldPoint{from.x, to.y}, kTerrainProbeRadius);
+        if (findTerrainContactNear(client, terrain, to)) {
+            const bool blockedX = findTerrainContactNear(client, terrain, WorldPoint{to.x, from.y});
+            const bool blockedY = findTerrainContactNear(client, terrain, WorldPoint{from.x, to.y});
             if (blockedX && !blockedY) {
                 s.vx = -s.vx;
             } else if (blockedY && !blockedX) {
@@ -120,6 +225,7 @@ void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
                 s.vx = -s.vx;
                 s.vy = -s.vy;
             }
+            dir = normalize2(Vec2{s.vx, s.vy});
             spawnImpact(client, Vec2{from.x, from.y}, Vec2{s.vx, s.vy}, false);
             continue;
         }
@@ -211,36 +317,45 @@ void emergencyWarp(GameClient* client, ZoneEntity& own) {
     }
 }
 
-void hitShips(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start, float length,
-              const ShipReach& reach) {
-    for (size_t slot = 0; slot < client->entities.size(); ++slot) {
-        if (s.life <= 0) return;
-        ZoneEntity& e = client->entities[slot];
-        const bool own = slot == 0;
-        if (!e.alive || e.entityNumber == s.shooter || (own && client->docked)) continue;
-        if (!mayReach(start, length, WorldPoint{e.x, e.y}, reach[slot])) continue;
-        if (!shotHitsShip(client, e, s, path)) continue;
-
-        const bool shielded = e.shields > 0;
-        applyShotDamage(client, e, s);
-        if (own && shielded && e.shields <= 0 && e.hull > 0 &&
-            sumAugmentBonuses(client).emergencyWarp)
-            emergencyWarp(client, e);
-        e.hitTimer = kHitTimer;
-        if (s.shooter == 0) {
-            const ModuleSlot* leech = firstPresentModule(client, kCapacitorLeech);
-            if (leech != nullptr && leech->quality != 0) {
-                ZoneEntity& shooter = client->entities[0];
-                shooter.capacitor =
-                    std::min(shooter.capacitor + 2.0f + static_cast<float>(leech->quality) / 12.0f,
-                             client->shipMaxima.maxCapacitor);
-            }
+// A hit on a ship: damage, the own ship's emergency warp, the capacitor leech, the burst, and
+// the ship's end when its hull is gone. The shot is spent.
+void landHit(GameClient* client, ZoneEntity& e, Shot& s, bool own) {
+    const bool shielded = e.shields > 0;
+    applyShotDamage(client, e, s);
+    if (own && shielded && e.shields <= 0 && e.hull > 0 && sumAugmentBonuses(client).emergencyWarp)
+        emergencyWarp(client, e);
+    e.hitTimer = kHitTimer;
+    if (s.shooter == 0) {
+        const ModuleSlot* leech = firstPresentModule(client, kCapacitorLeech);
+        if (leech != nullptr && leech->quality != 0) {
+            ZoneEntity& shooter = client->entities[0];
+            shooter.capacitor =
+                std::min(shooter.capacitor + 2.0f + static_cast<float>(leech->quality) / 12.0f,
+                         client->shipMaxima.maxCapacitor);
         }
-        s.life = 0;
-        spawnImpact(client, Vec2{s.x, s.y}, Vec2{s.vx, s.vy}, shielded);
-        if (e.hull <= 0) {
-            if (s.shooter == 0 && !own) ++client->killCount;
-            destroyZoneEntity(client, e);
+    }
+    s.life = 0;
+    spawnImpact(client, Vec2{s.x, s.y}, Vec2{s.vx, s.vy}, shielded);
+    if (e.hull <= 0) {
+        if (s.shooter == 0 && !own) ++client->killCount;
+        destroyZoneEntity(client, e);
+    }
+}
+
+void hitShips(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start, float length,
+              const ShipReach& reach, const ShipGrid& grid) {
+    const ShipGrid::Slots near = grid.near(start, length);
+    for (size_t word = 0; word < near.size(); ++word) {
+        for (uint64_t bits = near[word]; bits != 0; bits &= bits - 1) {
+            const size_t slot = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            if (slot >= client->entities.size()) return;
+            if (s.life <= 0) return;
+            ZoneEntity& e = client->entities[slot];
+            const bool own = slot == 0;
+            if (!e.alive || e.entityNumber == s.shooter || (own && client->docked)) continue;
+            if (!mayReach(start, length, WorldPoint{e.x, e.y}, reach[slot])) continue;
+            if (!shotHitsShip(client, e, s, path)) continue;
+            landHit(client, e, s, own);
         }
     }
 }
@@ -285,6 +400,8 @@ void stepGunShots(GameClient* client, float dt) {
                           ? kClasslessHitRadius
                           : entityCollisionRadius(client, e);
     }
+    ShipGrid grid;
+    grid.build(client, reach);
     ShotPath path;  // rewritten for every shot
     for (Shot& s : client->shots) {
         if (s.life <= 0) continue;
@@ -293,7 +410,7 @@ void stepGunShots(GameClient* client, float dt) {
         const float length = std::sqrt(s.vx * s.vx + s.vy * s.vy) * std::max(step, 0.0f);
         flyShot(client, s, step, path);
         hitObstacles(client, s, path, start, length);
-        hitShips(client, s, path, start, length, reach);
+        hitShips(client, s, path, start, length, reach, grid);
         if (s.life > 0) s.life -= step;
     }
 }

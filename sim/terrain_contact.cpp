@@ -144,6 +144,7 @@ constexpr float kMaxGridCells = 256;
 constexpr size_t kMaxIndexEntries = size_t{1} << 22;
 // Tiles a query may gather before it gives up on the grid and walks every tile.
 constexpr size_t kMaxCandidates = 64;
+static_assert(std::tuple_size_v<decltype(TerrainNeighbourhood::tiles)> == kMaxCandidates);
 // Slack around a query, so that the grid never misses a tile the exact test would take: the
 // exact test wraps offsets in another order of float operations than the grid lookup.
 constexpr float kQuerySlack = 1.0f;
@@ -250,6 +251,76 @@ bool findTerrainContact(const GameClient* client, WorldPoint p, float r, Terrain
             foldTileContact(tile, p, r, found, best);
     }
     if (found && contact != nullptr) *contact = best;
+    return found;
+}
+
+namespace {
+
+// Whether a tile holds a solid cell that a circle of radius `r` anywhere within `inner` of
+// `centre` (each axis) could reach. The cell spans are taken over the whole square with a slack
+// beyond the rounding of the per-point arithmetic, so every probe's span lies inside them. True
+// whenever that cannot be shown, as when the offsets could wrap across a seam.
+bool tileMayBeSolidNear(const TerrainTile& tile, WorldPoint centre, float inner, float r) {
+    if (!isUsableTile(tile)) return false;
+    const ZoneBounds& bounds = zoneBounds;
+    const WorldPoint tc = terrainTileCentre(tile);
+    const float c = tile.cellSize;
+    const float hw = static_cast<float>(tile.columns) * c / 2;
+    const float hh = static_cast<float>(tile.rows) * c / 2;
+    const WorldPoint d{centre.x - tc.x, centre.y - tc.y};
+    const float reach = inner + r;
+    const float slackX = kQuerySlack + kRelativeSlack * (std::fabs(centre.x) + std::fabs(tc.x) +
+                                                         hw + reach + 2 * bounds.halfExtentX);
+    const float slackY = kQuerySlack + kRelativeSlack * (std::fabs(centre.y) + std::fabs(tc.y) +
+                                                         hh + reach + 2 * bounds.halfExtentY);
+    // On a wrapping axis the per-point offset must come out of the same, uncorrected difference.
+    if (bounds.wrapX && !(std::fabs(d.x) + reach + slackX < bounds.halfExtentX)) return true;
+    if (bounds.wrapY && !(std::fabs(d.y) + reach + slackY < bounds.halfExtentY)) return true;
+    // Every probe in the square lies beyond the tile's edge by more than its radius.
+    if (!(std::fabs(d.x) <= hw + reach + slackX) || !(std::fabs(d.y) <= hh + reach + slackY))
+        return false;
+    const float lx = d.x + hw;
+    const float ly = d.y + hh;
+    const CellSpan columns =
+        cellSpan(lx - (reach + slackX), lx + (reach + slackX), c, tile.columns);
+    const CellSpan rows = cellSpan(ly - (reach + slackY), ly + (reach + slackY), c, tile.rows);
+    for (int32_t row = rows.first; row <= rows.last; ++row)
+        for (int32_t column = columns.first; column <= columns.last; ++column)
+            if (isSolid(tile, row, column)) return true;
+    return false;
+}
+
+}  // namespace
+
+void gatherTerrainNeighbourhood(const GameClient* client, WorldPoint centre, float inner,
+                                float radius, TerrainNeighbourhood& out) {
+    out.centre = centre;
+    out.radius = radius;
+    out.inner = -1;
+    out.count = 0;
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(inner) ||
+        !std::isfinite(radius) || !(inner >= 0) || !(radius >= 0))
+        return;
+    // A probe inside the square gathers from a square inside this one, each with its own slack.
+    const float reach = inner + radius + kQuerySlack + kRelativeSlack * 4 * inner;
+    Candidates near;
+    if (!gatherCandidates(client, centre, reach, near)) return;
+    out.inner = inner;
+    // Only the tiles with a solid cell near are kept: no probe in the square finds another.
+    for (size_t k = 0; k < near.count; ++k)
+        if (tileMayBeSolidNear(client->terrainTiles[near.tiles[k]], centre, inner, radius))
+            out.tiles[out.count++] = near.tiles[k];
+}
+
+bool findTerrainContactNear(const GameClient* client, const TerrainNeighbourhood& near,
+                            WorldPoint p) {
+    if (!(std::fabs(p.x - near.centre.x) <= near.inner) ||
+        !(std::fabs(p.y - near.centre.y) <= near.inner))
+        return findTerrainContact(client, p, near.radius);
+    bool found = false;
+    TerrainContact best;
+    for (size_t k = 0; k < near.count && !found; ++k)
+        foldTileContact(client->terrainTiles[near.tiles[k]], p, near.radius, found, best);
     return found;
 }
 
