@@ -17,6 +17,7 @@
 #include "sim/obstacle_sweeps.h"
 #include "sim/ship_destruction.h"
 #include "sim/ship_movement.h"
+#include "sim/ship_reach_grid.h"
 #include "sim/terrain_contact.h"
 #include "sim/weapon_fire.h"
 #include "sim/zone_generator.h"
@@ -47,9 +48,6 @@ constexpr float kBroadReach = 2.0f;
 constexpr float kPathSlack = 1.001f;
 // Sub-steps of a shot so fast that it could never be a gun's bolt are capped: no zone is wider.
 constexpr float kMaxSubSteps = 65536.0f;
-
-// The broad-phase radius of every slot this frame.
-using ShipReach = std::array<float, kZoneEntitySlots>;
 
 const ModuleSlot* firstPresentModule(const GameClient* client, uint8_t kind) {
     for (const ModuleSlot& slot : client->moduleSlots)
@@ -82,102 +80,6 @@ bool mayReach(WorldPoint start, float length, WorldPoint centre, float radius) {
     const float reach = length + radius * kBroadReach + kHitThickness + 1.0f;
     return d.x * d.x + d.y * d.y <= reach * reach;
 }
-
-// The live ships hashed by the grid cells their reach covers, once a frame, so a shot reads the
-// few ships near its path instead of every slot. A bucket is a set of slots, so the ships near a
-// path come out in ascending slot order, the order of the full walk; a bucket may also hold ships
-// of other cells that hash alike, which the exact reach test then turns away. The own ship may
-// warp during the frame and is always read, as are ships far out, not finite or too large for
-// the grid; a path that is any of these reads every slot.
-class ShipGrid {
-public:
-    using Slots = std::array<uint64_t, (kZoneEntitySlots + 63) / 64>;
-
-    void build(const GameClient* client, const ShipReach& reach) {
-        const ZoneBounds& b = zoneBounds;
-        usable_ = std::fabs(b.halfExtentX) < kFar && std::fabs(b.halfExtentY) < kFar;
-        always_ = Slots{};
-        for (Slots& bucket : buckets_)
-            bucket = Slots{};
-        for (size_t slot = 0; slot < client->entities.size(); ++slot) {
-            const ZoneEntity& e = client->entities[slot];
-            // Nothing brings a ship back during the shots' step.
-            if (!e.alive) continue;
-            const float r = reach[slot] * kBroadReach + kHitThickness + 1.0f;
-            const float slack = kGridSlack + kRelativeSlack * (std::fabs(e.x) + std::fabs(e.y) + r);
-            Cells cells;
-            if (slot == 0 || !usable_ || !cellsOf(WorldPoint{e.x, e.y}, r + slack, cells)) {
-                add(always_, slot);
-                continue;
-            }
-            for (int32_t cy = cells.y0; cy <= cells.y1; ++cy)
-                for (int32_t cx = cells.x0; cx <= cells.x1; ++cx)
-                    add(buckets_[bucketOf(cx, cy)], slot);
-        }
-    }
-
-    // A superset of the slots `mayReach` takes for a path of `length` from `start`.
-    Slots near(WorldPoint start, float length) const {
-        Slots out = always_;
-        const ZoneBounds& b = zoneBounds;
-        const float slack =
-            kGridSlack + kRelativeSlack * (std::fabs(start.x) + std::fabs(start.y) + length +
-                                           2 * b.halfExtentX + 2 * b.halfExtentY);
-        const float shiftsX[3] = {0, 2 * b.halfExtentX, -2 * b.halfExtentX};
-        const float shiftsY[3] = {0, 2 * b.halfExtentY, -2 * b.halfExtentY};
-        for (int iy = 0; iy < (b.wrapY ? 3 : 1); ++iy) {
-            for (int ix = 0; ix < (b.wrapX ? 3 : 1); ++ix) {
-                Cells cells;
-                const WorldPoint copy{start.x + shiftsX[ix], start.y + shiftsY[iy]};
-                if (!usable_ || !cellsOf(copy, length + slack, cells)) {
-                    out.fill(~uint64_t{0});
-                    return out;
-                }
-                for (int32_t cy = cells.y0; cy <= cells.y1; ++cy)
-                    for (int32_t cx = cells.x0; cx <= cells.x1; ++cx) {
-                        const Slots& bucket = buckets_[bucketOf(cx, cy)];
-                        for (size_t w = 0; w < out.size(); ++w)
-                            out[w] |= bucket[w];
-                    }
-            }
-        }
-        return out;
-    }
-
-private:
-    static constexpr float kCell = 128.0f;
-    static constexpr size_t kBuckets = 512;
-    // A box wider than this many cells is not hashed.
-    static constexpr int32_t kMaxSpan = 8;
-    // Beyond this a coordinate's rounding could shift it by a cell.
-    static constexpr float kFar = 1.0e6f;
-    // Covers the rounding of the exact test's offsets and of the boxes here.
-    static constexpr float kGridSlack = 1.0f;
-    static constexpr float kRelativeSlack = 1e-4f;
-
-    struct Cells {
-        int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-    };
-
-    static void add(Slots& slots, size_t slot) { slots[slot / 64] |= uint64_t{1} << (slot % 64); }
-    static bool cellsOf(WorldPoint p, float r, Cells& out) {
-        if (!(std::fabs(p.x) < kFar) || !(std::fabs(p.y) < kFar) || !(r >= 0) ||
-            !(r < kCell * kMaxSpan / 2))
-            return false;
-        out = {cellOf(p.x - r), cellOf(p.y - r), cellOf(p.x + r), cellOf(p.y + r)};
-        return true;
-    }
-    static int32_t cellOf(float v) { return static_cast<int32_t>(std::floor(v / kCell)); }
-    static size_t bucketOf(int32_t cx, int32_t cy) {
-        const uint32_t h =
-            static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
-        return h & (kBuckets - 1);
-    }
-
-    bool usable_ = false;
-    Slots always_{};
-    std::array<Slots, kBuckets> buckets_;
-};
 
 // Moves the shot through its sub-steps, recording the segments it flew.
 void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
@@ -343,8 +245,8 @@ void landHit(GameClient* client, ZoneEntity& e, Shot& s, bool own) {
 }
 
 void hitShips(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start, float length,
-              const ShipReach& reach, const ShipGrid& grid) {
-    const ShipGrid::Slots near = grid.near(start, length);
+              const ShipReach& reach, const ShipReachGrid& grid) {
+    const ShipReachGrid::Slots near = grid.near(start, length);
     for (size_t word = 0; word < near.size(); ++word) {
         for (uint64_t bits = near[word]; bits != 0; bits &= bits - 1) {
             const size_t slot = word * 64 + static_cast<size_t>(std::countr_zero(bits));
@@ -400,8 +302,8 @@ void stepGunShots(GameClient* client, float dt) {
                           ? kClasslessHitRadius
                           : entityCollisionRadius(client, e);
     }
-    ShipGrid grid;
-    grid.build(client, reach);
+    ShipReachGrid grid;
+    grid.build(client, reach, kHitThickness);
     ShotPath path;  // rewritten for every shot
     for (Shot& s : client->shots) {
         if (s.life <= 0) continue;

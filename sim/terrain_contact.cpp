@@ -153,7 +153,8 @@ constexpr float kRelativeSlack = 1e-4f;
 // The tiles a query may touch, ascending and without repeats, so they are visited in the order
 // of the full walk.
 struct Candidates {
-    std::array<uint32_t, kMaxCandidates> tiles{};
+    std::array<uint32_t, kMaxCandidates>
+        tiles;  // only the first `count` are set: no zeroing per query
     size_t count = 0;
     bool overflow = false;
 

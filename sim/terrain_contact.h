@@ -41,7 +41,7 @@ struct TerrainNeighbourhood {
     WorldPoint centre{0, 0};
     float inner = -1;  // below 0 nothing was gathered
     float radius = 0;
-    std::array<uint32_t, 64> tiles{};  // ascending, as the full walk visits them
+    std::array<uint32_t, 64> tiles;  // the first `count`, ascending as the full walk visits them
     size_t count = 0;
 };
 
