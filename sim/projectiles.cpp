@@ -60,8 +60,8 @@ bool mayReach(WorldPoint start, float travel, WorldPoint centre, float radius) {
     return lengthSquared(wrappedDelta(start, centre)) <= reach * reach;
 }
 
-// The target ships of this frame side by side, for the seekers' nearest-ship search: nothing
-// moves a ship or brings one back while the missiles fly, though a hit may end one.
+// The target ships of this frame side by side, for the seekers' and the mines' searches:
+// nothing moves a ship or brings one back while missiles and mines fly, though a hit may end one.
 struct TargetShips {
     std::array<uint16_t, kZoneEntitySlots> slots;
     std::array<float, kZoneEntitySlots> x;
@@ -219,18 +219,19 @@ bool isTargetSlot(int32_t slot) {
 }
 
 // The nearest live ship within seeking range that the mine can see, -1 none.
-int32_t findMineTarget(const GameClient* client, const HomingMissile& m) {
+int32_t findMineTarget(const GameClient* client, const TargetShips& ships, const HomingMissile& m) {
     const WorldPoint at{m.x, m.y};
     int32_t best = -1;
     float bestD2 = kMineSeekRange2;
-    for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
-        const ZoneEntity& e = client->entities[i];
-        if (!e.alive) continue;
-        const float d2 = lengthSquared(wrappedDelta(at, WorldPoint{e.x, e.y}));
+    for (size_t k = 0; k < ships.count; ++k) {
+        const WorldPoint centre{ships.x[k], ships.y[k]};
+        const float d2 = lengthSquared(wrappedDelta(at, centre));
         // The line test is the expensive part: only for a nearer candidate.
         if (d2 >= bestD2) continue;
-        if (!isMissileLineClear(client, at, WorldPoint{e.x, e.y})) continue;
-        best = static_cast<int32_t>(i);
+        // A ship ended by an earlier blast is passed over.
+        if (!client->entities[ships.slots[k]].alive) continue;
+        if (!isMissileLineClear(client, at, centre)) continue;
+        best = static_cast<int32_t>(ships.slots[k]);
         bestD2 = d2;
     }
     return best;
@@ -437,10 +438,11 @@ void shootDownMine(GameClient* client, HomingMissile& m, const MineShotGrid& gri
     }
 }
 
-void stepMine(GameClient* client, HomingMissile& m, float dt, const MineShotGrid& grid) {
+void stepMine(GameClient* client, HomingMissile& m, float dt, const MineShotGrid& grid,
+              const TargetShips& ships) {
     m.life -= dt;
     if (m.state == MineSeeking) {
-        const int32_t target = findMineTarget(client, m);
+        const int32_t target = findMineTarget(client, ships, m);
         if (target >= 0) {
             m.target = target;
             m.state = MineLocked;
@@ -503,8 +505,10 @@ void updateMissiles(GameClient* client, float dt) {
     if (client->homingMissiles.empty()) return;
     MineShotGrid grid;
     grid.build(client);
+    TargetShips ships;
+    ships.take(client);
     for (HomingMissile& m : client->homingMissiles) {
-        if (m.life > 0) stepMine(client, m, dt, grid);
+        if (m.life > 0) stepMine(client, m, dt, grid, ships);
     }
     std::erase_if(client->homingMissiles, [](const HomingMissile& m) { return !(m.life > 0); });
 }

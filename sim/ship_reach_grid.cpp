@@ -13,6 +13,9 @@ constexpr float kCell = 128.0f;
 constexpr int32_t kMaxSpan = 8;
 // Beyond this a coordinate's rounding could shift it by a cell.
 constexpr float kFar = 1.0e6f;
+// Lifts every coordinate the grid takes (within kFar, plus a box) above zero.
+constexpr float kCellOrigin = 4.0e6f;
+static_assert(kCellOrigin > 2 * kFar + kCell * kMaxSpan);
 // Covers the rounding of the exact test's offsets and of the boxes here.
 constexpr float kGridSlack = 1.0f;
 constexpr float kRelativeSlack = 1e-4f;
@@ -27,8 +30,10 @@ void add(Slots& slots, size_t slot) {
     slots[slot / 64] |= uint64_t{1} << (slot % 64);
 }
 
+// Any rounding will do as long as build and query round alike and larger values never get a
+// smaller cell; lifted above zero, a truncation is that and costs no floor or division.
 int32_t cellOf(float v) {
-    return static_cast<int32_t>(std::floor(v / kCell));
+    return static_cast<int32_t>((v + kCellOrigin) * (1.0f / kCell));
 }
 
 // The cells a square of half side `r` around `p` covers; false when the grid cannot hold it.
