@@ -228,7 +228,17 @@ bool gatherCandidates(const GameClient* client, WorldPoint p, float reach, Candi
                     const size_t cell =
                         static_cast<size_t>(row) * static_cast<size_t>(index.columns) +
                         static_cast<size_t>(column);
-                    for (uint32_t k = index.cellStart[cell]; k < index.cellStart[cell + 1]; ++k)
+                    const uint32_t first = index.cellStart[cell];
+                    const uint32_t end = index.cellStart[cell + 1];
+                    // A cell's list is ascending and without repeats already: into an empty
+                    // set it goes whole, as adding it tile by tile would leave it.
+                    if (out.count == 0 && end - first <= kMaxCandidates) {
+                        std::copy(index.tileOrder.begin() + first, index.tileOrder.begin() + end,
+                                  out.tiles.begin());
+                        out.count = end - first;
+                        continue;
+                    }
+                    for (uint32_t k = first; k < end; ++k)
                         out.add(index.tileOrder[k]);
                     if (out.overflow) return false;
                 }
