@@ -82,7 +82,7 @@ bool mayReach(WorldPoint start, float length, WorldPoint centre, float radius) {
 }
 
 // Moves the shot through its sub-steps, recording the segments it flew.
-void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
+void flyShot(GameClient* client, Shot& s, float step, ShotPath& path, DebrisTrimHold& debris) {
     path.count = 0;
     const float speed = std::sqrt(s.vx * s.vx + s.vy * s.vy);
     if (!std::isfinite(speed) || !std::isfinite(step)) {
@@ -128,7 +128,7 @@ void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
                 s.vy = -s.vy;
             }
             dir = normalize2(Vec2{s.vx, s.vy});
-            spawnImpact(client, Vec2{from.x, from.y}, Vec2{s.vx, s.vy}, false);
+            spawnImpact(client, Vec2{from.x, from.y}, Vec2{s.vx, s.vy}, false, debris);
             continue;
         }
         if (path.count < kShotSegmentLimit) path.segments[path.count++] = ShotSegment{from, to};
@@ -137,8 +137,8 @@ void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
     }
 }
 
-void hitObstacles(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start,
-                  float length) {
+void hitObstacles(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start, float length,
+                  DebrisTrimHold& debris) {
     if (path.count == 0) return;
     for (WorldObstacle& o : client->obstacles) {
         if (s.life <= 0) return;
@@ -152,8 +152,11 @@ void hitObstacles(GameClient* client, Shot& s, const ShotPath& path, WorldPoint 
                 damage *= 1.25f + 0.01f * static_cast<float>(resonator->quality);
         }
         o.hitPoints -= damage;
-        spawnImpact(client, Vec2{s.x, s.y}, Vec2{s.vx, s.vy}, false);
-        if (o.hitPoints <= 0) destroyObstacle(client, o);
+        spawnImpact(client, Vec2{s.x, s.y}, Vec2{s.vx, s.vy}, false, debris);
+        if (o.hitPoints <= 0) {
+            settleDebrisTrim(client, debris);
+            destroyObstacle(client, o);
+        }
         s.life = 0;
     }
 }
@@ -221,11 +224,14 @@ void emergencyWarp(GameClient* client, ZoneEntity& own) {
 
 // A hit on a ship: damage, the own ship's emergency warp, the capacitor leech, the burst, and
 // the ship's end when its hull is gone. The shot is spent.
-void landHit(GameClient* client, ZoneEntity& e, Shot& s, bool own) {
+void landHit(GameClient* client, ZoneEntity& e, Shot& s, bool own, DebrisTrimHold& debris) {
     const bool shielded = e.shields > 0;
     applyShotDamage(client, e, s);
-    if (own && shielded && e.shields <= 0 && e.hull > 0 && sumAugmentBonuses(client).emergencyWarp)
+    if (own && shielded && e.shields <= 0 && e.hull > 0 &&
+        sumAugmentBonuses(client).emergencyWarp) {
+        settleDebrisTrim(client, debris);
         emergencyWarp(client, e);
+    }
     e.hitTimer = kHitTimer;
     if (s.shooter == 0) {
         const ModuleSlot* leech = firstPresentModule(client, kCapacitorLeech);
@@ -237,15 +243,16 @@ void landHit(GameClient* client, ZoneEntity& e, Shot& s, bool own) {
         }
     }
     s.life = 0;
-    spawnImpact(client, Vec2{s.x, s.y}, Vec2{s.vx, s.vy}, shielded);
+    spawnImpact(client, Vec2{s.x, s.y}, Vec2{s.vx, s.vy}, shielded, debris);
     if (e.hull <= 0) {
         if (s.shooter == 0 && !own) ++client->killCount;
+        settleDebrisTrim(client, debris);
         destroyZoneEntity(client, e);
     }
 }
 
 void hitShips(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start, float length,
-              const ShipReach& reach, const ShipReachGrid& grid) {
+              const ShipReach& reach, const ShipReachGrid& grid, DebrisTrimHold& debris) {
     const ShipReachGrid::Slots near = grid.near(start, length);
     for (size_t word = 0; word < near.size(); ++word) {
         for (uint64_t bits = near[word]; bits != 0; bits &= bits - 1) {
@@ -257,7 +264,7 @@ void hitShips(GameClient* client, Shot& s, const ShotPath& path, WorldPoint star
             if (!e.alive || e.entityNumber == s.shooter || (own && client->docked)) continue;
             if (!mayReach(start, length, WorldPoint{e.x, e.y}, reach[slot])) continue;
             if (!shotHitsShip(client, e, s, path)) continue;
-            landHit(client, e, s, own);
+            landHit(client, e, s, own, debris);
         }
     }
 }
@@ -305,16 +312,20 @@ void stepGunShots(GameClient* client, float dt) {
     ShipReachGrid grid;
     grid.build(client, reach, kHitThickness);
     ShotPath path;  // rewritten for every shot
+    // Between the impacts of the shots only impacts touch the debris (a rock or a ship that
+    // breaks, or a warp, settles first), so their trims are taken together.
+    DebrisTrimHold debris;
     for (Shot& s : client->shots) {
         if (s.life <= 0) continue;
         const float step = std::min(s.life, dt);
         const WorldPoint start{s.x, s.y};
         const float length = std::sqrt(s.vx * s.vx + s.vy * s.vy) * std::max(step, 0.0f);
-        flyShot(client, s, step, path);
-        hitObstacles(client, s, path, start, length);
-        hitShips(client, s, path, start, length, reach, grid);
+        flyShot(client, s, step, path, debris);
+        hitObstacles(client, s, path, start, length, debris);
+        hitShips(client, s, path, start, length, reach, grid, debris);
         if (s.life > 0) s.life -= step;
     }
+    settleDebrisTrim(client, debris);
 }
 
 void removeSpentShots(GameClient* client) {
