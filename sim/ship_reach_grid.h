@@ -22,7 +22,7 @@ using ShipReach = std::array<float, kZoneEntitySlots>;
 
 class ShipReachGrid {
 public:
-    static constexpr size_t kBuckets = 512;  // a power of two
+    static constexpr size_t kBuckets = 256;  // a power of two
     using Slots = std::array<uint64_t, (kZoneEntitySlots + 63) / 64>;
 
     // Hashes every live ship by a reach of twice its radius plus `thickness` and one: the

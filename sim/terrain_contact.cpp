@@ -66,6 +66,16 @@ WorldPoint terrainTileCentre(const TerrainTile& t) {
             t.originY + static_cast<float>(t.rows) * t.cellSize / 2};
 }
 
+namespace {
+
+TerrainTileFrame tileFrame(const TerrainTile& t) {
+    const WorldPoint centre = terrainTileCentre(t);
+    return {centre.x, centre.y, static_cast<float>(t.columns) * t.cellSize / 2,
+            static_cast<float>(t.rows) * t.cellSize / 2, isUsableTile(t) ? uint8_t{1} : uint8_t{0}};
+}
+
+}  // namespace
+
 bool shapeHitsTerrainTile(const CollisionShape& shape, WorldPoint d, const TerrainTile& tile) {
     if (!isUsableTile(tile)) return false;
     const float c = tile.cellSize;
@@ -93,14 +103,14 @@ namespace {
 
 // The deepest contact of the circle with the solid cells of one tile, folded into `best`; a
 // deeper cell replaces it, an equal one does not, so earlier tiles win ties.
-void foldTileContact(const TerrainTile& tile, WorldPoint p, float r, bool& found,
-                     TerrainContact& best) {
-    if (!isUsableTile(tile)) return;
+void foldTileContact(const TerrainTile& tile, const TerrainTileFrame& frame, WorldPoint p, float r,
+                     bool& found, TerrainContact& best) {
+    if (!frame.usable) return;
     const float c = tile.cellSize;
     const float h = c / 2;
-    const float hw = static_cast<float>(tile.columns) * c / 2;
-    const float hh = static_cast<float>(tile.rows) * c / 2;
-    const WorldPoint q = wrappedDelta(terrainTileCentre(tile), p);
+    const float hw = frame.halfWidth;
+    const float hh = frame.halfHeight;
+    const WorldPoint q = wrappedDelta(WorldPoint{frame.centreX, frame.centreY}, p);
     if (!(std::fabs(q.x) <= hw + r) || !(std::fabs(q.y) <= hh + r)) return;
     const float lx = q.x + hw;
     const float ly = q.y + hh;
@@ -135,6 +145,11 @@ void foldTileContact(const TerrainTile& tile, WorldPoint p, float r, bool& found
             found = true;
         }
     }
+}
+
+void foldTileContact(const TerrainTile& tile, WorldPoint p, float r, bool& found,
+                     TerrainContact& best) {
+    foldTileContact(tile, tileFrame(tile), p, r, found, best);
 }
 
 // Broad phase. Grid cells are at least as wide as the average tile, and the grid has at most
@@ -256,7 +271,8 @@ bool findTerrainContact(const GameClient* client, WorldPoint p, float r, Terrain
     Candidates near;
     if (gatherCandidates(client, p, r, near)) {
         for (size_t k = 0; k < near.count; ++k)
-            foldTileContact(client->terrainTiles[near.tiles[k]], p, r, found, best);
+            foldTileContact(client->terrainTiles[near.tiles[k]],
+                            client->terrainIndex.frames[near.tiles[k]], p, r, found, best);
     } else {
         for (const TerrainTile& tile : client->terrainTiles)
             foldTileContact(tile, p, r, found, best);
@@ -271,13 +287,14 @@ namespace {
 // `centre` (each axis) could reach. The cell spans are taken over the whole square with a slack
 // beyond the rounding of the per-point arithmetic, so every probe's span lies inside them. True
 // whenever that cannot be shown, as when the offsets could wrap across a seam.
-bool tileMayBeSolidNear(const TerrainTile& tile, WorldPoint centre, float inner, float r) {
-    if (!isUsableTile(tile)) return false;
+bool tileMayBeSolidNear(const TerrainTile& tile, const TerrainTileFrame& frame, WorldPoint centre,
+                        float inner, float r) {
+    if (!frame.usable) return false;
     const ZoneBounds& bounds = zoneBounds;
-    const WorldPoint tc = terrainTileCentre(tile);
+    const WorldPoint tc{frame.centreX, frame.centreY};
     const float c = tile.cellSize;
-    const float hw = static_cast<float>(tile.columns) * c / 2;
-    const float hh = static_cast<float>(tile.rows) * c / 2;
+    const float hw = frame.halfWidth;
+    const float hh = frame.halfHeight;
     const WorldPoint d{centre.x - tc.x, centre.y - tc.y};
     const float reach = inner + r;
     const float slackX = kQuerySlack + kRelativeSlack * (std::fabs(centre.x) + std::fabs(tc.x) +
@@ -319,7 +336,8 @@ void gatherTerrainNeighbourhood(const GameClient* client, WorldPoint centre, flo
     out.inner = inner;
     // Only the tiles with a solid cell near are kept: no probe in the square finds another.
     for (size_t k = 0; k < near.count; ++k)
-        if (tileMayBeSolidNear(client->terrainTiles[near.tiles[k]], centre, inner, radius))
+        if (tileMayBeSolidNear(client->terrainTiles[near.tiles[k]],
+                               client->terrainIndex.frames[near.tiles[k]], centre, inner, radius))
             out.tiles[out.count++] = near.tiles[k];
 }
 
@@ -331,7 +349,8 @@ bool findTerrainContactNear(const GameClient* client, const TerrainNeighbourhood
     bool found = false;
     TerrainContact best;
     for (size_t k = 0; k < near.count && !found; ++k)
-        foldTileContact(client->terrainTiles[near.tiles[k]], p, near.radius, found, best);
+        foldTileContact(client->terrainTiles[near.tiles[k]],
+                        client->terrainIndex.frames[near.tiles[k]], p, near.radius, found, best);
     return found;
 }
 
@@ -368,6 +387,9 @@ void rebuildTerrainIndex(GameClient* client) {
     index.rows = 0;
     index.cellStart.clear();
     index.tileOrder.clear();
+    index.frames.clear();
+    for (const TerrainTile& tile : tiles)
+        index.frames.push_back(tileFrame(tile));
 
     TileExtent all{0, 0, 0, 0};
     float extentSum = 0;
