@@ -99,8 +99,7 @@ void flyShot(GameClient* client, Shot& s, float step, ShotPath& path, DebrisTrim
     gatherTerrainNeighbourhood(client, WorldPoint{s.x, s.y},
                                static_cast<float>(n) * std::fabs(h) * kPathSlack + 1.0f,
                                kTerrainProbeRadius, terrain);
-    // Only a bounce turns the shot; negating both parts negates the unit vector bit for bit, but
-    // it is simply taken again.
+    // Only a bounce turns the shot; the direction is taken afresh then.
     Vec2 dir = normalize2(Vec2{s.vx, s.vy});
     for (int k = 0; k < n && s.life > 0; ++k) {
         const WorldPoint from{s.x, s.y};
