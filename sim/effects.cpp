@@ -81,7 +81,23 @@ void spawnSparks(GameClient* client, Vec2 point, Color colour, int count, float 
     if (sparks.size() > kSparkLimit) dropOldest(sparks, sparks.size() - kSparkLimit);
 }
 
-void spawnImpact(GameClient* client, Vec2 point, Vec2 travelVelocity, bool shieldHit) {
+namespace {
+
+// One impact's debris: large pieces and small ones.
+constexpr int kLargeImpactPieces = 28;
+constexpr int kSmallImpactPieces = 12;
+constexpr size_t kImpactDebris = kLargeImpactPieces + kSmallImpactPieces;
+// Room a held trim may use before it settles: a run of impacts then moves the list down once.
+constexpr size_t kHeldDebrisCapacity = 4 * kDebrisLimit;
+
+// How many of the oldest pieces an impact drops from a list of `size`.
+size_t debrisTrim(size_t size) {
+    if (size <= kDebrisLimit) return 0;
+    return size <= kDebrisTrimCeiling ? size - kDebrisLimit : kDebrisTrimBatch;
+}
+
+void spawnImpactDebris(GameClient* client, Vec2 point, Vec2 travelVelocity, bool shieldHit,
+                       DebrisTrimHold* hold) {
     const float randomAngle = kTwoPi * unit(client);
     const Vec2 v = travelVelocity;
     // A nearly still shot gives no direction to throw the debris back along.
@@ -90,15 +106,20 @@ void spawnImpact(GameClient* client, Vec2 point, Vec2 travelVelocity, bool shiel
     const float beta = std::atan2(base.y, base.x);
 
     std::vector<DebrisPiece>& debris = client->debris;
-    if (debris.size() > kDebrisLimit)
-        dropOldest(debris, debris.size() <= kDebrisTrimCeiling ? debris.size() - kDebrisLimit
-                                                               : kDebrisTrimBatch);
+    if (hold == nullptr) {
+        dropOldest(debris, debrisTrim(debris.size()));
+    } else {
+        hold->held += debrisTrim(debris.size() - hold->held);
+        // The run takes its room once, while the fight warms up, and settles when it is full.
+        if (debris.capacity() < kHeldDebrisCapacity) debris.reserve(kHeldDebrisCapacity);
+        if (debris.size() + kImpactDebris > debris.capacity()) settleDebrisTrim(client, *hold);
+    }
 
     const Color largeBright =
         shieldHit ? Color{0.9f, 1.0f, 1.0f, 1.0f} : Color{1.0f, 0.96f, 0.48f, 1.0f};
     const Color largeBase =
         shieldHit ? Color{0.12f, 0.68f, 1.0f, 1.0f} : Color{1.0f, 0.36f, 0.035f, 1.0f};
-    for (int i = 0; i < 28; ++i) {
+    for (int i = 0; i < kLargeImpactPieces; ++i) {
         const float spread = unit(client);
         const float life = 0.24f + 0.34f * unit(client);
         const float speed = 170.0f + 350.0f * unit(client);
@@ -112,7 +133,7 @@ void spawnImpact(GameClient* client, Vec2 point, Vec2 travelVelocity, bool shiel
     }
     const Color smallColour =
         shieldHit ? Color{0.3f, 0.82f, 1.0f, 1.0f} : Color{1.0f, 0.7f, 0.12f, 1.0f};
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < kSmallImpactPieces; ++i) {
         const float spread = unit(client);
         const float life = 0.18f + 0.2f * unit(client);
         const float offsetRadius = 6.0f * unit(client);
@@ -125,6 +146,22 @@ void spawnImpact(GameClient* client, Vec2 point, Vec2 travelVelocity, bool shiel
     }
     addFlash(client, point, 0.16f, 0.0f,
              shieldHit ? Color{0.1f, 0.58f, 1.0f, 1.0f} : Color{1.0f, 0.42f, 0.08f, 1.0f}, 24.0f);
+}
+
+}  // namespace
+
+void spawnImpact(GameClient* client, Vec2 point, Vec2 travelVelocity, bool shieldHit) {
+    spawnImpactDebris(client, point, travelVelocity, shieldHit, nullptr);
+}
+
+void spawnImpact(GameClient* client, Vec2 point, Vec2 travelVelocity, bool shieldHit,
+                 DebrisTrimHold& hold) {
+    spawnImpactDebris(client, point, travelVelocity, shieldHit, &hold);
+}
+
+void settleDebrisTrim(GameClient* client, DebrisTrimHold& hold) {
+    dropOldest(client->debris, std::min(hold.held, client->debris.size()));
+    hold.held = 0;
 }
 
 void spawnSmallBlast(GameClient* client, Vec2 point) {

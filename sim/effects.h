@@ -89,6 +89,16 @@ void spawnSparks(GameClient* client, Vec2 point, Color colour, int count, float 
 // shot was nearly still) in hull or shield colours, and a small flash.
 void spawnImpact(GameClient* client, Vec2 point, Vec2 travelVelocity, bool shieldHit);
 
+// The oldest debris an impact drops, held back over a run of impacts instead of moving the whole
+// list down at each: between the impacts of the run nothing else may read or change the debris.
+// Once settled, the list holds exactly what the impacts one by one would have left.
+struct DebrisTrimHold {
+    size_t held = 0;  // pieces at the front that are already gone
+};
+void spawnImpact(GameClient* client, Vec2 point, Vec2 travelVelocity, bool shieldHit,
+                 DebrisTrimHold& hold);
+void settleDebrisTrim(GameClient* client, DebrisTrimHold& hold);
+
 void spawnSmallBlast(GameClient* client, Vec2 point);
 // Also plays the explosion sound.
 void spawnLargeBlast(GameClient* client, Vec2 point);

@@ -1,6 +1,7 @@
 #include "sim/gun_shots.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@
 #include "sim/obstacle_sweeps.h"
 #include "sim/ship_destruction.h"
 #include "sim/ship_movement.h"
+#include "sim/ship_reach_grid.h"
 #include "sim/terrain_contact.h"
 #include "sim/weapon_fire.h"
 #include "sim/zone_generator.h"
@@ -42,11 +44,10 @@ constexpr float kWarpRadius = 90.0f;
 // Beyond this many bounding radii no outline can reach a path: outlines stick out past the
 // broad radius they are built from.
 constexpr float kBroadReach = 2.0f;
+// Sub-step lengths add up to the frame's flight only up to rounding.
+constexpr float kPathSlack = 1.001f;
 // Sub-steps of a shot so fast that it could never be a gun's bolt are capped: no zone is wider.
 constexpr float kMaxSubSteps = 65536.0f;
-
-// The broad-phase radius of every slot this frame.
-using ShipReach = std::array<float, kZoneEntitySlots>;
 
 const ModuleSlot* firstPresentModule(const GameClient* client, uint8_t kind) {
     for (const ModuleSlot& slot : client->moduleSlots)
@@ -81,7 +82,7 @@ bool mayReach(WorldPoint start, float length, WorldPoint centre, float radius) {
 }
 
 // Moves the shot through its sub-steps, recording the segments it flew.
-void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
+void flyShot(GameClient* client, Shot& s, float step, ShotPath& path, DebrisTrimHold& debris) {
     path.count = 0;
     const float speed = std::sqrt(s.vx * s.vx + s.vy * s.vy);
     if (!std::isfinite(speed) || !std::isfinite(step)) {
@@ -92,9 +93,16 @@ void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
     const int n = static_cast<int>(subSteps);
     const float h = speed * step / subSteps;
     const float subSeconds = step / subSteps;
+    // The probes of this frame lie within its flight of the start, so the terrain there is
+    // gathered once; a probe outside (one wrapped across a seam) is taken on its own.
+    TerrainNeighbourhood terrain;
+    gatherTerrainNeighbourhood(client, WorldPoint{s.x, s.y},
+                               static_cast<float>(n) * std::fabs(h) * kPathSlack + 1.0f,
+                               kTerrainProbeRadius, terrain);
+    // Only a bounce turns the shot; the direction is taken afresh then.
+    Vec2 dir = normalize2(Vec2{s.vx, s.vy});
     for (int k = 0; k < n && s.life > 0; ++k) {
         const WorldPoint from{s.x, s.y};
-        const Vec2 dir = normalize2(Vec2{s.vx, s.vy});
         WorldPoint to{from.x + dir.x * h, from.y + dir.y * h};
         wrapPosition(to);
         const WorldPoint motion = wrappedDelta(from, to);
@@ -107,11 +115,9 @@ void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
                 return;
             }
         }
-        if (findTerrainContact(client, to, kTerrainProbeRadius)) {
-            const bool blockedX =
-                findTerrainContact(client, WorldPoint{to.x, from.y}, kTerrainProbeRadius);
-            const bool blockedY =
-                findTerrainContact(client, WorldPoint{from.x, to.y}, kTerrainProbeRadius);
+        if (findTerrainContactNear(client, terrain, to)) {
+            const bool blockedX = findTerrainContactNear(client, terrain, WorldPoint{to.x, from.y});
+            const bool blockedY = findTerrainContactNear(client, terrain, WorldPoint{from.x, to.y});
             if (blockedX && !blockedY) {
                 s.vx = -s.vx;
             } else if (blockedY && !blockedX) {
@@ -120,7 +126,8 @@ void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
                 s.vx = -s.vx;
                 s.vy = -s.vy;
             }
-            spawnImpact(client, Vec2{from.x, from.y}, Vec2{s.vx, s.vy}, false);
+            dir = normalize2(Vec2{s.vx, s.vy});
+            spawnImpact(client, Vec2{from.x, from.y}, Vec2{s.vx, s.vy}, false, debris);
             continue;
         }
         if (path.count < kShotSegmentLimit) path.segments[path.count++] = ShotSegment{from, to};
@@ -129,8 +136,8 @@ void flyShot(GameClient* client, Shot& s, float step, ShotPath& path) {
     }
 }
 
-void hitObstacles(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start,
-                  float length) {
+void hitObstacles(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start, float length,
+                  DebrisTrimHold& debris) {
     if (path.count == 0) return;
     for (WorldObstacle& o : client->obstacles) {
         if (s.life <= 0) return;
@@ -144,8 +151,11 @@ void hitObstacles(GameClient* client, Shot& s, const ShotPath& path, WorldPoint 
                 damage *= 1.25f + 0.01f * static_cast<float>(resonator->quality);
         }
         o.hitPoints -= damage;
-        spawnImpact(client, Vec2{s.x, s.y}, Vec2{s.vx, s.vy}, false);
-        if (o.hitPoints <= 0) destroyObstacle(client, o);
+        spawnImpact(client, Vec2{s.x, s.y}, Vec2{s.vx, s.vy}, false, debris);
+        if (o.hitPoints <= 0) {
+            settleDebrisTrim(client, debris);
+            destroyObstacle(client, o);
+        }
         s.life = 0;
     }
 }
@@ -211,36 +221,49 @@ void emergencyWarp(GameClient* client, ZoneEntity& own) {
     }
 }
 
-void hitShips(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start, float length,
-              const ShipReach& reach) {
-    for (size_t slot = 0; slot < client->entities.size(); ++slot) {
-        if (s.life <= 0) return;
-        ZoneEntity& e = client->entities[slot];
-        const bool own = slot == 0;
-        if (!e.alive || e.entityNumber == s.shooter || (own && client->docked)) continue;
-        if (!mayReach(start, length, WorldPoint{e.x, e.y}, reach[slot])) continue;
-        if (!shotHitsShip(client, e, s, path)) continue;
-
-        const bool shielded = e.shields > 0;
-        applyShotDamage(client, e, s);
-        if (own && shielded && e.shields <= 0 && e.hull > 0 &&
-            sumAugmentBonuses(client).emergencyWarp)
-            emergencyWarp(client, e);
-        e.hitTimer = kHitTimer;
-        if (s.shooter == 0) {
-            const ModuleSlot* leech = firstPresentModule(client, kCapacitorLeech);
-            if (leech != nullptr && leech->quality != 0) {
-                ZoneEntity& shooter = client->entities[0];
-                shooter.capacitor =
-                    std::min(shooter.capacitor + 2.0f + static_cast<float>(leech->quality) / 12.0f,
-                             client->shipMaxima.maxCapacitor);
-            }
+// A hit on a ship: damage, the own ship's emergency warp, the capacitor leech, the burst, and
+// the ship's end when its hull is gone. The shot is spent.
+void landHit(GameClient* client, ZoneEntity& e, Shot& s, bool own, DebrisTrimHold& debris) {
+    const bool shielded = e.shields > 0;
+    applyShotDamage(client, e, s);
+    if (own && shielded && e.shields <= 0 && e.hull > 0 &&
+        sumAugmentBonuses(client).emergencyWarp) {
+        settleDebrisTrim(client, debris);
+        emergencyWarp(client, e);
+    }
+    e.hitTimer = kHitTimer;
+    if (s.shooter == 0) {
+        const ModuleSlot* leech = firstPresentModule(client, kCapacitorLeech);
+        if (leech != nullptr && leech->quality != 0) {
+            ZoneEntity& shooter = client->entities[0];
+            shooter.capacitor =
+                std::min(shooter.capacitor + 2.0f + static_cast<float>(leech->quality) / 12.0f,
+                         client->shipMaxima.maxCapacitor);
         }
-        s.life = 0;
-        spawnImpact(client, Vec2{s.x, s.y}, Vec2{s.vx, s.vy}, shielded);
-        if (e.hull <= 0) {
-            if (s.shooter == 0 && !own) ++client->killCount;
-            destroyZoneEntity(client, e);
+    }
+    s.life = 0;
+    spawnImpact(client, Vec2{s.x, s.y}, Vec2{s.vx, s.vy}, shielded, debris);
+    if (e.hull <= 0) {
+        if (s.shooter == 0 && !own) ++client->killCount;
+        settleDebrisTrim(client, debris);
+        destroyZoneEntity(client, e);
+    }
+}
+
+void hitShips(GameClient* client, Shot& s, const ShotPath& path, WorldPoint start, float length,
+              const ShipReach& reach, const ShipReachGrid& grid, DebrisTrimHold& debris) {
+    const ShipReachGrid::Slots near = grid.near(start, length);
+    for (size_t word = 0; word < near.size(); ++word) {
+        for (uint64_t bits = near[word]; bits != 0; bits &= bits - 1) {
+            const size_t slot = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            if (slot >= client->entities.size()) return;
+            if (s.life <= 0) return;
+            ZoneEntity& e = client->entities[slot];
+            const bool own = slot == 0;
+            if (!e.alive || e.entityNumber == s.shooter || (own && client->docked)) continue;
+            if (!mayReach(start, length, WorldPoint{e.x, e.y}, reach[slot])) continue;
+            if (!shotHitsShip(client, e, s, path)) continue;
+            landHit(client, e, s, own, debris);
         }
     }
 }
@@ -285,17 +308,23 @@ void stepGunShots(GameClient* client, float dt) {
                           ? kClasslessHitRadius
                           : entityCollisionRadius(client, e);
     }
+    ShipReachGrid grid;
+    grid.build(client, reach, kHitThickness);
     ShotPath path;  // rewritten for every shot
+    // Between the impacts of the shots only impacts touch the debris (a rock or a ship that
+    // breaks, or a warp, settles first), so their trims are taken together.
+    DebrisTrimHold debris;
     for (Shot& s : client->shots) {
         if (s.life <= 0) continue;
         const float step = std::min(s.life, dt);
         const WorldPoint start{s.x, s.y};
         const float length = std::sqrt(s.vx * s.vx + s.vy * s.vy) * std::max(step, 0.0f);
-        flyShot(client, s, step, path);
-        hitObstacles(client, s, path, start, length);
-        hitShips(client, s, path, start, length, reach);
+        flyShot(client, s, step, path, debris);
+        hitObstacles(client, s, path, start, length, debris);
+        hitShips(client, s, path, start, length, reach, grid, debris);
         if (s.life > 0) s.life -= step;
     }
+    settleDebrisTrim(client, debris);
 }
 
 void removeSpentShots(GameClient* client) {

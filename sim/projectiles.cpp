@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "sim/obstacle_sweeps.h"
 #include "sim/ship_destruction.h"
 #include "sim/ship_movement.h"
+#include "sim/ship_reach_grid.h"
 
 namespace halcyra {
 
@@ -51,25 +53,47 @@ float lengthSquared(WorldPoint p) {
     return p.x * p.x + p.y * p.y;
 }
 
-// Whether a body at `centre` of bounding radius `radius` can meet the path from `start` of
-// `motion`; outlines stick out past their broad radius, hence the generous reach.
-bool mayReach(WorldPoint start, WorldPoint motion, WorldPoint centre, float radius) {
-    const float reach =
-        std::sqrt(lengthSquared(motion)) + radius * kBroadReach + kProjectileHitThickness + 1.0f;
+// Whether a body at `centre` of bounding radius `radius` can meet the path from `start` whose
+// motion is `travel` long; outlines stick out past their broad radius, hence the generous reach.
+bool mayReach(WorldPoint start, float travel, WorldPoint centre, float radius) {
+    const float reach = travel + radius * kBroadReach + kProjectileHitThickness + 1.0f;
     return lengthSquared(wrappedDelta(start, centre)) <= reach * reach;
 }
 
+// The target ships of this frame side by side, for the seekers' and the mines' searches:
+// nothing moves a ship or brings one back while missiles and mines fly, though a hit may end one.
+struct TargetShips {
+    std::array<uint16_t, kZoneEntitySlots> slots;
+    std::array<float, kZoneEntitySlots> x;
+    std::array<float, kZoneEntitySlots> y;
+    size_t count = 0;
+
+    void take(const GameClient* client) {
+        count = 0;
+        for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
+            const ZoneEntity& e = client->entities[i];
+            if (!e.alive) continue;
+            slots[count] = static_cast<uint16_t>(i);
+            x[count] = e.x;
+            y[count] = e.y;
+            ++count;
+        }
+    }
+};
+
 // The nearest live ship (slots 1 on) or active rock, ships first on a tie.
-bool nearestSeekerTarget(const GameClient* client, WorldPoint from, WorldPoint& target) {
+bool nearestSeekerTarget(const GameClient* client, const TargetShips& ships, WorldPoint from,
+                         WorldPoint& target) {
     float best = 0;
     bool found = false;
-    for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
-        const ZoneEntity& e = client->entities[i];
-        if (!e.alive) continue;
-        const float d2 = lengthSquared(wrappedDelta(from, WorldPoint{e.x, e.y}));
-        if (!found || d2 < best) {
-            best = d2;
-            target = WorldPoint{e.x, e.y};
+    std::array<float, kZoneEntitySlots> d2;
+    for (size_t k = 0; k < ships.count; ++k)
+        d2[k] = lengthSquared(wrappedDelta(from, WorldPoint{ships.x[k], ships.y[k]}));
+    for (size_t k = 0; k < ships.count; ++k) {
+        // Only a nearer ship is looked up: one ended by an earlier hit is passed over.
+        if ((!found || d2[k] < best) && client->entities[ships.slots[k]].alive) {
+            best = d2[k];
+            target = WorldPoint{ships.x[k], ships.y[k]};
             found = true;
         }
     }
@@ -93,36 +117,47 @@ void absorbIntoShieldsThenHull(ZoneEntity& e, float damage) {
     e.hull -= damage - absorbed;
 }
 
-// The broad-phase radius of every slot this frame.
-using ShipReach = std::array<float, kZoneEntitySlots>;
+// What one frame of the projectile step reads about the ships.
+struct ShipView {
+    ShipReach reach{};
+    ShipReachGrid grid;
+    TargetShips targets;
+};
 
 bool projectileHitsShip(GameClient* client, const Projectile& p, WorldPoint from, WorldPoint motion,
-                        const ShipReach& reach) {
-    for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
-        ZoneEntity& e = client->entities[i];
-        if (!e.alive) continue;
-        const WorldPoint centre{e.x, e.y};
-        if (!mayReach(from, motion, centre, reach[i])) continue;
-        const WorldPoint a = wrappedDelta(centre, from);
-        const WorldPoint b{a.x + motion.x, a.y + motion.y};
-        if (!shapeTouchesSegment(contactShape(client, e), a, b, kProjectileHitThickness)) continue;
-        absorbIntoShieldsThenHull(e, p.damage);
-        e.hitTimer = kProjectileHitTimer;
-        if (e.hull <= 0) {
-            ++client->killCount;
-            destroyZoneEntity(client, e);
+                        float travel, const ShipView& ships) {
+    const ShipReachGrid::Slots near = ships.grid.near(from, travel);
+    for (size_t word = 0; word < near.size(); ++word) {
+        for (uint64_t bits = near[word]; bits != 0; bits &= bits - 1) {
+            const size_t i = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            if (i >= client->entities.size()) return false;
+            if (i < kFirstTargetSlot) continue;
+            ZoneEntity& e = client->entities[i];
+            if (!e.alive) continue;
+            const WorldPoint centre{e.x, e.y};
+            if (!mayReach(from, travel, centre, ships.reach[i])) continue;
+            const WorldPoint a = wrappedDelta(centre, from);
+            const WorldPoint b{a.x + motion.x, a.y + motion.y};
+            if (!shapeTouchesSegment(contactShape(client, e), a, b, kProjectileHitThickness))
+                continue;
+            absorbIntoShieldsThenHull(e, p.damage);
+            e.hitTimer = kProjectileHitTimer;
+            if (e.hull <= 0) {
+                ++client->killCount;
+                destroyZoneEntity(client, e);
+            }
+            return true;
         }
-        return true;
     }
     return false;
 }
 
 bool projectileHitsObstacle(GameClient* client, const Projectile& p, WorldPoint from,
-                            WorldPoint motion) {
+                            WorldPoint motion, float travel) {
     for (WorldObstacle& o : client->obstacles) {
         if (!o.active) continue;
         const WorldPoint centre{o.x, o.y};
-        if (!mayReach(from, motion, centre, o.radius)) continue;
+        if (!mayReach(from, travel, centre, o.radius)) continue;
         const WorldPoint a = wrappedDelta(centre, from);
         const WorldPoint b{a.x + motion.x, a.y + motion.y};
         if (!shapeTouchesSegment(obstacleOutline(o), a, b, kProjectileHitThickness)) continue;
@@ -143,13 +178,13 @@ void projectileBlast(GameClient* client, const Projectile& p) {
     client->audio.playExplosion();
 }
 
-void stepProjectile(GameClient* client, Projectile& p, float dt, const ShipReach& reach) {
+void stepProjectile(GameClient* client, Projectile& p, float dt, const ShipView& ships) {
     p.life -= dt;
     if (p.life <= 0) return;
     const float speed = p.speed > 0 ? p.speed : kDefaultProjectileSpeed;
     const WorldPoint from{p.x, p.y};
     WorldPoint target;
-    if (p.straightDistance <= 0 && nearestSeekerTarget(client, from, target)) {
+    if (p.straightDistance <= 0 && nearestSeekerTarget(client, ships.targets, from, target)) {
         const WorldPoint d = wrappedDelta(from, target);
         const float turn = wrapAngle(std::atan2(d.y, d.x) - p.heading);
         const float limit = dt * p.turnRate;
@@ -170,8 +205,9 @@ void stepProjectile(GameClient* client, Projectile& p, float dt, const ShipReach
         }
     }
     p.straightDistance = std::max(p.straightDistance - std::max(speed * dt, 0.0f), 0.0f);
-    if (projectileHitsShip(client, p, from, motion, reach) ||
-        projectileHitsObstacle(client, p, from, motion)) {
+    const float travel = std::sqrt(lengthSquared(motion));
+    if (projectileHitsShip(client, p, from, motion, travel, ships) ||
+        projectileHitsObstacle(client, p, from, motion, travel)) {
         p.life = 0;
         projectileBlast(client, p);
     }
@@ -183,18 +219,19 @@ bool isTargetSlot(int32_t slot) {
 }
 
 // The nearest live ship within seeking range that the mine can see, -1 none.
-int32_t findMineTarget(const GameClient* client, const HomingMissile& m) {
+int32_t findMineTarget(const GameClient* client, const TargetShips& ships, const HomingMissile& m) {
     const WorldPoint at{m.x, m.y};
     int32_t best = -1;
     float bestD2 = kMineSeekRange2;
-    for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
-        const ZoneEntity& e = client->entities[i];
-        if (!e.alive) continue;
-        const float d2 = lengthSquared(wrappedDelta(at, WorldPoint{e.x, e.y}));
+    for (size_t k = 0; k < ships.count; ++k) {
+        const WorldPoint centre{ships.x[k], ships.y[k]};
+        const float d2 = lengthSquared(wrappedDelta(at, centre));
         // The line test is the expensive part: only for a nearer candidate.
         if (d2 >= bestD2) continue;
-        if (!isMissileLineClear(client, at, WorldPoint{e.x, e.y})) continue;
-        best = static_cast<int32_t>(i);
+        // A ship ended by an earlier blast is passed over.
+        if (!client->entities[ships.slots[k]].alive) continue;
+        if (!isMissileLineClear(client, at, centre)) continue;
+        best = static_cast<int32_t>(ships.slots[k]);
         bestD2 = d2;
     }
     return best;
@@ -401,10 +438,11 @@ void shootDownMine(GameClient* client, HomingMissile& m, const MineShotGrid& gri
     }
 }
 
-void stepMine(GameClient* client, HomingMissile& m, float dt, const MineShotGrid& grid) {
+void stepMine(GameClient* client, HomingMissile& m, float dt, const MineShotGrid& grid,
+              const TargetShips& ships) {
     m.life -= dt;
     if (m.state == MineSeeking) {
-        const int32_t target = findMineTarget(client, m);
+        const int32_t target = findMineTarget(client, ships, m);
         if (target >= 0) {
             m.target = target;
             m.state = MineLocked;
@@ -446,13 +484,15 @@ bool appendHomingMissile(GameClient* client, const HomingMissile& mine) {
 void updateProjectiles(GameClient* client, float dt) {
     if (client->projectiles.empty()) return;
     // Outline radii cost a polygon each: taken once a frame; no hit changes one.
-    ShipReach reach{};
+    ShipView ships;
     for (size_t i = kFirstTargetSlot; i < client->entities.size(); ++i) {
         const ZoneEntity& e = client->entities[i];
-        if (e.alive) reach[i] = entityCollisionRadius(client, e);
+        if (e.alive) ships.reach[i] = entityCollisionRadius(client, e);
     }
+    ships.grid.build(client, ships.reach, kProjectileHitThickness);
+    ships.targets.take(client);
     for (Projectile& p : client->projectiles) {
-        if (p.life > 0) stepProjectile(client, p, dt, reach);
+        if (p.life > 0) stepProjectile(client, p, dt, ships);
     }
     std::erase_if(client->projectiles, [](const Projectile& p) { return !(p.life > 0); });
 }
@@ -465,8 +505,10 @@ void updateMissiles(GameClient* client, float dt) {
     if (client->homingMissiles.empty()) return;
     MineShotGrid grid;
     grid.build(client);
+    TargetShips ships;
+    ships.take(client);
     for (HomingMissile& m : client->homingMissiles) {
-        if (m.life > 0) stepMine(client, m, dt, grid);
+        if (m.life > 0) stepMine(client, m, dt, grid, ships);
     }
     std::erase_if(client->homingMissiles, [](const HomingMissile& m) { return !(m.life > 0); });
 }

@@ -66,6 +66,16 @@ WorldPoint terrainTileCentre(const TerrainTile& t) {
             t.originY + static_cast<float>(t.rows) * t.cellSize / 2};
 }
 
+namespace {
+
+TerrainTileFrame tileFrame(const TerrainTile& t) {
+    const WorldPoint centre = terrainTileCentre(t);
+    return {centre.x, centre.y, static_cast<float>(t.columns) * t.cellSize / 2,
+            static_cast<float>(t.rows) * t.cellSize / 2, isUsableTile(t) ? uint8_t{1} : uint8_t{0}};
+}
+
+}  // namespace
+
 bool shapeHitsTerrainTile(const CollisionShape& shape, WorldPoint d, const TerrainTile& tile) {
     if (!isUsableTile(tile)) return false;
     const float c = tile.cellSize;
@@ -93,14 +103,14 @@ namespace {
 
 // The deepest contact of the circle with the solid cells of one tile, folded into `best`; a
 // deeper cell replaces it, an equal one does not, so earlier tiles win ties.
-void foldTileContact(const TerrainTile& tile, WorldPoint p, float r, bool& found,
-                     TerrainContact& best) {
-    if (!isUsableTile(tile)) return;
+void foldTileContact(const TerrainTile& tile, const TerrainTileFrame& frame, WorldPoint p, float r,
+                     bool& found, TerrainContact& best) {
+    if (!frame.usable) return;
     const float c = tile.cellSize;
     const float h = c / 2;
-    const float hw = static_cast<float>(tile.columns) * c / 2;
-    const float hh = static_cast<float>(tile.rows) * c / 2;
-    const WorldPoint q = wrappedDelta(terrainTileCentre(tile), p);
+    const float hw = frame.halfWidth;
+    const float hh = frame.halfHeight;
+    const WorldPoint q = wrappedDelta(WorldPoint{frame.centreX, frame.centreY}, p);
     if (!(std::fabs(q.x) <= hw + r) || !(std::fabs(q.y) <= hh + r)) return;
     const float lx = q.x + hw;
     const float ly = q.y + hh;
@@ -137,6 +147,11 @@ void foldTileContact(const TerrainTile& tile, WorldPoint p, float r, bool& found
     }
 }
 
+void foldTileContact(const TerrainTile& tile, WorldPoint p, float r, bool& found,
+                     TerrainContact& best) {
+    foldTileContact(tile, tileFrame(tile), p, r, found, best);
+}
+
 // Broad phase. Grid cells are at least as wide as the average tile, and the grid has at most
 // this many cells along an axis; a layout that would need more index entries than the cap is
 // left to the full walk.
@@ -144,6 +159,7 @@ constexpr float kMaxGridCells = 256;
 constexpr size_t kMaxIndexEntries = size_t{1} << 22;
 // Tiles a query may gather before it gives up on the grid and walks every tile.
 constexpr size_t kMaxCandidates = 64;
+static_assert(std::tuple_size_v<decltype(TerrainNeighbourhood::tiles)> == kMaxCandidates);
 // Slack around a query, so that the grid never misses a tile the exact test would take: the
 // exact test wraps offsets in another order of float operations than the grid lookup.
 constexpr float kQuerySlack = 1.0f;
@@ -152,7 +168,8 @@ constexpr float kRelativeSlack = 1e-4f;
 // The tiles a query may touch, ascending and without repeats, so they are visited in the order
 // of the full walk.
 struct Candidates {
-    std::array<uint32_t, kMaxCandidates> tiles{};
+    std::array<uint32_t, kMaxCandidates>
+        tiles;  // only the first `count` are set: no zeroing per query
     size_t count = 0;
     bool overflow = false;
 
@@ -226,7 +243,17 @@ bool gatherCandidates(const GameClient* client, WorldPoint p, float reach, Candi
                     const size_t cell =
                         static_cast<size_t>(row) * static_cast<size_t>(index.columns) +
                         static_cast<size_t>(column);
-                    for (uint32_t k = index.cellStart[cell]; k < index.cellStart[cell + 1]; ++k)
+                    const uint32_t first = index.cellStart[cell];
+                    const uint32_t end = index.cellStart[cell + 1];
+                    // A cell's list is ascending and without repeats already: into an empty
+                    // set it goes whole, as adding it tile by tile would leave it.
+                    if (out.count == 0 && end - first <= kMaxCandidates) {
+                        std::copy(index.tileOrder.begin() + first, index.tileOrder.begin() + end,
+                                  out.tiles.begin());
+                        out.count = end - first;
+                        continue;
+                    }
+                    for (uint32_t k = first; k < end; ++k)
                         out.add(index.tileOrder[k]);
                     if (out.overflow) return false;
                 }
@@ -244,12 +271,86 @@ bool findTerrainContact(const GameClient* client, WorldPoint p, float r, Terrain
     Candidates near;
     if (gatherCandidates(client, p, r, near)) {
         for (size_t k = 0; k < near.count; ++k)
-            foldTileContact(client->terrainTiles[near.tiles[k]], p, r, found, best);
+            foldTileContact(client->terrainTiles[near.tiles[k]],
+                            client->terrainIndex.frames[near.tiles[k]], p, r, found, best);
     } else {
         for (const TerrainTile& tile : client->terrainTiles)
             foldTileContact(tile, p, r, found, best);
     }
     if (found && contact != nullptr) *contact = best;
+    return found;
+}
+
+namespace {
+
+// Whether a tile holds a solid cell that a circle of radius `r` anywhere within `inner` of
+// `centre` (each axis) could reach. The cell spans are taken over the whole square with a slack
+// beyond the rounding of the per-point arithmetic, so every probe's span lies inside them. True
+// whenever that cannot be shown, as when the offsets could wrap across a seam.
+bool tileMayBeSolidNear(const TerrainTile& tile, const TerrainTileFrame& frame, WorldPoint centre,
+                        float inner, float r) {
+    if (!frame.usable) return false;
+    const ZoneBounds& bounds = zoneBounds;
+    const WorldPoint tc{frame.centreX, frame.centreY};
+    const float c = tile.cellSize;
+    const float hw = frame.halfWidth;
+    const float hh = frame.halfHeight;
+    const WorldPoint d{centre.x - tc.x, centre.y - tc.y};
+    const float reach = inner + r;
+    const float slackX = kQuerySlack + kRelativeSlack * (std::fabs(centre.x) + std::fabs(tc.x) +
+                                                         hw + reach + 2 * bounds.halfExtentX);
+    const float slackY = kQuerySlack + kRelativeSlack * (std::fabs(centre.y) + std::fabs(tc.y) +
+                                                         hh + reach + 2 * bounds.halfExtentY);
+    // On a wrapping axis the per-point offset must come out of the same, uncorrected difference.
+    if (bounds.wrapX && !(std::fabs(d.x) + reach + slackX < bounds.halfExtentX)) return true;
+    if (bounds.wrapY && !(std::fabs(d.y) + reach + slackY < bounds.halfExtentY)) return true;
+    // Every probe in the square lies beyond the tile's edge by more than its radius.
+    if (!(std::fabs(d.x) <= hw + reach + slackX) || !(std::fabs(d.y) <= hh + reach + slackY))
+        return false;
+    const float lx = d.x + hw;
+    const float ly = d.y + hh;
+    const CellSpan columns =
+        cellSpan(lx - (reach + slackX), lx + (reach + slackX), c, tile.columns);
+    const CellSpan rows = cellSpan(ly - (reach + slackY), ly + (reach + slackY), c, tile.rows);
+    for (int32_t row = rows.first; row <= rows.last; ++row)
+        for (int32_t column = columns.first; column <= columns.last; ++column)
+            if (isSolid(tile, row, column)) return true;
+    return false;
+}
+
+}  // namespace
+
+void gatherTerrainNeighbourhood(const GameClient* client, WorldPoint centre, float inner,
+                                float radius, TerrainNeighbourhood& out) {
+    out.centre = centre;
+    out.radius = radius;
+    out.inner = -1;
+    out.count = 0;
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(inner) ||
+        !std::isfinite(radius) || !(inner >= 0) || !(radius >= 0))
+        return;
+    // A probe inside the square gathers from a square inside this one, each with its own slack.
+    const float reach = inner + radius + kQuerySlack + kRelativeSlack * 4 * inner;
+    Candidates near;
+    if (!gatherCandidates(client, centre, reach, near)) return;
+    out.inner = inner;
+    // Only the tiles with a solid cell near are kept: no probe in the square finds another.
+    for (size_t k = 0; k < near.count; ++k)
+        if (tileMayBeSolidNear(client->terrainTiles[near.tiles[k]],
+                               client->terrainIndex.frames[near.tiles[k]], centre, inner, radius))
+            out.tiles[out.count++] = near.tiles[k];
+}
+
+bool findTerrainContactNear(const GameClient* client, const TerrainNeighbourhood& near,
+                            WorldPoint p) {
+    if (!(std::fabs(p.x - near.centre.x) <= near.inner) ||
+        !(std::fabs(p.y - near.centre.y) <= near.inner))
+        return findTerrainContact(client, p, near.radius);
+    bool found = false;
+    TerrainContact best;
+    for (size_t k = 0; k < near.count && !found; ++k)
+        foldTileContact(client->terrainTiles[near.tiles[k]],
+                        client->terrainIndex.frames[near.tiles[k]], p, near.radius, found, best);
     return found;
 }
 
@@ -286,6 +387,9 @@ void rebuildTerrainIndex(GameClient* client) {
     index.rows = 0;
     index.cellStart.clear();
     index.tileOrder.clear();
+    index.frames.clear();
+    for (const TerrainTile& tile : tiles)
+        index.frames.push_back(tileFrame(tile));
 
     TileExtent all{0, 0, 0, 0};
     float extentSum = 0;

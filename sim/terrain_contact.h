@@ -3,6 +3,10 @@
 // every tile with the push-out that frees them. Tiles that describe no grid (no cells, a size
 // that is not a positive number, fewer bytes than cells) are solid nowhere.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "rules/hull_shapes.h"
 #include "sim/zone_bounds.h"
 #include "sim/zone_objects.h"
@@ -27,6 +31,26 @@ bool shapeHitsTerrainTile(const CollisionShape& shape, WorldPoint offset, const 
 // is given (the first tile's on equal depths, as in tile order).
 bool findTerrainContact(const GameClient* client, WorldPoint point, float radius,
                         TerrainContact* contact = nullptr);
+
+// The terrain around a short path, gathered once for the many probes along it: the tiles with a
+// solid cell that a circle of `radius` anywhere within `inner` of `centre` (each axis, unwrapped)
+// could touch. A probe inside that square reads only those tiles, none at all in open space; a
+// probe outside it walks the broad phase as usual. Either way it answers exactly as
+// findTerrainContact does.
+struct TerrainNeighbourhood {
+    WorldPoint centre{0, 0};
+    float inner = -1;  // below 0 nothing was gathered
+    float radius = 0;
+    std::array<uint32_t, 64> tiles;  // the first `count`, ascending as the full walk visits them
+    size_t count = 0;
+};
+
+void gatherTerrainNeighbourhood(const GameClient* client, WorldPoint centre, float inner,
+                                float radius, TerrainNeighbourhood& out);
+
+// findTerrainContact of a circle of the neighbourhood's radius at `point`.
+bool findTerrainContactNear(const GameClient* client, const TerrainNeighbourhood& near,
+                            WorldPoint point);
 
 // Whether the shape, placed at `position`, overlaps a solid cell of any tile.
 bool shapeHitsTerrain(const GameClient* client, WorldPoint position, const CollisionShape& shape);

@@ -12,6 +12,16 @@ namespace halcyra {
 
 struct TerrainTile;
 
+// A tile's place as the contact tests take it, kept with the grid so a query need not work it
+// out again: the same values, bit for bit, as taken from the tile itself.
+struct TerrainTileFrame {
+    float centreX = 0;
+    float centreY = 0;
+    float halfWidth = 0;
+    float halfHeight = 0;
+    uint8_t usable = 0;  // the tile describes a grid and holds its cells
+};
+
 struct TerrainIndex {
     // The tile list the grid was built for; a list that moved or changed length is not indexed.
     const TerrainTile* tiles = nullptr;
@@ -22,8 +32,9 @@ struct TerrainIndex {
     float cellSize = 1;
     int32_t columns = 0;
     int32_t rows = 0;
-    std::vector<uint32_t> cellStart;  // columns * rows + 1 offsets into tileOrder
-    std::vector<uint32_t> tileOrder;  // tile indices, ascending within each grid cell
+    std::vector<uint32_t> cellStart;       // columns * rows + 1 offsets into tileOrder
+    std::vector<uint32_t> tileOrder;       // tile indices, ascending within each grid cell
+    std::vector<TerrainTileFrame> frames;  // one per tile, in tile order
 };
 
 }  // namespace halcyra

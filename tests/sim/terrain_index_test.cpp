@@ -190,6 +190,65 @@ TEST(TerrainIndex, OddQueriesStillAnswerAsTheWalk) {
         w.expectSameContact(c.p, c.r);
 }
 
+// The terrain gathered once around a shot's flight answers every probe as the full walk does:
+// inside the square (its edges and corners too), and outside it, where it falls back.
+TEST(TerrainIndex, AGatheredNeighbourhoodAnswersAsTheWalk) {
+    ScopedZoneBounds keep(zoneBounds);
+    auto generated = std::make_unique<GameClient>();
+    generated->rng.seed(11);
+    generateZone(generated.get(), 0.5f, -1);
+    const IndexedAndWalked cave(generated->terrainTiles);
+    const ZoneBounds caveBounds = zoneBounds;
+
+    std::mt19937 rng(17);
+    const ZoneBounds wrapping{3000, 2000, 1, 1};
+    const IndexedAndWalked seams(
+        randomTiles(rng,
+                    {frame(-3000, -2000, 20, 10, 100), frame(-950, -1950, 30, 30, 40),
+                     frame(2600, 1500, 10, 8, 100), frame(-3000, -2000, 60, 40, 100)},
+                    30));
+
+    const struct {
+        const IndexedAndWalked* world;
+        ZoneBounds bounds;
+    } worlds[] = {{&cave, caveBounds}, {&seams, wrapping}};
+    for (const auto& world : worlds) {
+        zoneBounds = world.bounds;
+        std::uniform_real_distribution<float> x(-world.bounds.halfExtentX,
+                                                world.bounds.halfExtentX);
+        std::uniform_real_distribution<float> y(-world.bounds.halfExtentY,
+                                                world.bounds.halfExtentY);
+        std::uniform_real_distribution<float> unit(-1, 1);
+        const float inners[] = {0.0f, 7.3f, 60.0f, 450.0f};
+        const float radii[] = {3.0f, 16.0f};
+        for (int i = 0; i < 3000; ++i) {
+            const WorldPoint centre{x(rng), y(rng)};
+            const float inner = inners[i % 4];
+            const float r = radii[i % 2];
+            TerrainNeighbourhood near;
+            gatherTerrainNeighbourhood(world.world->indexed.get(), centre, inner, r, near);
+            for (int k = 0; k < 12; ++k) {
+                // Inside the square, on its corner, and up to twice as far out.
+                const float reach = k == 0 ? inner : (k < 8 ? inner : 2 * inner + 5);
+                const WorldPoint p =
+                    k == 0 ? WorldPoint{centre.x + inner, centre.y - inner}
+                           : WorldPoint{centre.x + reach * unit(rng), centre.y + reach * unit(rng)};
+                EXPECT_EQ(findTerrainContactNear(world.world->indexed.get(), near, p),
+                          findTerrainContact(world.world->walked.get(), p, r))
+                    << centre.x << ", " << centre.y << " inner " << inner << " at " << p.x << ", "
+                    << p.y;
+            }
+        }
+    }
+    // A neighbourhood of a point that is no number holds nothing, and every probe walks.
+    zoneBounds = caveBounds;
+    TerrainNeighbourhood near;
+    gatherTerrainNeighbourhood(cave.indexed.get(), {std::nanf(""), 0}, 10, 3, near);
+    for (const WorldPoint p : edgePoints(generated->terrainTiles, zoneBounds))
+        EXPECT_EQ(findTerrainContactNear(cave.indexed.get(), near, p),
+                  findTerrainContact(cave.walked.get(), p, 3));
+}
+
 TEST(TerrainIndex, ATileListChangedWithoutARebuildIsWalked) {
     ScopedZoneBounds keep({3000, 2000, 0, 0});
     std::vector<TerrainTile> tiles{testing::tileFromRows(0, 0, 100, {"#"})};

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "client/game_client.h"
 #include "tests/support/allocation_counter.h"
@@ -112,6 +114,40 @@ TEST_F(EffectsTest, ImpactDebrisIsTrimmedBeforeEachBurst) {
         spawnImpact(&client_, {0, 0}, {0, 0}, false);
         ASSERT_EQ(client_.debris.size(), c.held - c.dropped + 40) << c.about;
         EXPECT_EQ(client_.debris.front().x, static_cast<float>(c.dropped)) << c.about;
+    }
+}
+
+// A run of impacts with their trims held back leaves, once settled, the very list the impacts
+// one by one leave: the same pieces in the same order, and the same draws taken.
+TEST_F(EffectsTest, HeldImpactTrimsSettleToTheSameDebris) {
+    struct Case {
+        size_t held;
+        int impacts;
+        const char* about;
+    };
+    for (const Case& c :
+         {Case{0, 30, "an empty list filling past the limit"}, Case{880, 3, "just below the limit"},
+          Case{1080, 5, "at the ceiling"}, Case{1500, 12, "far above the ceiling"},
+          Case{900, 200, "a run longer than the held room"}}) {
+        holdDebris(c.held);
+        const std::mt19937 start = client_.rng;
+        for (int i = 0; i < c.impacts; ++i)
+            spawnImpact(&client_, {static_cast<float>(i), 0}, {300, 40}, i % 3 == 0);
+        const std::vector<DebrisPiece> oneByOne = client_.debris;
+        const std::mt19937 after = client_.rng;
+
+        holdDebris(c.held);
+        client_.rng = start;
+        DebrisTrimHold hold;
+        for (int i = 0; i < c.impacts; ++i)
+            spawnImpact(&client_, {static_cast<float>(i), 0}, {300, 40}, i % 3 == 0, hold);
+        settleDebrisTrim(&client_, hold);
+        ASSERT_EQ(client_.debris.size(), oneByOne.size()) << c.about;
+        EXPECT_EQ(std::memcmp(client_.debris.data(), oneByOne.data(),
+                              oneByOne.size() * sizeof(DebrisPiece)),
+                  0)
+            << c.about;
+        EXPECT_TRUE(client_.rng == after) << c.about;
     }
 }
 
