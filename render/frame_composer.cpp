@@ -25,7 +25,9 @@
 #include "render/zone_structures.h"
 #include "rules/byte_codec.h"
 #include "rules/ship_classes.h"
+#include "sim/dock_buttons.h"
 #include "sim/escort_mission.h"
+#include "sim/input_panels.h"
 #include "sim/pending_command_deps.h"
 #include "sim/world_hazards.h"
 
