@@ -221,10 +221,6 @@ bool routeKeyDown(GameClient* c, RoutedMessage& m) {
 
 bool routeCharacter(GameClient* c, RoutedMessage& m) {
     const uint32_t ch = static_cast<uint32_t>(m.wParam);
-    if (c->swallowNextChar) {
-        c->swallowNextChar = 0;
-        return true;
-    }
     if (isDockedAtZoneStructure(c)) return true;
     if (isDockedAtTradingOutpost(c)) {
         tradeOutpostCharacter(c, ch);

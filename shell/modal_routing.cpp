@@ -96,10 +96,6 @@ bool routeCommsInput(GameClient* c, const RoutedMessage& m) {
 }
 
 bool casinoCharacter(GameClient* c, uint32_t ch) {
-    if (c->swallowNextChar) {
-        c->swallowNextChar = 0;
-        return true;
-    }
     if (c->commsInputOpen) {
         onChatInputChar(c, ch);
         return true;
@@ -180,6 +176,12 @@ bool routeActivityBanner(GameClient* c, const RoutedMessage& m) {
 
 bool routeModalLayers(GameClient* c, RoutedMessage& m) {
     if (m.message == WM_KILLFOCUS || m.message == WM_CAPTURECHANGED) resetPointerState(c);
+    // The character of a key that already acted (the Enter that opened a line, the Escape that
+    // closed a dialog) is not typed anywhere.
+    if (m.message == WM_CHAR && c->swallowNextChar) {
+        c->swallowNextChar = 0;
+        return true;
+    }
     if (routeConfirmations(c, m)) return true;
     if (handleRefitModalInput(c, m.message, m.wParam, m.lParam)) return true;
     if (mouseDragAndDrop(c, m.window, m.message, m.wParam, m.lParam)) return true;
