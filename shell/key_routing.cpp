@@ -12,6 +12,7 @@
 #include "shell/module_hotkeys.h"
 #include "sim/escort_mission.h"
 #include "sim/flight_controls.h"
+#include "sim/input_panels.h"
 #include "sim/logout_requests.h"
 #include "sim/pending_input_routing_deps.h"
 #include "sim/station_commands.h"
@@ -29,14 +30,6 @@ constexpr uint32_t kBackspaceChar = 8;
 constexpr uint32_t kEnterChar = 13;
 constexpr float kMarketRefreshSeconds = 0.45f;
 constexpr int64_t kShiftHotkeyBit = 0x10000;
-
-void closeTargetMenu(GameClient* c) {
-    c->menuTarget = ContactRef{};
-    c->rangeSubmenuOpen = 0;
-    c->inspectOpen = 0;
-    c->rangeEditing = 0;
-    c->targetMenuPressed = -1;
-}
 
 bool worldKeysAllowed(const GameClient* c) {
     return worldInputAllowed(c) && !c->headingEntryActive;
@@ -127,8 +120,7 @@ bool routeKeyDown(GameClient* c, RoutedMessage& m) {
         return true;
     }
     if (c->miningPanelOpen && key == VK_ESCAPE) {
-        c->miningPanelOpen = 0;
-        c->selectedAsteroid = 0;
+        closeMiningPanel(c);
         return true;
     }
     if (c->missionResultOpen) {

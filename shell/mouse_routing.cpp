@@ -54,13 +54,6 @@ bool storeShipButtonLive(const GameClient* c) {
            !stationListHasSelection(c);
 }
 
-void closeTargetMenu(GameClient* c) {
-    c->menuTarget = ContactRef{};
-    c->rangeSubmenuOpen = 0;
-    c->inspectOpen = 0;
-    c->rangeEditing = 0;
-}
-
 void setWorldCursor(GameClient* c, Point p) {
     if (c->astronavOpen) {
         setCursor(hitTestAstronav(c, p.x, p.y) >= 0 ? CursorKind::Hand : CursorKind::Cross);
@@ -156,10 +149,7 @@ bool leftPressChain(GameClient* c, const RoutedMessage& m, Point p) {
     if (isDockedAtTradingOutpost(c) && pressMarketPanelControl(c, p.x, p.y)) return true;
     if (doubleClick) {
         if (c->menuTarget.id != 0 && !rectContains(targetMenuRect(c), p.x, p.y)) closeTargetMenu(c);
-        if (c->miningPanelOpen && !rectContains(miningPanelRect(c), p.x, p.y)) {
-            c->miningPanelOpen = 0;
-            c->selectedAsteroid = 0;
-        }
+        if (c->miningPanelOpen && !rectContains(miningPanelRect(c), p.x, p.y)) closeMiningPanel(c);
         if (handleWorldClick(c, p.x, p.y)) return true;
     }
     if (pressMiningPanel(c, p.x, p.y)) return true;

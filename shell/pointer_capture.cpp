@@ -49,12 +49,8 @@ OpenPanel findOpenPanel(const GameClient* c, float x, float y) {
 }
 
 void closeFloatingPanels(GameClient* c) {
-    c->menuTarget = ContactRef{};
-    c->rangeSubmenuOpen = 0;
-    c->inspectOpen = 0;
-    c->rangeEditing = 0;
-    c->miningPanelOpen = 0;
-    c->selectedAsteroid = 0;
+    closeTargetMenu(c);
+    closeMiningPanel(c);
     c->miningDrag = 0;
     c->filterMenuOpen = 0;
     c->headingPopup.shown = 0;
@@ -89,10 +85,7 @@ void pressFloatingPanel(GameClient* c, const OpenPanel& panel, float x, float y)
             break;
         case CaptureMiningPanel:
             c->miningDrag = canMineSelectedAsteroid(c) && isInMiningDropStrip(c, x, y) ? 1 : 0;
-            if (!panel.inside) {
-                c->miningPanelOpen = 0;
-                c->selectedAsteroid = 0;
-            }
+            if (!panel.inside) closeMiningPanel(c);
             break;
         case CaptureHeadingPopup:
             if (panel.inside)

@@ -29,12 +29,8 @@ void releaseWorldPresses(GameClient* c, bool focusLost) {
     c->dockBarPressed = -1;
     c->pressedHudControl = -1;
     if (!focusLost) return;
-    c->miningPanelOpen = 0;
-    c->selectedAsteroid = 0;
-    c->menuTarget = ContactRef{};
-    c->rangeSubmenuOpen = 0;
-    c->inspectOpen = 0;
-    c->rangeEditing = 0;
+    closeMiningPanel(c);
+    closeTargetMenu(c);
 }
 
 intptr_t finalSwitch(GameClient* c, RoutedMessage& m) {

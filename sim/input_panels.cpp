@@ -94,6 +94,19 @@ void closeSquadDialog(GameClient* client) {
     client->squadEditText.clear();
 }
 
+void closeTargetMenu(GameClient* client) {
+    client->menuTarget = ContactRef{};
+    client->rangeSubmenuOpen = 0;
+    client->inspectOpen = 0;
+    client->rangeEditing = 0;
+    client->targetMenuPressed = -1;
+}
+
+void closeMiningPanel(GameClient* client) {
+    client->miningPanelOpen = 0;
+    client->selectedAsteroid = 0;
+}
+
 void openCommsInput(GameClient* client) {
     client->commsPanelCollapsed = 0;
     syncChatInputMode(client);
@@ -116,8 +129,7 @@ void openFieldGuide(GameClient* client) {
     client->astronavOpen = 0;
     client->shipInfoOpen = 0;
     client->commsInputOpen = 0;
-    client->miningPanelOpen = 0;
-    client->selectedAsteroid = 0;
+    closeMiningPanel(client);
     client->fieldGuideOpenTimer = kFieldGuideFadeSeconds;
     client->guidePressed = -1;
     client->fieldGuidePageFlags = 3;

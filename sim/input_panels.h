@@ -18,6 +18,9 @@ void closeGameMenu(GameClient* client);
 // Closes the salvage container panel and forgets its pending work; the container stays chosen.
 void closeContainerPanel(GameClient* client);
 void closeSquadDialog(GameClient* client);
+// Closes the target menu with its range page, inspection card and typed range.
+void closeTargetMenu(GameClient* client);
+void closeMiningPanel(GameClient* client);
 void openCommsInput(GameClient* client);
 // Opens the PILOT FIELD GUIDE over everything it would be hidden by.
 void openFieldGuide(GameClient* client);

@@ -6,6 +6,7 @@
 #include "client/game_client.h"
 #include "render/camera.h"
 #include "render/ui_layout.h"
+#include "sim/input_panels.h"
 #include "sim/mining.h"
 #include "sim/pending_input_routing_deps.h"
 #include "sim/player_requests.h"
@@ -19,11 +20,6 @@ constexpr std::array<uint32_t, 4> kYieldDivisor{1, 2, 4, 3};
 constexpr uint32_t kMinimumYield = 500;
 constexpr uint32_t kMaximumYield = 20000;
 constexpr uint8_t kFirstNonAsteroidKind = 80;
-
-void closeMiningPanel(GameClient* client) {
-    client->miningPanelOpen = 0;
-    client->selectedAsteroid = 0;
-}
 
 }  // namespace
 

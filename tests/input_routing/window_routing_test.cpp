@@ -22,7 +22,8 @@ using namespace platform;
 class WindowRouting : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // A real display gives the window the keyboard focus that held keys need.
+        if (::getenv("DISPLAY") == nullptr) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
         ASSERT_TRUE(initWindowing(&error)) << error;
         WindowDesc desc;
@@ -149,7 +150,10 @@ TEST_F(WindowRouting, HeldKeysReadFalseUnderEveryScreenThatTakesTheKeys) {
     showWindow(window_, true);
     SDL_RaiseWindow(nativeWindow(window_));
     SDL_SetWindowInputFocus(nativeWindow(window_));
-    pump();
+    for (int i = 0; i < 50 && !hasKeyboardFocus(window_); ++i) {
+        SDL_Delay(10);
+        pump();
+    }
     if (!hasKeyboardFocus(window_)) GTEST_SKIP() << "the video driver gives no keyboard focus";
     int count = 0;
     auto* keys = const_cast<Uint8*>(SDL_GetKeyboardState(&count));
