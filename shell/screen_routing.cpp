@@ -358,6 +358,19 @@ void secondFocusReset(GameClient* c, const RoutedMessage& m) {
     c->navDragPart = -1;
     c->shipyardCellPressed = -1;
     c->stationListPressed = -1;
+    // An interrupted press leaves no control pressed: a later release over it must not act.
+    c->confirmPressed = -1;
+    c->salePressed = -1;
+    c->itemMenuPressed = -1;
+    c->shipNamePressed = -1;
+    c->ammoPressed = -1;
+    c->gameMenuPressed = -1;
+    c->shipSystemsPressed = -1;
+    c->cargoFilterPressed = -1;
+    c->escortLobbyPressedRow = -1;
+    c->spectatorBarPressed = -1;
+    c->modeSelectClosePressed = 0;
+    c->cancelPressed = 0;
     if (m.message == WM_KILLFOCUS) c->headingEntryActive = 0;
 }
 

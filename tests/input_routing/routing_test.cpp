@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "client/game_client.h"
 #include "platform/window/window.h"
+#include "render/ui_layout.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
 
@@ -318,6 +320,63 @@ TEST_F(Routing, SpectatorWheelZoomsWithinItsLimits) {
     EXPECT_FLOAT_EQ(client.spectatorScale, least);
     send(WM_CHAR, 'x');
     EXPECT_EQ(client.spectatorView, 1);
+}
+
+// The centre of a rectangle, as a point message carries it.
+std::pair<int, int> centre(const UiRect& r) {
+    return {static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2)};
+}
+
+TEST_F(Routing, ADialogControlActsOnlyWhenReleasedOverTheControlPressed) {
+    client.saleConfirmOpen = 1;
+    const auto [closeX, closeY] = centre(confirmDialogRect(&client, 0));
+    const auto [leftX, leftY] = centre(confirmDialogRect(&client, 1));
+    const auto [rightX, rightY] = centre(confirmDialogRect(&client, 2));
+    mouse(WM_LBUTTONDOWN, leftX, leftY);
+    EXPECT_EQ(client.salePressed, 1);
+    mouse(WM_LBUTTONUP, rightX, rightY);
+    EXPECT_EQ(client.saleConfirmOpen, 1) << "released over another control";
+    EXPECT_EQ(client.salePressed, -1) << "every release clears the press";
+    mouse(WM_LBUTTONDOWN, 2, 2);
+    mouse(WM_LBUTTONUP, 2, 2);
+    EXPECT_EQ(client.saleConfirmOpen, 1) << "outside every control";
+    mouse(WM_LBUTTONDBLCLK, closeX, closeY);
+    EXPECT_EQ(client.salePressed, -1) << "a double click on the dialog does nothing";
+    mouse(WM_LBUTTONDOWN, closeX, closeY);
+    mouse(WM_LBUTTONUP, closeX, closeY);
+    EXPECT_EQ(client.saleConfirmOpen, 0);
+
+    client.shipNameDialogOpen = 1;
+    const auto [nameCloseX, nameCloseY] = centre(shipNameDialogRect(&client, 0));
+    mouse(WM_LBUTTONDOWN, nameCloseX, nameCloseY);
+    send(WM_KILLFOCUS);  // focus loss in between: the release must not act
+    mouse(WM_LBUTTONUP, nameCloseX, nameCloseY);
+    EXPECT_EQ(client.shipNameDialogOpen, 1);
+    mouse(WM_LBUTTONDOWN, nameCloseX, nameCloseY);
+    mouse(WM_LBUTTONUP, nameCloseX, nameCloseY);
+    EXPECT_EQ(client.shipNameDialogOpen, 0);
+}
+
+TEST_F(Routing, ModeSelectClosesFromItsCloseBoxOnly) {
+    client.modeSelectOpen = 1;
+    client.networkStarted = 1;
+    const auto [x, y] = centre(activePilotsCloseRect(&client));
+    mouse(WM_LBUTTONDOWN, 3, 3);
+    mouse(WM_LBUTTONUP, x, y);
+    EXPECT_EQ(client.modeSelectOpen, 1) << "pressed elsewhere";
+    mouse(WM_LBUTTONDOWN, x, y);
+    mouse(WM_LBUTTONUP, x, y);
+    EXPECT_EQ(client.modeSelectOpen, 0);
+}
+
+TEST_F(Routing, FieldGuideIgnoresThePointerWhileItFadesIn) {
+    key(VK_F12);
+    ASSERT_EQ(client.fieldGuideOpen, 1);
+    EXPECT_GT(client.fieldGuideOpenTimer, 0.0f);
+    mouse(WM_LBUTTONDOWN, 100, 100);
+    EXPECT_EQ(client.guidePressed, -1);
+    mouse(WM_LBUTTONUP, 100, 100);
+    EXPECT_EQ(client.fieldGuideOpen, 1);
 }
 
 }  // namespace
