@@ -744,6 +744,8 @@ struct GameClient {
     int32_t stationListPressed = -1;
     int32_t cargoFilterPressed = -1;
     int32_t shipSystemsPressed = -1;
+    int32_t shipOverviewPressed = -1;
+    uint64_t shipOverviewPressHash = 0;  // the loadout when the overview control was pressed
     uint8_t systemFeedDragging = 0;
     float systemFeedGrabOffset = 0.0f;
     int32_t moduleBarScroll = 0;

@@ -366,6 +366,8 @@ void secondFocusReset(GameClient* c, const RoutedMessage& m) {
     c->ammoPressed = -1;
     c->gameMenuPressed = -1;
     c->shipSystemsPressed = -1;
+    c->shipOverviewPressed = -1;
+    c->storeShipPressed = 0;
     c->cargoFilterPressed = -1;
     c->escortLobbyPressedRow = -1;
     c->spectatorBarPressed = -1;
@@ -383,11 +385,35 @@ void setPowerSlider(GameClient* c, int32_t slot, float x) {
     if (slot == kCapacitorSlider) c->powerPriority.capacitorPriority = percent;
 }
 
+bool routeShipOverview(GameClient* c, const RoutedMessage& m) {
+    if (!isShipOverviewLive(c)) return false;
+    if (m.message == WM_LBUTTONDOWN) {
+        const int32_t control = shipOverviewHitTest(c, pointerX(m), pointerY(m));
+        if (control < 0) return false;
+        storePointer(c, m);
+        c->shipOverviewPressed = control;
+        // The swap is refused when the loadout changed while the control was held.
+        c->shipOverviewPressHash = loadoutFingerprint(c);
+        capturePointer(m);
+        return true;
+    }
+    if (m.message == WM_LBUTTONUP && c->shipOverviewPressed >= 0) {
+        storePointer(c, m);
+        const int32_t pressed = c->shipOverviewPressed;
+        c->shipOverviewPressed = -1;
+        releasePointer();
+        swapHardpoints(c, pressed, shipOverviewHitTest(c, pointerX(m), pointerY(m)));
+        return true;
+    }
+    return false;
+}
+
 bool routeDockedScreens(GameClient* c, const RoutedMessage& m) {
     if (c->cargoFilterDropdownOpen && isKeyDown(m, VK_ESCAPE)) {
         c->cargoFilterDropdownOpen = 0;
         return true;
     }
+    if (routeShipOverview(c, m)) return true;
     if (!isShipSystemsPageShown(c)) return false;
     const float x = pointerX(m);
     const float y = pointerY(m);

@@ -126,6 +126,16 @@ bool handleHangarShipyardClick(GameClient*, float, float) {
 bool isShipSystemsPageShown(const GameClient*) {
     return false;
 }
+bool isShipOverviewLive(const GameClient*) {
+    return false;
+}
+int32_t shipOverviewHitTest(const GameClient*, float, float) {
+    return -1;
+}
+void swapHardpoints(GameClient*, int32_t, int32_t) {}
+uint64_t loadoutFingerprint(const GameClient*) {
+    return 0;
+}
 int32_t shipSystemsSlotAt(const GameClient*, float, float) {
     return -1;
 }
