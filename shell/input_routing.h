@@ -9,6 +9,10 @@ namespace halcyra {
 
 struct GameClient;
 
+// The control characters the window layer sends as WM_CHAR after their key downs.
+inline constexpr uint32_t kBackspaceChar = 8;
+inline constexpr uint32_t kEnterChar = 13;
+
 // One message on its way through the layers; the translation step rewrites it in place (a
 // double click goes on as a press, an F-key system key as a plain key).
 struct RoutedMessage {

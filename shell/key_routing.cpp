@@ -26,8 +26,6 @@ using namespace platform;
 
 constexpr float kCameraZoomStep = 0.06f;
 constexpr int32_t kEscortLobbyLeave = 11;
-constexpr uint32_t kBackspaceChar = 8;
-constexpr uint32_t kEnterChar = 13;
 constexpr float kMarketRefreshSeconds = 0.45f;
 constexpr int64_t kShiftHotkeyBit = 0x10000;
 

@@ -19,8 +19,6 @@ namespace {
 using namespace platform;
 
 constexpr size_t kBetEntryLimit = 10;
-constexpr uint32_t kBackspaceChar = 8;
-constexpr uint32_t kEnterChar = 13;
 
 bool routeConfirmations(GameClient* c, const RoutedMessage& m) {
     if (c->pendingFactionAttacks.empty()) return false;

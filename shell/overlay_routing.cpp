@@ -27,7 +27,6 @@ namespace {
 
 using namespace platform;
 
-constexpr uint32_t kBackspaceChar = 8;
 constexpr uint8_t kZoneActionLeaveOverview = 10;
 constexpr float kSpectatorZoomIn = 1.18f;
 constexpr float kSpectatorZoomOut = 0.84745765f;

@@ -21,7 +21,6 @@ namespace {
 
 using namespace platform;
 
-constexpr uint32_t kBackspaceChar = 8;
 constexpr size_t kKnowledgeQuantityLimit = 5;
 constexpr int32_t kDockMenuTabBase = 100;
 constexpr int32_t kAstronavTab = 108;
