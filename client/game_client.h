@@ -744,6 +744,68 @@ struct GameClient {
     float freighterHitFlash = 0.0f;
     int32_t zoneListPage = 0;         // may lie beyond the list after it shrank
     uint32_t selectedChatLineId = 0;  // 0 none
+    // Input routing: the open states and pressed controls of the routed layers, the floating
+    // panels' pointer capture, the window buttons and the drags of the world view.
+    int32_t confirmPressed = -1;
+    uint8_t saleConfirmOpen = 0;
+    int32_t salePressed = -1;
+    int32_t itemMenuPressed = -1;
+    uint8_t shipNameDialogOpen = 0;
+    int32_t shipNamePressed = -1;  // hangar cards as card + 10
+    uint8_t modeSelectOpen = 0;
+    uint8_t modeSelectClosePressed = 0;
+    int32_t ammoPressed = -1;
+    uint8_t cancelPressed = 0;
+    uint8_t headingPopupOpen = 0;  // the nav panel's heading popup and its typed entry
+    uint8_t headingEntryActive = 0;
+    uint8_t headingEntryInvalid = 0;
+    std::string headingEntryText;
+    uint8_t missionResultOpen = 0;
+    int32_t pointerCaptureKind =
+        0;  // 1 target menu, 2 mining, 3 filter, 4 chart popup, 5 container
+    uint8_t swallowRightRelease = 0;
+    uint8_t miningDrag = 0;
+    int32_t astronavPressed = -1;
+    int32_t dockBarPressed = -1;
+    int32_t escortLobbyPressedRow = -1;
+    uint8_t storeShipPressed = 0;
+    int32_t dockMenuPressed = -1;
+    int32_t shipyardCellPressed = -1;
+    int32_t stationListPressed = -1;
+    int32_t shipSystemsPressed = -1;
+    int32_t shipOverviewPressed = -1;
+    uint64_t shipOverviewPressHash = 0;  // the loadout when the overview control was pressed
+    uint8_t systemFeedDragging = 0;
+    float systemFeedGrabOffset = 0.0f;
+    int32_t moduleBarScroll = 0;
+    int32_t chartPressX = 0;
+    int32_t chartPressY = 0;
+    uint32_t chartPressInstance = 0;
+    uint8_t spectatorPanning = 0;
+    int32_t spectatorBarPressed = -1;
+    int32_t panLastX = 0;
+    int32_t panLastY = 0;
+    uint8_t contactDrag = 0;
+    int32_t fieldGuideOptionPage = 0;
+    uint8_t fieldGuidePageFlags = 0;
+    uint8_t fieldGuideOption = 0;
+    uint8_t commsPanelCollapsed = 0;
+    uint8_t chatChannel = 0;
+    std::string chatRecipientText;
+    uint8_t casinoBetEntryOpen = 0;
+    std::string casinoBetText;
+    uint8_t loginErrorShown = 0;
+    uint8_t frontNoticeShown = 0;
+    std::string tradeQuantityText;
+    std::string tradePriceText;
+    TextFieldSpec marketSearchField = makeTextField(47, TextFieldPrintable);
+    TextFieldSpec tradeQuantityField = makeTextField(6, TextFieldDigits);
+    TextFieldSpec tradePriceField = makeTextField(10, TextFieldDigits);
+    int32_t containerPressedPart = -1;
+    int32_t targetMenuPressed = -1;
+    int32_t targetFilterPressed = -1;
+    int32_t marketListPage = 0;
+    int32_t carriedItemsPage = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

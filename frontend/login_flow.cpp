@@ -3,34 +3,148 @@
 #include <sodium.h>
 
 #include "client/game_client.h"
+#include "client/text_field_edit.h"
+#include "net/pilot_name.h"
+#include "shell/settings.h"
 
 namespace halcyra {
 
 namespace {
 
-void dropLoginAttempt(GameClient* client, std::string_view message) {
-    client->passwordText.clear();
+// Form modes: a stored passkey is ready, the password form, a new pilot.
+constexpr int32_t kFormPasskeyReady = 0;
+constexpr int32_t kFormPassword = 1;
+constexpr int32_t kFormCreatePilot = 2;
+constexpr size_t kMinPasswordLength = 10;
+
+void clearLoginFlags(GameClient* client) {
     client->passkeyLoginPending = 0;
     client->autoPasskeyLogin = 0;
     client->loginPending = 0;
-    client->frontEndState = 0;
-    client->loginMessage = message;
+}
+
+// Neither field keeps the keyboard while the server answers.
+void releaseBothFields(GameClient* client) {
+    client->pilotNameField.focused = 0;
+    client->passwordField.focused = 0;
+}
+
+bool takesFocus(const TextFieldSpec& field) {
+    return field.enabled && !field.locked;
 }
 
 }  // namespace
 
-// Filled in later with the login flow: nothing is sent yet.
-void loginWithDevicePasskey(GameClient*) {}
-
-// Filled in later with the login flow: the login form's mode and field setup are not done yet.
-void prepareLoginForm(GameClient* client, std::string_view message) {
-    dropLoginAttempt(client, message);
+bool checkPilotNameInput(GameClient* client) {
+    const int code = checkPilotName(client->pilotNameText);
+    if (code == PilotNameOk) return true;
+    client->loginMessage = pilotNameCodeText(code);
+    client->pilotNameField.invalid = 1;
+    client->passwordField.focused = 0;
+    if (takesFocus(client->pilotNameField)) client->pilotNameField.focused = 1;
+    return false;
 }
 
-// Filled in later with the login flow: the fields' locks, marks and focus are not reset yet.
+bool hasDevicePasskeyFor(const GameClient* client, std::string_view pilotName) {
+    const DevicePasskey& held = client->devicePasskey;
+    if (held.pilotName.empty()) return false;
+    if (normalizePilotName(held.pilotName) != normalizePilotName(pilotName)) return false;
+    for (const uint8_t b : held.passkey)
+        if (b != 0) return true;
+    return false;
+}
+
+void loginWithDevicePasskey(GameClient* client) {
+    client->pilotNameField.invalid = 0;
+    client->pilotNameText = normalizePilotName(client->pilotNameText);
+    if (!checkPilotNameInput(client)) {
+        client->autoPasskeyLogin = 0;
+        return;
+    }
+    if (client->loginFormMode == kFormPasskeyReady &&
+        hasDevicePasskeyFor(client, client->pilotNameText)) {
+        if (!client->network.isLoginReady()) {
+            // The network step retries once the server is ready for a login.
+            client->autoPasskeyLogin = 1;
+            client->loginMessage = "WAITING FOR PILOT SERVER";
+            return;
+        }
+        client->autoPasskeyLogin = 0;
+        if (client->network.sendPasskeyLogin(
+                client->pilotNameText,
+                std::span<const uint8_t, 32>(client->devicePasskey.passkey))) {
+            client->loginPending = 1;
+            client->passkeyLoginPending = 1;
+            releaseBothFields(client);
+            client->loginMessage = "CHECKING DEVICE PASSKEY";
+        } else {
+            client->loginMessage = "UNABLE TO SEND PASSKEY";
+        }
+        return;
+    }
+    client->autoPasskeyLogin = 0;
+    loginWithPassword(client, 0);
+}
+
+void loginWithPassword(GameClient* client, int32_t mode) {
+    client->pilotNameField.invalid = 0;
+    client->passwordField.invalid = 0;
+    client->pilotNameText = normalizePilotName(client->pilotNameText);
+    if (!checkPilotNameInput(client)) return;
+    if (client->passwordText.size() < kMinPasswordLength) {
+        client->loginMessage = "PASSWORD MUST BE AT LEAST 10 CHARACTERS";
+        client->passwordField.invalid = 1;
+        client->pilotNameField.focused = 0;
+        if (takesFocus(client->passwordField)) client->passwordField.focused = 1;
+        return;
+    }
+    if (!client->network.isLoginReady()) {
+        client->loginMessage = "WAITING FOR PILOT SERVER";
+        return;
+    }
+    client->passkeyLoginPending = 0;
+    if (client->network.sendLogin(client->pilotNameText, client->passwordText.view(),
+                                  static_cast<uint8_t>(mode == 1 ? 1 : 0))) {
+        client->loginPending = 1;
+        releaseBothFields(client);
+        client->loginMessage = mode == 1 ? "CREATING PILOT" : "CHECKING PILOT LOGIN";
+    } else {
+        client->loginMessage = "UNABLE TO SEND PILOT LOGIN";
+    }
+}
+
+void prepareLoginForm(GameClient* client, std::string_view message) {
+    client->passwordText.clear();
+    clearLoginFlags(client);
+    client->frontEndState = 0;
+    if (client->savedPilotName.empty()) {
+        client->loginFormMode = kFormCreatePilot;
+    } else {
+        client->loginFormMode =
+            hasDevicePasskeyFor(client, client->savedPilotName) ? kFormPasskeyReady : kFormPassword;
+    }
+    client->pilotNameText = client->savedPilotName;
+    setLoginFormMode(client, client->loginFormMode);
+    client->loginMessage = message;
+}
+
 void clearLoginForm(GameClient* client, std::string_view message) {
-    dropLoginAttempt(client, message);
-    client->loginFormMode = 2;
+    client->passwordText.clear();
+    client->pilotNameField.locked = 0;
+    client->pilotNameField.invalid = 0;
+    client->passwordField.locked = 0;
+    client->passwordField.invalid = 0;
+    clearLoginFlags(client);
+    client->frontEndState = 0;
+    client->loginFormMode = kFormCreatePilot;
+    if (client->pilotNameText.empty()) {
+        client->passwordField.focused = 0;
+        if (client->pilotNameField.enabled) client->pilotNameField.focused = 1;
+    } else {
+        client->pilotNameField.focused = 0;
+        if (client->passwordField.enabled) client->passwordField.focused = 1;
+    }
+    client->loginMessage = message;
 }
 
 }  // namespace halcyra

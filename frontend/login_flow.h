@@ -1,13 +1,20 @@
 #pragma once
 // The login steps of the login screen and the resets of its form.
+#include <cstdint>
 #include <string_view>
 
 namespace halcyra {
 
 struct GameClient;
 
-// Sends the device-passkey login for the stored pilot.
+// Checks the typed pilot name; a refused one shows its rule, is marked and takes the keyboard.
+bool checkPilotNameInput(GameClient* client);
+// Whether a usable device passkey is held for this pilot (the names compared normalised).
+bool hasDevicePasskeyFor(const GameClient* client, std::string_view pilotName);
+// Logs in with the device passkey held for the typed pilot, or with the password when none is.
 void loginWithDevicePasskey(GameClient* client);
+// Logs in (mode 0) or creates the pilot (mode 1) with the typed name and password.
+void loginWithPassword(GameClient* client, int32_t mode);
 // Sets the form up for the saved pilot with `message` on its message line.
 void prepareLoginForm(GameClient* client, std::string_view message);
 // Clears the form after a failed or abandoned login with `message` on its message line.

@@ -73,13 +73,7 @@ void refreshZoneBackdrop(GameClient*, WorldPoint, float, float) {}
 void drawZoneFeatureRings(GameClient*, const void*) {}
 void drawOrientationCountdown(GameClient*, WorldPoint, int32_t, int32_t, float) {}
 void drawConvoyHud(GameClient*, bool) {}
-bool isScreenTabAllowed(const GameClient*, int32_t) {
-    return true;
-}
 void drawShipLabel(GameClient*, const ZonePilot&) {}
-UiRect dockButtonRect(const GameClient*) {
-    return UiRect{};
-}
 bool isOnlinePlayActive(const GameClient*) {
     return false;
 }

@@ -80,8 +80,6 @@ void drawZoneFeatureRings(GameClient* client, const void* feature);
 void drawOrientationCountdown(GameClient* client, WorldPoint position, int32_t designIndex,
                               int32_t modularHullIndex, float countdown);
 void drawConvoyHud(GameClient* client, bool companion);
-bool isScreenTabAllowed(const GameClient* client, int32_t tab);
-UiRect dockButtonRect(const GameClient* client);
 bool isOnlinePlayActive(const GameClient* client);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);
 void drawPilotVault(GameClient* client, const PanelLayout& layout, int32_t a, int32_t b);

@@ -2,6 +2,7 @@
 
 #include "client/game_client.h"
 #include "platform/window/window.h"
+#include "sim/input_panels.h"
 
 namespace halcyra {
 
@@ -9,8 +10,8 @@ namespace {
 
 bool screenTakesTheKeys(const GameClient* c) {
     return c->spectatorView || c->fieldGuideOpen || c->zoneChartOpen || c->uplinkFailureScreen ||
-           c->outOfWorld || c->frontScreen || c->commsInputOpen || c->gameMenuFlag ||
-           c->shipInfoOpen || c->inCasino || c->pilotGuideOpen;
+           c->outOfWorld || c->frontScreen || c->commsInputOpen || isGameMenuOpen(c) ||
+           c->shipInfoOpen || c->astronavOpen || c->inCasino || c->pilotGuideOpen;
 }
 
 }  // namespace

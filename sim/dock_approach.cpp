@@ -14,11 +14,11 @@
 #include "rules/byte_codec.h"
 #include "rules/hull_shapes.h"
 #include "sim/flight_controls.h"
+#include "sim/input_panels.h"
 #include "sim/navigation_commands.h"
 #include "sim/notices.h"
 #include "sim/obstacle_contact.h"
 #include "sim/pending_events_rest_deps.h"
-#include "sim/pending_mining_salvage_deps.h"
 #include "sim/pending_travel_nav_deps.h"
 #include "sim/phase_jump.h"
 #include "sim/player_requests.h"
@@ -172,7 +172,7 @@ bool handleWorldClick(GameClient* client, float x, float y) {
         steerToward(client, rx, ry);
         return true;
     }
-    if (pointerOverHud(client)) return false;
+    if (pointerOverHud(client, x, y)) return false;
     const float scale = pixelsPerWorldUnit(client);
     if (!(scale > 0)) return false;
     const WorldPoint centre = projectionCentre(client);

@@ -30,38 +30,6 @@ float squaredDistanceFromOwnShip(const GameClient* client, WorldPoint point) {
 
 }  // namespace
 
-bool dockButtonAvailable(const GameClient* client) {
-    if (!client->entities[0].alive) return false;
-    if (client->outOfWorld || client->frontScreen || client->docked || client->shipInfoOpen ||
-        client->commsInputOpen || client->inCasino || client->astronavOpen ||
-        client->pilotGuideOpen || client->inAlienWreckageField)
-        return false;
-    if (client->hangarStoreInFlight || client->pendingShipRecordAck != 0 ||
-        client->exitAfterHangarStore || client->signOutAfterHangarStore)
-        return false;
-    if (client->routeCalibration >= 0 || client->zoneTransitionState != 0 ||
-        client->layerTransferActive)
-        return false;
-    if (client->networkStarted && !(client->network.isOnline() && client->network.isZoneActive()))
-        return false;
-    if (isNearCasino(client) || isNearTradingOutpost(client) ||
-        dockableStructureInRange(client) != nullptr || isNearFactionForge(client))
-        return true;
-    return squaredDistanceFromOwnShip(client, client->nexusDockPoint) <
-           client->nexusDockRadius * client->nexusDockRadius;
-}
-
-void cancelHotkeyRebind(GameClient* client) {
-    if (client->returnToFieldGuide) {
-        client->fieldGuideOpen = 1;
-        client->fieldGuidePage = 0;
-        client->returnToFieldGuide = 0;
-    }
-    client->pilotGuideOpen = 0;
-    client->hotkeyRebindSlot = -1;
-    client->hotkeyPrompt.clear();
-}
-
 void leaveCasino(GameClient* client) {
     if (!client->inCasino) return;
     client->network.sendStationRequest(kStationLeaveCasino, 0, 0, 1, 0, KenoPicks{}, 0);

@@ -11,10 +11,6 @@ namespace halcyra {
 struct GameClient;
 struct ItemRecord;
 
-// The dock or enter button shows near a dockable site in flight.
-bool dockButtonAvailable(const GameClient* client);
-// Closes the pilot guide (reopening the field guide when the guide was opened from it).
-void cancelHotkeyRebind(GameClient* client);
 // Leaves the casino screen: tells the server, stops the ship and says goodbye.
 void leaveCasino(GameClient* client);
 // Puts a picked-up item into the active ship's cargo; false (with "CARGO HOLD FULL") when the

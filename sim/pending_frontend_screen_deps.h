@@ -6,24 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "client/text_field_edit.h"
+#include "frontend/login_flow.h"
+#include "sim/input_panels.h"
+
 namespace halcyra {
 
 struct GameClient;
 struct PasswordText;
 struct TextFieldSpec;
 
-// Whether the display menu may show; not built yet: everywhere but the live view.
-bool isDisplayMenuAllowed(const GameClient* client);
-// One typed character into the password field; not built yet: nothing changes.
-bool editTextField(TextFieldSpec& spec, PasswordText& text, uint32_t character);
-// Moves the keyboard to the pilot-name or the password field; not built yet: only the focus
-// flags move, where the field takes it.
-void focusPilotNameField(GameClient* client);
-void focusPasswordField(GameClient* client);
-// The password login or pilot creation (mode 0 or 1); not built yet: nothing is sent.
-void loginWithPassword(GameClient* client, int32_t mode);
-// Whether a usable device passkey is held for this pilot (the names compared normalised).
-bool hasDevicePasskeyFor(const GameClient* client, std::string_view pilotName);
 // The escort lobby's panel of the out-of-world screen; not built yet: it draws nothing.
 void drawEscortLobby(GameClient* client);
 

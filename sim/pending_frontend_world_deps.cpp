@@ -53,29 +53,6 @@ void dragHeadingDial(GameClient*, float, float) {}
 
 void pressNavPanelButton(GameClient*, int32_t) {}
 
-bool isGameMenuOpen(const GameClient* client) {
-    return client->gameMenuFlag != 0;
-}
-
 void promptRebindModule(GameClient*) {}
-
-// The squad number needs the digit rule now; the other kinds follow with the text fields.
-bool editTextField(TextFieldSpec& field, std::string& text, uint32_t character) {
-    if (!field.enabled || field.locked) return false;
-    if (character == 8) {
-        if (text.empty()) return false;
-        text.pop_back();
-        field.invalid = 0;
-        return true;
-    }
-    if (character < 32 || character > 126 || text.size() >= field.maxLength) return false;
-    const char c = static_cast<char>(character);
-    if (field.kind == TextFieldDigits && !((c >= '0' && c <= '9') || c == '.')) return false;
-    if (field.kind == TextFieldDigits && c == '.' && text.find('.') != std::string::npos)
-        return false;
-    text.push_back(c);
-    field.invalid = 0;
-    return true;
-}
 
 }  // namespace halcyra

@@ -10,6 +10,9 @@
 
 #include "rules/item_record.h"
 
+#include "client/text_field_edit.h"
+#include "sim/input_panels.h"
+
 namespace halcyra {
 
 struct GameClient;
@@ -37,9 +40,6 @@ int32_t hitTestFlightHud(const GameClient* client, float x, float y);
 void dragThrottleSlider(GameClient* client, float y);
 void dragHeadingDial(GameClient* client, float x, float y);
 void pressNavPanelButton(GameClient* client, int32_t element);
-bool isGameMenuOpen(const GameClient* client);
 void promptRebindModule(GameClient* client);
-// Applies one typed character to a field's text; true when the text changed.
-bool editTextField(TextFieldSpec& field, std::string& text, uint32_t character);
 
 }  // namespace halcyra

@@ -13,11 +13,4 @@ int32_t inventoryFilterClass(const CargoRow&) {
     return 6;
 }
 
-bool checkPilotNameInput(GameClient* client) {
-    const int code = checkPilotName(client->pilotNameText);
-    if (code == PilotNameOk) return true;
-    client->loginMessage = pilotNameCodeText(code);
-    return false;
-}
-
 }  // namespace halcyra

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/login_flow.h"
+
 namespace halcyra {
 
 struct GameClient;
@@ -18,8 +20,5 @@ struct CargoRow {
 void expandCargoRows(const GameClient* client, std::vector<CargoRow>* rows, bool hitTest);
 // The filter class 1-6 of a row; not built yet: every row counts as "every other item" (6).
 int32_t inventoryFilterClass(const CargoRow& row);
-// Checks the login form's pilot name and sets its error text; not built yet: the name's own
-// rule decides and its text is the error.
-bool checkPilotNameInput(GameClient* client);
 
 }  // namespace halcyra

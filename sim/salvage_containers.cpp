@@ -19,10 +19,10 @@
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
 #include "sim/container_requests.h"
+#include "sim/input_panels.h"
 #include "sim/mining.h"
 #include "sim/notices.h"
 #include "sim/pending_command_deps.h"
-#include "sim/pending_mining_salvage_deps.h"
 #include "sim/player_requests.h"
 #include "sim/target_locking.h"
 #include "sim/zone_bounds.h"
@@ -247,7 +247,8 @@ void stepTakeAll(GameClient* client, const ContainerContentsImage& contents,
 
 bool hoverAllowed(const GameClient* client) {
     return worldInputAllowed(client) && client->menuTarget.id == 0 && !client->filterMenuOpen &&
-           !pointerOverHud(client);
+           !pointerOverHud(client, static_cast<float>(client->mouseX),
+                           static_cast<float>(client->mouseY));
 }
 
 uint32_t containerUnderPointer(const GameClient* client) {

@@ -35,7 +35,7 @@ struct WindowingState {
     std::deque<Message> posted;  // from other threads
     uint32_t currentModifiers = 0;
     Window* capture = nullptr;
-    SDL_Cursor* cursors[4] = {};
+    SDL_Cursor* cursors[5] = {};
 };
 
 WindowingState& state() {
@@ -643,7 +643,7 @@ void setCursor(CursorKind kind) {
     if (s.cursors[index] == nullptr) {
         static constexpr SDL_SystemCursor kSystem[] = {
             SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_HAND,
-            SDL_SYSTEM_CURSOR_WAIT};
+            SDL_SYSTEM_CURSOR_WAIT, SDL_SYSTEM_CURSOR_IBEAM};
         s.cursors[index] = SDL_CreateSystemCursor(kSystem[index]);
     }
     if (s.cursors[index] != nullptr) SDL_SetCursor(s.cursors[index]);

@@ -196,7 +196,7 @@ void setCapture(Window* window);
 void releaseCapture();
 Window* captureWindow();
 
-enum class CursorKind { Arrow, Cross, Hand, Wait };
+enum class CursorKind { Arrow, Cross, Hand, Wait, IBeam };
 void setCursor(CursorKind kind);
 
 int monitorCount();

@@ -90,12 +90,11 @@ TEST_F(WorldClick, TheSteeringRingSteersByItsOffset) {
     EXPECT_TRUE(handleWorldClick(&client, cx, cy - 0.3f * ring.width));
     EXPECT_NEAR(client.autopilot.courseHeading, std::atan2(-1.0f, 0.0f), 1e-3f);
 
-    // On the centre itself the click is a world click: the ship turns toward that world point.
+    // The ring's centre lies inside the steering panel: a click there is over the HUD, not in
+    // the world, and nothing turns.
     client.autopilot = AutopilotState{};
-    EXPECT_TRUE(handleWorldClick(&client, cx + 1.0f, cy));
-    const float s = pixelsPerWorldUnit(&client);
-    const float wx = (cx + 1.0f - 960.0f) / s, wy = (cy - 540.0f) / s;
-    EXPECT_NEAR(client.autopilot.courseHeading, std::atan2(wy, wx), 1e-3f);
+    EXPECT_FALSE(handleWorldClick(&client, cx + 1.0f, cy));
+    EXPECT_EQ(client.autopilot.courseHeading, AutopilotState{}.courseHeading);
 }
 
 TEST_F(WorldClick, GatesDocksAndContactsArePickedBeforeOpenSpace) {

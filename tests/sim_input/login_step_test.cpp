@@ -36,7 +36,7 @@ TEST_F(LoginForm, TheSecondButtonSwitchesBetweenLoggingInAndCreating) {
     };
     const Case cases[] = {
         {"back from pilot creation", 1, 2, "PILOT LOGIN REQUIRED", 0, 2, false},
-        {"create a pilot from name entry", 0, 2, "CHOOSE A UNIQUE PILOT NAME", 0, 2, false},
+        {"create a pilot from name entry", 0, 2, "CHOOSE A UNIQUE PILOT NAME", 1, 2, false},
         {"change pilot from the passkey form", 0, 0, "ENTER PILOT CREDENTIALS", 0, 2, true},
         {"change pilot from the password form", 0, 1, "ENTER PILOT CREDENTIALS", 0, 2, true},
     };

@@ -1,0 +1,193 @@
+// The layers that take the input before any screen: focus loss, the confirmation dialog, the
+// refit modal, the floating panels' capture, the window buttons and comms window, the comms
+// input line, the casino and the activity banner; then the modal screens.
+#include <cctype>
+
+#include "client/game_client.h"
+#include "render/pending_panel_deps.h"
+#include "render/ui_layout.h"
+#include "shell/input_routing.h"
+#include "sim/input_panels.h"
+#include "sim/logout_requests.h"
+#include "sim/pending_input_routing_deps.h"
+#include "sim/target_locking.h"
+
+namespace halcyra {
+
+namespace {
+
+using namespace platform;
+
+constexpr size_t kBetEntryLimit = 10;
+
+bool routeConfirmations(GameClient* c, const RoutedMessage& m) {
+    if (c->pendingFactionAttacks.empty()) return false;
+    if (m.message == WM_MOUSEMOVE) {
+        storePointer(c, m);
+        return true;
+    }
+    if (isLeftPress(m)) {
+        storePointer(c, m);
+        c->confirmPressed = confirmDialogButtonAt(c, pointerX(m), pointerY(m));
+        capturePointer(m);
+        return true;
+    }
+    if (m.message == WM_LBUTTONUP) {
+        storePointer(c, m);
+        const int32_t pressed = c->confirmPressed;
+        c->confirmPressed = -1;
+        if (pressed >= 0 && pressed == confirmDialogButtonAt(c, pointerX(m), pointerY(m))) {
+            if (pressed == 0)
+                flushQueuedTargetLockRequests(c);
+            else
+                dismissConfirmations(c);
+        }
+        releasePointer();
+        return true;
+    }
+    if (isKeyDown(m, VK_ESCAPE)) {
+        dismissConfirmations(c);
+        return true;
+    }
+    return isKeyboardMessage(m) || isRightButton(m) || m.message == WM_MOUSEWHEEL;
+}
+
+bool routeWindowButtonsAndComms(GameClient* c, const RoutedMessage& m) {
+    const bool left = isLeftPress(m) || m.message == WM_LBUTTONUP;
+    if (m.message == WM_MOUSEMOVE || left) storePointer(c, m);
+    if (left && !isAnyModalOpen(c) && !c->containerWindowOpen) {
+        const float x = pointerX(m);
+        const float y = pointerY(m);
+        bool taken = windowButtonsMouse(c, m.message, x, y);
+        if (!taken) {
+            const bool overNav = isNavPanelVisible(c) && isPointOverNavPanel(c, x, y);
+            if (c->commsPressedPart >= 0 || (c->navDragPart < 0 && !overNav))
+                taken = onCommsWindowMouse(c, m.message, x, y);
+        }
+        if (taken) {
+            if (m.message == WM_LBUTTONUP)
+                releasePointer();
+            else
+                capturePointer(m);
+            return true;
+        }
+    }
+    if (isRightPress(m) && commsWindowHitTest(c, pointerX(m), pointerY(m)) < 0)
+        c->commsInputOpen = 0;
+    return false;
+}
+
+bool routeCommsInput(GameClient* c, const RoutedMessage& m) {
+    if (!c->commsInputOpen || isAnyModalOpen(c) || c->containerWindowOpen ||
+        c->menuTarget.id != 0 || c->miningPanelOpen)
+        return false;
+    if (m.message == WM_CHAR) {
+        onChatInputChar(c, static_cast<uint32_t>(m.wParam));
+        return true;
+    }
+    if (m.message == WM_KEYDOWN) {
+        if (keyOf(m) == VK_TAB && isFirstPress(m)) cycleChatChannel(c);
+        if (keyOf(m) == VK_ESCAPE) c->commsInputOpen = 0;
+        return true;
+    }
+    return m.message == WM_KEYUP;
+}
+
+bool casinoCharacter(GameClient* c, uint32_t ch) {
+    if (c->commsInputOpen) {
+        onChatInputChar(c, ch);
+        return true;
+    }
+    if (!c->casinoBetEntryOpen) return true;
+    if (ch == kBackspaceChar) {
+        if (!c->casinoBetText.empty()) c->casinoBetText.pop_back();
+    } else if (ch >= '0' && ch <= '9') {
+        if (c->casinoBetText.size() < kBetEntryLimit)
+            c->casinoBetText.push_back(static_cast<char>(ch));
+    } else if (ch == kEnterChar) {
+        c->casinoBetEntryOpen = 0;
+    }
+    return true;
+}
+
+bool routeCasino(GameClient* c, const RoutedMessage& m) {
+    if (!c->inCasino) return false;
+    switch (m.message) {
+        case WM_CHAR:
+            return casinoCharacter(c, static_cast<uint32_t>(m.wParam));
+        case WM_KEYDOWN:
+            if (!isFirstPress(m)) return true;
+            if (keyOf(m) == VK_ESCAPE) {
+                casinoBack(c);
+            } else if (keyOf(m) == VK_RETURN && !c->commsInputOpen && !c->casinoBetEntryOpen) {
+                openCommsInput(c);
+                // The Enter that opened the line is not typed into it.
+                c->swallowNextChar = 1;
+            }
+            return true;
+        case WM_KEYUP:
+            return true;
+        case WM_MOUSEMOVE:
+            storePointer(c, m);
+            setCursor(casinoControlAt(c, pointerX(m), pointerY(m)) >= 0 ? CursorKind::Hand
+                                                                        : CursorKind::Arrow);
+            return true;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            storePointer(c, m);
+            pressCasinoControl(c, pointerX(m), pointerY(m));
+            capturePointer(m);
+            return true;
+        case WM_LBUTTONUP:
+            storePointer(c, m);
+            handleCasinoClick(c, pointerX(m), pointerY(m));
+            releasePointer();
+            return true;
+        default:
+            return isRightButton(m) || m.message == WM_MOUSEWHEEL;
+    }
+}
+
+bool routeActivityBanner(GameClient* c, const RoutedMessage& m) {
+    if (cancellableActivity(c) == 0) return false;
+    if (!isLeftPress(m) && m.message != WM_LBUTTONUP) return false;
+    const float x = pointerX(m);
+    const float y = pointerY(m);
+    const UiRect box = letterboxRect(c);
+    const bool inBanner = x >= box.x + 0.30f * box.width && x <= box.x + 0.70f * box.width &&
+                          y >= box.y + 0.105f * box.height && y <= box.y + 0.27f * box.height;
+    if (!inBanner && !c->cancelPressed) return false;
+    const bool onButton = rectContains(cancelActivityButtonRect(c), x, y);
+    if (isLeftPress(m)) {
+        c->cancelPressed = onButton ? 1 : 0;
+        capturePointer(m);
+        return true;
+    }
+    const bool pressed = c->cancelPressed != 0;
+    c->cancelPressed = 0;
+    if (pressed && onButton) cancelCurrentActivity(c);
+    releasePointer();
+    return true;
+}
+
+}  // namespace
+
+bool routeModalLayers(GameClient* c, RoutedMessage& m) {
+    if (m.message == WM_KILLFOCUS || m.message == WM_CAPTURECHANGED) resetPointerState(c);
+    // The character of a key that already acted (the Enter that opened a line, the Escape that
+    // closed a dialog) is not typed anywhere.
+    if (m.message == WM_CHAR && c->swallowNextChar) {
+        c->swallowNextChar = 0;
+        return true;
+    }
+    if (routeConfirmations(c, m)) return true;
+    if (handleRefitModalInput(c, m.message, m.wParam, m.lParam)) return true;
+    if (mouseDragAndDrop(c, m.window, m.message, m.wParam, m.lParam)) return true;
+    if (routeWindowButtonsAndComms(c, m)) return true;
+    if (routeCommsInput(c, m)) return true;
+    if (routeCasino(c, m)) return true;
+    if (routeActivityBanner(c, m)) return true;
+    return routeModalScreens(c, m);
+}
+
+}  // namespace halcyra

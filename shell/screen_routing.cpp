@@ -1,0 +1,476 @@
+// The modal screens of the routing, each only while it is open: a press stores the control under
+// the pointer and captures the mouse; the release performs the control only over the same one.
+#include <algorithm>
+#include <cmath>
+
+#include "client/game_client.h"
+#include "client/text_field_edit.h"
+#include "hud/station_proximity.h"
+#include "render/later_passes.h"
+#include "render/ui_layout.h"
+#include "shell/input_routing.h"
+#include "sim/docking.h"
+#include "sim/input_panels.h"
+#include "sim/pending_input_routing_deps.h"
+#include "sim/station_commands.h"
+#include "sim/world_input.h"
+#include "station/item_menu_actions.h"
+
+namespace halcyra {
+
+namespace {
+
+using namespace platform;
+
+constexpr size_t kKnowledgeQuantityLimit = 5;
+constexpr int32_t kDockMenuTabBase = 100;
+constexpr int32_t kAstronavTab = 108;
+constexpr int32_t kHangarCardBase = 10;
+constexpr int32_t kKnowledgeWheelForward = 20;
+constexpr int32_t kKnowledgeWheelBackward = 21;
+constexpr int32_t kShieldSlider = 15;
+constexpr int32_t kCapacitorSlider = 16;
+constexpr uint8_t kZoneActionShieldPower = 12;
+constexpr uint8_t kZoneActionCapacitorPower = 13;
+
+// The last of `count` rectangles that holds the point, -1 none.
+template <typename RectOf>
+int32_t controlAt(int32_t count, float x, float y, RectOf rectOf) {
+    int32_t found = -1;
+    for (int32_t i = 0; i < count; ++i)
+        if (rectContains(rectOf(i), x, y)) found = i;
+    return found;
+}
+
+// The press-and-release rule of one screen: the press stores, the release hands back the
+// control pressed when the pointer is on it again (else -1) and always clears the press.
+int32_t releasePressed(int32_t& pressed, int32_t under) {
+    const int32_t was = pressed;
+    pressed = -1;
+    releasePointer();
+    return was >= 0 && was == under ? was : -1;
+}
+
+bool routeSaleConfirmation(GameClient* c, const RoutedMessage& m) {
+    if (!c->saleConfirmOpen) return false;
+    const auto under = [&] {
+        return controlAt(3, pointerX(m), pointerY(m),
+                         [c](int32_t i) { return confirmDialogRect(c, i); });
+    };
+    switch (m.message) {
+        case WM_MOUSEMOVE:
+            storePointer(c, m);
+            return true;
+        case WM_LBUTTONDOWN:
+            storePointer(c, m);
+            c->salePressed = under();
+            capturePointer(m);
+            return true;
+        case WM_LBUTTONUP: {
+            storePointer(c, m);
+            const int32_t control = releasePressed(c->salePressed, under());
+            if (control == 2) confirmCashSale(c);
+            if (control == 0 || control == 1) c->saleConfirmOpen = 0;
+            return true;
+        }
+        case WM_KEYDOWN:
+            if (keyOf(m) == VK_ESCAPE) c->saleConfirmOpen = 0;
+            return true;
+        default:
+            return isKeyboardMessage(m) || m.message == WM_LBUTTONDBLCLK || isRightButton(m) ||
+                   m.message == WM_MOUSEWHEEL;
+    }
+}
+
+bool routeItemMenu(GameClient* c, const RoutedMessage& m) {
+    if (c->itemMenuState != 6) return false;
+    if (m.message == WM_LBUTTONDOWN) {
+        storePointer(c, m);
+        c->itemMenuPressed =
+            rectContains(itemMenuEntryRect(c, 0), pointerX(m), pointerY(m)) ? 0 : -1;
+        capturePointer(m);
+        return true;
+    }
+    if (m.message == WM_LBUTTONUP) {
+        storePointer(c, m);
+        const int32_t under =
+            rectContains(itemMenuEntryRect(c, 0), pointerX(m), pointerY(m)) ? 0 : -1;
+        if (releasePressed(c->itemMenuPressed, under) == 0) runItemMenuAction(c);
+        c->itemMenuState = -1;
+        return true;
+    }
+    if (isKeyDown(m, VK_ESCAPE)) {
+        c->itemMenuState = -1;
+        c->itemMenuPressed = -1;
+        return true;
+    }
+    return false;
+}
+
+void closeShipNameDialog(GameClient* c) {
+    c->shipNameDialogOpen = 0;
+    c->namingNewShip = 0;
+    c->shipNameMissing = 0;
+    c->shipNameField.focused = 0;
+    c->shipNamePressed = -1;
+}
+
+bool routeShipNameDialog(GameClient* c, const RoutedMessage& m) {
+    if (!c->shipNameDialogOpen) return false;
+    const auto under = [&] {
+        return controlAt(3, pointerX(m), pointerY(m),
+                         [c](int32_t i) { return shipNameDialogRect(c, i); });
+    };
+    switch (m.message) {
+        case WM_KEYDOWN:
+            if (keyOf(m) == VK_ESCAPE) {
+                closeShipNameDialog(c);
+                // Its Escape character is not typed into what lies below.
+                c->swallowNextChar = 1;
+            } else if (keyOf(m) == VK_RETURN) {
+                confirmShipName(c);
+            }
+            return true;
+        case WM_CHAR:
+            editTextField(c->shipNameField, c->shipNameText, static_cast<uint32_t>(m.wParam));
+            return true;
+        case WM_MOUSEMOVE:
+            storePointer(c, m);
+            return true;
+        case WM_LBUTTONDOWN:
+            storePointer(c, m);
+            c->shipNamePressed = under();
+            capturePointer(m);
+            return true;
+        case WM_LBUTTONUP: {
+            storePointer(c, m);
+            const int32_t control = releasePressed(c->shipNamePressed, under());
+            if (control == 0) closeShipNameDialog(c);
+            if (control == 2) confirmShipName(c);
+            return true;
+        }
+        default:
+            return m.message == WM_KEYUP || m.message == WM_LBUTTONDBLCLK || isRightPress(m) ||
+                   m.message == WM_MOUSEWHEEL;
+    }
+}
+
+bool routeHangarCards(GameClient* c, const RoutedMessage& m) {
+    if (!isDockedAtForgeOrNexus(c) || c->fieldGuideOpen || c->pilotGuideOpen || c->zoneChartOpen ||
+        c->astronavOpen || isModeSelectShownOnline(c))
+        return false;
+    if (m.message == WM_LBUTTONDOWN) {
+        const int32_t control = renameControlAt(c, pointerX(m), pointerY(m));
+        if (control < 0) return false;
+        storePointer(c, m);
+        c->shipNamePressed = control;
+        capturePointer(m);
+        return true;
+    }
+    if (m.message == WM_LBUTTONUP && c->shipNamePressed >= 0) {
+        storePointer(c, m);
+        const int32_t control =
+            releasePressed(c->shipNamePressed, renameControlAt(c, pointerX(m), pointerY(m)));
+        if (control >= 0 && c->pilotStorageReceived) {
+            const int32_t index = control - kHangarCardBase;
+            const uint32_t shipId = hangarShipId(c, index);
+            if (shipId != 0) {
+                c->renameHangarIndex = index;
+                c->renameShipId = shipId;
+                c->shipNameText = hangarShipName(c, index);
+                c->namingNewShip = 0;
+                c->shipNameMissing = 0;
+                c->shipNameField.focused = 1;
+                c->shipNameDialogOpen = 1;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+bool routeModeSelect(GameClient* c, const RoutedMessage& m) {
+    if (!isModeSelectShownOnline(c)) return false;
+    if (m.message == WM_KEYDOWN) {
+        if (isFirstPress(m) && (keyOf(m) == 'O' || keyOf(m) == VK_ESCAPE)) c->modeSelectOpen = 0;
+        return true;
+    }
+    if (isLeftPress(m)) {
+        storePointer(c, m);
+        c->modeSelectClosePressed =
+            rectContains(activePilotsCloseRect(c), pointerX(m), pointerY(m)) ? 1 : 0;
+        capturePointer(m);
+        return true;
+    }
+    if (m.message == WM_LBUTTONUP) {
+        storePointer(c, m);
+        const bool pressed = c->modeSelectClosePressed != 0;
+        c->modeSelectClosePressed = 0;
+        if (pressed && rectContains(activePilotsCloseRect(c), pointerX(m), pointerY(m)))
+            c->modeSelectOpen = 0;
+        releasePointer();
+        return true;
+    }
+    return m.message == WM_CHAR || isRightButton(m) || m.message == WM_MOUSEWHEEL;
+}
+
+bool routeAmmoWorkshop(GameClient* c, const RoutedMessage& m) {
+    if (!c->ammunitionWorkshopOpen) return false;
+    switch (m.message) {
+        case WM_KEYDOWN:
+            if (keyOf(m) == VK_ESCAPE) c->ammunitionWorkshopOpen = 0;
+            return true;
+        case WM_MOUSEMOVE:
+            storePointer(c, m);
+            return true;
+        case WM_LBUTTONDOWN:
+            storePointer(c, m);
+            c->ammoPressed = ammoWorkshopHitTest(c, pointerX(m), pointerY(m));
+            capturePointer(m);
+            return true;
+        case WM_LBUTTONUP: {
+            storePointer(c, m);
+            const int32_t control =
+                releasePressed(c->ammoPressed, ammoWorkshopHitTest(c, pointerX(m), pointerY(m)));
+            if (control >= 0) orderAmmunitionStock(c, control);
+            return true;
+        }
+        default:
+            return m.message == WM_CHAR || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP ||
+                   m.message == WM_SYSCHAR || isRightPress(m) || m.message == WM_MOUSEWHEEL;
+    }
+}
+
+bool routeContainerPanelKeys(GameClient* c, const RoutedMessage& m) {
+    if (!c->containerWindowOpen) return false;
+    if (m.message == WM_KEYDOWN) {
+        if (keyOf(m) == VK_ESCAPE) closeContainerPanel(c);
+        return true;
+    }
+    return m.message == WM_MOUSEWHEEL;
+}
+
+bool routeFullScreenKeys(GameClient* c, const RoutedMessage& m) {
+    const bool altEnter = keyOf(m) == VK_RETURN && hasAltContext(m);
+    if ((m.message == WM_KEYDOWN && keyOf(m) == VK_F11 && isFirstPress(m) &&
+         !c->containerWindowOpen) ||
+        (m.message == WM_SYSKEYDOWN && altEnter && isFirstPress(m))) {
+        toggleMainFullscreen(c);
+        return true;
+    }
+    if (m.message == WM_SYSKEYUP && altEnter) return true;
+    return m.message == WM_SYSCHAR && hasAltContext(m) && m.wParam == 13;
+}
+
+bool routeGameMenu(GameClient* c, const RoutedMessage& m) {
+    if (!isGameMenuOpen(c)) return false;
+    const float x = pointerX(m);
+    const float y = pointerY(m);
+    switch (m.message) {
+        case WM_KEYDOWN:
+            if (isFirstPress(m) && (keyOf(m) == 'K' || keyOf(m) == VK_ESCAPE)) closeGameMenu(c);
+            return true;
+        case WM_CHAR: {
+            const uint32_t ch = static_cast<uint32_t>(m.wParam);
+            std::string& text = c->knowledgeQuantityText;
+            if (ch == kBackspaceChar && !text.empty()) text.pop_back();
+            if (ch >= '0' && ch <= '9' && text.size() < kKnowledgeQuantityLimit)
+                text.push_back(static_cast<char>(ch));
+            return true;
+        }
+        case WM_LBUTTONDOWN: {
+            int32_t pressed = -1;
+            const int32_t tab = c->docked ? hitTestDockMenu(c, x, y) : -1;
+            if (tab >= 0)
+                pressed = tab + kDockMenuTabBase;
+            else
+                pressed = hitTestKnowledgePanel(c, x, y);
+            if (pressed < 0) return false;
+            storePointer(c, m);
+            c->gameMenuPressed = pressed;
+            capturePointer(m);
+            return true;
+        }
+        case WM_LBUTTONUP: {
+            if (c->gameMenuPressed < 0) return false;
+            storePointer(c, m);
+            const int32_t pressed = c->gameMenuPressed;
+            c->gameMenuPressed = -1;
+            releasePointer();
+            if (pressed >= kDockMenuTabBase) {
+                const int32_t tab = c->docked ? hitTestDockMenu(c, x, y) : -1;
+                if (tab + kDockMenuTabBase != pressed) return true;
+                if (pressed == kAstronavTab) {
+                    c->astronavSelection = -1;
+                    c->astronavOpen = 1;
+                } else {
+                    c->gameMenuFlag = 0;
+                    resetPanelSelections(c);
+                    c->stationPage = pressed - kDockMenuTabBase;
+                }
+            } else if (pressed == hitTestKnowledgePanel(c, x, y)) {
+                runKnowledgePanelAction(c, pressed);
+            }
+            return true;
+        }
+        case WM_MOUSEWHEEL:
+            runKnowledgePanelAction(
+                c, wheelDelta(m.wParam) > 0 ? kKnowledgeWheelForward : kKnowledgeWheelBackward);
+            return true;
+        default:
+            return m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN ||
+                   m.message == WM_SYSKEYUP || m.message == WM_SYSCHAR || isRightButton(m);
+    }
+}
+
+bool routeGameMenuKey(GameClient* c, const RoutedMessage& m) {
+    if (!isKeyDown(m, 'K') || !isFirstPress(m) || ctrlHeld() || altHeld() || shiftHeld() ||
+        c->commsInputOpen)
+        return false;
+    if (isDockedAtTradingOutpost(c) && marketFieldHasKeyboard(c)) return false;
+    toggleGameMenu(c);
+    return true;
+}
+
+bool routeForgeShop(GameClient* c, const RoutedMessage& m) {
+    if (!isForgeShopPageActive(c)) return false;
+    if (m.message == WM_LBUTTONDOWN) {
+        const int32_t cell = shipyardGridHitTest(c, pointerX(m), pointerY(m));
+        if (cell < 0) return false;
+        storePointer(c, m);
+        c->shipyardCellPressed = cell;
+        capturePointer(m);
+        return true;
+    }
+    if (m.message == WM_LBUTTONUP && c->shipyardCellPressed >= 0) {
+        storePointer(c, m);
+        const int32_t cell = releasePressed(c->shipyardCellPressed,
+                                            shipyardGridHitTest(c, pointerX(m), pointerY(m)));
+        if (cell >= 0) purchaseForgeShip(c, cell);
+        return true;
+    }
+    return false;
+}
+
+void secondFocusReset(GameClient* c, const RoutedMessage& m) {
+    if (m.message != WM_KILLFOCUS && m.message != WM_CAPTURECHANGED) return;
+    c->mainWindowButtonPressed = -1;
+    c->navDragPart = -1;
+    c->shipyardCellPressed = -1;
+    c->stationListPressed = -1;
+    // An interrupted press leaves no control pressed: a later release over it must not act.
+    c->confirmPressed = -1;
+    c->salePressed = -1;
+    c->itemMenuPressed = -1;
+    c->shipNamePressed = -1;
+    c->ammoPressed = -1;
+    c->gameMenuPressed = -1;
+    c->shipSystemsPressed = -1;
+    c->shipOverviewPressed = -1;
+    c->storeShipPressed = 0;
+    c->pressedCargoFilterEntry = -1;
+    c->escortLobbyPressedRow = -1;
+    c->spectatorBarPressed = -1;
+    c->modeSelectClosePressed = 0;
+    c->cancelPressed = 0;
+    if (m.message == WM_KILLFOCUS) c->headingEntryActive = 0;
+}
+
+// A power slider follows the pointer as a percentage of its width.
+void setPowerSlider(GameClient* c, int32_t slot, float x) {
+    const UiRect r = shipSystemsSlotRect(c, slot);
+    const float fraction = r.width > 0 ? std::clamp((x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
+    const auto percent = static_cast<uint8_t>(std::lround(fraction * 100.0f));
+    if (slot == kShieldSlider) c->powerPriority.shieldPriority = percent;
+    if (slot == kCapacitorSlider) c->powerPriority.capacitorPriority = percent;
+}
+
+bool routeShipOverview(GameClient* c, const RoutedMessage& m) {
+    if (!isShipOverviewLive(c)) return false;
+    if (m.message == WM_LBUTTONDOWN) {
+        const int32_t control = shipOverviewHitTest(c, pointerX(m), pointerY(m));
+        if (control < 0) return false;
+        storePointer(c, m);
+        c->shipOverviewPressed = control;
+        // The swap is refused when the loadout changed while the control was held.
+        c->shipOverviewPressHash = loadoutFingerprint(c);
+        capturePointer(m);
+        return true;
+    }
+    if (m.message == WM_LBUTTONUP && c->shipOverviewPressed >= 0) {
+        storePointer(c, m);
+        const int32_t pressed = c->shipOverviewPressed;
+        c->shipOverviewPressed = -1;
+        releasePointer();
+        swapHardpoints(c, pressed, shipOverviewHitTest(c, pointerX(m), pointerY(m)));
+        return true;
+    }
+    return false;
+}
+
+bool routeDockedScreens(GameClient* c, const RoutedMessage& m) {
+    if (c->cargoFilterDropdownOpen && isKeyDown(m, VK_ESCAPE)) {
+        c->cargoFilterDropdownOpen = 0;
+        return true;
+    }
+    if (routeShipOverview(c, m)) return true;
+    if (!isShipSystemsPageShown(c)) return false;
+    const float x = pointerX(m);
+    const float y = pointerY(m);
+    const bool slider =
+        c->shipSystemsPressed == kShieldSlider || c->shipSystemsPressed == kCapacitorSlider;
+    if (m.message == WM_MOUSEMOVE && slider) {
+        storePointer(c, m);
+        setPowerSlider(c, c->shipSystemsPressed, x);
+        return true;
+    }
+    if (m.message == WM_LBUTTONDOWN) {
+        const int32_t slot = shipSystemsSlotAt(c, x, y);
+        if (slot < 0) return false;
+        storePointer(c, m);
+        c->shipSystemsPressed = slot;
+        if (slot == kShieldSlider || slot == kCapacitorSlider) setPowerSlider(c, slot, x);
+        capturePointer(m);
+        return true;
+    }
+    if (m.message == WM_LBUTTONUP && c->shipSystemsPressed >= 0) {
+        storePointer(c, m);
+        const int32_t pressed = c->shipSystemsPressed;
+        if (slider) {
+            c->shipSystemsPressed = -1;
+            releasePointer();
+            setPowerSlider(c, pressed, x);
+            if (c->networkStarted) {
+                const bool shield = pressed == kShieldSlider;
+                c->network.sendZoneAction(
+                    shield ? kZoneActionShieldPower : kZoneActionCapacitorPower,
+                    shield ? c->powerPriority.shieldPriority : c->powerPriority.capacitorPriority);
+            }
+            return true;
+        }
+        const int32_t slot = releasePressed(c->shipSystemsPressed, shipSystemsSlotAt(c, x, y));
+        if (slot >= 0) requestDockService(c, slot);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool routeModalScreens(GameClient* c, RoutedMessage& m) {
+    if (routeSaleConfirmation(c, m)) return true;
+    if (routeItemMenu(c, m)) return true;
+    if (routeShipNameDialog(c, m)) return true;
+    if (routeHangarCards(c, m)) return true;
+    if (routeModeSelect(c, m)) return true;
+    if (routeAmmoWorkshop(c, m)) return true;
+    if (routeContainerPanelKeys(c, m)) return true;
+    if (routeFullScreenKeys(c, m)) return true;
+    if (routeGameMenu(c, m)) return true;
+    if (routeGameMenuKey(c, m)) return true;
+    if (routeForgeShop(c, m)) return true;
+    secondFocusReset(c, m);
+    return routeDockedScreens(c, m);
+}
+
+}  // namespace halcyra

@@ -1,0 +1,181 @@
+#include "sim/input_panels.h"
+
+#include <algorithm>
+#include <array>
+
+#include "client/game_client.h"
+#include "render/later_passes.h"
+#include "render/panel_rects.h"
+#include "render/pending_panel_deps.h"
+#include "render/ui_layout.h"
+#include "sim/docking.h"
+#include "sim/module_bar.h"
+#include "sim/pending_command_deps.h"
+#include "sim/pending_input_routing_deps.h"
+#include "sim/pending_zone_events_deps.h"
+#include "sim/world_hazards.h"
+
+namespace halcyra {
+
+namespace {
+
+constexpr float kFieldGuideFadeSeconds = 0.32f;
+constexpr int32_t kGameMenuStationPage = 7;
+constexpr uint8_t kChatChannelLocal = 0;
+constexpr uint8_t kChatChannelCasino = 3;
+constexpr int32_t kTopLayer = 5;
+constexpr int32_t kDeepLayer = 6;
+// The cyclic order of the Astronav's wheel: the deep layer sits between layers 0 and 1.
+constexpr std::array<int32_t, 7> kAstronavCycle{0, 6, 1, 2, 3, 4, 5};
+
+bool zoneTransferRunning(const GameClient* c) {
+    return c->zoneTransitionState != 0 || c->layerTransferActive;
+}
+
+int32_t astronavStartLayer(const GameClient* c) {
+    const int32_t v = c->astronavSelection >= 0 ? c->astronavSelection : c->frequencyLayerIndex;
+    return std::clamp(v, 0, kDeepLayer);
+}
+
+}  // namespace
+
+void resetPointerState(GameClient* client) {
+    client->pointerCaptureKind = 0;
+    client->swallowRightRelease = 0;
+    client->commsPressedPart = -1;
+    client->navDragPart = -1;
+    client->targetMenuPressed = -1;
+    client->targetFilterPressed = -1;
+    client->contactDrag = 0;
+    client->headingPopup.pressed = 0;
+    client->miningDrag = 0;
+    client->containerPressedPart = -1;
+}
+
+void dismissConfirmations(GameClient* client) {
+    client->pendingFactionAttacks.clear();
+    client->factionAttackDialogOpen = 0;
+    client->confirmPressed = -1;
+}
+
+void cancelHotkeyRebind(GameClient* client) {
+    if (client->returnToFieldGuide) {
+        client->fieldGuideOpen = 1;
+        client->fieldGuidePage = 0;
+        client->returnToFieldGuide = 0;
+    }
+    client->pilotGuideOpen = 0;
+    client->hotkeyRebindSlot = -1;
+    client->hotkeyPrompt.clear();
+}
+
+void closeGameMenu(GameClient* client) {
+    client->gameMenuFlag = 0;
+    client->gameMenuPressed = -1;
+    if (client->stationPage == kGameMenuStationPage) resetPanelSelections(client);
+}
+
+void closeContainerPanel(GameClient* client) {
+    client->containerTakeAll = 0;
+    client->burstTakeRequestId = 0;
+    client->containerRequestPending = 0;
+    client->containerRequestRow = 0;
+    client->containerRequestAge = 0;
+    client->containerWindowOpen = 0;
+    client->containerStatusText.clear();
+    client->containerPressedPart = -1;
+}
+
+void closeTargetMenu(GameClient* client) {
+    client->menuTarget = ContactRef{};
+    client->rangeSubmenuOpen = 0;
+    client->inspectOpen = 0;
+    client->rangeEditing = 0;
+    client->targetMenuPressed = -1;
+}
+
+void closeMiningPanel(GameClient* client) {
+    client->miningPanelOpen = 0;
+    client->selectedAsteroid = 0;
+}
+
+void openCommsInput(GameClient* client) {
+    client->commsPanelCollapsed = 0;
+    syncChatInputMode(client);
+    if (!client->commsInputOpen && client->chatDraft.empty()) {
+        client->chatChannel = client->inCasino ? kChatChannelCasino : kChatChannelLocal;
+        client->chatRecipientText.clear();
+    }
+    client->commsInputOpen = 1;
+}
+
+void openFieldGuide(GameClient* client) {
+    if (client->outOfWorld || client->frontScreen) return;
+    if (isControlLockCountdownActive(client) && !client->uplinkFailureScreen) return;
+    if (zoneTransferRunning(client)) return;
+    client->fieldGuideOpen = 1;
+    client->fieldGuidePage = 0;
+    client->returnToFieldGuide = 0;
+    client->pilotGuideOpen = 0;
+    client->zoneChartOpen = 0;
+    client->astronavOpen = 0;
+    client->shipInfoOpen = 0;
+    client->commsInputOpen = 0;
+    closeMiningPanel(client);
+    client->fieldGuideOpenTimer = kFieldGuideFadeSeconds;
+    client->guidePressed = -1;
+    client->fieldGuidePageFlags = 3;
+}
+
+bool isGameMenuOpen(const GameClient* client) {
+    if (client->gameMenuFlag) return true;
+    return client->docked && isDockedAtNexus(client) &&
+           client->stationPage == kGameMenuStationPage && !client->astronavOpen;
+}
+
+bool isScreenTabAllowed(const GameClient* client, int32_t tab) {
+    if (tab >= 0 && tab <= 2) return true;
+    if (client->docked && isDockedAtNexus(client))
+        return tab == 3 || tab == 4 || tab == 5 || tab == 7 || tab == 8;
+    return tab == 5 || tab == 6;
+}
+
+bool pointerOverHud(const GameClient* client, float x, float y) {
+    if (hitTestFlightHud(client, x, y) >= 0) return true;
+    if (isNavPanelVisible(client) && hitTestNavPanel(client, x, y) >= 0) return true;
+    if (isOverHudPanel(client, x, y)) return true;
+    if (rectContains(hudPanelRect(client, 5), x, y)) return true;
+    if (client->commsInputOpen && !isCompanionWindowUsable(client) &&
+        rectContains(hudPanelRect(client, 7), x, y))
+        return true;
+    if (systemFeedVisible(client) && rectContains(systemFeedPanelRect(client), x, y)) return true;
+    return isModuleBarVisible(client) && rectContains(moduleBarRect(client), x, y);
+}
+
+bool isDisplayMenuAllowed(const GameClient* client) {
+    if (client->liveViewActive || zoneTransferRunning(client) || client->zoneTransitionTimer > 0)
+        return false;
+    if (client->companionPass) return true;
+    return !(!client->pendingFactionAttacks.empty() || isSlotChooserOpen(client) ||
+             client->containerWindowOpen || client->ammunitionWorkshopOpen ||
+             client->shipNameDialogOpen || client->saleConfirmOpen || client->squadDialogOpen ||
+             client->shipInfoOpen || client->docked || client->astronavOpen ||
+             client->zoneChartOpen || client->fieldGuideOpen || client->inCasino);
+}
+
+void stepAstronavLayer(GameClient* client, int32_t step) {
+    int32_t v = astronavStartLayer(client);
+    if (v == kDeepLayer) v = 0;
+    client->astronavSelection = std::clamp(v + step, 0, kTopLayer);
+}
+
+void cycleAstronavLayer(GameClient* client, int32_t step) {
+    const int32_t v = astronavStartLayer(client);
+    const auto at = std::find(kAstronavCycle.begin(), kAstronavCycle.end(), v);
+    const int32_t position = static_cast<int32_t>(at - kAstronavCycle.begin());
+    const int32_t last = static_cast<int32_t>(kAstronavCycle.size()) - 1;
+    client->astronavSelection =
+        kAstronavCycle[static_cast<size_t>(std::clamp(position + step, 0, last))];
+}
+
+}  // namespace halcyra

@@ -1,0 +1,171 @@
+#include "sim/pending_input_routing_deps.h"
+
+#include "client/game_client.h"
+
+namespace halcyra {
+
+int32_t confirmDialogButtonAt(const GameClient*, float, float) {
+    return -1;
+}
+bool onCommsWindowMouse(GameClient*, uint32_t, float, float) {
+    return false;
+}
+int32_t commsWindowHitTest(const GameClient*, float, float) {
+    return -1;
+}
+void onChatInputChar(GameClient*, uint32_t) {}
+void cycleChatChannel(GameClient*) {}
+bool pressTargetList(GameClient*, float, float) {
+    return false;
+}
+bool handleTargetListDoubleClick(GameClient*, float, float) {
+    return false;
+}
+int32_t hitTestModuleButton(const GameClient*, float, float) {
+    return -2;
+}
+int32_t hitTestZoneChartOverlay(const GameClient*, float, float) {
+    return -1;
+}
+void pickHeadingOnChart(GameClient*, float, float) {}
+void dragSystemFeedScroll(GameClient*, float) {}
+UiRect systemFeedScrollTrackRect(const GameClient*) {
+    return UiRect{};
+}
+UiRect systemFeedScrollThumbRect(const GameClient*) {
+    return UiRect{};
+}
+bool pickTargetAtCursor(GameClient*, float, float) {
+    return false;
+}
+void openAstronav(GameClient*) {}
+UiRect targetFilterButtonRect(const GameClient*) {
+    return UiRect{};
+}
+bool isCompanionWindowUsable(const GameClient*) {
+    return false;
+}
+bool isModuleBarVisible(const GameClient*) {
+    return false;
+}
+void approachAndOpenContainer(GameClient*, bool) {}
+bool onZoneMapWheel(GameClient*, float, float, int32_t) {
+    return false;
+}
+UiRect astronavLayerListRect(const GameClient*) {
+    return UiRect{};
+}
+bool handleRefitModalInput(GameClient*, uint32_t, uintptr_t, intptr_t) {
+    return false;
+}
+bool isSlotChooserOpen(const GameClient*) {
+    return false;
+}
+int32_t ammoWorkshopHitTest(const GameClient*, float, float) {
+    return -1;
+}
+void orderAmmunitionStock(GameClient*, int32_t) {}
+bool isForgeShopPageActive(const GameClient*) {
+    return false;
+}
+int32_t shipyardGridHitTest(const GameClient*, float, float) {
+    return -1;
+}
+void purchaseForgeShip(GameClient*, int32_t) {}
+bool pressMarketPanelControl(GameClient*, float, float) {
+    return false;
+}
+bool marketFieldHasKeyboard(const GameClient* client) {
+    return client->marketSearchField.focused || client->tradeQuantityField.focused ||
+           client->tradePriceField.focused;
+}
+bool handleHangarListClick(GameClient*, float, float, int32_t) {
+    return false;
+}
+bool handleHangarShipyardClick(GameClient*, float, float) {
+    return false;
+}
+bool isShipSystemsPageShown(const GameClient*) {
+    return false;
+}
+bool isShipOverviewLive(const GameClient*) {
+    return false;
+}
+int32_t shipOverviewHitTest(const GameClient*, float, float) {
+    return -1;
+}
+void swapHardpoints(GameClient*, int32_t, int32_t) {}
+uint64_t loadoutFingerprint(const GameClient*) {
+    return 0;
+}
+int32_t shipSystemsSlotAt(const GameClient*, float, float) {
+    return -1;
+}
+UiRect shipSystemsSlotRect(const GameClient*, int32_t) {
+    return UiRect{};
+}
+UiRect itemMenuEntryRect(const GameClient*, int32_t) {
+    return UiRect{};
+}
+int32_t renameControlAt(const GameClient*, float, float) {
+    return -1;
+}
+uint32_t hangarShipId(const GameClient*, int32_t) {
+    return 0;
+}
+std::string hangarShipName(const GameClient*, int32_t) {
+    return {};
+}
+bool stationListHasSelection(const GameClient*) {
+    return false;
+}
+void confirmCashSale(GameClient*) {}
+void confirmShipName(GameClient*) {}
+int32_t hitTestKnowledgePanel(const GameClient*, float, float) {
+    return -1;
+}
+void runKnowledgePanelAction(GameClient*, int32_t) {}
+void handleInventoryActionRelease(GameClient* client, float, float) {
+    client->pressedInventoryAction = -1;
+}
+bool handleInventoryRightPress(GameClient*, float, float) {
+    return false;
+}
+void handleResourceTradeClick(GameClient*, float, float) {}
+bool isTargetListDragActive(const GameClient* client) {
+    return client->contactDrag != 0;
+}
+void handleTargetListRelease(GameClient* client, float, float) {
+    client->contactDrag = 0;
+}
+void requestStarbaseTransaction(GameClient*, uint8_t, uint32_t, uint32_t, std::string_view) {}
+bool hitTestContainerPanel(GameClient*, float, float, bool) {
+    return false;
+}
+bool hitTestContainerTransfer(GameClient*, float, float) {
+    return false;
+}
+void handleVaultScreenPress(GameClient*, float, float) {}
+int32_t casinoControlAt(const GameClient*, float, float) {
+    return -1;
+}
+bool pressCasinoControl(GameClient*, float, float) {
+    return false;
+}
+void handleCasinoClick(GameClient*, float, float) {}
+void casinoBack(GameClient*) {}
+bool isModeSelectShownOnline(const GameClient* client) {
+    return client->modeSelectOpen && client->networkStarted;
+}
+void keyCommands(GameClient*, int) {}
+void toggleGameMenu(GameClient*) {}
+void rebindModuleKey(GameClient*, int) {}
+void releaseFlightHudControl(GameClient* client, float, float) {
+    client->pressedHudControl = -1;
+}
+void focusLoginFieldAtPointer(GameClient*, float, float) {}
+void toggleMainFullscreen(GameClient*) {}
+void toggleCompanionDisplay(GameClient*) {}
+void toggleCompanionFullscreen(GameClient*) {}
+
+}  // namespace halcyra

@@ -1,0 +1,104 @@
+#pragma once
+// Operations the input routing calls whose owners are not in the tree yet. Each gives the
+// neutral answer (nothing hit, nothing taken) until its owner arrives.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frontend/field_guide.h"
+#include "frontend/login_panel.h"
+#include "frontend/squad_dialog.h"
+#include "frontend/update_banner.h"
+#include "render/kit/ui_rect.h"
+#include "sim/dock_approach.h"
+#include "sim/docking.h"
+#include "sim/pending_events_rest_deps.h"
+#include "sim/pending_frontend_screen_deps.h"
+#include "sim/pending_frontend_world_deps.h"
+#include "sim/world_input.h"
+
+namespace halcyra {
+
+struct GameClient;
+
+// Flight HUD, comms and charts.
+int32_t confirmDialogButtonAt(const GameClient* client, float x, float y);
+bool onCommsWindowMouse(GameClient* client, uint32_t message, float x, float y);
+int32_t commsWindowHitTest(const GameClient* client, float x, float y);
+void onChatInputChar(GameClient* client, uint32_t character);
+void cycleChatChannel(GameClient* client);
+bool pressTargetList(GameClient* client, float x, float y);
+bool handleTargetListDoubleClick(GameClient* client, float x, float y);
+int32_t hitTestModuleButton(const GameClient* client, float x, float y);
+int32_t hitTestZoneChartOverlay(const GameClient* client, float x, float y);
+void pickHeadingOnChart(GameClient* client, float x, float y);
+void dragSystemFeedScroll(GameClient* client, float y);
+UiRect systemFeedScrollTrackRect(const GameClient* client);
+UiRect systemFeedScrollThumbRect(const GameClient* client);
+bool pickTargetAtCursor(GameClient* client, float x, float y);
+void openAstronav(GameClient* client);
+UiRect targetFilterButtonRect(const GameClient* client);
+bool isCompanionWindowUsable(const GameClient* client);
+bool isModuleBarVisible(const GameClient* client);
+
+void approachAndOpenContainer(GameClient* client, bool approach);
+bool onZoneMapWheel(GameClient* client, float x, float y, int32_t delta);
+UiRect astronavLayerListRect(const GameClient* client);
+
+// Docked screens.
+bool handleRefitModalInput(GameClient* client, uint32_t message, uintptr_t wParam, intptr_t lParam);
+bool isSlotChooserOpen(const GameClient* client);
+int32_t ammoWorkshopHitTest(const GameClient* client, float x, float y);
+void orderAmmunitionStock(GameClient* client, int32_t control);
+bool isForgeShopPageActive(const GameClient* client);
+int32_t shipyardGridHitTest(const GameClient* client, float x, float y);
+void purchaseForgeShip(GameClient* client, int32_t cell);
+bool pressMarketPanelControl(GameClient* client, float x, float y);
+bool marketFieldHasKeyboard(const GameClient* client);
+bool handleHangarListClick(GameClient* client, float x, float y, int32_t page);
+bool handleHangarShipyardClick(GameClient* client, float x, float y);
+bool isShipSystemsPageShown(const GameClient* client);
+bool isShipOverviewLive(const GameClient* client);
+int32_t shipOverviewHitTest(const GameClient* client, float x, float y);
+void swapHardpoints(GameClient* client, int32_t from, int32_t to);
+uint64_t loadoutFingerprint(const GameClient* client);
+int32_t shipSystemsSlotAt(const GameClient* client, float x, float y);
+UiRect shipSystemsSlotRect(const GameClient* client, int32_t slot);
+UiRect itemMenuEntryRect(const GameClient* client, int32_t entry);
+int32_t renameControlAt(const GameClient* client, float x, float y);
+uint32_t hangarShipId(const GameClient* client, int32_t index);
+std::string hangarShipName(const GameClient* client, int32_t index);
+bool stationListHasSelection(const GameClient* client);
+void confirmCashSale(GameClient* client);
+void confirmShipName(GameClient* client);
+int32_t hitTestKnowledgePanel(const GameClient* client, float x, float y);
+void runKnowledgePanelAction(GameClient* client, int32_t action);
+void handleInventoryActionRelease(GameClient* client, float x, float y);
+bool handleInventoryRightPress(GameClient* client, float x, float y);
+void handleResourceTradeClick(GameClient* client, float x, float y);
+bool isTargetListDragActive(const GameClient* client);
+void handleTargetListRelease(GameClient* client, float x, float y);
+void requestStarbaseTransaction(GameClient* client, uint8_t code, uint32_t value, uint32_t amount,
+                                std::string_view text);
+bool hitTestContainerPanel(GameClient* client, float x, float y, bool release);
+bool hitTestContainerTransfer(GameClient* client, float x, float y);
+void handleVaultScreenPress(GameClient* client, float x, float y);
+
+// Front end, casino and guides.
+int32_t casinoControlAt(const GameClient* client, float x, float y);
+bool pressCasinoControl(GameClient* client, float x, float y);
+void handleCasinoClick(GameClient* client, float x, float y);
+void casinoBack(GameClient* client);
+bool isModeSelectShownOnline(const GameClient* client);
+
+// Key commands, hotkeys and the companion display.
+void keyCommands(GameClient* client, int key);
+void toggleGameMenu(GameClient* client);
+void rebindModuleKey(GameClient* client, int key);
+void releaseFlightHudControl(GameClient* client, float x, float y);
+void focusLoginFieldAtPointer(GameClient* client, float x, float y);
+void toggleMainFullscreen(GameClient* client);
+void toggleCompanionDisplay(GameClient* client);
+void toggleCompanionFullscreen(GameClient* client);
+
+}  // namespace halcyra

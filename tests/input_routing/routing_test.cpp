@@ -1,0 +1,383 @@
+// Which layer takes a key, a character or a click, for the combinations of open screens, driven
+// through the main window procedure with the messages the window layer delivers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "client/game_client.h"
+#include "platform/window/window.h"
+#include "render/ui_layout.h"
+#include "shell/main_loop.h"
+#include "shell/window_proc.h"
+
+namespace halcyra {
+namespace {
+
+using namespace platform;
+
+constexpr ContactRef kFirstLock{101, 1};
+constexpr ContactRef kSecondLock{102, 1};
+
+struct Routing : ::testing::Test {
+    GameClient client;
+
+    void SetUp() override {
+        client.outOfWorld = 0;
+        client.entities[0].alive = 1;
+        client.nexusDockPoint = {5000.0f, 5000.0f};
+        client.lockedTargets = {kFirstLock, kSecondLock};
+        activeClient = &client;
+    }
+    void TearDown() override { activeClient = nullptr; }
+
+    void send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
+        mainWindowProc(nullptr, message, wParam, lParam);
+    }
+    // A key as the window layer delivers it: the key down, then its character for the keys
+    // that have one.
+    void key(int vk, bool repeat = false) {
+        send(WM_KEYDOWN, static_cast<uintptr_t>(vk), repeat ? KF_REPEAT : 0);
+        if (vk == VK_RETURN || vk == VK_BACK || vk == VK_ESCAPE || vk == VK_TAB)
+            send(WM_CHAR, static_cast<uintptr_t>(vk));
+        send(WM_KEYUP, static_cast<uintptr_t>(vk), KF_REPEAT | KF_UP);
+    }
+    void type(const std::string& text) {
+        for (const char c : text)
+            send(WM_CHAR, static_cast<uint8_t>(c));
+    }
+    void mouse(uint32_t message, int x, int y) { send(message, 0, makePointParam(x, y)); }
+    void wheel(int delta, int x, int y) {
+        send(WM_MOUSEWHEEL, static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16,
+             makePointParam(x, y));
+    }
+};
+
+// One key in one state, and what must follow.
+struct KeyCase {
+    const char* what;
+    std::function<void(GameClient&)> setUp;
+    int vk;
+    bool repeat;
+    std::function<bool(const GameClient&)> expected;
+};
+
+TEST_F(Routing, EachKeyReachesTheLayerThatOwnsIt) {
+    const auto none = [](GameClient&) {};
+    const KeyCase cases[] = {
+        {"F12 in flight opens the field guide", none, VK_F12, false,
+         [](const GameClient& c) { return c.fieldGuideOpen == 1; }},
+        {"F12 repeat does nothing", none, VK_F12, true,
+         [](const GameClient& c) { return c.fieldGuideOpen == 0; }},
+        {"F12 with the guide open closes it", [](GameClient& c) { c.fieldGuideOpen = 1; }, VK_F12,
+         false, [](const GameClient& c) { return c.fieldGuideOpen == 0; }},
+        {"F12 under the ship name dialog is the dialog's",
+         [](GameClient& c) { c.shipNameDialogOpen = 1; }, VK_F12, false,
+         [](const GameClient& c) { return c.fieldGuideOpen == 0 && c.shipNameDialogOpen == 1; }},
+        {"Escape closes the field guide", [](GameClient& c) { c.fieldGuideOpen = 1; }, VK_ESCAPE,
+         false, [](const GameClient& c) { return c.fieldGuideOpen == 0; }},
+        {"the field guide keeps the target keys", [](GameClient& c) { c.fieldGuideOpen = 1; }, '2',
+         false, [](const GameClient& c) { return c.selectedTarget.id == 0; }},
+        {"2 selects the second lock", none, '2', false,
+         [](const GameClient& c) { return c.selectedTarget.id == kSecondLock.id; }},
+        {"3 with two locks does nothing", none, '3', false,
+         [](const GameClient& c) { return c.selectedTarget.id == 0; }},
+        {"a repeated 1 does nothing", none, '1', true,
+         [](const GameClient& c) { return c.selectedTarget.id == 0; }},
+        {"O opens the mode select", none, 'O', false,
+         [](const GameClient& c) { return c.modeSelectOpen == 1; }},
+        {"O on the mode select online closes it",
+         [](GameClient& c) {
+             c.modeSelectOpen = 1;
+             c.networkStarted = 1;
+         },
+         'O', false, [](const GameClient& c) { return c.modeSelectOpen == 0; }},
+        {"the confirmation keeps every key but Escape",
+         [](GameClient& c) { c.pendingFactionAttacks.resize(1); }, '1', false,
+         [](const GameClient& c) {
+             return c.selectedTarget.id == 0 && c.pendingFactionAttacks.size() == 1;
+         }},
+        {"Escape dismisses the confirmation",
+         [](GameClient& c) {
+             c.pendingFactionAttacks.resize(1);
+             c.confirmPressed = 1;
+         },
+         VK_ESCAPE, false,
+         [](const GameClient& c) {
+             return c.pendingFactionAttacks.empty() && c.confirmPressed == -1;
+         }},
+        {"Escape closes the sale confirmation", [](GameClient& c) { c.saleConfirmOpen = 1; },
+         VK_ESCAPE, false, [](const GameClient& c) { return c.saleConfirmOpen == 0; }},
+        {"the sale confirmation keeps O", [](GameClient& c) { c.saleConfirmOpen = 1; }, 'O', false,
+         [](const GameClient& c) { return c.modeSelectOpen == 0 && c.saleConfirmOpen; }},
+        {"Escape closes the ammunition workshop",
+         [](GameClient& c) { c.ammunitionWorkshopOpen = 1; }, VK_ESCAPE, false,
+         [](const GameClient& c) { return c.ammunitionWorkshopOpen == 0; }},
+        {"Escape closes the container panel", [](GameClient& c) { c.containerWindowOpen = 1; },
+         VK_ESCAPE, false, [](const GameClient& c) { return c.containerWindowOpen == 0; }},
+        {"the container panel keeps O", [](GameClient& c) { c.containerWindowOpen = 1; }, 'O',
+         false, [](const GameClient& c) { return c.modeSelectOpen == 0; }},
+        {"K closes the game menu", [](GameClient& c) { c.gameMenuFlag = 1; }, 'K', false,
+         [](const GameClient& c) { return c.gameMenuFlag == 0; }},
+        {"the game menu keeps the target keys", [](GameClient& c) { c.gameMenuFlag = 1; }, '1',
+         false, [](const GameClient& c) { return c.selectedTarget.id == 0 && c.gameMenuFlag; }},
+        {"Escape closes the target menu",
+         [](GameClient& c) {
+             c.menuTarget = kFirstLock;
+             c.rangeSubmenuOpen = 1;
+         },
+         VK_ESCAPE, false,
+         [](const GameClient& c) { return c.menuTarget.id == 0 && c.rangeSubmenuOpen == 0; }},
+        {"Escape closes the mining panel",
+         [](GameClient& c) {
+             c.miningPanelOpen = 1;
+             c.selectedAsteroid = 4;
+         },
+         VK_ESCAPE, false, [](const GameClient& c) { return c.miningPanelOpen == 0; }},
+        {"the mission result keeps every other key", [](GameClient& c) { c.missionResultOpen = 1; },
+         '1', false,
+         [](const GameClient& c) { return c.missionResultOpen == 1 && c.selectedTarget.id == 0; }},
+        {"Escape closes the mission result", [](GameClient& c) { c.missionResultOpen = 1; },
+         VK_ESCAPE, false, [](const GameClient& c) { return c.missionResultOpen == 0; }},
+        {"the control lock swallows the keys", [](GameClient& c) { c.controlLockCountdown = 2.0f; },
+         'O', false, [](const GameClient& c) { return c.modeSelectOpen == 0; }},
+        {"the chart keeps the target keys", [](GameClient& c) { c.zoneChartOpen = 1; }, '1', false,
+         [](const GameClient& c) { return c.selectedTarget.id == 0; }},
+        {"Ctrl+D outside the guides toggles the diagnostics", none, 'D', false,
+         [](const GameClient& c) { return c.diagnosticsOpen == 0; }},  // no Ctrl held
+    };
+    for (const KeyCase& c : cases) {
+        GameClient& state = client;
+        state.~GameClient();
+        new (&state) GameClient();
+        SetUp();
+        c.setUp(state);
+        key(c.vk, c.repeat);
+        EXPECT_TRUE(c.expected(state)) << c.what;
+    }
+}
+
+TEST_F(Routing, FunctionKeysAsSystemKeysAreKeysAndTheirReleasesAreSwallowed) {
+    // F10 and other F-keys come as system keys without Alt; they act like plain keys.
+    send(WM_SYSKEYDOWN, VK_F12, 0);
+    EXPECT_EQ(client.fieldGuideOpen, 1);
+    send(WM_SYSKEYUP, VK_F12, KF_UP);
+    EXPECT_EQ(client.fieldGuideOpen, 1);
+    send(WM_SYSKEYDOWN, VK_F12, KF_ALT_CONTEXT);
+    EXPECT_EQ(client.fieldGuideOpen, 0) << "F12 acts as a system key with Alt too";
+}
+
+TEST_F(Routing, LoginCharactersGoToTheFocusedField) {
+    client.outOfWorld = 1;
+    client.frontEndState = 1;
+    client.loginFormMode = 2;
+    client.pilotNameField.focused = 1;
+    client.loginErrorShown = 1;
+    type("ace-");
+    type("-");  // a second separator is refused
+    type("pilot with a name that is too long");
+    EXPECT_EQ(client.pilotNameText, "ACE-PILOT WITH A");
+    EXPECT_EQ(client.loginErrorShown, 0);
+
+    client.pilotNameField.focused = 0;
+    client.passwordField.focused = 1;
+    type("Se cr3t!");
+    key(VK_BACK);
+    EXPECT_EQ(client.passwordText.view(), "Se cr3t");
+    EXPECT_EQ(client.passwordText.bytes[7], 0) << "the removed byte is wiped";
+    EXPECT_TRUE(client.pilotNameText == "ACE-PILOT WITH A");
+}
+
+TEST_F(Routing, EnterOnTheLoginScreenWaitsForThePilotServer) {
+    client.outOfWorld = 1;
+    client.frontEndState = 1;
+    client.loginFormMode = 1;
+    send(WM_CHAR, 13);
+    EXPECT_EQ(client.loginMessage, "WAITING FOR PILOT SERVER");
+    client.loginMessage = "LOGGING IN";
+    client.loginPending = 1;
+    send(WM_CHAR, 13);
+    EXPECT_EQ(client.loginMessage, "LOGGING IN") << "a login in flight is left alone";
+
+    client.loginPending = 0;
+    client.frontNoticeShown = 1;
+    client.passwordField.focused = 1;
+    type("x");
+    EXPECT_EQ(client.frontNoticeShown, 0);
+    EXPECT_TRUE(client.passwordText.empty()) << "the character only cleared the notice";
+
+    client.frontEndState = 0;
+    client.loginFormMode = 0;
+    type("x");
+    EXPECT_TRUE(client.passwordText.empty()) << "the stored-passkey form takes no typing";
+}
+
+TEST_F(Routing, DialogTextEntry) {
+    client.squadDialogOpen = 1;
+    client.squadEditText = "OLD";
+    type("12a3.45");
+    EXPECT_EQ(client.squadNumberText, "1234");
+    EXPECT_TRUE(client.squadEditText.empty());
+
+    client.squadDialogOpen = 0;
+    client.shipNameDialogOpen = 1;
+    type("Wanderer of the outer belt, second of her name");
+    EXPECT_EQ(client.shipNameText.size(), 23u);
+    key(VK_ESCAPE);
+    EXPECT_EQ(client.shipNameDialogOpen, 0);
+
+    client.gameMenuFlag = 1;
+    client.knowledgeQuantityText = "100";
+    type("9x9");
+    key(VK_BACK);
+    type("77");
+    EXPECT_EQ(client.knowledgeQuantityText, "10097") << "digits to five characters";
+}
+
+TEST_F(Routing, CasinoKeysAndBetEntry) {
+    client.inCasino = 1;
+    client.casinoBetEntryOpen = 1;
+    type("12345678901");
+    EXPECT_EQ(client.casinoBetText, "1234567890");
+    key(VK_BACK);
+    EXPECT_EQ(client.casinoBetText, "123456789");
+    send(WM_CHAR, 13);
+    EXPECT_EQ(client.casinoBetEntryOpen, 0);
+    key('1');
+    EXPECT_EQ(client.selectedTarget.id, 0u) << "the casino keeps the keys";
+
+    client.chatDraft.clear();
+    send(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(client.commsInputOpen, 1);
+    EXPECT_EQ(client.chatChannel, 3);
+    EXPECT_EQ(client.swallowNextChar, 1);
+    send(WM_CHAR, 13);
+    EXPECT_EQ(client.swallowNextChar, 0) << "the Enter that opened the line was not typed";
+    EXPECT_EQ(client.commsInputOpen, 1);
+}
+
+TEST_F(Routing, RightPressOnEmptySpaceClosesTheFloatingPanelsAndSwallowsItsRelease) {
+    client.menuTarget = kFirstLock;
+    mouse(WM_RBUTTONDOWN, 5, 5);
+    EXPECT_EQ(client.menuTarget.id, 0u);
+    EXPECT_EQ(client.swallowRightRelease, 1);
+    mouse(WM_RBUTTONUP, 5, 5);
+    EXPECT_EQ(client.swallowRightRelease, 0);
+}
+
+TEST_F(Routing, PointerAndWindowMessages) {
+    mouse(WM_MOUSEMOVE, 321, -7);
+    EXPECT_EQ(client.mouseX, 321);
+    EXPECT_EQ(client.mouseY, -7) << "coordinates are signed";
+
+    send(WM_SIZE, SIZE_MINIMIZED, 0);
+    EXPECT_EQ(client.resizePending, 0);
+    send(WM_SIZE, SIZE_RESTORED, 0);
+    EXPECT_EQ(client.resizePending, 1);
+
+    client.companion.monitorRecountPending = 0;
+    send(WM_DISPLAYCHANGE);
+    EXPECT_EQ(client.companion.monitorRecountPending, 1);
+
+    client.navDragPart = 3;
+    client.pressedChartButton = 4;
+    client.pointerCaptureKind = 1;
+    client.miningPanelOpen = 1;
+    client.menuTarget = kFirstLock;
+    send(WM_CAPTURECHANGED);
+    EXPECT_EQ(client.navDragPart, -1);
+    EXPECT_EQ(client.pressedChartButton, -1);
+    EXPECT_EQ(client.pointerCaptureKind, 0);
+    EXPECT_EQ(client.miningPanelOpen, 1) << "only focus loss closes the panels";
+    send(WM_KILLFOCUS);
+    EXPECT_EQ(client.miningPanelOpen, 0);
+    EXPECT_EQ(client.menuTarget.id, 0u);
+}
+
+TEST_F(Routing, AstronavWheelCyclesThroughTheDeepLayer) {
+    client.docked = 1;
+    client.astronavOpen = 1;
+    client.astronavSelection = 0;
+    wheel(120, 400, 300);
+    EXPECT_EQ(client.astronavSelection, 6);
+    wheel(120, 400, 300);
+    EXPECT_EQ(client.astronavSelection, 1);
+    wheel(-120, 400, 300);
+    wheel(-120, 400, 300);
+    wheel(-120, 400, 300);
+    EXPECT_EQ(client.astronavSelection, 0);
+}
+
+TEST_F(Routing, SpectatorWheelZoomsWithinItsLimits) {
+    client.spectatorView = 1;
+    client.spectatorScale = 0.7f;
+    wheel(120, 10, 10);
+    EXPECT_FLOAT_EQ(client.spectatorScale, 0.72f);
+    const float least = std::min(720.0f / 17600.0f, 1280.0f / 24600.0f);
+    for (int i = 0; i < 40; ++i)
+        wheel(-120, 10, 10);
+    EXPECT_FLOAT_EQ(client.spectatorScale, least);
+    send(WM_CHAR, 'x');
+    EXPECT_EQ(client.spectatorView, 1);
+}
+
+// The centre of a rectangle, as a point message carries it.
+std::pair<int, int> centre(const UiRect& r) {
+    return {static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2)};
+}
+
+TEST_F(Routing, ADialogControlActsOnlyWhenReleasedOverTheControlPressed) {
+    client.saleConfirmOpen = 1;
+    const auto [closeX, closeY] = centre(confirmDialogRect(&client, 0));
+    const auto [leftX, leftY] = centre(confirmDialogRect(&client, 1));
+    const auto [rightX, rightY] = centre(confirmDialogRect(&client, 2));
+    mouse(WM_LBUTTONDOWN, leftX, leftY);
+    EXPECT_EQ(client.salePressed, 1);
+    mouse(WM_LBUTTONUP, rightX, rightY);
+    EXPECT_EQ(client.saleConfirmOpen, 1) << "released over another control";
+    EXPECT_EQ(client.salePressed, -1) << "every release clears the press";
+    mouse(WM_LBUTTONDOWN, 2, 2);
+    mouse(WM_LBUTTONUP, 2, 2);
+    EXPECT_EQ(client.saleConfirmOpen, 1) << "outside every control";
+    mouse(WM_LBUTTONDBLCLK, closeX, closeY);
+    EXPECT_EQ(client.salePressed, -1) << "a double click on the dialog does nothing";
+    mouse(WM_LBUTTONDOWN, closeX, closeY);
+    mouse(WM_LBUTTONUP, closeX, closeY);
+    EXPECT_EQ(client.saleConfirmOpen, 0);
+
+    client.shipNameDialogOpen = 1;
+    const auto [nameCloseX, nameCloseY] = centre(shipNameDialogRect(&client, 0));
+    mouse(WM_LBUTTONDOWN, nameCloseX, nameCloseY);
+    send(WM_KILLFOCUS);  // focus loss in between: the release must not act
+    mouse(WM_LBUTTONUP, nameCloseX, nameCloseY);
+    EXPECT_EQ(client.shipNameDialogOpen, 1);
+    mouse(WM_LBUTTONDOWN, nameCloseX, nameCloseY);
+    mouse(WM_LBUTTONUP, nameCloseX, nameCloseY);
+    EXPECT_EQ(client.shipNameDialogOpen, 0);
+}
+
+TEST_F(Routing, ModeSelectClosesFromItsCloseBoxOnly) {
+    client.modeSelectOpen = 1;
+    client.networkStarted = 1;
+    const auto [x, y] = centre(activePilotsCloseRect(&client));
+    mouse(WM_LBUTTONDOWN, 3, 3);
+    mouse(WM_LBUTTONUP, x, y);
+    EXPECT_EQ(client.modeSelectOpen, 1) << "pressed elsewhere";
+    mouse(WM_LBUTTONDOWN, x, y);
+    mouse(WM_LBUTTONUP, x, y);
+    EXPECT_EQ(client.modeSelectOpen, 0);
+}
+
+TEST_F(Routing, FieldGuideIgnoresThePointerWhileItFadesIn) {
+    key(VK_F12);
+    ASSERT_EQ(client.fieldGuideOpen, 1);
+    EXPECT_GT(client.fieldGuideOpenTimer, 0.0f);
+    mouse(WM_LBUTTONDOWN, 100, 100);
+    EXPECT_EQ(client.guidePressed, -1);
+    mouse(WM_LBUTTONUP, 100, 100);
+    EXPECT_EQ(client.fieldGuideOpen, 1);
+}
+
+}  // namespace
+}  // namespace halcyra
