@@ -708,6 +708,23 @@ struct GameClient {
     ShipSystemsSelection shipSystemsSelection;
     uint8_t missionUpgradeOpen = 0;  // the escort help panel
     uint8_t returnRequested = 0;
+
+    // Key commands, hotkeys and the companion window: the chat channel and its list, the Enter
+    // the comms line swallows, the docked lists' edit, drag and two-way choice, the game menu's
+    // entry, the ACTIVE PILOTS screen, the nav panel's pressed button, the shipyard's hull group
+    // and the main window's borderless full screen.
+    uint8_t chatChannel = 0;  // 0 local, 1 the second channel, 2 squad, 3 casino
+    uint8_t commsChannelListOpen = 0;
+    uint8_t swallowNextEnter = 0;
+    int32_t listEditIndex = -1;
+    int32_t listDragIndex = -1;
+    int32_t dockedListChoice = 0;
+    int32_t gameMenuSelection = -1;
+    uint8_t modeSelectOpen = 0;
+    uint8_t navPanelPressed = 0;
+    int32_t shipyardHullTab = 0;
+    uint8_t shipyardShownClass = 1;
+    uint8_t mainFullscreen = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

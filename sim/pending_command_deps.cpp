@@ -51,17 +51,6 @@ bool dockButtonAvailable(const GameClient* client) {
            client->nexusDockRadius * client->nexusDockRadius;
 }
 
-void cancelHotkeyRebind(GameClient* client) {
-    if (client->returnToFieldGuide) {
-        client->fieldGuideOpen = 1;
-        client->fieldGuidePage = 0;
-        client->returnToFieldGuide = 0;
-    }
-    client->pilotGuideOpen = 0;
-    client->hotkeyRebindSlot = -1;
-    client->hotkeyPrompt.clear();
-}
-
 void closeSquadDialog(GameClient* client) {
     client->squadDialogOpen = 0;
     client->squadNumberField.focused = 0;

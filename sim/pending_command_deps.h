@@ -13,8 +13,6 @@ struct ItemRecord;
 
 // The dock or enter button shows near a dockable site in flight.
 bool dockButtonAvailable(const GameClient* client);
-// Closes the pilot guide (reopening the field guide when the guide was opened from it).
-void cancelHotkeyRebind(GameClient* client);
 void closeSquadDialog(GameClient* client);
 // Leaves the casino screen: tells the server, stops the ship and says goodbye.
 void leaveCasino(GameClient* client);
