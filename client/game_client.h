@@ -709,13 +709,17 @@ struct GameClient {
     uint8_t missionUpgradeOpen = 0;  // the escort help panel
     uint8_t returnRequested = 0;
 
-    // Key commands, hotkeys and the companion window: the chat channel and its list, the Enter
-    // the comms line swallows, the docked lists' edit, drag and two-way choice, the game menu's
+    // Key commands, hotkeys and the companion window: the chat channel and its list, the character
+    // a key already acted on, the dialogs the game menu waits for, the nav panel's drag, the
+    // docked lists' edit, drag and two-way choice, the game menu's
     // entry, the ACTIVE PILOTS screen, the nav panel's pressed button, the shipyard's hull group
     // and the main window's borderless full screen.
     uint8_t chatChannel = 0;  // 0 local, 1 the second channel, 2 squad, 3 casino
     uint8_t commsChannelListOpen = 0;
-    uint8_t swallowNextEnter = 0;
+    uint8_t swallowNextChar = 0;  // the character of a key that already acted
+    uint8_t shipNameDialogOpen = 0;
+    uint8_t saleConfirmOpen = 0;
+    int32_t navDragPart = -1;  // 1 heading dial, 3 throttle
     int32_t listEditIndex = -1;
     int32_t listDragIndex = -1;
     int32_t dockedListChoice = 0;

@@ -30,8 +30,11 @@ MonitorList systemMonitors(const GameClient* client) {
 // The interface state that belongs to an open companion window only.
 void resetCompanionInterface(GameClient* client) {
     CompanionDisplay& companion = client->companion;
+    companion.chart.headingPopup.shown = 0;
     companion.chartOpen = 0;
+    companion.chart.bookmarkNameField.focused = 0;
     companion.pressedControl = -1;
+    client->navDragPart = -1;
     client->commsChannelListOpen = 0;
 }
 

@@ -2,10 +2,13 @@
 // The companion window on a second display: its life (open, close, borderless full screen), the
 // main loop's monitor duties, its layout and the data its weapon row shows.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "client/text_field.h"
 #include "platform/window/window.h"
 #include "render/kit/ui_rect.h"
+#include "render/panel_pointer.h"
 
 namespace halcyra {
 
@@ -22,6 +25,15 @@ struct MonitorList {
 };
 // Tests give the client their own monitors; null asks the system.
 using MonitorQuery = MonitorList (*)(const GameClient* client);
+
+// The companion's own copy of the zone chart's view state; the chart code runs for the companion
+// with this copy swapped into the client's fields.
+struct CompanionChartState {
+    int32_t selectedBookmarkSlot = -1;
+    std::string bookmarkNameText;
+    TextFieldSpec bookmarkNameField = makeTextField(32, TextFieldPrintable);
+    HeadingPopup headingPopup;
+};
 
 struct CompanionDisplay {
     platform::Window* window = nullptr;  // null while closed
@@ -42,6 +54,7 @@ struct CompanionDisplay {
     uint32_t pressZone = 0;
     int32_t monitorCount = 1;
     MonitorQuery monitorQuery = nullptr;
+    CompanionChartState chart;
 };
 
 inline constexpr int32_t kCompanionMaxWidth = 1360;

@@ -71,7 +71,7 @@ bool moveCargoRow(GameClient* client, int key) {
 void closeCommsInput(GameClient* client) {
     client->commsInputOpen = 0;
     client->chatDraft.clear();
-    client->swallowNextEnter = 0;
+    client->swallowNextChar = 0;
     client->commsChannelListOpen = 0;
 }
 
@@ -254,7 +254,7 @@ void inFlightKeys(GameClient* client, int key, KeyModifiers m) {
         case VK_RETURN:
             if (client->networkStarted) {
                 openCommsInput(client);
-                client->swallowNextEnter = 1;
+                client->swallowNextChar = 1;
             }
             return;
         case 'U':
@@ -267,7 +267,7 @@ void inFlightKeys(GameClient* client, int key, KeyModifiers m) {
 
 bool gameMenuMayOpen(const GameClient* client) {
     if (client->outOfWorld || client->frontScreen) return false;
-    return !(client->commsInputOpen || client->renameHangarIndex != -2 || client->saleIndex >= 0 ||
+    return !(client->commsInputOpen || client->shipNameDialogOpen || client->saleConfirmOpen ||
              client->tradeOrderOpen || client->fieldGuideOpen || client->pilotGuideOpen ||
              isModeSelectShownOnline(client) || client->zoneChartOpen ||
              client->uplinkFailureScreen || client->squadDialogOpen || client->inCasino ||

@@ -82,4 +82,30 @@ bool isZoneLinkReady(const GameClient* client) {
     return client->network.isZoneActive();
 }
 
+bool editTextField(TextFieldSpec&, std::string&, uint32_t) {
+    return false;
+}
+int32_t hitTestZoneChartPanel(const GameClient*, float, float) {
+    return -1;
+}
+UiRect zoneChartOverlayRect(const GameClient* client) {
+    return UiRect{0, 0, static_cast<float>(client->clientWidth),
+                  static_cast<float>(client->clientHeight)};
+}
+void pickHeadingOnChart(GameClient*, float, float) {}
+void syncPilotBookmarks(GameClient*) {}
+UiRect navPanelElementRect(const GameClient*, int32_t) {
+    return UiRect{};
+}
+void pressNavPanelButton(GameClient*, int32_t) {}
+void dragHeadingDial(GameClient*, float, float) {}
+void dragThrottleSlider(GameClient*, float) {}
+void finishNavPanelClick(GameClient*, float, float) {}
+bool windowButtonsMouse(GameClient*, uint32_t, float, float) {
+    return false;
+}
+bool onCommsWindowMouse(GameClient*, uint32_t, float, float) {
+    return false;
+}
+
 }  // namespace halcyra

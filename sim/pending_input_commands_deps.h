@@ -2,6 +2,7 @@
 // Operations the key commands, the flight HUD controls and the companion window call whose owners
 // are not in the tree yet. Each gives its callers the simplest sound answer for now.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace halcyra {
 
 struct GameClient;
 struct ModuleHotkeyTable;
+struct TextFieldSpec;
 
 // Changes entry 10-22 to a bindable code (not a plain F1-F10); a code held elsewhere swaps.
 bool rebindModuleHotkey(ModuleHotkeyTable* table, int32_t entry, uint32_t code);
@@ -36,5 +38,19 @@ bool isZoneMapAvailable(const GameClient* client);
 void cycleChatChannel(GameClient* client);
 void onChatInputChar(GameClient* client, uint32_t character);
 bool isZoneLinkReady(const GameClient* client);
+// Typed characters into a text field by its kind and limit; true when the text changed.
+bool editTextField(TextFieldSpec& spec, std::string& text, uint32_t character);
+int32_t hitTestZoneChartPanel(const GameClient* client, float x, float y);
+UiRect zoneChartOverlayRect(const GameClient* client);
+void pickHeadingOnChart(GameClient* client, float x, float y);
+void syncPilotBookmarks(GameClient* client);
+// The nav panel element's rectangle for the display being handled; empty when it has none.
+UiRect navPanelElementRect(const GameClient* client, int32_t element);
+void pressNavPanelButton(GameClient* client, int32_t element);
+void dragHeadingDial(GameClient* client, float x, float y);
+void dragThrottleSlider(GameClient* client, float y);
+void finishNavPanelClick(GameClient* client, float x, float y);
+bool windowButtonsMouse(GameClient* client, uint32_t message, float x, float y);
+bool onCommsWindowMouse(GameClient* client, uint32_t message, float x, float y);
 
 }  // namespace halcyra

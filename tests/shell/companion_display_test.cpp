@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/window/window.h"
+#include "shell/companion_chart.h"
 #include "shell/companion_input.h"
 #include "tests/sim_modules/module_fixture.h"
 
@@ -238,7 +239,7 @@ TEST_F(CompanionWindow, KeysOfItsOwn) {
     c.outOfWorld = 0;
     handleCompanionMessage(&c, window, platform::WM_KEYDOWN, platform::VK_RETURN, 0);
     EXPECT_TRUE(c.commsInputOpen);
-    EXPECT_TRUE(c.swallowNextEnter);
+    EXPECT_TRUE(c.swallowNextChar);
 }
 
 TEST_F(CompanionWindow, UsableOnlyInTheWorld) {
@@ -251,6 +252,43 @@ TEST_F(CompanionWindow, UsableOnlyInTheWorld) {
     client().outOfWorld = 0;
     client().companion.chartOpen = 1;
     EXPECT_FALSE(isCompanionWindowUsable(&client()));
+}
+
+}  // namespace
+}  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+TEST(CompanionChart, EachDisplayKeepsItsOwnChartState) {
+    auto w = std::make_unique<testing::ModuleWorld>();
+    GameClient& c = w->client;
+    c.bookmarkNameText = "MAIN";
+    c.selectedBookmarkSlot = 3;
+    c.chartTextField.focused = 1;
+    c.headingPopup.shown = 1;
+    c.headingPopup.headingDegrees = 90;
+    c.companion.chart.bookmarkNameText = "SECOND";
+    {
+        CompanionChartSwap swap(&c);
+        EXPECT_EQ(c.bookmarkNameText, "SECOND");
+        EXPECT_EQ(c.selectedBookmarkSlot, -1);
+        EXPECT_FALSE(c.chartTextField.focused);
+        EXPECT_FALSE(c.headingPopup.shown);
+        c.bookmarkNameText += "X";  // typed on the companion
+        c.headingPopup.headingDegrees = 270;
+    }
+    EXPECT_EQ(c.bookmarkNameText, "MAIN");
+    EXPECT_EQ(c.selectedBookmarkSlot, 3);
+    EXPECT_TRUE(c.chartTextField.focused);
+    EXPECT_EQ(c.headingPopup.headingDegrees, 90);
+    EXPECT_EQ(c.companion.chart.bookmarkNameText, "SECONDX");
+    EXPECT_EQ(c.companion.chart.headingPopup.headingDegrees, 270);
+
+    // A chart command on the companion leaves the main display's chart as it was.
+    c.zoneChartOpen = 1;
+    companionZoneMapCommand(&c, 0, 0, 0);  // 0 would close the chart
+    EXPECT_TRUE(c.zoneChartOpen);
 }
 
 }  // namespace

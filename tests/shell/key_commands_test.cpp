@@ -165,7 +165,7 @@ TEST(KeyCommands, LayersAboveFlight) {
         c.networkStarted = 1;
         w->press(VK_RETURN);
         EXPECT_TRUE(c.commsInputOpen);
-        EXPECT_TRUE(c.swallowNextEnter);
+        EXPECT_TRUE(c.swallowNextChar);
     }
 }
 
