@@ -101,7 +101,8 @@ bool openCompanionWindow(GameClient* client) {
         int width = 0;
         int height = 0;
         const bool bound =
-            platform::bindWindowTarget(client->device, companion.window, &width, &height);
+            platform::bindWindowTarget(client->device, companion.window, &width, &height) &&
+            companion.windowOverlay.attachToSwapChain(client->device, companion.window);
         if (client->hwnd != nullptr)
             platform::bindWindowTarget(client->device, client->hwnd, &width, &height);
         if (!bound) {
@@ -124,6 +125,14 @@ void closeCompanionWindow(GameClient* client, bool clearWanted) {
     if (clearWanted) companion.companionWanted = 0;
     platform::Window* window = companion.window;
     companion.window = nullptr;
+    companion.windowOverlay.releaseTarget();
+    companion.liveViewOverlay.releaseTarget();
+    platform::releaseRenderTexture(companion.liveView);
+    companion.liveView = nullptr;
+    companion.liveViewWidth = 0;
+    companion.liveViewHeight = 0;
+    if (client->device != nullptr && client->hwnd != nullptr)
+        platform::bindWindowTarget(client->device, client->hwnd, nullptr, nullptr);
     resetCompanionInterface(client);
     if (window != nullptr) platform::destroyWindow(window);
 }
@@ -180,7 +189,36 @@ bool resizeCompanionTarget(GameClient* client) {
     if (width <= 0 || height <= 0) return false;
     companion.clientWidth = width;
     companion.clientHeight = height;
+    if (client->device != nullptr) {
+        if (!companion.windowOverlay.retarget(companion.window)) return false;
+    }
     companion.resizePending = 0;
+    return true;
+}
+
+bool prepareLiveViewTarget(GameClient* client, uint32_t width, uint32_t height) {
+    CompanionDisplay& companion = client->companion;
+    if (companion.liveView != nullptr && companion.liveViewWidth == width &&
+        companion.liveViewHeight == height)
+        return true;
+    companion.liveViewOverlay.releaseTarget();
+    platform::releaseRenderTexture(companion.liveView);
+    companion.liveView = nullptr;
+    companion.liveViewWidth = 0;
+    companion.liveViewHeight = 0;
+    if (client->device == nullptr || width == 0 || height == 0 || width > 16384 || height > 16384)
+        return false;
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    companion.liveView = platform::createRenderTexture(client->device, w, h, nullptr);
+    if (companion.liveView == nullptr) return false;
+    const bool overlay = companion.liveViewOverlayCreated
+                             ? companion.liveViewOverlay.setTargetSurface(w, h)
+                             : companion.liveViewOverlay.create(client->device, w, h);
+    if (!overlay) return false;
+    companion.liveViewOverlayCreated = 1;
+    companion.liveViewWidth = width;
+    companion.liveViewHeight = height;
     return true;
 }
 

@@ -7,8 +7,13 @@
 
 #include "client/text_field.h"
 #include "platform/window/window.h"
+#include "render/kit/text_overlay.h"
 #include "render/kit/ui_rect.h"
 #include "render/panel_pointer.h"
+
+namespace halcyra::platform {
+struct GpuRenderTexture;
+}
 
 namespace halcyra {
 
@@ -55,6 +60,14 @@ struct CompanionDisplay {
     int32_t monitorCount = 1;
     MonitorQuery monitorQuery = nullptr;
     CompanionChartState chart;
+    // The text layers over the window's back buffer and over the live view, and the texture the
+    // frame composer draws the live view into.
+    TextOverlay windowOverlay;
+    TextOverlay liveViewOverlay;
+    uint8_t liveViewOverlayCreated = 0;
+    platform::GpuRenderTexture* liveView = nullptr;
+    uint32_t liveViewWidth = 0;
+    uint32_t liveViewHeight = 0;
 };
 
 inline constexpr int32_t kCompanionMaxWidth = 1360;
@@ -79,6 +92,8 @@ void toggleMainFullscreen(GameClient* client);
 // The main loop's pass: counts the monitors after a display change, closes the window when fewer
 // than two remain and opens a wanted window once two are there (not again after a failure).
 void runCompanionDisplayDuties(GameClient* client);
+// A live-view texture of the size (and its overlay) exists; false when it cannot be made.
+bool prepareLiveViewTarget(GameClient* client, uint32_t width, uint32_t height);
 // Takes the companion's client size for its drawing target; false (resize still pending) while
 // the client area is empty.
 bool resizeCompanionTarget(GameClient* client);
