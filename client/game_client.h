@@ -709,11 +709,10 @@ struct GameClient {
     uint8_t missionUpgradeOpen = 0;  // the escort help panel
     uint8_t returnRequested = 0;
 
-    // Key commands, hotkeys and the companion window: the chat channel and its list, the character
-    // a key already acted on, the dialogs the game menu waits for, the nav panel's drag, the
-    // docked lists' edit, drag and two-way choice, the game menu's
-    // entry, the ACTIVE PILOTS screen, the nav panel's pressed button, the shipyard's hull group
-    // and the main window's borderless full screen.
+    // Key commands, hotkeys and the companion window: the chat channel and its list, the
+    // character of a key that already acted, the dialogs the game menu waits for, the nav panel's
+    // drag and pressed button, the docked lists' edit, drag and two-way choice, the game menu's
+    // entry, the ACTIVE PILOTS screen, the shipyard's hull group and the main window's full screen.
     uint8_t chatChannel = 0;  // 0 local, 1 the second channel, 2 squad, 3 casino
     uint8_t commsChannelListOpen = 0;
     uint8_t swallowNextChar = 0;  // the character of a key that already acted
