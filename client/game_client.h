@@ -806,6 +806,19 @@ struct GameClient {
     int32_t targetFilterPressed = -1;
     int32_t marketListPage = 0;
     int32_t carriedItemsPage = 0;
+    // Key commands, hotkeys and the companion window: the chat channel and its list, the
+    // character of a key that already acted, the dialogs the game menu waits for, the nav panel's
+    // drag and pressed button, the docked lists' edit, drag and two-way choice, the game menu's
+    // entry, the ACTIVE PILOTS screen, the shipyard's hull group and the main window's full screen.
+    uint8_t commsChannelListOpen = 0;
+    int32_t listEditIndex = -1;
+    int32_t listDragIndex = -1;
+    int32_t dockedListChoice = 0;
+    int32_t gameMenuSelection = -1;
+    uint8_t navPanelPressed = 0;
+    int32_t shipyardHullTab = 0;
+    uint8_t shipyardShownClass = 1;
+    uint8_t mainFullscreen = 0;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -9,6 +9,7 @@
 #include "render/text_helpers.h"
 #include "render/texture_catalog.h"
 #include "render/ui_layout.h"
+#include "shell/hotkey_rebind.h"
 #include "sim/navigation_commands.h"
 #include "sim/pending_frontend_world_deps.h"
 #include "sim/station_commands.h"

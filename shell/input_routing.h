@@ -4,6 +4,10 @@
 #include <cstdint>
 
 #include "platform/window/window.h"
+#include "shell/companion_display.h"
+#include "shell/hotkey_rebind.h"
+#include "shell/hud_control_actions.h"
+#include "shell/key_commands.h"
 
 namespace halcyra {
 

@@ -62,17 +62,7 @@ void runMainLoop(GameClient* client) {
             }
         }
 
-        CompanionDisplay& companion = client->companion;
-        if (companion.monitorRecountPending) {
-            companion.monitorRecountPending = 0;
-            companion.monitorCount = platform::monitorCount();
-            if (companion.monitorCount < 2 && companion.window != nullptr)
-                closeCompanionWindow(client, false);
-        }
-        if (companion.companionWanted && companion.window == nullptr &&
-            companion.monitorCount >= 2 && !companion.companionOpenFailed) {
-            if (!openCompanionWindow(client)) companion.companionOpenFailed = 1;
-        }
+        runCompanionDisplayDuties(client);
 
         // A minimised or hidden main window shows nothing, and its presents need not wait for
         // the display: the pass draws only the companion window and then waits for messages for

@@ -174,4 +174,18 @@ bool parseModuleHotkeys(std::string_view text, ModuleHotkeyTable* out, bool lega
     return true;
 }
 
+std::string hotkeyDisplayName(uint32_t code) {
+    const uint32_t key = code & ~kHotkeyShift;
+    std::string name;
+    if (isF1toF12(key)) {
+        name = "F" + std::to_string(key - 111);
+    } else if (isDigitKey(key) || isLetterKey(key)) {
+        name.assign(1, static_cast<char>(key));
+    } else {
+        return "--";
+    }
+    if ((code & kHotkeyShift) != 0) name.insert(0, "Shift+");
+    return name;
+}
+
 }  // namespace halcyra

@@ -36,4 +36,8 @@ std::string formatModuleHotkeys(const ModuleHotkeyTable& table);
 // on success.
 bool parseModuleHotkeys(std::string_view text, ModuleHotkeyTable* out, bool legacy);
 
+// The name the module bar and the pilot guide show for a code: "Shift+" and "F1"-"F12", a digit
+// or a letter; "--" for any other key.
+std::string hotkeyDisplayName(uint32_t code);
+
 }  // namespace halcyra

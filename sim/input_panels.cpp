@@ -58,17 +58,6 @@ void dismissConfirmations(GameClient* client) {
     client->confirmPressed = -1;
 }
 
-void cancelHotkeyRebind(GameClient* client) {
-    if (client->returnToFieldGuide) {
-        client->fieldGuideOpen = 1;
-        client->fieldGuidePage = 0;
-        client->returnToFieldGuide = 0;
-    }
-    client->pilotGuideOpen = 0;
-    client->hotkeyRebindSlot = -1;
-    client->hotkeyPrompt.clear();
-}
-
 void closeGameMenu(GameClient* client) {
     client->gameMenuFlag = 0;
     client->gameMenuPressed = -1;

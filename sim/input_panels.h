@@ -13,8 +13,6 @@ struct GameClient;
 // Every press and drag of the pointer ends: an interrupted drag leaves nothing pressed.
 void resetPointerState(GameClient* client);
 void dismissConfirmations(GameClient* client);
-// Closes the pilot guide (reopening the field guide when the guide was opened from it).
-void cancelHotkeyRebind(GameClient* client);
 void closeGameMenu(GameClient* client);
 // Closes the salvage container panel and forgets its pending work; the container stays chosen.
 void closeContainerPanel(GameClient* client);

@@ -10,6 +10,7 @@
 #include "hud/station_proximity.h"
 #include "net/station_requests.h"
 #include "platform/window/window.h"
+#include "shell/hotkey_rebind.h"
 #include "sim/input_panels.h"
 #include "sim/notices.h"
 #include "sim/pending_command_deps.h"

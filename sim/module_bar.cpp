@@ -141,7 +141,10 @@ int32_t moduleSlotHotkeyIndex(const GameClient* client, int32_t row) {
 int32_t moduleSlotForHotkey(const GameClient* client, uint32_t key) {
     int32_t best = -1;
     int bestScore = 0;
-    for (int32_t row = 0; row < static_cast<int32_t>(kModuleSlotCount); ++row) {
+    // Only the hull's own slots answer: a stale cell past its slot count holds no module.
+    const int32_t slots = std::min<int32_t>(shipClass(client->activeShipClass).slotCount,
+                                            static_cast<int32_t>(kModuleSlotCount));
+    for (int32_t row = 0; row < slots; ++row) {
         const int32_t index = moduleSlotHotkeyIndex(client, row);
         if (index < 0 || client->moduleHotkeys.codes[static_cast<size_t>(index)] != key) continue;
         if (index < kFirstAbilityHotkey) return row;

@@ -53,6 +53,4 @@ void dragHeadingDial(GameClient*, float, float) {}
 
 void pressNavPanelButton(GameClient*, int32_t) {}
 
-void promptRebindModule(GameClient*) {}
-
 }  // namespace halcyra

@@ -40,6 +40,5 @@ int32_t hitTestFlightHud(const GameClient* client, float x, float y);
 void dragThrottleSlider(GameClient* client, float y);
 void dragHeadingDial(GameClient* client, float x, float y);
 void pressNavPanelButton(GameClient* client, int32_t element);
-void promptRebindModule(GameClient* client);
 
 }  // namespace halcyra

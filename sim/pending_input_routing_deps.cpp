@@ -42,9 +42,6 @@ void openAstronav(GameClient*) {}
 UiRect targetFilterButtonRect(const GameClient*) {
     return UiRect{};
 }
-bool isCompanionWindowUsable(const GameClient*) {
-    return false;
-}
 bool isModuleBarVisible(const GameClient*) {
     return false;
 }
@@ -157,15 +154,5 @@ void casinoBack(GameClient*) {}
 bool isModeSelectShownOnline(const GameClient* client) {
     return client->modeSelectOpen && client->networkStarted;
 }
-void keyCommands(GameClient*, int) {}
-void toggleGameMenu(GameClient*) {}
-void rebindModuleKey(GameClient*, int) {}
-void releaseFlightHudControl(GameClient* client, float, float) {
-    client->pressedHudControl = -1;
-}
-void focusLoginFieldAtPointer(GameClient*, float, float) {}
-void toggleMainFullscreen(GameClient*) {}
-void toggleCompanionDisplay(GameClient*) {}
-void toggleCompanionFullscreen(GameClient*) {}
 
 }  // namespace halcyra

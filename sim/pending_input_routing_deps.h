@@ -38,7 +38,6 @@ UiRect systemFeedScrollThumbRect(const GameClient* client);
 bool pickTargetAtCursor(GameClient* client, float x, float y);
 void openAstronav(GameClient* client);
 UiRect targetFilterButtonRect(const GameClient* client);
-bool isCompanionWindowUsable(const GameClient* client);
 bool isModuleBarVisible(const GameClient* client);
 
 void approachAndOpenContainer(GameClient* client, bool approach);
@@ -90,15 +89,5 @@ bool pressCasinoControl(GameClient* client, float x, float y);
 void handleCasinoClick(GameClient* client, float x, float y);
 void casinoBack(GameClient* client);
 bool isModeSelectShownOnline(const GameClient* client);
-
-// Key commands, hotkeys and the companion display.
-void keyCommands(GameClient* client, int key);
-void toggleGameMenu(GameClient* client);
-void rebindModuleKey(GameClient* client, int key);
-void releaseFlightHudControl(GameClient* client, float x, float y);
-void focusLoginFieldAtPointer(GameClient* client, float x, float y);
-void toggleMainFullscreen(GameClient* client);
-void toggleCompanionDisplay(GameClient* client);
-void toggleCompanionFullscreen(GameClient* client);
 
 }  // namespace halcyra

@@ -2,7 +2,6 @@
 
 namespace halcyra {
 
-void migrateLegacyHotkeys(GameClient*) {}
 void applyCargoActionResult(GameClient*, const ActiveShipUpdateMessage&) {}
 
 }  // namespace halcyra

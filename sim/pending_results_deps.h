@@ -6,8 +6,6 @@ namespace halcyra {
 
 struct GameClient;
 
-// Applies a kept legacy hotkey list to the current ship's slots.
-void migrateLegacyHotkeys(GameClient* client);
 // Reports the server's answer to a pending cargo action.
 void applyCargoActionResult(GameClient* client, const ActiveShipUpdateMessage& result);
 

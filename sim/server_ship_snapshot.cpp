@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "client/game_client.h"
+#include "shell/hotkey_rebind.h"
 #include "sim/own_ship_reconciliation.h"
-#include "sim/pending_results_deps.h"
 #include "sim/world_hazards.h"
 
 namespace halcyra {

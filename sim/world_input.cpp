@@ -16,6 +16,7 @@
 #include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "shell/audio_engine.h"
+#include "shell/hotkey_rebind.h"
 #include "shell/module_hotkeys.h"
 #include "shell/settings.h"
 #include "sim/login_step.h"
@@ -209,8 +210,8 @@ bool rebindModuleHotkey(ModuleHotkeyTable& table, int32_t slot, int64_t key) {
     if (slot < kFirstRebindableSlot || slot > kLastRebindableSlot || !isBindableKey(key))
         return false;
     const uint32_t code = static_cast<uint32_t>(key);
-    const uint32_t keyByte = code & 0xFF;
-    if (keyByte >= kVirtualKeyF1 && keyByte <= kVirtualKeyF10) return false;
+    // Only the plain F1-F10 belong to the interface; with Shift they are free to bind.
+    if (code >= kVirtualKeyF1 && code <= kVirtualKeyF10) return false;
     uint32_t& target = table.codes[static_cast<size_t>(slot)];
     if (target == code) return true;
     for (uint32_t& other : table.codes) {

@@ -974,4 +974,60 @@ void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, i
     endComposite(device, saved);
 }
 
+struct GpuRenderTexture {
+    GpuTexture* colour = nullptr;
+    GLuint framebuffer = 0;
+};
+
+GpuRenderTexture* createRenderTexture(GpuDevice* device, int width, int height, uint32_t* code) {
+    if (code) *code = 0;
+    if (device == nullptr || width <= 0 || height <= 0) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    clearErrors();
+    GLint savedFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedFramebuffer);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFramebuffer));
+    const GLenum err = glGetError();
+    if (!complete || err != GL_NO_ERROR) {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+        if (code) *code = err != GL_NO_ERROR ? err : kGpuGenericFailure;
+        return nullptr;
+    }
+    return new GpuRenderTexture{new GpuTexture{texture, width, height, 1, 1}, framebuffer};
+}
+
+void releaseRenderTexture(GpuRenderTexture* target) {
+    if (target == nullptr) return;
+    glDeleteFramebuffers(1, &target->framebuffer);
+    releaseTexture(target->colour);
+    delete target;
+}
+
+bool bindRenderTexture(GpuDevice* device, GpuRenderTexture* target) {
+    if (device == nullptr || target == nullptr) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    glViewport(0, 0, target->colour->width, target->colour->height);
+    return true;
+}
+
+const GpuTexture* renderTextureColour(const GpuRenderTexture* target) {
+    return target == nullptr ? nullptr : target->colour;
+}
+
 }  // namespace halcyra::platform

@@ -170,4 +170,13 @@ bool writeKeptTexture(GpuDevice* device, GpuTexture* texture, int x, int y, int 
 void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
                           int height, int targetWidth, int targetHeight);
 
+// A texture a frame can be drawn into (the companion window's live view), with its own target.
+// GL keeps its rows bottom-up: whoever samples it flips once.
+struct GpuRenderTexture;
+GpuRenderTexture* createRenderTexture(GpuDevice* device, int width, int height, uint32_t* code);
+void releaseRenderTexture(GpuRenderTexture* target);
+// Makes the texture the target of the following drawing, with a viewport over all of it.
+bool bindRenderTexture(GpuDevice* device, GpuRenderTexture* target);
+const GpuTexture* renderTextureColour(const GpuRenderTexture* target);
+
 }  // namespace halcyra::platform

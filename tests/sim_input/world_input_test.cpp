@@ -80,7 +80,7 @@ TEST(ModuleHotkeyRebind, OnlyModuleSlotsTakeBindableKeys) {
     // Defaults: slot 10 Q, 12 E, 15 Z, 22 H.
     const Case cases[] = {
         {"F5 is bindable but not to a module slot", 12, 116, false, 69},
-        {"Shift+F5 neither", 12, 0x10000 + 116, false, 69},
+        {"Shift+F5 is free to bind", 12, 0x10000 + 116, true, 0x10000 + 116},
         {"a hardpoint slot", 3, 'P', false, 115},
         {"past the table", 23, 'P', false, 0},
         {"a reserved key", 12, 'A', false, 69},

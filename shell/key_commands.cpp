@@ -1,0 +1,360 @@
+#include "shell/key_commands.h"
+
+#include <algorithm>
+
+#include "client/game_client.h"
+#include "frontend/login_flow.h"
+#include "frontend/session_status.h"
+#include "hud/station_proximity.h"
+#include "platform/window/window.h"
+#include "render/later_passes.h"
+#include "rules/item_kinds.h"
+#include "rules/ship_classes.h"
+#include "shell/audio_engine.h"
+#include "shell/settings.h"
+#include "sim/docking.h"
+#include "sim/escort_lobby_commands.h"
+#include "sim/flight_controls.h"
+#include "sim/layer_travel.h"
+#include "sim/logout_requests.h"
+#include "sim/module_activation.h"
+#include "sim/module_bar.h"
+#include "sim/notices.h"
+#include "sim/pending_command_deps.h"
+#include "sim/pending_input_commands_deps.h"
+#include "sim/pending_market_escort_deps.h"
+#include "sim/player_requests.h"
+#include "sim/route_calibration.h"
+#include "sim/station_commands.h"
+#include "sim/target_locking.h"
+#include "sim/world_hazards.h"
+
+namespace halcyra {
+namespace {
+
+using namespace platform;
+
+constexpr float kRefusalSeconds = 3.0f;
+constexpr float kToggleSeconds = 2.0f;
+constexpr int32_t kLayerCount = 7;
+constexpr int32_t kNexusKnowledgePage = 7;
+constexpr int32_t kHangarPage = 4;
+constexpr int32_t kShipSystemsPage = 1;
+constexpr int32_t kShieldsEntry = 22;
+constexpr int kEscapeCombatKey = VK_OEM_3;
+// Ctrl+1 to Ctrl+7 open these station tabs.
+constexpr int32_t kCtrlDigitTabs[7] = {8, 0, 3, 6, 4, 7, 5};
+
+bool noModifier(KeyModifiers m) {
+    return !m.shift && !m.control && !m.alt;
+}
+
+bool isEscape(int key) {
+    return key == VK_ESCAPE;
+}
+
+int32_t lastCargoRow(const GameClient* client) {
+    return std::max<int32_t>(0, static_cast<int32_t>(client->cargoEntries.size()) - 1);
+}
+
+// The arrows move the selected cargo row; true when the key was an arrow.
+bool moveCargoRow(GameClient* client, int key) {
+    int32_t step = 0;
+    if (key == VK_LEFT || key == VK_UP) step = -1;
+    if (key == VK_RIGHT || key == VK_DOWN) step = 1;
+    if (step == 0) return false;
+    client->refitCargoIndex = std::clamp(client->refitCargoIndex + step, 0, lastCargoRow(client));
+    client->listEditIndex = -1;
+    return true;
+}
+
+void closeCommsInput(GameClient* client) {
+    client->commsInputOpen = 0;
+    client->chatDraft.clear();
+    client->swallowNextChar = 0;
+    client->commsChannelListOpen = 0;
+}
+
+bool squadDialogKeys(GameClient* client, int key) {
+    if (isEscape(key)) closeSquadDialog(client);
+    if (key == VK_RETURN) requestSquadChange(client);
+    return true;
+}
+
+void loginScreenKeys(GameClient* client, int key, KeyModifiers m) {
+    if (isEscape(key)) {
+        prepareLoginForm(client, "PILOT LOGIN REQUIRED");
+    } else if (key == VK_TAB) {
+        if (client->pilotNameField.focused)
+            focusPasswordField(client);
+        else
+            focusPilotNameField(client);
+    } else if (key == 'N' && m.control) {
+        promptUniquePilotName(client);
+    }
+}
+
+void astronavKeys(GameClient* client, int key) {
+    if (isEscape(key) || key == 'G') {
+        client->astronavOpen = 0;
+        return;
+    }
+    int32_t step = 0;
+    if (key == VK_UP || key == 'W') step = -1;
+    if (key == VK_DOWN || key == 'S') step = 1;
+    if (step != 0) {
+        client->astronavSelection =
+            std::clamp(client->astronavSelection + step, 0, kLayerCount - 1);
+        return;
+    }
+    if ((key == VK_RETURN || key == 'T') && client->astronavSelection >= 0)
+        requestNexusLayerTransfer(client, client->astronavSelection);
+}
+
+void storeShipKey(GameClient* client) {
+    if (!isDockedAtForgeOrNexus(client)) {
+        postNotice(client, "DOCK AT THE NEXUS OR A FACTION FORGE", kRefusalSeconds);
+    } else if (client->depotRequestPending != 0) {
+        client->depotStatusText = "WAIT FOR THE DEPOT RESPONSE";
+    } else if (client->tradeOrderOpen) {
+        client->marketStatusText = "FINISH OR CANCEL THE CURRENT TRADE";
+    } else {
+        storeShipInHangar(client, false, false, false);
+    }
+}
+
+void dockedKeys(GameClient* client, int key, KeyModifiers m) {
+    if (client->escortMode) {
+        if (key == 'D' || isEscape(key)) handleEscapeKey(client);
+        if (key >= '1' && key <= '3') applyEscortLobbyChoice(client, 8 + (key - '1'));
+        if (key == 'L') postNotice(client, "DOCK AT THE NEXUS OR A FACTION FORGE", kRefusalSeconds);
+        return;
+    }
+    if (client->exitAfterHangarStore || client->signOutAfterHangarStore) return;
+    if (key == 'L') {
+        storeShipKey(client);
+        return;
+    }
+    if (client->itemMenuState >= 0 && isEscape(key)) {
+        client->itemMenuState = -1;
+        return;
+    }
+    if (isEscape(key) || key == 'D') {
+        if (isDockedWithoutShip(client)) {
+            postNotice(client, "SELECT A HANGAR SHIP OR CLAIM A STARTER", kRefusalSeconds);
+            client->stationPage = kHangarPage;
+        } else {
+            handleEscapeKey(client);
+        }
+        return;
+    }
+    if (key == 'G' && isDockedAtNexus(client)) {
+        openAstronav(client);
+        return;
+    }
+    if (client->hangarStoreInFlight || dockableStructureInRange(client) != nullptr) return;
+    if (m.control && key >= '1' && key <= '7') {
+        const int32_t tab = kCtrlDigitTabs[key - '1'];
+        if (isScreenTabAllowed(client, tab)) openStationTab(client, tab);
+        return;
+    }
+    if (key == 'I') {
+        resetPanelSelections(client);
+        return;
+    }
+    if (client->stationPage != kShipSystemsPage) return;
+    if (moveCargoRow(client, key)) return;
+    if (client->listEditIndex >= 0) return;
+    if (key == VK_RETURN) installCargoItem(client);
+    if (key == VK_DELETE) recycleSelectedCargoItem(client);
+}
+
+bool anyEscapeCombatBlocker(const GameClient* client) {
+    return client->gameMenuFlag || !client->pendingFactionAttacks.empty() ||
+           client->factionAttackDialogOpen || client->routeCalibration >= 0 ||
+           client->ammunitionWorkshopOpen || client->modeSelectOpen ||
+           client->containerWindowOpen || client->shipInfoOpen || client->inCasino ||
+           client->astronavOpen || client->zoneChartOpen || client->pilotGuideOpen ||
+           client->fieldGuideOpen || client->squadDialogOpen || client->uplinkFailureScreen ||
+           client->spectatorView || !client->entities[0].alive || client->outOfWorld ||
+           client->frontScreen || isControlLockCountdownActive(client) ||
+           client->zoneTransitionState != 0 || isPilotShipLaunched(client);
+}
+
+void escapeCombat(GameClient* client) {
+    if (anyEscapeCombatBlocker(client)) return;
+    AutopilotState& a = client->autopilot;
+    a.dockingApproach = 0;
+    a.gateId = 0;
+    cancelPendingNavigation(client);
+    clearAutopilot(client);
+    a.mode = NavEscapeCombat;
+    a.zoneInstance = client->zoneInstanceId;
+    a.escapeHeading = client->entities[0].angle;
+    a.escapeTimer = 0;
+    a.noEscapeHeading = 0;
+    postNotice(client, "ESCAPE COMBAT · FIGHTING RETREAT", kToggleSeconds);
+}
+
+void toggleSound(GameClient* client) {
+    client->soundEnabled = client->soundEnabled ? 0 : 1;
+    applySoundSetting(&client->audio, client->soundEnabled != 0);
+    saveSettings(client);
+    postNotice(client, client->soundEnabled ? "SOUND ON" : "SOUND MUTED", kToggleSeconds);
+}
+
+void closeShipInfo(GameClient* client) {
+    client->shipInfoOpen = 0;
+    client->listEditIndex = -1;
+    client->listDragIndex = -1;
+}
+
+void inFlightKeys(GameClient* client, int key, KeyModifiers m) {
+    if (client->shipInfoOpen) {
+        if (key == 'I' || isEscape(key))
+            closeShipInfo(client);
+        else
+            moveCargoRow(client, key);
+        return;
+    }
+    if (key == 'D') {
+        requestDock(client);
+        return;
+    }
+    if (key < 0 || key > 0xFF) return;
+    const uint32_t code = static_cast<uint32_t>(key) | (m.shift ? kHotkeyShift : 0);
+    if (code == client->moduleHotkeys.codes[kShieldsEntry]) {
+        toggleShields(client);
+        return;
+    }
+    const int32_t slot = moduleSlotForHotkey(client, code);
+    if (slot >= 0) {
+        if (isWeaponKind(client->moduleSlots[static_cast<size_t>(slot)].kind))
+            fireOwnWeaponSlot(client, slot);
+        else
+            activateModuleSlot(client, slot);
+        return;
+    }
+    switch (key) {
+        case 'I':
+            client->shipInfoOpen = 1;
+            resetPanelSelections(client);
+            client->listEditIndex = -1;
+            client->listDragIndex = -1;
+            return;
+        case 'G':
+            openAstronav(client);
+            return;
+        case 'F':
+            lockNextTarget(client);
+            return;
+        case kEscapeCombatKey:
+            if (!m.control) escapeCombat(client);
+            return;
+        case VK_RETURN:
+            if (client->networkStarted) {
+                openCommsInput(client);
+                client->swallowNextChar = 1;
+            }
+            return;
+        case 'U':
+            toggleSound(client);
+            return;
+        default:
+            return;
+    }
+}
+
+bool gameMenuMayOpen(const GameClient* client) {
+    if (client->outOfWorld || client->frontScreen) return false;
+    return !(client->commsInputOpen || client->shipNameDialogOpen || client->saleConfirmOpen ||
+             client->tradeOrderOpen || client->fieldGuideOpen || client->pilotGuideOpen ||
+             isModeSelectShownOnline(client) || client->zoneChartOpen ||
+             client->uplinkFailureScreen || client->squadDialogOpen || client->inCasino ||
+             client->ammunitionWorkshopOpen || client->containerWindowOpen ||
+             client->itemMenuState >= 0 || client->spectatorView ||
+             client->zoneTransitionState != 0 || client->inputHoldTimer > 0 ||
+             client->routeCalibration >= 0);
+}
+
+}  // namespace
+
+void toggleGameMenu(GameClient* client) {
+    const bool nexusKnowledge = client->docked && isDockedAtNexus(client) &&
+                                client->stationPage == kNexusKnowledgePage && !client->astronavOpen;
+    if (client->gameMenuFlag || nexusKnowledge) {
+        client->gameMenuFlag = 0;
+        client->gameMenuSelection = -1;
+        if (client->stationPage == kNexusKnowledgePage) resetPanelSelections(client);
+        return;
+    }
+    if (!gameMenuMayOpen(client)) return;
+    closeSlotChooser(client);
+    client->menuTarget = ContactRef{};
+    resetPointerState(client);
+    client->shipInfoOpen = 0;
+    client->stationPage = 0;
+    client->itemMenuItem = -1;
+    client->listEditIndex = -1;
+    client->listDragIndex = -1;
+    client->selectedVaultEntry = -1;
+    if (client->docked && isDockedAtNexus(client))
+        client->stationPage = kNexusKnowledgePage;
+    else
+        client->gameMenuFlag = 1;
+}
+
+void fireOwnWeaponSlot(GameClient* client, int32_t slot) {
+    const bool localFire = !client->onlineMode || client->inAlienWreckageField;
+    if (localFire) client->ownFireCommand = client->ownFireCommand ? 0 : 1;
+    if (client->onlineMode) fireWeaponSlot(client, slot, false);
+}
+
+void keyCommands(GameClient* client, int virtualKey) {
+    KeyModifiers m;
+    m.shift = keyDownInMessageState(VK_SHIFT);
+    m.control = keyDownInMessageState(VK_CONTROL);
+    m.alt = keyDownInMessageState(VK_MENU);
+    keyCommandsWith(client, virtualKey, m);
+}
+
+void keyCommandsWith(GameClient* client, int key, KeyModifiers m) {
+    if (client->squadDialogOpen) {
+        squadDialogKeys(client, key);
+        return;
+    }
+    if (client->outOfWorld) {
+        runLobbyCommand(client, key);
+        return;
+    }
+    if (client->frontScreen) {
+        loginScreenKeys(client, key, m);
+        return;
+    }
+    if (client->commsInputOpen) {
+        if (isEscape(key)) closeCommsInput(client);
+        return;
+    }
+    if (client->astronavOpen) {
+        astronavKeys(client, key);
+        return;
+    }
+    if (client->routeCalibration >= 0 && isEscape(key)) {
+        cancelRouteCalibration(client, true);
+        return;
+    }
+    if (key == 'K' && noModifier(m)) {
+        toggleGameMenu(client);
+        return;
+    }
+    if (key == 'Y' && noModifier(m)) {
+        client->shipInfoOpen = 1;
+        return;
+    }
+    if (client->docked)
+        dockedKeys(client, key, m);
+    else
+        inFlightKeys(client, key, m);
+}
+
+}  // namespace halcyra

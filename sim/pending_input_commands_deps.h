@@ -1,0 +1,40 @@
+#pragma once
+// Operations the key commands, the flight HUD controls and the companion window call whose owners
+// are not in the tree yet. Each gives its callers the simplest sound answer for now.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/text_field_edit.h"
+#include "frontend/login_panel.h"
+#include "render/kit/ui_rect.h"
+#include "render/later_passes.h"
+#include "sim/input_panels.h"
+#include "sim/pending_frontend_world_deps.h"
+#include "sim/pending_input_routing_deps.h"
+#include "sim/world_input.h"
+
+namespace halcyra {
+
+struct GameClient;
+struct ModuleHotkeyTable;
+struct TextFieldSpec;
+
+// The MODULE BINDINGS rows: 22 (the shields) first, then the first fitted slot of each ability
+// entry, in slot order.
+std::vector<int32_t> listBindableModules(const GameClient* client);
+void openStationTab(GameClient* client, int32_t page);
+void installCargoItem(GameClient* client);
+void recycleSelectedCargoItem(GameClient* client);
+void closeSlotChooser(GameClient* client);
+bool canEscapeRift(const GameClient* client);
+bool isZoneMapAvailable(const GameClient* client);
+bool isZoneLinkReady(const GameClient* client);
+int32_t hitTestZoneChartPanel(const GameClient* client, float x, float y);
+UiRect zoneChartOverlayRect(const GameClient* client);
+void syncPilotBookmarks(GameClient* client);
+// The nav panel element's rectangle for the display being handled; empty when it has none.
+UiRect navPanelElementRect(const GameClient* client, int32_t element);
+
+}  // namespace halcyra
