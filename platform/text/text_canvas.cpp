@@ -534,6 +534,11 @@ bool compositeKeptPixels(TextTarget* target, size_t slot) {
     return true;
 }
 
+void dropKeptSlot(TextTarget* target, size_t slot) {
+    if (target == nullptr || slot >= target->kept.size()) return;
+    emptySlot(target, target->kept[slot]);
+}
+
 void dropKeptPixels(TextTarget* target) {
     if (target == nullptr) return;
     for (KeptSlot& entry : target->kept)

@@ -96,7 +96,8 @@ bool endCanvasDrawingKept(TextTarget* target, size_t slot, int x, int y, int wid
 bool keptPixelsHeld(const TextTarget* target, size_t slot, int x, int y, int width, int height);
 // Composites the slot's pixels over the bound GL target again; false when it holds none.
 bool compositeKeptPixels(TextTarget* target, size_t slot);
-// Lets go of every slot's pixels.
+// Lets go of one slot's pixels, or of every slot's.
+void dropKeptSlot(TextTarget* target, size_t slot);
 void dropKeptPixels(TextTarget* target);
 // GPU memory the slots take, and the most they may take.
 size_t keptPixelBytes(const TextTarget* target);

@@ -223,7 +223,12 @@ private:
         size_t textCount = 0;
         size_t shapeCount = 0;
         PixelRect area;
-        bool held = false;
+        bool held = false;       // the target keeps the pixels of `area`
+        bool queueHeld = false;  // the copy of the queue is that of the last flush here
+        // Flushes in a row here that could not reuse the kept pixels. A place that changes every
+        // frame (an animated marker) stops keeping pixels, so the memory they may take goes to
+        // places that repeat (panels and texts), until its queue repeats again.
+        uint32_t misses = 0;
     };
 
     static int formatIndex(int sizeClass, TextStyle style, TextAlign align) {
@@ -239,7 +244,7 @@ private:
     bool repeatsKeptFlush(const KeptFlush& kept) const;
     PixelRect measureQueue();
     PixelRect changedArea(const KeptFlush& kept, const PixelRect& area) const;
-    void keepQueue(KeptFlush& kept, const PixelRect& area, bool held);
+    void keepQueue(KeptFlush& kept, const PixelRect& area, bool held, bool copyQueue);
     bool drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t place, const PixelRect& area);
     void forgetKeptFlushes();
     void drawShape(const ShapeItem& shape, int* openClips);
