@@ -31,6 +31,7 @@
 #include "render/panel_pointer.h"
 #include "render/sprite_pipeline.h"
 #include "render/texture_catalog.h"
+#include "render/zone_region.h"
 #include "render/zone_structures.h"
 #include "rules/item_kinds.h"
 #include "rules/item_record.h"
@@ -708,6 +709,13 @@ struct GameClient {
     ShipSystemsSelection shipSystemsSelection;
     uint8_t missionUpgradeOpen = 0;  // the escort help panel
     uint8_t returnRequested = 0;
+
+    // World drawing: the cached zone region the scope shades (rebuilt by
+    // `refreshZoneLayoutCache` when the layout changes) and the escort freighter's hit flash.
+    ZoneRegionKey zoneRegionKey;
+    std::vector<ZoneRegionTriangle> zoneRegionTriangles;
+    std::vector<ZoneRegionSegment> zoneRegionOutline;
+    float freighterShieldFlash = 0.0f;  // seconds left of the freighter's shield-hit flash
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -38,6 +38,8 @@ constexpr float kCasinoRingRadius = 126.0f;
 constexpr int32_t kPickupMegaAlloy = 8;
 constexpr int32_t kPickupDroppedItem = 9;
 constexpr int32_t kPickupContainer = 12;
+// The escort freighter is measured as a ship of this hull class.
+constexpr uint8_t kFreighterHullClass = 9;
 
 float clamp01(float x) {
     return std::min(std::max(x, 0.0f), 1.0f);
@@ -505,13 +507,21 @@ void drawWorldShieldFlashes(GameClient* client) {
         const WorldPoint at = e.entityNumber == 0 ? cameraCentre(client) : WorldPoint{e.x, e.y};
         drawShieldFlash(client, at, entityCollisionRadius(e), e.shieldFlash);
     }
-    if (client->hitFlashTimers.empty()) return;
-    for (const ZonePilot& record : client->network.zonePilots()) {
-        const PilotView p = readPilot(record);
-        if (static_cast<int32_t>(p.zoneNumber) != currentZoneId(client)) continue;
-        const auto flash = client->hitFlashTimers.find(p.id);
-        if (flash == client->hitFlashTimers.end()) continue;
-        drawShieldFlash(client, {p.x, p.y}, hullClassRadius(p.hullClass), flash->second);
+    if (!client->hitFlashTimers.empty()) {
+        for (const ZonePilot& record : client->network.zonePilots()) {
+            const PilotView p = readPilot(record);
+            if (static_cast<int32_t>(p.zoneNumber) != currentZoneId(client)) continue;
+            const auto flash = client->hitFlashTimers.find(p.id);
+            if (flash == client->hitFlashTimers.end()) continue;
+            drawShieldFlash(client, {p.x, p.y}, hullClassRadius(p.hullClass), flash->second);
+        }
+    }
+    const EscortMissionStatusImage* mission = client->network.escortMission();
+    if (client->escortInstance && client->freighterShieldFlash > 0.0f && mission != nullptr) {
+        HullDescriptor freighter;
+        freighter.hullClass = kFreighterHullClass;
+        drawShieldFlash(client, cameraFocusPoint(client, mission), entityHullRadius(freighter),
+                        client->freighterShieldFlash);
     }
 }
 
