@@ -131,6 +131,11 @@ enum class LineJoin : uint8_t { Miter, Round };
 void canvasStroke(TextTarget* target, float width, LineCap cap, LineJoin join);
 
 // Clips nest: each push saves the drawing state, each pop returns to it.
+// Between these two, drawing is clipped to the drawing's rectangle alone, as if no clip were
+// pushed: for an item that lies well inside every pushed clip, which a curved clip would only
+// slow down.
+void canvasBeginUnclipped(TextTarget* target);
+void canvasEndUnclipped(TextTarget* target);
 void canvasPushCircleClip(TextTarget* target, float cx, float cy, float radius);
 // Clips to everything outside the circle.
 void canvasPushOutsideCircleClip(TextTarget* target, float cx, float cy, float radius);

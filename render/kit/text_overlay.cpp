@@ -665,6 +665,21 @@ void TextOverlay::keepQueue(KeptFlush& kept, const PixelRect& area, bool held, b
     kept.shapeCount = shapes_.size();
 }
 
+bool TextOverlay::insideClipCircles(const InkBox& box, size_t count) const {
+    // Cairo draws a clip circle as a flattened arc within a tenth of a pixel of the circle and
+    // smooths its edge over a pixel: two pixels inside it, nothing is cut.
+    constexpr float kMargin = 2.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const ClipCircle& c = clipCircles_[i];
+        const float limit = c.radius - kMargin;
+        if (!(limit > 0.0f)) return false;
+        const float dx = std::max(std::fabs(box.x0 - c.x), std::fabs(box.x1 - c.x));
+        const float dy = std::max(std::fabs(box.y0 - c.y), std::fabs(box.y1 - c.y));
+        if (!(dx * dx + dy * dy <= limit * limit)) return false;
+    }
+    return true;
+}
+
 // Draws the items that reach the `drawn` part of `area`, clipped to the whole area as a drawing of
 // all of it is, and keeps only that part; with an entry, the pixels go into its slot, which then
 // holds `area`.
@@ -676,10 +691,28 @@ bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t plac
         return true;
     }
     int openClips = 0;
+    // The circles of the clips pushed so far. A shape well inside all of them is drawn without
+    // them: a curved clip costs Cairo several times the shape, and changes none of its pixels.
+    size_t circles = 0;
     for (size_t i = 0; i < shapes_.size(); ++i) {
+        const ShapeItem& shape = shapes_[i];
         const InkBox& b = shapeBoxes_[i];
-        if (shapes_[i].command == 0 && !meets(drawn, b.x0, b.y0, b.x1, b.y1)) continue;
-        drawShape(shapes_[i], &openClips);
+        if (shape.command == 0 && !meets(drawn, b.x0, b.y0, b.x1, b.y1)) continue;
+        const int clipsBefore = openClips;
+        if (shape.command == 0 && openClips > 0 && static_cast<size_t>(openClips) == circles &&
+            shape.cutRadius <= 0.0f && insideClipCircles(b, circles)) {
+            platform::canvasBeginUnclipped(target_);
+            drawShape(shape, &openClips);
+            platform::canvasEndUnclipped(target_);
+            continue;
+        }
+        drawShape(shape, &openClips);
+        if (openClips > clipsBefore) {
+            if (circles < clipCircles_.size() && static_cast<size_t>(clipsBefore) == circles)
+                clipCircles_[circles++] = {shape.x, shape.y, shape.radius};
+        } else if (openClips < clipsBefore && circles > static_cast<size_t>(openClips)) {
+            circles = static_cast<size_t>(openClips);
+        }
     }
     while (openClips > 0) {
         platform::canvasPopClip(target_);

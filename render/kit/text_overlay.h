@@ -248,6 +248,10 @@ private:
     bool drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t place, const PixelRect& area);
     void forgetKeptFlushes();
     void drawShape(const ShapeItem& shape, int* openClips);
+    struct ClipCircle {
+        float x = 0.0f, y = 0.0f, radius = 0.0f;
+    };
+    bool insideClipCircles(const InkBox& box, size_t count) const;
     void drawTextItem(const TextItem& item);
     bool drawCurrencyItem(const TextItem& item, float boxW, float boxH);
 
@@ -268,6 +272,7 @@ private:
     std::vector<InkBox> shapeBoxes_;
     // One entry per flush of a frame, by its place in the frame.
     std::vector<KeptFlush> keptFlushes_;
+    std::array<ClipCircle, 8> clipCircles_{};  // the circle clips open while a queue is drawn
     bool keepFlushPixels_ = true;
     uint64_t frameClears_ = 0;  // the target clears seen when the frame's first flush came
     size_t flushPlace_ = 0;     // the place of the next flush in its frame
