@@ -31,6 +31,7 @@
 #include "render/panel_pointer.h"
 #include "render/sprite_pipeline.h"
 #include "render/texture_catalog.h"
+#include "render/zone_region.h"
 #include "render/zone_structures.h"
 #include "rules/item_kinds.h"
 #include "rules/item_record.h"
@@ -819,6 +820,11 @@ struct GameClient {
     int32_t shipyardHullTab = 0;
     uint8_t shipyardShownClass = 1;
     uint8_t mainFullscreen = 0;
+    // World drawing: the cached zone region the scope shades (rebuilt by
+    // `refreshZoneLayoutCache` when the layout changes).
+    ZoneRegionKey zoneRegionKey;
+    std::vector<ZoneRegionTriangle> zoneRegionTriangles;
+    std::vector<ZoneRegionSegment> zoneRegionOutline;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

@@ -23,6 +23,7 @@
 #include "render/sensor_scope.h"
 #include "render/ship_drawing.h"
 #include "render/sprite_drawing.h"
+#include "render/training_overlays.h"
 #include "render/ui_layout.h"
 #include "render/world_markers.h"
 #include "render/world_pass.h"
@@ -209,11 +210,13 @@ struct PilotView {
     uint32_t zoneNumber = 0;
     uint8_t flags = 0;
     uint8_t hullClass = 0;
+    float orientationSeconds = 0.0f;
 };
 
 PilotView readPilot(const ZonePilot& pilot) {
     PilotView view;
     view.engineState = pilot[1];
+    view.orientationSeconds = ByteReader(std::span<const uint8_t>(pilot).subspan(2)).f32();
     ByteReader in(std::span<const uint8_t>(pilot).subspan(14));
     view.position.x = in.f32();
     view.position.y = in.f32();
@@ -233,6 +236,7 @@ void drawPilotLabelsAndFlames(GameClient* client) {
         const PilotView view = readPilot(pilot);
         if (static_cast<int64_t>(view.zoneNumber) != zone || (view.flags & 0x31) != 1) continue;
         if (!inLiveViewRange(client, view.position)) continue;
+        drawOrientationCountdown(client, view.position, view.hullClass, 0, view.orientationSeconds);
         drawShipLabel(client, pilot);
         drawEngineFlames(client, view.position, view.heading, view.hullClass,
                          shipClass(view.hullClass).drawSize, view.engineState >= 2, false, false,

@@ -71,7 +71,6 @@ bool restoreFrozenFrame(GameClient*) {
 }
 void refreshZoneBackdrop(GameClient*, WorldPoint, float, float) {}
 void drawZoneFeatureRings(GameClient*, const void*) {}
-void drawOrientationCountdown(GameClient*, WorldPoint, int32_t, int32_t, float) {}
 void drawConvoyHud(GameClient*, bool) {}
 void drawShipLabel(GameClient*, const ZonePilot&) {}
 bool isOnlinePlayActive(const GameClient*) {
@@ -86,8 +85,6 @@ void drawModeSelect(GameClient*, const void*) {}
 std::string drawRiftTravelOptions(uint8_t, uint8_t, uint8_t) {
     return {};
 }
-void drawAreaCaption(GameClient*, Vec2) {}
-void drawDirectionPointer(GameClient*, Vec2) {}
 void drawDegreeMark(GameClient*, const UiRect&) {}
 bool isInsideTrainingArena(const GameClient*, WorldPoint) {
     return false;

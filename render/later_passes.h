@@ -77,8 +77,6 @@ bool restoreFrozenFrame(GameClient* client);
 void refreshZoneBackdrop(GameClient* client, WorldPoint viewCentre, float halfWidth,
                          float halfHeight);
 void drawZoneFeatureRings(GameClient* client, const void* feature);
-void drawOrientationCountdown(GameClient* client, WorldPoint position, int32_t designIndex,
-                              int32_t modularHullIndex, float countdown);
 void drawConvoyHud(GameClient* client, bool companion);
 bool isOnlinePlayActive(const GameClient* client);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);
@@ -86,8 +84,6 @@ void drawPilotVault(GameClient* client, const PanelLayout& layout, int32_t a, in
 std::string_view activeShipDisplayName(const GameClient* client);
 void drawModeSelect(GameClient* client, const void* modeState);
 std::string drawRiftTravelOptions(uint8_t riftDepth, uint8_t gateFlags, uint8_t layerIndex);
-void drawAreaCaption(GameClient* client, Vec2 point);
-void drawDirectionPointer(GameClient* client, Vec2 direction);
 void drawDegreeMark(GameClient* client, const UiRect& box);
 bool isInsideTrainingArena(const GameClient* client, WorldPoint point);
 void drawCasinoEntranceSign(GameClient* client, WorldPoint site);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "client/game_client.h"
 #include "hud/contact_list.h"
@@ -20,6 +21,7 @@
 #include "render/world_scene.h"
 #include "render/zone_structures.h"
 #include "rules/byte_codec.h"
+#include "rules/number_format.h"
 #include "sim/target_locking.h"
 #include "sim/zone_labels.h"
 
@@ -38,6 +40,10 @@ constexpr Color kTrail{0.17f, 0.23f, 0.28f, 0.55f};
 constexpr Color kSand{0.8275f, 0.8f, 0.7294f, 1.0f};
 constexpr Color kPink{1.0f, 0.38f, 0.75f, 1.0f};
 constexpr Color kRed{1.0f, 0.18f, 0.1f, 1.0f};
+// The navigation readouts' label and dial line colours, which the area caption and the waypoint
+// pointer share.
+constexpr Color kCaptionLabel{0.58f, 0.88f, 0.92f, 1.0f};
+constexpr Color kDialLine{0.45f, 0.72f, 0.82f, 1.0f};
 
 // The end of an escort convoy's route.
 constexpr WorldPoint kEscortRouteEnd{20520.0f, 0.0f};
@@ -99,6 +105,9 @@ void drawContacts(GameClient* client, const ScopeGeometry& scope) {
         }
     }
     if (client->escortInstance) {
+        for (const WorldPoint& base : client->midwayBasePoints) {
+            if (insideScope(scope, base)) drawScopeMarker(client, scopePoint(scope, base));
+        }
         const EscortMissionStatusImage* mission = client->network.escortMission();
         if (mission != nullptr) {
             const WorldPoint freighter = cameraFocusPoint(client, mission);
@@ -119,6 +128,37 @@ bool hostilePilotNear(const GameClient* client, WorldPoint point) {
         if (d.x * d.x + d.y * d.y <= 150.0f * 150.0f) return true;
     }
     return false;
+}
+
+void drawZoneRegion(GameClient* client, const ScopeGeometry& scope) {
+    for (const ZoneRegionTriangle& t : client->zoneRegionTriangles) {
+        triangle(client, scopePoint(scope, t[0]), scopePoint(scope, t[1]), scopePoint(scope, t[2]),
+                 Color{0.26f, 0.42f, 0.49f, 0.14f});
+    }
+    for (const ZoneRegionSegment& segment : client->zoneRegionOutline) {
+        line(client, scopePoint(scope, segment[0]), scopePoint(scope, segment[1]), 1.2f,
+             Color{0.52f, 0.65f, 0.71f, 0.75f});
+    }
+}
+
+// The pointer toward the waypoint of this zone instance, and its name and distance below the
+// scope.
+void drawWaypoint(GameClient* client, const ScopeGeometry& scope) {
+    if (!client->waypointSet || client->waypointZoneInstance != client->zoneInstanceId) return;
+    const Vec2 o = scopeOffset(scope, client->waypointPosition);
+    const float length = std::sqrt(o.x * o.x + o.y * o.y);
+    if (length > 0.01f) drawDirectionPointer(client, {o.x / length, o.y / length});
+    const UiRect box = hudPanelRect(client, 9);
+    drawTextInRect(client, client->waypointName, box, {0.0f, 0.0f, 0.63f, 1.0f},
+                   TextStyle::Regular12, Color{0.58f, 0.88f, 0.92f, 1.0f}, TextAlign::Leading,
+                   false);
+    const ZoneEntity& own = client->entities[0];
+    const WorldPoint d = wrappedDelta(WorldPoint{own.x, own.y}, client->waypointPosition);
+    const long distance = std::lround(std::sqrt(d.x * d.x + d.y * d.y));
+    std::string text = formatThousands(static_cast<uint64_t>(std::max(distance, 0L)));
+    text += " Rz";
+    drawTextInRect(client, text, box, {0.65f, 0.0f, 0.35f, 1.0f}, TextStyle::Regular12,
+                   Color{0.35f, 0.58f, 0.68f, 1.0f}, TextAlign::Trailing, false);
 }
 
 void drawRasterFields(GameClient* client, const ScopeGeometry& scope) {
@@ -396,6 +436,11 @@ void drawSensorScope(GameClient* client) {
     o.pushCircleClip(c.x, c.y, R - 6.0f);
     drawScopeSites(client, scope, false);
     refreshZoneLayoutCache(client);
+    ScopeAreaPoint area;
+    if (client->zoneRegionKey.zoneId == currentZoneId(client)) {
+        area = findScopeAreaPoint(client, scope, R - 6.0f);
+        drawZoneRegion(client, scope);
+    }
     drawRasterFields(client, scope);
     drawContacts(client, scope);
     for (const WorldPoint& marker : client->zoneMarkerPoints) {
@@ -454,6 +499,7 @@ void drawSensorScope(GameClient* client) {
         if (insideScope(scope, record.position))
             drawScopeGateIcon(client, scopePoint(scope, record.position), record.flags);
     }
+    if (area.found) drawAreaCaption(client, area.point);
     if (client->unknownPortalFlag && insideScope(scope, client->unknownPortalPoint)) {
         const Vec2 p = scopePoint(scope, client->unknownPortalPoint);
         const Vec2 diamond[4] = {
@@ -477,6 +523,60 @@ void drawSensorScope(GameClient* client) {
         if (client->tradingOutpostPresent && insideScope(scope, client->tradingOutpostPoint))
             drawScopeMarker(client, scopePoint(scope, client->tradingOutpostPoint));
     }
+    drawWaypoint(client, scope);
+}
+
+ScopeAreaPoint findScopeAreaPoint(const GameClient* client, const ScopeGeometry& scope,
+                                  float limit) {
+    float sumX = 0.0f, sumY = 0.0f;
+    int count = 0;
+    for (const ZoneRegionTriangle& t : client->zoneRegionTriangles) {
+        const Vec2 p = closestPointOnTriangle(scope.centre, scopePoint(scope, t[0]),
+                                              scopePoint(scope, t[1]), scopePoint(scope, t[2]));
+        if (!withinLimit(scope, p, limit)) continue;
+        sumX += p.x;
+        sumY += p.y;
+        ++count;
+    }
+    if (count == 0) return {};
+    return {{sumX / static_cast<float>(count), sumY / static_cast<float>(count)}, true};
+}
+
+void drawDirectionPointer(GameClient* client, Vec2 direction) {
+    const UiRect S = hudPanelRect(client, 5);
+    const float w = S.width;
+    const Vec2 Q = rectPointAt(S, 0.5f, 0.5f);
+    const Vec2 d = direction;
+    const Vec2 n{-d.y, d.x};
+    const Vec2 tip{Q.x + 0.54f * w * d.x, Q.y + 0.54f * w * d.y};
+    const Vec2 base{Q.x + 0.483f * w * d.x, Q.y + 0.483f * w * d.y};
+    const Vec2 pointer[3] = {tip,
+                             {base.x - 0.029f * w * n.x, base.y - 0.029f * w * n.y},
+                             {base.x + 0.029f * w * n.x, base.y + 0.029f * w * n.y}};
+    TextOverlay& o = client->textOverlay;
+    o.addPolygon(pointer, 3, 0.018f * w, Color{0.3f, 1.0f, 0.62f, 0.15f});
+    o.addPolygon(pointer, 3, 0.0f, Color{0.06f, 0.2f, 0.124f, 0.96f});
+    o.addPolygon(pointer, 3, 0.006f * w, Color{0.3f, 1.0f, 0.62f, 1.0f});
+    for (int i = 0; i < 5; ++i) {
+        const float t = 0.08f + 0.075f * static_cast<float>(i);
+        circle(client, {Q.x + t * w * d.x, Q.y + t * w * d.y}, 0.004f * w, 0.0f, kDialLine);
+    }
+}
+
+void drawAreaCaption(GameClient* client, Vec2 point) {
+    const UiRect S = hudPanelRect(client, 5);
+    const Vec2 Q = rectPointAt(S, 0.5f, 0.5f);
+    const float r = 0.46f * S.width;
+    const float bw = 0.66f * S.width;
+    const float bh = 0.095f * S.height;
+    const float ySpan = std::sqrt(std::max(r * r - 0.25f * bw * bw, 0.0f)) - 0.5f * bh;
+    const float y = std::clamp(point.y + 0.125f * S.height, Q.y - ySpan, Q.y + ySpan);
+    const float rise = std::fabs(y - Q.y) + 0.5f * bh;
+    const float xSpan = std::max(std::sqrt(std::max(r * r - rise * rise, 0.0f)) - 0.5f * bw, 0.0f);
+    const float x = std::clamp(point.x, Q.x - xSpan, Q.x + xSpan);
+    drawTextInRect(client, currentZoneId(client) == 6 ? "MACHINE GRAVEYARD" : "ASTEROID BELT",
+                   UiRect{x - 0.5f * bw, y - 0.5f * bh, bw, bh}, {0.0f, 0.0f, 1.0f, 1.0f},
+                   TextStyle::Regular12, kCaptionLabel, TextAlign::Centre, false);
 }
 
 }  // namespace halcyra

@@ -45,6 +45,19 @@ void drawScopeCell(GameClient* client, const ScopeGeometry& scope, Vec2 point, f
                    float height, const Color& colour);
 void drawScopeSites(GameClient* client, const ScopeGeometry& scope, bool outlinePass);
 
+// The mean of the cached region triangles' points nearest to the scope centre, of those within
+// `limit` pixels of it, in scope pixels; not found when none is.
+struct ScopeAreaPoint {
+    Vec2 point{0.0f, 0.0f};
+    bool found = false;
+};
+ScopeAreaPoint findScopeAreaPoint(const GameClient* client, const ScopeGeometry& scope,
+                                  float limit);
+// The pointer on the scope rim toward a unit direction, and the zone area's caption kept inside
+// the scope near a scope point.
+void drawDirectionPointer(GameClient* client, Vec2 direction);
+void drawAreaCaption(GameClient* client, Vec2 point);
+
 // The part of an axis-aligned cell centred on `point` that lies inside the 48-gon inscribed in
 // the circle of `limit` around `centre`, written to `out` (cleared first).
 void clipScopeCell(Vec2 centre, float limit, Vec2 point, float width, float height,

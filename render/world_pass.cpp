@@ -508,21 +508,21 @@ void drawWorldShieldFlashes(GameClient* client) {
         const WorldPoint at = e.entityNumber == 0 ? cameraCentre(client) : WorldPoint{e.x, e.y};
         drawShieldFlash(client, at, entityCollisionRadius(e), e.shieldFlash);
     }
-    // The escort freighter is where the escort camera follows it.
+    if (!client->hitFlashTimers.empty()) {
+        for (const ZonePilot& record : client->network.zonePilots()) {
+            const PilotView p = readPilot(record);
+            if (static_cast<int32_t>(p.zoneNumber) != currentZoneId(client)) continue;
+            const auto flash = client->hitFlashTimers.find(p.id);
+            if (flash == client->hitFlashTimers.end()) continue;
+            drawShieldFlash(client, {p.x, p.y}, hullClassRadius(p.hullClass), flash->second);
+        }
+    }
     const EscortMissionStatusImage* mission = client->network.escortMission();
     if (client->escortInstance && client->freighterHitFlash > 0.0f && mission != nullptr) {
         HullDescriptor freighter;
         freighter.hullClass = kFreighterHullClass;
         drawShieldFlash(client, cameraFocusPoint(client, mission), entityHullRadius(freighter),
                         client->freighterHitFlash);
-    }
-    if (client->hitFlashTimers.empty()) return;
-    for (const ZonePilot& record : client->network.zonePilots()) {
-        const PilotView p = readPilot(record);
-        if (static_cast<int32_t>(p.zoneNumber) != currentZoneId(client)) continue;
-        const auto flash = client->hitFlashTimers.find(p.id);
-        if (flash == client->hitFlashTimers.end()) continue;
-        drawShieldFlash(client, {p.x, p.y}, hullClassRadius(p.hullClass), flash->second);
     }
 }
 

@@ -15,8 +15,10 @@
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
 #include "render/graphics_startup.h"
+#include "render/sensor_scope.h"
 #include "render/sprite_pipeline.h"
 #include "render/texture_catalog.h"
+#include "render/world_markers.h"
 #include "shell/main_window.h"
 #include "tests/world_frame/busy_world.h"
 
@@ -86,5 +88,49 @@ void BM_BusyWorldFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BusyWorldFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The busy frame's costliest overlay layers on their own, each drawn on a cleared window as the
+// frame draws it, with the clock moving so that animated layers change every iteration: the time
+// split of the frame's main thread (the whole frame is BM_BusyWorldFrame).
+enum class Layer { RiftGates, SensorScope, JurisdictionRings, BusyTexts };
+
+void BM_BusyFrameLayer(benchmark::State& state) {
+    Scene scene;
+    if (!scene.open()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    GameClient* c = scene.client.get();
+    const Layer layer = static_cast<Layer>(state.range(0));
+    uint8_t rgba[4];
+    for (auto _ : state) {
+        c->clientClock += 1.0f / 60.0f;
+        halcyra::platform::bindWindowTarget(c->device, c->hwnd, nullptr, nullptr);
+        halcyra::platform::clearTarget(c->device, 0.0f, 0.0f, 0.0f, 1.0f);
+        switch (layer) {
+            case Layer::RiftGates:
+                for (const halcyra::ZoneGate& gate : c->gates)
+                    halcyra::drawRiftGate(c, halcyra::riftGateRecord(gate));
+                break;
+            case Layer::SensorScope:
+                halcyra::drawSensorScope(c);
+                break;
+            case Layer::JurisdictionRings:
+                halcyra::drawJurisdictionZone(c);
+                break;
+            case Layer::BusyTexts:
+                halcyra::testing::queueBusyTexts(c, 300);
+                break;
+        }
+        halcyra::flushAllLayers(c);
+        halcyra::platform::readTargetPixels(c->device, 0, 0, 1, 1, rgba);
+        benchmark::DoNotOptimize(rgba);
+    }
+}
+BENCHMARK(BM_BusyFrameLayer)
+    ->ArgName("layer")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace

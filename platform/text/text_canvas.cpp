@@ -98,6 +98,7 @@ struct TextTarget {
     int width = 0;
     int height = 0;
     int dirtyX = 0, dirtyY = 0, dirtyW = 0, dirtyH = 0;
+    int areaX0 = 0, areaY0 = 0, areaX1 = 0, areaY1 = 0;  // the clip of the drawing under way
     int clipDepth = 0;
     std::vector<KeptSlot> kept;
     size_t keptBytes = 0;
@@ -389,6 +390,7 @@ bool beginCanvasRedraw(TextTarget* target, int x, int y, int width, int height, 
     cairo_reset_clip(cr);
     cairo_rectangle(cr, cx0, cy0, cx1 - cx0, cy1 - cy0);
     cairo_clip(cr);
+    target->areaX0 = cx0, target->areaY0 = cy0, target->areaX1 = cx1, target->areaY1 = cy1;
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     return true;
@@ -534,6 +536,11 @@ bool compositeKeptPixels(TextTarget* target, size_t slot) {
     return true;
 }
 
+void dropKeptSlot(TextTarget* target, size_t slot) {
+    if (target == nullptr || slot >= target->kept.size()) return;
+    emptySlot(target, target->kept[slot]);
+}
+
 void dropKeptPixels(TextTarget* target) {
     if (target == nullptr) return;
     for (KeptSlot& entry : target->kept)
@@ -635,6 +642,19 @@ void canvasStroke(TextTarget* target, float width, LineCap cap, LineJoin join) {
                         join == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
     cairo_set_miter_limit(cr, 10.0);
     cairo_stroke(cr);
+}
+
+void canvasBeginUnclipped(TextTarget* target) {
+    cairo_t* cr = target->cr;
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    cairo_rectangle(cr, target->areaX0, target->areaY0, target->areaX1 - target->areaX0,
+                    target->areaY1 - target->areaY0);
+    cairo_clip(cr);
+}
+
+void canvasEndUnclipped(TextTarget* target) {
+    cairo_restore(target->cr);
 }
 
 void canvasPushCircleClip(TextTarget* target, float cx, float cy, float radius) {

@@ -96,7 +96,8 @@ bool endCanvasDrawingKept(TextTarget* target, size_t slot, int x, int y, int wid
 bool keptPixelsHeld(const TextTarget* target, size_t slot, int x, int y, int width, int height);
 // Composites the slot's pixels over the bound GL target again; false when it holds none.
 bool compositeKeptPixels(TextTarget* target, size_t slot);
-// Lets go of every slot's pixels.
+// Lets go of one slot's pixels, or of every slot's.
+void dropKeptSlot(TextTarget* target, size_t slot);
 void dropKeptPixels(TextTarget* target);
 // GPU memory the slots take, and the most they may take.
 size_t keptPixelBytes(const TextTarget* target);
@@ -130,6 +131,11 @@ enum class LineJoin : uint8_t { Miter, Round };
 void canvasStroke(TextTarget* target, float width, LineCap cap, LineJoin join);
 
 // Clips nest: each push saves the drawing state, each pop returns to it.
+// Between these two, drawing is clipped to the drawing's rectangle alone, as if no clip were
+// pushed: for an item that lies well inside every pushed clip, which a curved clip would only
+// slow down.
+void canvasBeginUnclipped(TextTarget* target);
+void canvasEndUnclipped(TextTarget* target);
 void canvasPushCircleClip(TextTarget* target, float cx, float cy, float radius);
 // Clips to everything outside the circle.
 void canvasPushOutsideCircleClip(TextTarget* target, float cx, float cy, float radius);

@@ -20,6 +20,8 @@ constexpr Color kCoinColour{0.69f, 0.60f, 0.42f, 1.0f};
 constexpr float kEdgeMargin = 2.0f;
 // Flushes of a frame past this many are drawn every time (the composer makes 15-30).
 constexpr size_t kKeptFlushLimit = 64;
+// Flushes in a row at one place that redraw before it stops keeping pixels.
+constexpr uint32_t kUnsteadyFlushes = 3;
 
 // U+25C6 BLACK DIAMOND, the room the coin is drawn in.
 constexpr std::string_view kCoinPlaceholder = "\xE2\x97\x86";
@@ -625,10 +627,11 @@ PixelRect TextOverlay::changedArea(const KeptFlush& kept, const PixelRect& area)
 
 // Copies the queue into the entry item by item, so that the entry's strings and point lists keep
 // their capacity and a frame like the last one allocates nothing.
-void TextOverlay::keepQueue(KeptFlush& kept, const PixelRect& area, bool held) {
+void TextOverlay::keepQueue(KeptFlush& kept, const PixelRect& area, bool held, bool copyQueue) {
     kept.area = area;
     kept.held = held;
-    if (!held) return;
+    kept.queueHeld = copyQueue;
+    if (!copyQueue) return;
     if (kept.texts.size() < texts_.size()) {
         kept.texts.resize(texts_.size());
         kept.textBoxes.resize(texts_.size());
@@ -662,6 +665,21 @@ void TextOverlay::keepQueue(KeptFlush& kept, const PixelRect& area, bool held) {
     kept.shapeCount = shapes_.size();
 }
 
+bool TextOverlay::insideClipCircles(const InkBox& box, size_t count) const {
+    // Cairo draws a clip circle as a flattened arc within a tenth of a pixel of the circle and
+    // smooths its edge over a pixel: two pixels inside it, nothing is cut.
+    constexpr float kMargin = 2.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const ClipCircle& c = clipCircles_[i];
+        const float limit = c.radius - kMargin;
+        if (!(limit > 0.0f)) return false;
+        const float dx = std::max(std::fabs(box.x0 - c.x), std::fabs(box.x1 - c.x));
+        const float dy = std::max(std::fabs(box.y0 - c.y), std::fabs(box.y1 - c.y));
+        if (!(dx * dx + dy * dy <= limit * limit)) return false;
+    }
+    return true;
+}
+
 // Draws the items that reach the `drawn` part of `area`, clipped to the whole area as a drawing of
 // all of it is, and keeps only that part; with an entry, the pixels go into its slot, which then
 // holds `area`.
@@ -669,14 +687,32 @@ bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t plac
                             const PixelRect& area) {
     if (!platform::beginCanvasRedraw(target_, drawn.x, drawn.y, drawn.width, drawn.height, area.x,
                                      area.y, area.width, area.height)) {
-        if (kept != nullptr) keepQueue(*kept, area, false);
+        if (kept != nullptr) keepQueue(*kept, area, false, false);
         return true;
     }
     int openClips = 0;
+    // The circles of the clips pushed so far. A shape well inside all of them is drawn without
+    // them: a curved clip costs Cairo several times the shape, and changes none of its pixels.
+    size_t circles = 0;
     for (size_t i = 0; i < shapes_.size(); ++i) {
+        const ShapeItem& shape = shapes_[i];
         const InkBox& b = shapeBoxes_[i];
-        if (shapes_[i].command == 0 && !meets(drawn, b.x0, b.y0, b.x1, b.y1)) continue;
-        drawShape(shapes_[i], &openClips);
+        if (shape.command == 0 && !meets(drawn, b.x0, b.y0, b.x1, b.y1)) continue;
+        const int clipsBefore = openClips;
+        if (shape.command == 0 && openClips > 0 && static_cast<size_t>(openClips) == circles &&
+            shape.cutRadius <= 0.0f && insideClipCircles(b, circles)) {
+            platform::canvasBeginUnclipped(target_);
+            drawShape(shape, &openClips);
+            platform::canvasEndUnclipped(target_);
+            continue;
+        }
+        drawShape(shape, &openClips);
+        if (openClips > clipsBefore) {
+            if (circles < clipCircles_.size() && static_cast<size_t>(clipsBefore) == circles)
+                clipCircles_[circles++] = {shape.x, shape.y, shape.radius};
+        } else if (openClips < clipsBefore && circles > static_cast<size_t>(openClips)) {
+            circles = static_cast<size_t>(openClips);
+        }
     }
     while (openClips > 0) {
         platform::canvasPopClip(target_);
@@ -688,10 +724,15 @@ bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t plac
     }
     platform::canvasSetTransform(target_, 1.0f, 0.0f, 0.0f);
     if (kept == nullptr) return platform::endCanvasDrawing(target_);
+    if (kept->misses >= kUnsteadyFlushes) {
+        platform::dropKeptSlot(target_, place);
+        keepQueue(*kept, area, false, true);
+        return platform::endCanvasDrawing(target_);
+    }
     bool held = false;
     const bool ok = platform::endCanvasDrawingKept(target_, place, area.x, area.y, area.width,
                                                    area.height, &held);
-    keepQueue(*kept, area, held && ok);
+    keepQueue(*kept, area, held && ok, held && ok);
     return ok;
 }
 
@@ -702,21 +743,35 @@ bool TextOverlay::flush() {
     KeptFlush* kept = keptFlushAt(place);
     if (kept != nullptr && kept->held && repeatsKeptFlush(*kept) &&
         platform::compositeKeptPixels(target_, place)) {
+        kept->misses = 0;
         ++flushCounts_.repeated;
         recycleQueues();
         return true;
     }
+    if (kept != nullptr) {
+        // A place that stopped keeping pixels keeps them again once its queue repeats.
+        if (!kept->held && kept->queueHeld && repeatsKeptFlush(*kept))
+            kept->misses = 0;
+        else if (kept->misses < kUnsteadyFlushes)
+            ++kept->misses;
+    }
     const PixelRect area = measureQueue();
     bool ok = true;
     if (area.empty()) {
-        if (kept != nullptr) keepQueue(*kept, area, false);
-    } else if (kept != nullptr && kept->held && kept->area == area &&
+        if (kept != nullptr) keepQueue(*kept, area, false, false);
+    } else if (kept != nullptr && kept->held && kept->misses < kUnsteadyFlushes &&
+               kept->area == area &&
                platform::keptPixelsHeld(target_, place, area.x, area.y, area.width, area.height)) {
         const PixelRect changed = changedArea(*kept, area);
+        // A small change redrawn into kept pixels is what keeping them is for.
+        if (2 * static_cast<int64_t>(changed.width) * changed.height <
+            static_cast<int64_t>(area.width) * area.height)
+            kept->misses = 0;
         if (changed.empty()) {
             // Only items that leave no ink changed: the kept pixels are still right.
             platform::compositeKeptPixels(target_, place);
-            keepQueue(*kept, area, true);
+            keepQueue(*kept, area, true, true);
+            kept->misses = 0;
             ++flushCounts_.repeated;
         } else {
             ok = drawQueue(changed, kept, place, area);

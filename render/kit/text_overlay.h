@@ -223,7 +223,12 @@ private:
         size_t textCount = 0;
         size_t shapeCount = 0;
         PixelRect area;
-        bool held = false;
+        bool held = false;       // the target keeps the pixels of `area`
+        bool queueHeld = false;  // the copy of the queue is that of the last flush here
+        // Flushes in a row here that could not reuse the kept pixels. A place that changes every
+        // frame (an animated marker) stops keeping pixels, so the memory they may take goes to
+        // places that repeat (panels and texts), until its queue repeats again.
+        uint32_t misses = 0;
     };
 
     static int formatIndex(int sizeClass, TextStyle style, TextAlign align) {
@@ -239,10 +244,14 @@ private:
     bool repeatsKeptFlush(const KeptFlush& kept) const;
     PixelRect measureQueue();
     PixelRect changedArea(const KeptFlush& kept, const PixelRect& area) const;
-    void keepQueue(KeptFlush& kept, const PixelRect& area, bool held);
+    void keepQueue(KeptFlush& kept, const PixelRect& area, bool held, bool copyQueue);
     bool drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t place, const PixelRect& area);
     void forgetKeptFlushes();
     void drawShape(const ShapeItem& shape, int* openClips);
+    struct ClipCircle {
+        float x = 0.0f, y = 0.0f, radius = 0.0f;
+    };
+    bool insideClipCircles(const InkBox& box, size_t count) const;
     void drawTextItem(const TextItem& item);
     bool drawCurrencyItem(const TextItem& item, float boxW, float boxH);
 
@@ -263,6 +272,7 @@ private:
     std::vector<InkBox> shapeBoxes_;
     // One entry per flush of a frame, by its place in the frame.
     std::vector<KeptFlush> keptFlushes_;
+    std::array<ClipCircle, 8> clipCircles_{};  // the circle clips open while a queue is drawn
     bool keepFlushPixels_ = true;
     uint64_t frameClears_ = 0;  // the target clears seen when the frame's first flush came
     size_t flushPlace_ = 0;     // the place of the next flush in its frame

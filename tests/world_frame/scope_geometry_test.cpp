@@ -8,6 +8,7 @@
 #include "client/game_client.h"
 #include "render/camera.h"
 #include "render/sensor_scope.h"
+#include "render/zone_region.h"
 #include "sim/zone_bounds.h"
 
 namespace halcyra {
@@ -114,6 +115,50 @@ TEST(FactionAlert, CountsDownInMinutesAndSeconds) {
         formatFactionAlert(c.seconds, text, sizeof(text));
         EXPECT_STREQ(text, c.text) << c.seconds;
     }
+}
+
+TEST(ZoneRegionGeometry, ClosestPointOnATriangle) {
+    const Vec2 a{0, 0}, b{10, 0}, c{0, 10};
+    struct Case {
+        const char* name;
+        Vec2 p, a, b, c, expected;
+    };
+    const Case cases[] = {
+        {"inside is itself", {2, 3}, a, b, c, {2, 3}},
+        {"on an edge is itself", {5, 0}, a, b, c, {5, 0}},
+        {"below ab projects on it", {4, -5}, a, b, c, {4, 0}},
+        {"past a corner takes the corner", {-3, -4}, a, b, c, {0, 0}},
+        {"beyond the long edge", {8, 8}, a, b, c, {5, 5}},
+        {"either winding", {8, 8}, a, c, b, {5, 5}},
+        // A triangle without area has no inside: its nearest edge point counts.
+        {"flat triangle", {5, 3}, a, b, {20, 0}, {5, 0}},
+        {"one point", {3, 4}, a, a, a, {0, 0}},
+    };
+    for (const Case& t : cases) {
+        const Vec2 got = closestPointOnTriangle(t.p, t.a, t.b, t.c);
+        EXPECT_NEAR(got.x, t.expected.x, 1e-4f) << t.name;
+        EXPECT_NEAR(got.y, t.expected.y, 1e-4f) << t.name;
+    }
+}
+
+TEST_F(ScopeGeometryTest, TheAreaPointIsTheMeanOfTheNearTrianglesNearestPoints) {
+    zoneBounds = kCaveZoneBounds;  // no wrap folds the far triangles back
+    const ScopeGeometry scope = scopeGeometry(&client);
+    const float limit = scope.radius - 6.0f;
+    EXPECT_FALSE(findScopeAreaPoint(&client, scope, limit).found);
+    // One triangle around the focus, one beside it and one beyond the limit.
+    const float u = 0.2f * limit / scope.scale;  // a fifth of the way to the rim
+    client.zoneRegionTriangles = {
+        {{{-u, -u}, {u, -u}, {0, u}}},
+        {{{2 * u, -u}, {3 * u, 0}, {2 * u, u}}},
+        {{{8 * u, 0}, {9 * u, 0}, {9 * u, u}}},
+    };
+    const ScopeAreaPoint area = findScopeAreaPoint(&client, scope, limit);
+    ASSERT_TRUE(area.found);
+    // The first gives the centre itself, the second the middle of its near edge, (2u, 0).
+    const Vec2 second = scopePoint(scope, {2 * u, 0});
+    EXPECT_NEAR(area.point.x, (scope.centre.x + second.x) / 2.0f, 1e-2f);
+    EXPECT_NEAR(area.point.y, (scope.centre.y + second.y) / 2.0f, 1e-2f);
 }
 
 }  // namespace

@@ -220,5 +220,43 @@ TEST_F(KeptFlushTest, KeptPixelsGoWithTheTargetAndStayWithinTheirLimit) {
               platform::keptPixelLimit(client_.textOverlay.target()));
 }
 
+// Layers that change every frame stop holding kept pixels, so that the memory goes to a layer that
+// repeats; once an animated layer stands still it is kept again. The window shows what drawing
+// every flush anew shows throughout.
+TEST_F(KeptFlushTest, AnimatedLayersLeaveTheirKeptPixelsToSteadyOnes) {
+    auto frame = [&](TextOverlay& o, int phase, bool animated) {
+        platform::clearTarget(client_.device, 0, 0, 0, 1);
+        // Four window-sized layers fill the whole limit on their own.
+        for (int layer = 0; layer < 4; ++layer) {
+            const float shift = animated ? static_cast<float>(phase % 7) : 0.0f;
+            o.addCircle(3 + shift, 3, 2, 0, Color{1, 1, 1, 1});
+            o.addCircle(kWidth - 4.0f - shift, kHeight - 4.0f - layer, 2, 0, Color{1, 0, 0, 1});
+            o.flush();
+        }
+        o.addText("STEADY", {4, 4, kWidth - 8.0f, kHeight - 8.0f}, TextStyle::Regular14,
+                  TextAlign::Centre, Color{0.9f, 0.9f, 1, 1}, 1.0f, false);
+        o.addCircle(kWidth - 3.0f, 3, 2, 0, Color{0, 1, 0, 1});
+        o.flush();
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        return rgba;
+    };
+    TextOverlay& o = client_.textOverlay;
+    for (int phase = 0; phase < 6; ++phase)
+        EXPECT_EQ(frame(o, phase, true), frame(redrawn_, phase, true)) << "phase " << phase;
+    // The steady layer alone repeats now.
+    OverlayFlushCounts before = o.flushCounts();
+    EXPECT_EQ(frame(o, 6, true), frame(redrawn_, 6, true));
+    EXPECT_EQ(o.flushCounts().repeated - before.repeated, 1u);
+    EXPECT_LE(o.keptPixelBytes(), platform::keptPixelLimit(o.target()));
+
+    // Standing still, the animated layers are kept again and repeat.
+    for (int still = 0; still < 3; ++still)
+        EXPECT_EQ(frame(o, 0, false), frame(redrawn_, 0, false)) << "still " << still;
+    before = o.flushCounts();
+    EXPECT_EQ(frame(o, 0, false), frame(redrawn_, 0, false));
+    EXPECT_GE(o.flushCounts().repeated - before.repeated, 4u);
+}
+
 }  // namespace
 }  // namespace halcyra

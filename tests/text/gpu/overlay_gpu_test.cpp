@@ -49,6 +49,27 @@ TEST_F(OverlayGpuTest, OnlyTheDirtyRectangleIsComposited) {
     EXPECT_TRUE(testing::near(pixel(12, 12), 0, 0, 0));
 }
 
+// Shapes well inside a circle clip skip it, yet one that reaches past its rim is still cut there,
+// and nested clips still cut a shape that lies inside the outer one only.
+TEST_F(OverlayGpuTest, CircleClipsStillCutWhatCrossesThem) {
+    clear(0.0f, 0.0f, 0.0f);
+    TextOverlay& o = client_.textOverlay;
+    o.pushCircleClip(20, 24, 14);
+    o.addCircle(20, 24, 3, 0, Color{1, 1, 1, 1});     // well inside
+    o.addLine(20, 24, 60, 24, 4, Color{0, 1, 0, 1});  // crosses the rim
+    o.pushCircleClip(20, 24, 6);
+    o.addCircle(24, 24, 5, 0, Color{1, 0, 0, 1});  // inside the outer clip only
+    o.popClip();
+    o.popClip();
+    o.addCircle(50, 24, 3, 0, Color{0, 0, 1, 1});  // no clip open
+    EXPECT_TRUE(o.flush());
+    EXPECT_TRUE(testing::near(pixel(30, 24), 0, 255, 0));  // the line inside the rim
+    EXPECT_TRUE(testing::near(pixel(40, 24), 0, 0, 0));    // and cut beyond it
+    EXPECT_TRUE(testing::near(pixel(24, 24), 255, 0, 0));  // the red disc inside both clips
+    EXPECT_TRUE(testing::near(pixel(28, 24), 0, 255, 0));  // cut by the inner clip
+    EXPECT_TRUE(testing::near(pixel(50, 24), 0, 0, 255));
+}
+
 TEST_F(OverlayGpuTest, TrianglesLieUnderTheOverlayOfTheirLayer) {
     clear(0.0f, 0.0f, 0.0f);
     client_.textOverlay.addCircle(32, 24, 10, 0, Color{1, 0, 0, 1});

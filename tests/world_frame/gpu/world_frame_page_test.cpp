@@ -3,17 +3,24 @@
 // from the heap.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
+#include "render/camera.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
 #include "render/sensor_scope.h"
 #include "render/texture_catalog.h"
+#include "render/ui_layout.h"
+#include "render/world_markers.h"
+#include "rules/hull_shapes.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/gpu_fixture.h"
+#include "tests/support/network_client_access.h"
 #include "tests/world_frame/busy_world.h"
 
 namespace halcyra {
@@ -55,6 +62,106 @@ TEST_F(WorldFramePage, DrawsAZoneInFlightAndSavesIt) {
     const ScopeGeometry scope = scopeGeometry(&client_);
     const auto centre = pixel(static_cast<int>(scope.centre.x), static_cast<int>(scope.centre.y));
     EXPECT_GT(centre[2], 120);
+}
+
+// Another pilot of the zone as the snapshot carries it: alive, in view, with a hull class and
+// the seconds of orientation it has left.
+ZonePilot trainingPilot(int32_t zone, WorldPoint at, float orientationSeconds) {
+    ZonePilot record{};
+    auto put = [&](size_t offset, const void* value) { std::memcpy(&record[offset], value, 4); };
+    put(2, &orientationSeconds);
+    const uint32_t id = 4401;
+    put(kZonePilotIdOffset, &id);
+    put(kZonePilotXOffset, &at.x);
+    put(kZonePilotYOffset, &at.y);
+    const float heading = 2.4f;
+    put(kZonePilotHeadingOffset, &heading);
+    const uint32_t zoneNumber = static_cast<uint32_t>(zone);
+    put(kZonePilotZoneNumberOffset, &zoneNumber);
+    record[kZonePilotFlagsOffset] = 1;
+    record[kZonePilotHullClassOffset] = 3;
+    return record;
+}
+
+std::vector<uint8_t> readFrame(platform::GpuDevice* device) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+    EXPECT_TRUE(platform::readTargetPixels(device, 0, 0, kWidth, kHeight, rgba.data()));
+    return rgba;
+}
+
+// In the training grounds with a waypoint and a shaded zone region: both ships' orientation
+// rings, the waypoint pointer on the scope with its name and distance, the region's triangles
+// and its caption.
+TEST_F(WorldFramePage, DrawsTheTrainingGroundsMarksAndTheWaypointAndSavesThem) {
+    ASSERT_TRUE(testing::buildBusyWorld(&client_, false)) << client_.startupError;
+    client_.trainingArenaActive = 1;
+    client_.arenaOrientationSeconds = 6.3f;
+    auto& net = testing::NetworkClientAccess::state(client_.network);
+    net.zonePilots = {trainingPilot(currentZoneId(&client_), {-420.0f, -160.0f}, 3.2f)};
+    client_.waypointSet = 1;
+    client_.waypointZoneInstance = client_.zoneInstanceId;
+    client_.waypointPosition = {2600.0f, -1900.0f};
+    client_.waypointName = "RELAY BEACON";
+    client_.zoneRegionKey.zoneId = currentZoneId(&client_);
+    client_.zoneRegionTriangles = {{{{-900, 500}, {300, 700}, {-500, 1300}}},
+                                   {{{300, 700}, {900, 1400}, {-500, 1300}}}};
+    client_.zoneRegionOutline = {{{{-900, 500}, {300, 700}}}, {{{300, 700}, {900, 1400}}}};
+    drawFrame(&client_, false);
+    flushAllLayers(&client_);
+    const std::vector<uint8_t> rgba = readFrame(client_.device);
+    ASSERT_TRUE(platform::savePixelsPng(WORLD_FRAME_TRAINING_PAGE, rgba.data(), kWidth, kHeight));
+
+    // The own ship's amber ring passes straight right of it.
+    const Vec2 own = worldToScreen(&client_, {client_.entities[0].x, client_.entities[0].y});
+    const float r =
+        (hullClassRadius(client_.activeShipClass) + 25.0f) * pixelsPerWorldUnit(&client_);
+    const auto ring =
+        pixel(static_cast<int>(std::lround(own.x + r)), static_cast<int>(std::lround(own.y)));
+    EXPECT_GT(ring[0], 180);
+    EXPECT_GT(ring[0], ring[2] + 60);
+    // The pointer's green body lies on the scope rim toward the waypoint (up and right).
+    const ScopeGeometry scope = scopeGeometry(&client_);
+    const Vec2 o = scopeOffset(scope, client_.waypointPosition);
+    const float length = std::sqrt(o.x * o.x + o.y * o.y);
+    const float w = scope.rect.width;
+    const Vec2 body{scope.centre.x + 0.51f * w * o.x / length,
+                    scope.centre.y + 0.51f * w * o.y / length};
+    const auto pointer = pixel(static_cast<int>(body.x), static_cast<int>(body.y));
+    EXPECT_GT(pointer[1], pointer[0]);
+    EXPECT_GT(pointer[1], pointer[2]);
+}
+
+// An escort run: the midway bases on the scope and the freighter's shield flash.
+TEST_F(WorldFramePage, DrawsTheEscortFreighterAndMidwayBasesAndSavesThem) {
+    ASSERT_TRUE(testing::buildBusyWorld(&client_, false)) << client_.startupError;
+    client_.escortInstance = 1;
+    client_.escortFollowActive = 1;
+    client_.escortFollowPoint = {380.0f, 160.0f};
+    client_.midwayBasePoints = {{-2600.0f, 900.0f}, {2400.0f, -700.0f}};
+    client_.freighterHitFlash = 0.4f;
+    auto& net = testing::NetworkClientAccess::state(client_.network);
+    net.escortMissionPresent = 1;
+    drawFrame(&client_, false);
+    flushAllLayers(&client_);
+    const std::vector<uint8_t> rgba = readFrame(client_.device);
+    ASSERT_TRUE(platform::savePixelsPng(WORLD_FRAME_ESCORT_PAGE, rgba.data(), kWidth, kHeight));
+
+    // Without the flash the freighter's surroundings are darker.
+    client_.freighterHitFlash = 0.0f;
+    drawFrame(&client_, false);
+    flushAllLayers(&client_);
+    const std::vector<uint8_t> plain = readFrame(client_.device);
+    const Vec2 at = worldToScreen(&client_, client_.escortFollowPoint);
+    long flashed = 0, unflashed = 0;
+    for (int dy = -60; dy <= 60; dy += 4) {
+        for (int dx = -60; dx <= 60; dx += 4) {
+            const size_t i =
+                (static_cast<size_t>(at.y + dy) * kWidth + static_cast<size_t>(at.x + dx)) * 4;
+            flashed += rgba[i] + rgba[i + 1] + rgba[i + 2];
+            unflashed += plain[i] + plain[i + 1] + plain[i + 2];
+        }
+    }
+    EXPECT_GT(flashed, unflashed);
 }
 
 TEST_F(WorldFramePage, ABusyFrameAllocatesNothingOnceWarm) {
