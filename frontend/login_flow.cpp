@@ -5,6 +5,7 @@
 #include "client/game_client.h"
 #include "client/text_field_edit.h"
 #include "net/pilot_name.h"
+#include "net/zone_layout.h"
 #include "shell/settings.h"
 
 namespace halcyra {
@@ -145,6 +146,20 @@ void clearLoginForm(GameClient* client, std::string_view message) {
         if (client->passwordField.enabled) client->passwordField.focused = 1;
     }
     client->loginMessage = message;
+}
+
+bool isZoneLinkReady(const GameClient* client) {
+    if (!client->networkStarted) return false;
+    const ZoneLayout* layout = client->network.zoneLayout();
+    if (layout == nullptr || layout->levelLow == 0) return false;
+    if (client->escortInstance || client->inAlienWreckageField || client->spectatorView)
+        return false;
+    return client->network.isOnline() && client->network.isZoneActive();
+}
+
+bool isModeSelectShownOnline(const GameClient* client) {
+    return client->modeSelectOpen && client->networkStarted && client->network.isOnline() &&
+           !client->outOfWorld && !client->frontScreen;
 }
 
 }  // namespace halcyra

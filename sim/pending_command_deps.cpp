@@ -5,13 +5,11 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "hud/station_proximity.h"
 #include "rules/cargo_rules.h"
 #include "rules/item_kinds.h"
 #include "rules/item_rolls.h"
 #include "rules/ship_classes.h"
 #include "sim/notices.h"
-#include "sim/zone_bounds.h"
 #include "station/active_ship_record.h"
 
 namespace halcyra {
@@ -21,12 +19,6 @@ namespace {
 constexpr float kAcquiredNoticeSeconds = 3.2f;
 constexpr float kCargoFullNoticeSeconds = 3.0f;
 constexpr float kCasinoNoticeSeconds = 2.0f;
-
-float squaredDistanceFromOwnShip(const GameClient* client, WorldPoint point) {
-    const ZoneEntity& own = client->entities[0];
-    const WorldPoint d = wrappedDelta(WorldPoint{own.x, own.y}, point);
-    return d.x * d.x + d.y * d.y;
-}
 
 }  // namespace
 

@@ -39,9 +39,6 @@ bool canEscapeRift(const GameClient*) {
 bool isZoneMapAvailable(const GameClient*) {
     return false;
 }
-bool isZoneLinkReady(const GameClient* client) {
-    return client->network.isZoneActive();
-}
 
 int32_t hitTestZoneChartPanel(const GameClient*, float, float) {
     return -1;

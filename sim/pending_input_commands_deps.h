@@ -30,7 +30,6 @@ void recycleSelectedCargoItem(GameClient* client);
 void closeSlotChooser(GameClient* client);
 bool canEscapeRift(const GameClient* client);
 bool isZoneMapAvailable(const GameClient* client);
-bool isZoneLinkReady(const GameClient* client);
 int32_t hitTestZoneChartPanel(const GameClient* client, float x, float y);
 UiRect zoneChartOverlayRect(const GameClient* client);
 void syncPilotBookmarks(GameClient* client);

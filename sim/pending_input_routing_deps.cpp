@@ -151,8 +151,5 @@ bool pressCasinoControl(GameClient*, float, float) {
 }
 void handleCasinoClick(GameClient*, float, float) {}
 void casinoBack(GameClient*) {}
-bool isModeSelectShownOnline(const GameClient* client) {
-    return client->modeSelectOpen && client->networkStarted;
-}
 
 }  // namespace halcyra

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "frontend/field_guide.h"
+#include "frontend/login_flow.h"
 #include "frontend/login_panel.h"
 #include "frontend/squad_dialog.h"
 #include "frontend/update_banner.h"
@@ -88,6 +89,5 @@ int32_t casinoControlAt(const GameClient* client, float x, float y);
 bool pressCasinoControl(GameClient* client, float x, float y);
 void handleCasinoClick(GameClient* client, float x, float y);
 void casinoBack(GameClient* client);
-bool isModeSelectShownOnline(const GameClient* client);
 
 }  // namespace halcyra
