@@ -80,8 +80,11 @@ TEST_F(LogoutRequests, TheLogoutIsAskedForAndTheWindowWaitsForTheServer) {
     EXPECT_EQ(u32At(sent[0], 12), kCommandZoneInstance);
     EXPECT_EQ(sent[0][16], 1) << "code 1 logs out";
     EXPECT_EQ(f32At(sent[0], 17 + 26), 40.0f) << "the cruise percentage";
-    for (size_t i = 17; i < 52; ++i)
-        if (i < 43 || i >= 47) EXPECT_EQ(sent[0][i], 0) << "autopilot byte " << i - 17;
+    for (size_t i = 17; i < 52; ++i) {
+        if (i < 43 || i >= 47) {
+            EXPECT_EQ(sent[0][i], 0) << "autopilot byte " << i - 17;
+        }
+    }
     EXPECT_EQ(link.received(MessageType::NavigationCommand, 1).size(), 1u)
         << "the server's navigation is cancelled first";
 }

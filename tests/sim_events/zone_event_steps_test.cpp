@@ -325,7 +325,9 @@ TEST_F(ZoneEventSteps, RelocationsMoveTheShipAndSayWhy) {
         EXPECT_EQ(own.angle, c.heading);
         EXPECT_EQ(own.alive, c.alive);
         EXPECT_EQ(client.noticeText.rfind(c.notice, 0), 0u) << client.noticeText;
-        if (*c.notice == 0) EXPECT_TRUE(client.noticeText.empty());
+        if (*c.notice == 0) {
+            EXPECT_TRUE(client.noticeText.empty());
+        }
         EXPECT_FLOAT_EQ(client.zoneTransitionEffectTimer, c.transitionTimer);
     }
     EXPECT_EQ(client.docked, 1) << "a lost ship leaves the pilot docked";
