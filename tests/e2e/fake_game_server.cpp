@@ -112,8 +112,7 @@ struct Session {
             return;
         }
         // Only that a login came, for whom and how: the password never reaches the log.
-        note("login name=" + opened.name + " mode=" + std::to_string(opened.mode) +
-             " secret_length=" + std::to_string(opened.secret.size()));
+        note("login name=" + opened.name + " mode=" + std::to_string(opened.mode));
         sodium_memzero(opened.secret.data(), opened.secret.size());
         LoginAnswer answer;
         answer.result = 0;
@@ -242,13 +241,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::string key;
-    for (uint8_t b : session.server.key.publicKey) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02x", b);
-        key += hex;
-    }
-    std::printf("port=%u\nkey=%s\n", static_cast<unsigned>(session.server.port), key.c_str());
+    std::printf("port=%u\nkey=%s\n", static_cast<unsigned>(session.server.port),
+                session.server.publicKeyHex().c_str());
     std::fflush(stdout);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

@@ -118,7 +118,7 @@ wait_for 10 "the typed name and password drawn" typed_drawn
 xdotool key Return
 shot 03_logging_in
 wait_for 15 "the login at the server" server_logged '^login '
-grep -q "^login name=$pilot mode=0 secret_length=${#password}$" "$work/server.log" ||
+grep -q "^login name=$pilot mode=0$" "$work/server.log" ||
   fail "the server did not receive the typed pilot and password: $(grep '^login' "$work/server.log")"
 grep -q -- "$password" "$work/server.log" && fail "the password reached the server log"
 

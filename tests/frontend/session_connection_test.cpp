@@ -152,13 +152,8 @@ TEST_F(ServerConnection, RequireLoginDropsTheSessionAndConnectsAgain) {
 TEST_F(ServerConnection, StartUpConnectsWithTheKeyOfTheSettings) {
     const std::filesystem::path config =
         std::filesystem::temp_directory_path() / ("startup-connect-" + std::to_string(getpid()));
-    std::string hex;
-    for (uint8_t b : server.key.publicKey) {
-        constexpr char kDigits[] = "0123456789abcdef";
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 15];
-    }
-    writeFile(config / "HalcyraArena" / "settings.cfg", "server_public_key=" + hex + "\n");
+    writeFile(config / "HalcyraArena" / "settings.cfg",
+              "server_public_key=" + server.publicKeyHex() + "\n");
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     client.network.setServerPublicKey({});
 
