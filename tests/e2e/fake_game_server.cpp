@@ -9,9 +9,11 @@
 
 #include <sodium.h>
 
+#include <bit>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
