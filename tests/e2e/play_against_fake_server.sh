@@ -111,8 +111,16 @@ xdotool type --delay 40 "$pilot"
 xdotool key Tab
 xdotool type --delay 40 "$password"
 # The typed characters reach the screen within a few frames.
-typed_drawn() { shot 02_login_typed && [ "$(changed_pixels 01_login_empty 02_login_typed)" -gt 200 ]; }
-wait_for 10 "the typed name and password drawn" typed_drawn
+# The form's field rows on the 1280x720 letterbox below the 40-pixel band: the panel spans the
+# middle half of the width from a quarter of the height, the rows lie at 0.32 and 0.52 of it.
+name_row="550x41+365+347"
+password_row="550x41+365+426"
+typed_drawn() {
+  shot 02_login_typed &&
+    [ "$(changed_pixels 01_login_empty 02_login_typed "$name_row")" -gt 100 ] &&
+    [ "$(changed_pixels 01_login_empty 02_login_typed "$password_row")" -gt 100 ]
+}
+wait_for 10 "the typed name and the masked password drawn in their rows" typed_drawn
 
 # --- the login
 xdotool key Return
