@@ -12,6 +12,7 @@
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "shell/world_reset.h"
+#include "sim/front_end_entry.h"
 
 namespace halcyra {
 namespace {
@@ -114,8 +115,15 @@ bool initGraphics(GameClient* client, platform::Window* window, bool startup) {
     }
     // The zone generator's one exception ends start-up here, as a start-up error box.
     if (!startLocalWorld(client)) return false;
-    if (startup) loadSettings(client);
+    if (startup) loadSettingsAndEnterFrontEnd(client);
     return true;
+}
+
+void loadSettingsAndEnterFrontEnd(GameClient* client) {
+    loadSettings(client);
+    // The player starts on the login form, and the connection it logs in over is already on its
+    // way: without it the form would wait for a server nobody called.
+    enterFrontEnd(client, true);
 }
 
 }  // namespace halcyra

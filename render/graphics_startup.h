@@ -12,9 +12,13 @@ namespace halcyra {
 struct GameClient;
 
 // Creates the device for the main window, builds the render target and the local world; with
-// `startup` also loads the settings and the device passkey. False on failure (a zone that cannot
-// be generated included), with the reason in startupError.
+// `startup` also loads the settings and the device passkey and enters the login front end. False
+// on failure (a zone that cannot be generated included), with the reason in startupError.
 bool initGraphics(GameClient* client, platform::Window* window, bool startup);
+
+// The end of start-up: the settings (the server key among them), then the login front end, which
+// starts the connection to the server.
+void loadSettingsAndEnterFrontEnd(GameClient* client);
 
 // The device for the client's window (hardware first, then the software rasteriser).
 bool createGraphicsDevice(GameClient* client);

@@ -5,13 +5,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "client/game_client.h"
 #include "frontend/server_connection.h"
 #include "frontend/session_status.h"
+#include "render/graphics_startup.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/network_client_access.h"
+#include "tests/support/test_files.h"
 
 namespace halcyra {
 namespace {
@@ -140,6 +145,32 @@ TEST_F(ServerConnection, RequireLoginDropsTheSessionAndConnectsAgain) {
     EXPECT_EQ(client.networkStarted, 1);
     ASSERT_TRUE(server.waitFor([&] { return server.clients.size() == 2; },
                                [&] { client.network.tick(0.0f, ownShip, 0, 0.0f); }));
+}
+
+// Start-up ends on the login form with the connection already started, to the server and with the
+// key the settings name: otherwise the form waits for a server that was never called.
+TEST_F(ServerConnection, StartUpConnectsWithTheKeyOfTheSettings) {
+    const std::filesystem::path config =
+        std::filesystem::temp_directory_path() / ("startup-connect-" + std::to_string(getpid()));
+    writeFile(config / "HalcyraArena" / "settings.cfg",
+              "server_public_key=" + server.publicKeyHex() + "\n");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    client.network.setServerPublicKey({});
+
+    loadSettingsAndEnterFrontEnd(&client);
+    unsetenv("XDG_CONFIG_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(config, ec);
+
+    EXPECT_EQ(client.outOfWorld, 1);
+    EXPECT_EQ(client.frontScreen, 1);
+    EXPECT_EQ(client.frontEndState, 0);
+    EXPECT_EQ(client.loginMessage, "CONNECTING TO PILOT SERVER");
+    EXPECT_EQ(client.networkStarted, 1);
+    OwnShipStatus ownShip{};
+    EXPECT_TRUE(server.waitFor([&] { return client.network.stateName() == "LOGIN REQUIRED"; },
+                               [&] { client.network.tick(0.0f, ownShip, 0, 0.0f); }))
+        << client.network.stateName();
 }
 
 }  // namespace

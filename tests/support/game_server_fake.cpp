@@ -165,6 +165,16 @@ transport::IpAddress GameServerFake::address() const {
     return transport::ipv4Address(0x7F000001, port);
 }
 
+std::string GameServerFake::publicKeyHex() const {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : key.publicKey) {
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 15];
+    }
+    return hex;
+}
+
 void GameServerFake::setScript(ServerScript next) {
     script = std::move(next);
     scriptStep = 0;

@@ -93,6 +93,8 @@ struct GameServerFake {
     bool closeClient(transport::ConnectionHandle client, int32_t reason, const std::string& text);
     // The address a client connects to.
     transport::IpAddress address() const;
+    // The public key in lower-case hexadecimal, as the client's settings file names it.
+    std::string publicKeyHex() const;
 
     // The newest client that is still open, or kInvalidConnection.
     transport::ConnectionHandle newestOpenClient() const;

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The client played end to end against the game server stand-in: the login form, a typed pilot
+# name and password, the login, the space crawl's zone entry, a few seconds of flight with the
+# thrust and steering keys held, and the logout, after which the client ends with exit code 0.
+# It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool. Screenshots of
+# every step go to the folder given as the third argument.
+#
+# Usage: play_against_fake_server.sh CLIENT FAKE_SERVER SCREENSHOT_FOLDER
+set -u
+client="$1"
+server="$2"
+shots="$3"
+
+if [ -z "${HALCYRA_E2E_DISPLAY_READY:-}" ]; then
+  for tool in xvfb-run xdotool xwd /usr/bin/convert /usr/bin/compare; do
+    if ! command -v "$tool" >/dev/null 2>&1; then echo "$tool is not installed: skipped"; exit 77; fi
+  done
+  HALCYRA_E2E_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1280x800x24 +extension GLX" \
+    bash "$0" "$@"
+fi
+if [ -z "${DISPLAY:-}" ]; then echo "no X display: skipped"; exit 77; fi
+
+work="$(mktemp -d)"
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+server_pid=""
+client_pid=""
+finish() {
+  if [ -n "$client_pid" ] && kill -0 "$client_pid" 2>/dev/null; then kill -KILL "$client_pid"; fi
+  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then kill -TERM "$server_pid"; fi
+  echo "--- fake server log (flight lines summarised)"
+  grep -v '^flight' "$work/server.log" 2>/dev/null
+  echo "flight inputs received: $(grep -c '^flight' "$work/server.log" 2>/dev/null), the first and last:"
+  grep '^flight' "$work/server.log" 2>/dev/null | sed -n '1p;$p'
+  echo "--- client stderr"
+  cat "$work/client.stderr" 2>/dev/null
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() { echo "FAILED: $*"; exit 1; }
+
+# Polls `$@` every 0.1 s for up to $timeout seconds; fails early when the client has ended.
+wait_for() {
+  local timeout="$1" what="$2"
+  shift 2
+  local end=$((SECONDS + timeout))
+  while [ "$SECONDS" -lt "$end" ]; do
+    if "$@"; then return 0; fi
+    if [ -n "$client_pid" ] && ! kill -0 "$client_pid" 2>/dev/null; then
+      wait "$client_pid"
+      fail "the client ended (exit code $?) while waiting for: $what"
+    fi
+    sleep 0.1
+  done
+  fail "timed out after ${timeout}s waiting for: $what"
+}
+
+# ImageMagick's own programs, not whatever else a PATH puts first under their names.
+magick_convert=/usr/bin/convert
+magick_compare=/usr/bin/compare
+shot() { xwd -root -silent | "$magick_convert" xwd:- "$shots/$1.png"; }
+# Colours in a screenshot: a black or blank screen has one or two.
+colours() { "$magick_convert" "$shots/$1.png" -format '%k' info:; }
+# Pixels that differ between two screenshots, within a region (WxH+X+Y) or the whole screen.
+changed_pixels() {
+  local region="${3:-1280x800+0+0}"
+  "$magick_convert" "$shots/$1.png" -crop "$region" +repage "$work/a.png"
+  "$magick_convert" "$shots/$2.png" -crop "$region" +repage "$work/b.png"
+  "$magick_compare" -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
+}
+server_logged() { grep -q "$1" "$work/server.log" 2>/dev/null; }
+
+# --- the fake game server: its port and public key on stdout, what it receives in its log
+"$server" "$work/server.log" 55 >"$work/server.out" 2>"$work/server.stderr" &
+server_pid=$!
+wait_for 10 "the fake server's port and key" grep -q '^key=' "$work/server.out"
+port="$(sed -n 's/^port=//p' "$work/server.out")"
+key="$(sed -n 's/^key=//p' "$work/server.out")"
+[[ "$key" =~ ^[0-9a-f]{64}$ ]] || fail "the fake server printed no key"
+echo "fake game server on 127.0.0.1:$port"
+
+# --- the client, pointed at it, with the server's key in its own settings
+home="$work/home"
+mkdir -p "$home/.config/HalcyraArena"
+echo "server_public_key=$key" >"$home/.config/HalcyraArena/settings.cfg"
+env -u XDG_CONFIG_HOME HOME="$home" HALCYRA_SERVER="127.0.0.1:$port" SDL_AUDIODRIVER=dummy \
+  "$client" 2>"$work/client.stderr" &
+client_pid=$!
+
+window=""
+find_window() {
+  window="$(xdotool search --onlyvisible --pid "$client_pid" 2>/dev/null | head -n 1)"
+  [ -n "$window" ]
+}
+wait_for 20 "the client's window" find_window
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+
+# The form is drawn once the screen shows more than a blank background; the client is connected
+# once the server has greeted it.
+form_drawn() { shot 01_login_empty && [ "$(colours 01_login_empty)" -gt 16 ]; }
+wait_for 20 "the login form drawn" form_drawn
+wait_for 15 "the client's connection" server_logged '^connected'
+sleep 0.5
+shot 01_login_empty
+
+# --- a pilot name and a password typed into the form
+pilot="E2E PILOT"
+password="correct-horse-42"
+xdotool type --delay 40 "$pilot"
+xdotool key Tab
+xdotool type --delay 40 "$password"
+# The typed characters reach the screen within a few frames.
+# The form's field rows on the 1280x720 letterbox below the 40-pixel band: the panel spans the
+# middle half of the width from a quarter of the height, the rows lie at 0.32 and 0.52 of it.
+name_row="550x41+365+347"
+password_row="550x41+365+426"
+typed_drawn() {
+  shot 02_login_typed &&
+    [ "$(changed_pixels 01_login_empty 02_login_typed "$name_row")" -gt 100 ] &&
+    [ "$(changed_pixels 01_login_empty 02_login_typed "$password_row")" -gt 100 ]
+}
+wait_for 10 "the typed name and the masked password drawn in their rows" typed_drawn
+
+# --- the login
+xdotool key Return
+shot 03_logging_in
+wait_for 15 "the login at the server" server_logged '^login '
+grep -q "^login name=$pilot mode=0$" "$work/server.log" ||
+  fail "the server did not receive the typed pilot and password: $(grep '^login' "$work/server.log")"
+grep -q -- "$password" "$work/server.log" && fail "the password reached the server log"
+
+# --- the space crawl: the mode request, the layout and baseline acknowledged, the grant
+wait_for 15 "the mode request for the space crawl" server_logged '^mode_request mode=1'
+wait_for 15 "the layout acknowledged" server_logged '^transfer_ack kind=0 status=0'
+wait_for 15 "the baseline acknowledged" server_logged '^transfer_ack kind=1 status=0'
+wait_for 15 "the flight-input stream of the active zone" server_logged '^flight '
+sleep 1
+shot 04_in_zone
+[ "$(colours 04_in_zone)" -gt 16 ] || fail "the zone view is blank"
+
+# --- flight: the ship is flown with the mouse. The server placed it with the NEXUS
+# 1000 units east, which the view (centred on the ship, 0.24 pixels a unit) shows 240 pixels
+# right of the centre; a double click on it starts the approach to its dock, and the steer word
+# of the flight inputs then carries thrust. (The keyboard has no thrust or turn keys: W, A, S, D
+# and the arrows pan only the spectator camera, and a course clicked on open space keeps the
+# cruise throttle, which is 0 until the throttle control of the navigation panel sets it.)
+before="$(grep -c '^flight' "$work/server.log")"
+idle_controls="$(grep '^flight' "$work/server.log" | tail -n 1 | sed 's/.*controls=\([^ ]*\).*/\1/')"
+((("$idle_controls" & 0x4) == 0)) || fail "the ship was under way before the pilot flew it"
+xdotool mousemove --sync 880 400
+xdotool click --repeat 2 --delay 80 1
+# The thrust bit (0x4) of the steer word: the ship is under way.
+thrusting() {
+  local word
+  for word in $(grep '^flight' "$work/server.log" | tail -n +"$((before + 1))" |
+    sed 's/.*controls=\([^ ]*\).*/\1/'); do
+    if (((word & 0x4) != 0)); then return 0; fi
+  done
+  return 1
+}
+wait_for 10 "flight inputs with the approach's thrust" thrusting
+sleep 1.5
+shot 05_flying
+sleep 1.5
+shot 06_flown
+flown="$(grep '^flight' "$work/server.log" | tail -n +"$((before + 1))")"
+echo "steer word before the click: $idle_controls; after it: $(echo "$flown" | wc -l) flight" \
+  "inputs, $(echo "$flown" | grep -c 'controls=0x.......[4-7c-f] ') of them with thrust"
+[ "$(changed_pixels 05_flying 06_flown)" -gt 200 ] || fail "the view did not change while flying"
+
+# --- the logout: the server completes it and the client ends by itself
+xdotool key Escape
+wait_for 15 "the logout request" server_logged '^logout_request code=1'
+end=$((SECONDS + 20))
+while kill -0 "$client_pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
+kill -0 "$client_pid" 2>/dev/null && fail "the client did not end after the logout completed"
+wait "$client_pid"
+rc=$?
+client_pid=""
+echo "client exit code $rc"
+[ "$rc" -eq 0 ] || fail "the client ended with $rc"
+echo "played end to end"
