@@ -11,6 +11,7 @@
 #include "render/ui_layout.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
+#include "tests/support/network_client_access.h"
 
 namespace halcyra {
 namespace {
@@ -91,6 +92,8 @@ TEST_F(Routing, EachKeyReachesTheLayerThatOwnsIt) {
          [](GameClient& c) {
              c.modeSelectOpen = 1;
              c.networkStarted = 1;
+             testing::NetworkClientAccess::state(c.network).connectionState =
+                 ConnectionState::NetOnline;
          },
          'O', false, [](const GameClient& c) { return c.modeSelectOpen == 0; }},
         {"the confirmation keeps every key but Escape",
@@ -360,6 +363,8 @@ TEST_F(Routing, ADialogControlActsOnlyWhenReleasedOverTheControlPressed) {
 TEST_F(Routing, ModeSelectClosesFromItsCloseBoxOnly) {
     client.modeSelectOpen = 1;
     client.networkStarted = 1;
+    testing::NetworkClientAccess::state(client.network).connectionState =
+        ConnectionState::NetOnline;
     const auto [x, y] = centre(activePilotsCloseRect(&client));
     mouse(WM_LBUTTONDOWN, 3, 3);
     mouse(WM_LBUTTONUP, x, y);

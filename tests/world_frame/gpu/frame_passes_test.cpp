@@ -47,10 +47,6 @@ protected:
     }
 };
 
-bool has(const Trace& t, const char* pass) {
-    return std::find(t.begin(), t.end(), pass) != t.end();
-}
-
 TEST_F(FramePasses, EachBranchRunsItsPassesInOrder) {
     struct Case {
         const char* name;
