@@ -302,13 +302,20 @@ TEST_F(ConnectionTest, DisconnectClosesAndNeverReconnectsUntilConnectedAgain) {
 }
 
 TEST_F(ConnectionTest, ANameThatDoesNotResolveIsRetriedEvery5Seconds) {
+    // The name fails on the resolver's thread, which may finish before connect returns or a
+    // while later: either way the client ends up offline with the retry armed.
     ASSERT_TRUE(client.connect("no-port-given"));
-    EXPECT_EQ(client.stateName(), "NET CONNECTING");
     ASSERT_TRUE(pumpUntil([&] { return client.stateName() == "NET OFFLINE"; }));
     EXPECT_EQ(state.reconnectTimer, 5.0f);
     EXPECT_EQ(state.resolution, nullptr);
-    step(5.0f);
-    EXPECT_EQ(client.stateName(), "NET CONNECTING");
+    step(4.5f);
+    EXPECT_EQ(client.stateName(), "NET OFFLINE");
+    EXPECT_EQ(state.resolution, nullptr) << "no attempt before the 5 s are up";
+    step(0.5f);
+    // A new attempt: still resolving, or already failed again and re-armed.
+    EXPECT_TRUE(state.resolution != nullptr || state.reconnectTimer == 5.0f);
+    ASSERT_TRUE(pumpUntil([&] { return client.stateName() == "NET OFFLINE"; }));
+    EXPECT_EQ(state.reconnectTimer, 5.0f);
 }
 
 TEST_F(ConnectionTest, ConnectingAgainWithAnotherAddressKeepsTheConnectionUntilItEnds) {
