@@ -13,10 +13,10 @@ bool isNameSeparator(char c) {
 }
 
 // The character the field would append to `text`, or 0 when it refuses it.
-char acceptedCharacter(const TextFieldSpec& spec, std::string_view text, uint32_t character) {
-    if (character < 32 || character > 126 || text.size() >= spec.maxLength) return 0;
+char acceptedCharacter(const TextFieldSpec& field, std::string_view text, uint32_t character) {
+    if (character < 32 || character > 126 || text.size() >= field.maxLength) return 0;
     char c = static_cast<char>(character);
-    switch (spec.kind) {
+    switch (field.kind) {
         case TextFieldPilotName:
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
             if (!isPilotNameChar(static_cast<uint8_t>(c))) return 0;
@@ -33,18 +33,18 @@ char acceptedCharacter(const TextFieldSpec& spec, std::string_view text, uint32_
 }
 
 template <typename Text>
-bool editWith(TextFieldSpec& spec, Text& text, std::string_view current, uint32_t character,
+bool editWith(TextFieldSpec& field, Text& text, std::string_view current, uint32_t character,
               void (*eraseLast)(Text&), bool (*append)(Text&, char)) {
-    if (!spec.enabled || spec.locked) return false;
+    if (!field.enabled || field.locked) return false;
     if (character == kBackspace) {
         if (current.empty()) return false;
         eraseLast(text);
-        spec.invalid = 0;
+        field.invalid = 0;
         return true;
     }
-    const char c = acceptedCharacter(spec, current, character);
+    const char c = acceptedCharacter(field, current, character);
     if (c == 0 || !append(text, c)) return false;
-    spec.invalid = 0;
+    field.invalid = 0;
     return true;
 }
 
@@ -56,18 +56,18 @@ bool isPilotNameChar(uint32_t character) {
            character == '_';
 }
 
-bool editTextField(TextFieldSpec& spec, std::string& text, uint32_t character) {
+bool editTextField(TextFieldSpec& field, std::string& text, uint32_t character) {
     return editWith<std::string>(
-        spec, text, text, character, [](std::string& t) { t.pop_back(); },
+        field, text, text, character, [](std::string& t) { t.pop_back(); },
         [](std::string& t, char c) {
             t.push_back(c);
             return true;
         });
 }
 
-bool editTextField(TextFieldSpec& spec, PasswordText& text, uint32_t character) {
+bool editTextField(TextFieldSpec& field, PasswordText& text, uint32_t character) {
     return editWith<PasswordText>(
-        spec, text, text.view(), character, [](PasswordText& t) { t.eraseLast(); },
+        field, text, text.view(), character, [](PasswordText& t) { t.eraseLast(); },
         [](PasswordText& t, char c) { return t.append(c); });
 }
 

@@ -15,9 +15,9 @@ bool isPilotNameChar(uint32_t character);
 
 // Applies one typed character (Backspace is 8) to a field's text by the field's kind; true when
 // the text changed. A disabled or locked field takes nothing.
-bool editTextField(TextFieldSpec& spec, std::string& text, uint32_t character);
+bool editTextField(TextFieldSpec& field, std::string& text, uint32_t character);
 // The password's own buffer: Backspace wipes the removed byte, and nothing is ever copied out.
-bool editTextField(TextFieldSpec& spec, PasswordText& text, uint32_t character);
+bool editTextField(TextFieldSpec& field, PasswordText& text, uint32_t character);
 
 void focusPilotNameField(GameClient* client);
 void focusPasswordField(GameClient* client);

@@ -51,23 +51,23 @@ TEST(EditTextField, EachKindAcceptsItsCharacters) {
         {"Backspace on empty", TextFieldPrintable, 8, "", kBackspace, false, ""},
     };
     for (const EditCase& c : cases) {
-        TextFieldSpec spec = makeTextField(c.maxLength, c.kind);
-        spec.invalid = 1;
+        TextFieldSpec field = makeTextField(c.maxLength, c.kind);
+        field.invalid = 1;
         std::string text = c.before;
-        EXPECT_EQ(editTextField(spec, text, c.character), c.changed) << c.what;
+        EXPECT_EQ(editTextField(field, text, c.character), c.changed) << c.what;
         EXPECT_EQ(text, c.after) << c.what;
-        EXPECT_EQ(spec.invalid, c.changed ? 0 : 1) << c.what << ": only an accepted edit clears";
+        EXPECT_EQ(field.invalid, c.changed ? 0 : 1) << c.what << ": only an accepted edit clears";
     }
 }
 
 TEST(EditTextField, DisabledOrLockedFieldsTakeNothing) {
     for (const bool locked : {true, false}) {
-        TextFieldSpec spec = makeTextField(8, TextFieldPrintable);
-        spec.locked = locked ? 1 : 0;
-        spec.enabled = locked ? 1 : 0;
+        TextFieldSpec field = makeTextField(8, TextFieldPrintable);
+        field.locked = locked ? 1 : 0;
+        field.enabled = locked ? 1 : 0;
         std::string text = "AB";
-        EXPECT_FALSE(editTextField(spec, text, kBackspace)) << "locked " << locked;
-        EXPECT_FALSE(editTextField(spec, text, 'C')) << "locked " << locked;
+        EXPECT_FALSE(editTextField(field, text, kBackspace)) << "locked " << locked;
+        EXPECT_FALSE(editTextField(field, text, 'C')) << "locked " << locked;
         EXPECT_EQ(text, "AB");
     }
 }
