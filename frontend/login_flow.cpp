@@ -12,10 +12,6 @@ namespace halcyra {
 
 namespace {
 
-// Form modes: a stored passkey is ready, the password form, a new pilot.
-constexpr int32_t kFormPasskeyReady = 0;
-constexpr int32_t kFormPassword = 1;
-constexpr int32_t kFormCreatePilot = 2;
 constexpr size_t kMinPasswordLength = 10;
 
 void clearLoginFlags(GameClient* client) {
@@ -62,7 +58,7 @@ void loginWithDevicePasskey(GameClient* client) {
         client->autoPasskeyLogin = 0;
         return;
     }
-    if (client->loginFormMode == kFormPasskeyReady &&
+    if (client->loginFormMode == kLoginFormSavedPilotPasskey &&
         hasDevicePasskeyFor(client, client->pilotNameText)) {
         if (!client->network.isLoginReady()) {
             // The network step retries once the server is ready for a login.
@@ -117,12 +113,13 @@ void loginWithPassword(GameClient* client, int32_t mode) {
 void prepareLoginForm(GameClient* client, std::string_view message) {
     client->passwordText.clear();
     clearLoginFlags(client);
-    client->frontEndState = 0;
+    client->frontEndState = kFrontEndPilotLogin;
     if (client->savedPilotName.empty()) {
-        client->loginFormMode = kFormCreatePilot;
+        client->loginFormMode = kLoginFormNameEntry;
     } else {
-        client->loginFormMode =
-            hasDevicePasskeyFor(client, client->savedPilotName) ? kFormPasskeyReady : kFormPassword;
+        client->loginFormMode = hasDevicePasskeyFor(client, client->savedPilotName)
+                                    ? kLoginFormSavedPilotPasskey
+                                    : kLoginFormSavedPilotPassword;
     }
     client->pilotNameText = client->savedPilotName;
     setLoginFormMode(client, client->loginFormMode);
@@ -136,8 +133,8 @@ void clearLoginForm(GameClient* client, std::string_view message) {
     client->passwordField.locked = 0;
     client->passwordField.invalid = 0;
     clearLoginFlags(client);
-    client->frontEndState = 0;
-    client->loginFormMode = kFormCreatePilot;
+    client->frontEndState = kFrontEndPilotLogin;
+    client->loginFormMode = kLoginFormNameEntry;
     if (client->pilotNameText.empty()) {
         client->passwordField.focused = 0;
         if (client->pilotNameField.enabled) client->pilotNameField.focused = 1;

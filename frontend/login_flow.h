@@ -7,6 +7,16 @@ namespace halcyra {
 
 struct GameClient;
 
+// Front-end states (the value 2 is not entered).
+inline constexpr int32_t kFrontEndPilotLogin = 0;
+inline constexpr int32_t kFrontEndCreatePilot = 1;
+inline constexpr int32_t kFrontEndEnteringSystem = 3;
+inline constexpr int32_t kFrontEndEscortLobby = 4;
+// Login form modes of state 0.
+inline constexpr int32_t kLoginFormSavedPilotPasskey = 0;
+inline constexpr int32_t kLoginFormSavedPilotPassword = 1;
+inline constexpr int32_t kLoginFormNameEntry = 2;
+
 // Checks the typed pilot name; a refused one shows its rule, is marked and takes the keyboard.
 bool checkPilotNameInput(GameClient* client);
 // Whether a usable device passkey is held for this pilot (the names compared normalised).

@@ -232,34 +232,6 @@ void runLoginPanelKey(GameClient* client, int virtualKey, bool ctrl) {
     }
 }
 
-void typeLoginChar(GameClient* client, uint32_t character) {
-    if (!onLoginPanel(client)) return;
-    if (client->swallowNextChar) {
-        client->swallowNextChar = 0;
-        return;
-    }
-    if (character == '\r') {
-        if (client->loginPending) return;
-        if (!client->network.isLoginReady()) {
-            client->loginMessage = "WAITING FOR PILOT SERVER";
-        } else if (creatingPilot(client)) {
-            loginWithPassword(client, 1);
-        } else {
-            loginWithDevicePasskey(client);
-        }
-        return;
-    }
-    if (client->frontEndState == kFrontEndPilotLogin &&
-        client->loginFormMode == kLoginFormSavedPilotPasskey)
-        return;
-    client->autoPasskeyLogin = 0;
-    if (client->pilotNameField.focused) {
-        editTextField(client->pilotNameField, client->pilotNameText, character);
-    } else if (client->passwordField.focused) {
-        editTextField(client->passwordField, client->passwordText, character);
-    }
-}
-
 std::string rewriteServerText(std::string text) {
     rewriteServerTextInPlace(text);
     return text;

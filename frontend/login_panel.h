@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/login_flow.h"
 #include "render/button_widget.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
@@ -13,16 +14,6 @@
 namespace halcyra {
 
 struct GameClient;
-
-// Front-end states (the value 2 is not entered).
-inline constexpr int32_t kFrontEndPilotLogin = 0;
-inline constexpr int32_t kFrontEndCreatePilot = 1;
-inline constexpr int32_t kFrontEndEnteringSystem = 3;
-inline constexpr int32_t kFrontEndEscortLobby = 4;
-// Login form modes of state 0.
-inline constexpr int32_t kLoginFormSavedPilotPasskey = 0;
-inline constexpr int32_t kLoginFormSavedPilotPassword = 1;
-inline constexpr int32_t kLoginFormNameEntry = 2;
 
 // The longest status text the badge shows, in characters.
 inline constexpr size_t kLoginStatusMaxChars = 58;
@@ -51,8 +42,6 @@ bool pressLoginButton(GameClient* client, float x, float y);
 
 // A key pressed in front-end state 0 or 1; `ctrl` while a Control key is held.
 void runLoginPanelKey(GameClient* client, int virtualKey, bool ctrl);
-// A typed character in front-end state 0 or 1.
-void typeLoginChar(GameClient* client, uint32_t character);
 
 // The server's words with this client's names for things.
 std::string rewriteServerText(std::string text);

@@ -34,10 +34,6 @@ bool isOldDefaultKey(size_t i, uint32_t code) {
     return false;
 }
 
-bool isPlainF1toF10(uint32_t code) {
-    return code >= 112 && code <= 121;
-}
-
 // "SHIELDS" for the shields row, else the catalogue name of the slot's item.
 std::string rebindRowName(const GameClient* client, int32_t row) {
     if (row == kShieldsEntry) return "SHIELDS";

@@ -103,6 +103,8 @@ void loginCharacter(GameClient* c, uint32_t ch) {
     }
     if (c->frontEndState == 0 && c->loginFormMode == 0) return;
     c->loginErrorShown = 0;
+    // Typing means the pilot is changing the form: a passkey login waiting for the server is off.
+    c->autoPasskeyLogin = 0;
     if (c->pilotNameField.focused)
         editTextField(c->pilotNameField, c->pilotNameText, ch);
     else if (c->passwordField.focused)

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/window/window.h"
+
 namespace halcyra {
 namespace {
 
@@ -104,6 +106,11 @@ bool isBindableKey(int64_t code) {
     const uint32_t key = static_cast<uint32_t>(code) & 0xFF;
     if (isHotkeyCharReserved(key)) return false;
     return isDigitKey(key) || isLetterKey(key) || isF1toF10(key);
+}
+
+bool isPlainF1toF10(uint32_t code) {
+    return code >= static_cast<uint32_t>(platform::VK_F1) &&
+           code <= static_cast<uint32_t>(platform::VK_F10);
 }
 
 std::string formatModuleHotkeys(const ModuleHotkeyTable& table) {

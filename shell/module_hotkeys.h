@@ -28,6 +28,8 @@ void defaultModuleHotkeys(ModuleHotkeyTable* table);
 bool isHotkeyCharReserved(uint32_t key);
 // A code that may be bound to a module entry (digits, letters and F1-F10 that are not reserved).
 bool isBindableKey(int64_t code);
+// F1-F10 without Shift: the interface's own keys, never bound to a module entry.
+bool isPlainF1toF10(uint32_t code);
 
 // The settings text: 23 signed decimal numbers joined by single commas.
 std::string formatModuleHotkeys(const ModuleHotkeyTable& table);

@@ -14,9 +14,6 @@ namespace halcyra {
 
 namespace {
 
-constexpr int32_t kPilotCreationState = 1;
-constexpr int32_t kFormCreate = 2;  // the form mode of name entry
-
 // Back to an empty login form in creation mode: nothing typed survives, and with the name empty
 // the name field takes the keyboard.
 void startPilotCreation(GameClient* client) {
@@ -41,7 +38,7 @@ uint32_t naturalQuantity(const InventoryEntry& entry) {
 }  // namespace
 
 void loginFormButton(GameClient* client, int32_t button) {
-    const bool creating = client->frontEndState == kPilotCreationState;
+    const bool creating = client->frontEndState == kFrontEndCreatePilot;
     if (button == kLoginConfirmButton) {
         if (creating)
             loginWithPassword(client, 1);
@@ -52,7 +49,7 @@ void loginFormButton(GameClient* client, int32_t button) {
     if (button != kLoginSwitchButton) return;
     if (creating) {
         clearLoginForm(client, "PILOT LOGIN REQUIRED");
-    } else if (client->loginFormMode == kFormCreate) {
+    } else if (client->loginFormMode == kLoginFormNameEntry) {
         promptUniquePilotName(client);
     } else {
         startPilotCreation(client);

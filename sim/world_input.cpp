@@ -35,8 +35,6 @@ constexpr float kZoomNoticeSeconds = 1.5f;
 constexpr float kPickRadiusPixels = 26.0f;
 constexpr int32_t kFirstRebindableSlot = 10;
 constexpr int32_t kLastRebindableSlot = 22;
-constexpr uint32_t kVirtualKeyF1 = 112;
-constexpr uint32_t kVirtualKeyF10 = 121;
 constexpr int32_t kLastLoginPanelState = 1;
 constexpr int32_t kNavHeadingDial = 1;
 constexpr int32_t kNavThrottleSlider = 3;
@@ -211,7 +209,7 @@ bool rebindModuleHotkey(ModuleHotkeyTable& table, int32_t slot, int64_t key) {
         return false;
     const uint32_t code = static_cast<uint32_t>(key);
     // Only the plain F1-F10 belong to the interface; with Shift they are free to bind.
-    if (code >= kVirtualKeyF1 && code <= kVirtualKeyF10) return false;
+    if (isPlainF1toF10(code)) return false;
     uint32_t& target = table.codes[static_cast<size_t>(slot)];
     if (target == code) return true;
     for (uint32_t& other : table.codes) {

@@ -342,34 +342,6 @@ TEST_F(LoginPanel, TabWithABadNameKeepsTheNameFocusedAndSaysWhy) {
     EXPECT_EQ(client.loginMessage, "PILOT NAME MUST BE 2 TO 16 CHARACTERS");
 }
 
-TEST_F(LoginPanel, TypedCharactersAndTheTypedEnter) {
-    client.frontEndState = 1;
-    client.loginFormMode = 2;
-    // An Enter that confirmed the name leaves its character behind: it is dropped once.
-    client.swallowNextChar = 1;
-    client.loginMessage = "OLD";
-    typeLoginChar(&client, '\r');
-    EXPECT_EQ(client.swallowNextChar, 0);
-    EXPECT_EQ(client.loginMessage, "OLD");
-    // Not ready: the pilot is told to wait.
-    typeLoginChar(&client, '\r');
-    EXPECT_EQ(client.loginMessage, "WAITING FOR PILOT SERVER");
-    // A login in flight: ignored.
-    client.loginPending = 1;
-    client.loginMessage = "CHECKING PILOT LOGIN";
-    typeLoginChar(&client, '\r');
-    EXPECT_EQ(client.loginMessage, "CHECKING PILOT LOGIN");
-    // Typing cancels a waiting passkey login, except in the passkey form where nothing is typed.
-    client.autoPasskeyLogin = 1;
-    typeLoginChar(&client, 'A');
-    EXPECT_EQ(client.autoPasskeyLogin, 0);
-    client.frontEndState = 0;
-    client.loginFormMode = 0;
-    client.autoPasskeyLogin = 1;
-    typeLoginChar(&client, 'A');
-    EXPECT_EQ(client.autoPasskeyLogin, 1);
-}
-
 TEST_F(LoginPanel, ServerTextsAreRewrittenHiddenAndCutAtCharacters) {
     struct Case {
         const char* message;

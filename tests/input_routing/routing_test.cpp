@@ -360,6 +360,35 @@ TEST_F(Routing, ADialogControlActsOnlyWhenReleasedOverTheControlPressed) {
     EXPECT_EQ(client.shipNameDialogOpen, 0);
 }
 
+TEST_F(Routing, TypedCharactersAndTheTypedEnterOnTheLoginPanel) {
+    client.outOfWorld = 1;
+    client.frontEndState = 1;
+    client.loginFormMode = 2;
+    // An Enter that confirmed the name leaves its character behind: it is dropped once.
+    client.swallowNextChar = 1;
+    client.loginMessage = "OLD";
+    send(WM_CHAR, '\r');
+    EXPECT_EQ(client.swallowNextChar, 0);
+    EXPECT_EQ(client.loginMessage, "OLD");
+    // Not ready: the pilot is told to wait.
+    send(WM_CHAR, '\r');
+    EXPECT_EQ(client.loginMessage, "WAITING FOR PILOT SERVER");
+    // A login in flight: ignored.
+    client.loginPending = 1;
+    client.loginMessage = "CHECKING PILOT LOGIN";
+    send(WM_CHAR, '\r');
+    EXPECT_EQ(client.loginMessage, "CHECKING PILOT LOGIN");
+    // Typing cancels a waiting passkey login, except in the passkey form where nothing is typed.
+    client.autoPasskeyLogin = 1;
+    send(WM_CHAR, 'A');
+    EXPECT_EQ(client.autoPasskeyLogin, 0);
+    client.frontEndState = 0;
+    client.loginFormMode = 0;
+    client.autoPasskeyLogin = 1;
+    send(WM_CHAR, 'A');
+    EXPECT_EQ(client.autoPasskeyLogin, 1);
+}
+
 TEST_F(Routing, ModeSelectClosesFromItsCloseBoxOnly) {
     client.modeSelectOpen = 1;
     client.networkStarted = 1;
