@@ -787,9 +787,6 @@ struct GameClient {
     int32_t panLastX = 0;
     int32_t panLastY = 0;
     uint8_t contactDrag = 0;
-    int32_t fieldGuideOptionPage = 0;
-    uint8_t fieldGuidePageFlags = 0;
-    uint8_t fieldGuideOption = 0;
     uint8_t commsPanelCollapsed = 0;
     uint8_t chatChannel = 0;
     std::string chatRecipientText;

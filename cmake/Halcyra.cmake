@@ -47,11 +47,13 @@ function(halcyra_game_sources)
   target_sources(halcyra_game PRIVATE ${sources})
 endfunction()
 
-# halcyra_test(<target> [DEPS <libs...>] [LABELS <label>])
+# halcyra_test(<target> [DEPS <libs...>] [LABELS <label>] [SERIAL])
 # Labels: "unit" (the default), "gpu" for tests that drive the system graphics stack (Mesa, EGL).
+# SERIAL: the tests run alone, for tests whose windows on the shared X server must keep the
+# keyboard focus that other tests' windows would take.
 # One GoogleTest executable of the *_test.cpp files inside the calling folder.
 function(halcyra_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
@@ -65,8 +67,12 @@ function(halcyra_test target)
   if(label_count GREATER 1)
     message(FATAL_ERROR "${target}: give one label (unit, gpu, ...)")
   endif()
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABELS}")
+    PROPERTIES LABELS "${ARG_LABELS}" RUN_SERIAL ${serial})
 endfunction()
 
 # halcyra_bench(<target> [DEPS <libs...>])

@@ -126,11 +126,6 @@ const FieldGuideTopic& selectedTopic(const GameClient* client) {
         std::clamp(client->fieldGuidePage, 0, kFieldGuideTopicCount - 1))];
 }
 
-void markGuideSeen(GameClient* client, size_t flag) {
-    client->pilotFlagSync.flags[flag] = 1;
-    client->pilotFlagSync.dirty = 1;
-}
-
 size_t topicSeenFlag(int32_t topic) {
     return static_cast<size_t>(std::min(topic, 2));
 }
@@ -176,6 +171,11 @@ void drawScroll(GameClient* client, const UiRect& L) {
 }
 
 }  // namespace
+
+void markGuideSeen(GameClient* client, size_t flag) {
+    client->pilotFlagSync.flags[flag] = 1;
+    client->pilotFlagSync.dirty = 1;
+}
 
 UiRect fieldGuideButtonRect(const GameClient* client, int32_t button) {
     const UiRect L = letterboxRect(client);
@@ -256,27 +256,6 @@ void drawFieldGuide(GameClient* client) {
                    fieldGuideButtonState(client, button, rectContains(rect, mx, my)), 0.0f,
                    textScale, true, 1.0f, {});
     }
-}
-
-void closeOverlays(GameClient* client) {
-    if (client->outOfWorld || client->frontScreen) return;
-    if (isControlLockCountdownActive(client) && !client->uplinkFailureScreen) return;
-    if (client->zoneTransitionState != 0) return;
-    client->pilotGuideOpen = 0;
-    client->hotkeyRebindSlot = -1;
-    client->hotkeyPrompt.clear();
-    client->returnToFieldGuide = 0;
-    client->zoneChartOpen = 0;
-    client->shipInfoOpen = 0;
-    client->shipPanelOpen = 0;
-    client->astronavOpen = 0;
-    client->commsInputOpen = 0;
-    client->miningPanelOpen = 0;
-    client->fieldGuideOpen = 1;
-    client->fieldGuidePage = 0;
-    client->fieldGuideOpenTimer = kFieldGuideOpeningSeconds;
-    client->guidePressed = -1;
-    markGuideSeen(client, 0);
 }
 
 void closeFieldGuide(GameClient* client) {

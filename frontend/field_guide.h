@@ -4,6 +4,7 @@
 // topics were seen and the automatic-guide switch are pilot flags the server keeps
 // (`GameClient::pilotFlagSync`: flags 0-3 seen, flag 4 the switch).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -50,10 +51,8 @@ ButtonState fieldGuideButtonState(const GameClient* client, int32_t button, bool
 
 void drawFieldGuide(GameClient* client);
 
-// Opens the guide on topic 0 after closing what would cover it; nothing out of the world, on
-// the login screen, during the control-lock countdown (unless the uplink screen is up) or a
-// zone transition.
-void closeOverlays(GameClient* client);
+// Sets one of the pilot's seen flags of the guide and has the pilot flags sent.
+void markGuideSeen(GameClient* client, size_t flag);
 // Closes the guide as its close button does: the first topic counts as seen.
 void closeFieldGuide(GameClient* client);
 // Mouse down and up while the guide is open; a release acts only on the button pressed.

@@ -5,6 +5,7 @@
 #include "client/text_field_edit.h"
 #include "frontend/login_flow.h"
 #include "frontend/session_status.h"
+#include "frontend/squad_dialog.h"
 #include "hud/station_proximity.h"
 #include "hud/target_locks.h"
 #include "render/later_passes.h"
@@ -220,9 +221,7 @@ bool routeCharacter(GameClient* c, RoutedMessage& m) {
         return true;
     }
     if (c->squadDialogOpen) {
-        if ((ch >= '0' && ch <= '9') || ch == kBackspaceChar)
-            editTextField(c->squadNumberField, c->squadNumberText, ch);
-        if (ch != kEnterChar) c->squadEditText.clear();
+        squadDialogCharacter(c, ch);
         return true;
     }
     if (c->outOfWorld || c->frontScreen) {

@@ -5,6 +5,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
+#include "frontend/squad_dialog.h"
 #include "hud/station_proximity.h"
 #include "render/later_passes.h"
 #include "render/panel_pointer.h"
@@ -316,13 +317,7 @@ void leftReleaseChain(GameClient* c, const RoutedMessage& m, Point p) {
         return;
     }
     if (c->pressedSquadButton >= 0) {
-        const int32_t button = c->pressedSquadButton;
-        c->pressedSquadButton = -1;
-        if (button != hitSquadDialogButton(c, p.x, p.y)) return;
-        if (button == 0)
-            requestSquadChange(c);
-        else
-            closeSquadDialog(c);
+        releaseSquadDialogButton(c, p.x, p.y);
         return;
     }
     if (c->pressedFrontButton >= 0) {

@@ -32,11 +32,6 @@ constexpr uint8_t kZoneActionLeaveOverview = 10;
 constexpr float kSpectatorZoomIn = 1.18f;
 constexpr float kSpectatorZoomOut = 0.84745765f;
 constexpr float kSpectatorMaxScale = 0.72f;
-constexpr int32_t kGuidePages = 8;
-constexpr int32_t kGuideClose = 8;
-constexpr int32_t kGuideOption = 9;
-constexpr int32_t kGuideRoute = 10;
-constexpr int32_t kGuideBindings = 11;
 constexpr int32_t kChartControlLimit = 100;
 constexpr float kChartClickSlop = 0.012f;
 constexpr uint8_t kAllCargoCategories = 63;
@@ -45,24 +40,6 @@ constexpr int32_t kFullCircleDegrees = 360;
 
 bool isFunctionKey(int key) {
     return key >= VK_F1 && key <= VK_F12;
-}
-
-// The service the field guide's route entry looks for, by guide page.
-uint8_t guideRouteService(int32_t page) {
-    switch (page) {
-        case 1:
-            return 12;
-        case 2:
-            return 8;
-        case 4:
-            return 14;
-        case 5:
-            return 15;
-        case 6:
-            return 1;
-        default:
-            return 18;
-    }
 }
 
 bool worldScreensClosed(const GameClient* c) {
@@ -115,28 +92,6 @@ bool routeFieldGuideKey(GameClient* c, const RoutedMessage& m) {
     return true;
 }
 
-void runGuideEntry(GameClient* c, int32_t entry) {
-    if (entry >= 0 && entry < kGuidePages) {
-        c->fieldGuidePage = entry;
-    } else if (entry == kGuideClose) {
-        closeFieldGuide(c);
-    } else if (entry == kGuideOption) {
-        c->fieldGuideOption = c->fieldGuideOption ? 0 : 1;
-    } else if (entry == kGuideRoute) {
-        if (c->fieldGuidePage == 0 || c->fieldGuidePage == 3) {
-            closeFieldGuide(c);
-            c->zoneChartOpen = 1;
-        } else {
-            const uint8_t service = guideRouteService(c->fieldGuidePage);
-            if (hasDiscoveredService(c, service)) routeToNearestService(c, service);
-        }
-    } else if (entry == kGuideBindings) {
-        closeFieldGuide(c);
-        promptRebindModule(c);
-        c->returnToFieldGuide = 1;
-    }
-}
-
 bool routeFieldGuide(GameClient* c, const RoutedMessage& m) {
     if (!c->fieldGuideOpen) return false;
     // The guide fades in; its entries ignore the pointer until it has.
@@ -157,18 +112,14 @@ bool routeFieldGuide(GameClient* c, const RoutedMessage& m) {
             return true;
         case WM_LBUTTONDOWN:
             storePointer(c, m);
-            c->guidePressed = live ? hitTestPilotGuide(c, pointerX(m), pointerY(m)) : -1;
+            pressFieldGuideButton(c, pointerX(m), pointerY(m));
             capturePointer(m);
             return true;
-        case WM_LBUTTONUP: {
+        case WM_LBUTTONUP:
             storePointer(c, m);
-            const int32_t pressed = c->guidePressed;
-            c->guidePressed = -1;
             releasePointer();
-            if (live && pressed >= 0 && pressed == hitTestPilotGuide(c, pointerX(m), pointerY(m)))
-                runGuideEntry(c, pressed);
+            releaseFieldGuideButton(c, pointerX(m), pointerY(m));
             return true;
-        }
         default:
             return isKeyboardMessage(m) || isRightPress(m) || m.message == WM_MOUSEWHEEL;
     }

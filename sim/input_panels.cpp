@@ -4,6 +4,7 @@
 #include <array>
 
 #include "client/game_client.h"
+#include "frontend/field_guide.h"
 #include "render/later_passes.h"
 #include "render/panel_rects.h"
 #include "render/pending_panel_deps.h"
@@ -19,7 +20,6 @@ namespace halcyra {
 
 namespace {
 
-constexpr float kFieldGuideFadeSeconds = 0.32f;
 constexpr int32_t kGameMenuStationPage = 7;
 constexpr uint8_t kChatChannelLocal = 0;
 constexpr uint8_t kChatChannelCasino = 3;
@@ -106,14 +106,18 @@ void openFieldGuide(GameClient* client) {
     client->fieldGuidePage = 0;
     client->returnToFieldGuide = 0;
     client->pilotGuideOpen = 0;
+    client->hotkeyRebindSlot = -1;
+    client->hotkeyPrompt.clear();
     client->zoneChartOpen = 0;
     client->astronavOpen = 0;
     client->shipInfoOpen = 0;
+    client->shipPanelOpen = 0;
     client->commsInputOpen = 0;
     closeMiningPanel(client);
-    client->fieldGuideOpenTimer = kFieldGuideFadeSeconds;
+    client->fieldGuideOpenTimer = kFieldGuideOpeningSeconds;
     client->guidePressed = -1;
-    client->fieldGuidePageFlags = 3;
+    // The guide has been seen: the server hears it, so it does not open by itself again.
+    markGuideSeen(client, 0);
 }
 
 bool isGameMenuOpen(const GameClient* client) {

@@ -20,7 +20,9 @@ void closeContainerPanel(GameClient* client);
 void closeTargetMenu(GameClient* client);
 void closeMiningPanel(GameClient* client);
 void openCommsInput(GameClient* client);
-// Opens the PILOT FIELD GUIDE over everything it would be hidden by.
+// Opens the PILOT FIELD GUIDE on topic 0 over everything it would be hidden by; nothing out of
+// the world, on the login screen, during the control-lock countdown (unless the uplink screen is
+// up) or a zone transfer.
 void openFieldGuide(GameClient* client);
 
 bool isGameMenuOpen(const GameClient* client);

@@ -18,6 +18,7 @@
 #include "sim/docking.h"
 #include "sim/effects.h"
 #include "sim/flight_model.h"
+#include "sim/input_panels.h"
 #include "sim/pending_timers_shields_deps.h"
 #include "sim/pending_travel_nav_deps.h"
 #include "sim/training_arena.h"
@@ -281,7 +282,7 @@ void syncPilotFlags(GameClient* client, float dt) {
         screensClear && isDockedAtForgeOrNexus(client) && client->pendingShipRecordAck == 0 &&
         !client->hangarStoreInFlight && client->network.isZoneActive()) {
         sync.dockedActionDone = 1;
-        closeOverlays(client);
+        openFieldGuide(client);
     }
 }
 

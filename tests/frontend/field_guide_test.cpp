@@ -9,6 +9,7 @@
 #include "client/game_client.h"
 #include "net/sealed_login.h"
 #include "render/ui_layout.h"
+#include "sim/input_panels.h"
 #include "sim/world_hazards.h"
 #include "tests/sim_commands/command_fixture.h"
 
@@ -22,7 +23,7 @@ struct FieldGuide : testing::CommandClient {
         client.clientHeight = 900;
         client.outOfWorld = 0;
         client.frontScreen = 0;
-        closeOverlays(&client);
+        openFieldGuide(&client);
         client.fieldGuideOpenTimer = 0.0f;
         client.pilotFlagSync.flags = {};
         client.pilotFlagSync.dirty = 0;
@@ -58,7 +59,7 @@ TEST_F(FieldGuide, HitTestFindsEachButtonOnItsEdgesAndNothingElsewhere) {
 }
 
 TEST_F(FieldGuide, ClicksDuringTheOpeningAnimationHitNothing) {
-    closeOverlays(&client);
+    openFieldGuide(&client);
     ASSERT_FLOAT_EQ(client.fieldGuideOpenTimer, kFieldGuideOpeningSeconds);
     const Vec2 c = centreOf(kFieldGuideClose);
     EXPECT_EQ(hitTestPilotGuide(&client, c.x, c.y), -1);
@@ -194,7 +195,7 @@ TEST_F(FieldGuide, OpeningIsRefusedOutsideTheWorld) {
         g.pilotGuideOpen = 1;
         g.commsInputOpen = 1;
         c.set(g);
-        closeOverlays(&g);
+        openFieldGuide(&g);
         EXPECT_EQ(g.fieldGuideOpen, c.opens) << c.name;
         EXPECT_EQ(g.zoneChartOpen, c.opens ? 0 : 1) << c.name;
         if (!c.opens) continue;

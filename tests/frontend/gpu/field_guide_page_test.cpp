@@ -15,6 +15,7 @@
 #include "render/panel_rects.h"
 #include "render/sprite_drawing.h"
 #include "render/texture_catalog.h"
+#include "sim/input_panels.h"
 #include "tests/support/gpu_fixture.h"
 
 namespace halcyra {
@@ -65,7 +66,7 @@ TEST_F(FieldGuidePage, DrawsTheGuideTopicsAndTheSquadDialog) {
     page.reserve(3 * kFrameBytes);
 
     // Topic 0, the automatic guide on, the mouse over topic 4.
-    closeOverlays(&client_);
+    openFieldGuide(&client_);
     client_.fieldGuideOpenTimer = 0.0f;
     client_.pilotFlagSync.flags[kAutomaticGuideFlag] = 1;
     const UiRect hovered = fieldGuideButtonRect(&client_, 4);
@@ -119,7 +120,7 @@ TEST_F(FieldGuidePage, DrawsTheGuideTopicsAndTheSquadDialog) {
 
 TEST_F(FieldGuidePage, OnlyTheScrollShowsWhileItUnrolls) {
     std::vector<uint8_t> opening;
-    closeOverlays(&client_);
+    openFieldGuide(&client_);
     client_.fieldGuideOpenTimer = kFieldGuideOpeningSeconds / 2.0f;
     capture(drawFieldGuide, opening);
     ASSERT_FALSE(HasFatalFailure());
