@@ -6,6 +6,10 @@ target_compile_options(halcyra_options INTERFACE
   # The flight model and the rules must produce the same bits as the server:
   # no fused multiply-add contraction and no fast-math reassociation.
   -ffp-contract=off -fno-fast-math)
+# Ninety test programs each carry the game library's debug information: compressed, a
+# build takes a third of the disk, which a shared build machine does not always have.
+target_compile_options(halcyra_options INTERFACE -gz)
+target_link_options(halcyra_options INTERFACE -gz)
 target_include_directories(halcyra_options INTERFACE "${PROJECT_SOURCE_DIR}")
 if(HALCYRA_SANITIZE)
   target_compile_options(halcyra_options INTERFACE
