@@ -340,17 +340,16 @@ TEST_F(ZoneObjectsPage, DrawsAnOnlineZoneAndSavesIt) {
 TEST_F(ZoneObjectsPage, AnOnlineFrameAllocatesNothingOnceWarm) {
     ASSERT_TRUE(testing::buildBusyWorld(&client_, false)) << client_.startupError;
     buildOnlineZone(&client_);
-    for (int frame = 0; frame < 3; ++frame) {
-        client_.clientClock += 1.0f / 60.0f;
-        drawFrame(&client_, false);
-        flushAllLayers(&client_);
-    }
+    auto drawFrames = [&](int count) {
+        for (; count > 0; --count) {
+            client_.clientClock += 1.0f / 60.0f;
+            drawFrame(&client_, false);
+            flushAllLayers(&client_);
+        }
+    };
+    drawFrames(3);
     const int64_t before = testing::heapAllocations();
-    for (int frame = 0; frame < 3; ++frame) {
-        client_.clientClock += 1.0f / 60.0f;
-        drawFrame(&client_, false);
-        flushAllLayers(&client_);
-    }
+    drawFrames(3);
     EXPECT_EQ(testing::heapAllocations() - before, 0);
 }
 
