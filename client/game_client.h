@@ -822,6 +822,8 @@ struct GameClient {
     ZoneRegionKey zoneRegionKey;
     std::vector<ZoneRegionTriangle> zoneRegionTriangles;
     std::vector<ZoneRegionSegment> zoneRegionOutline;
+    // Zone region cache: the layout's blobs that touch the cached region.
+    std::vector<ZoneObstacle> zoneRegionBlobs;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

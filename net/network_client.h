@@ -26,6 +26,7 @@
 #include "net/station_requests.h"
 #include "net/zone_layout.h"
 #include "net/zone_messages.h"
+#include "net/zone_objects.h"
 #include "net/zone_snapshot.h"
 
 namespace halcyra {
@@ -248,6 +249,9 @@ public:
     // The shots as drawn: each moved by its smoothing offset unless the way there touches a
     // blocking cell. Rebuilt on every call into a list the client owns.
     const std::vector<ZoneShot>& displayedShots() const;
+    // The displayed shots as the zone's objects (shots, mines, missiles). Rebuilt on every call
+    // into a list the client owns.
+    const std::vector<ZoneObject>& zoneObjects() const;
 
     // Station, economy and social requests. Each answers with a sent flag (handed to the
     // connection), a request id (the sequence, 0 when nothing was sent) or an accepted flag (the

@@ -295,6 +295,7 @@ struct NetworkClient::Impl {
     uint32_t zoneLayoutImageRevision = 0;
     uint32_t lastItemDeliverySequence = 0;
     std::vector<ZoneShot> displayedShotList;
+    std::vector<ZoneObject> zoneObjectList;
     // Scratch lists of the scenery updates, kept for their capacity.
     std::vector<ZoneWreck> sceneryWrecks;
     std::vector<ZonePickup> sceneryPickups;

@@ -13,6 +13,7 @@
 #include "frontend/out_of_world_screen.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
+#include "hud/ship_labels.h"
 #include "hud/station_proximity.h"
 #include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
@@ -179,6 +180,7 @@ void drawWorldLayers(GameClient* client) {
                               {std::cos(projectile.heading), std::sin(projectile.heading)},
                               0.03f * projectile.x + 0.02f * projectile.y, false);
     }
+    if (client->onlineMode) drawMovingZoneObjectExhausts(client);
     flushGeometryBatch(client);
     setAlpha(client, true);
     drawWorldObjectSprites(client);

@@ -59,7 +59,6 @@ void drawAmmunitionWorkshop(GameClient*) {}
 void drawShipNameDialog(GameClient*) {}
 void drawSaleConfirmation(GameClient*) {}
 void drawEquipmentSlotChooser(GameClient*) {}
-void refreshZoneLayoutCache(GameClient*) {}
 
 // The whole-frame screens present by themselves; until they draw, they still show the frame so
 // the window keeps its pace.
@@ -72,7 +71,6 @@ bool restoreFrozenFrame(GameClient*) {
 void refreshZoneBackdrop(GameClient*, WorldPoint, float, float) {}
 void drawZoneFeatureRings(GameClient*, const void*) {}
 void drawConvoyHud(GameClient*, bool) {}
-void drawShipLabel(GameClient*, const ZonePilot&) {}
 bool isOnlinePlayActive(const GameClient*) {
     return false;
 }

@@ -69,9 +69,6 @@ void drawAmmunitionWorkshop(GameClient* client);
 void drawShipNameDialog(GameClient* client);
 void drawSaleConfirmation(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
-void refreshZoneLayoutCache(GameClient* client);
-
-void drawShipLabel(GameClient* client, const ZonePilot& pilot);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
 bool restoreFrozenFrame(GameClient* client);
 void refreshZoneBackdrop(GameClient* client, WorldPoint viewCentre, float halfWidth,

@@ -9,6 +9,7 @@
 #include "client/game_client.h"
 #include "hud/contact_list.h"
 #include "hud/flight_readouts.h"
+#include "hud/zone_region_cache.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"

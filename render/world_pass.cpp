@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "client/game_client.h"
 #include "hud/flight_readouts.h"
@@ -89,6 +90,39 @@ PilotView readPilot(const ZonePilot& pilot) {
 bool pilotShown(const GameClient* client, const PilotView& p) {
     return static_cast<int32_t>(p.zoneNumber) == currentZoneId(client) && (p.flags & 0x31) == 1 &&
            inLiveViewRange(client, {p.x, p.y});
+}
+
+// A mine shows red while armed, blinking faster as its trigger run nears its end.
+bool mineShowsRed(bool armed, float lockTimer) {
+    const float h = threeSecondFadeLevel(lockTimer);
+    return armed && h > 0.0f && std::fmod(std::max(lockTimer, 0.0f), 2.0f * h) < h;
+}
+
+// A zone object is hostile by its owner's pilot id and squad (never the own pilot's).
+bool zoneObjectHostile(const GameClient* client, const ZoneObject& object) {
+    return isHostilePilot(client, object.owner, false, object.squad);
+}
+
+float zoneObjectPhase(const ZoneObject& object) {
+    return 0.03f * object.x + 0.02f * object.y;
+}
+
+// The server's mines, then its launched projectiles, as sprites.
+void drawOnlineZoneObjectSprites(GameClient* client) {
+    const float t = client->clientClock;
+    const uint32_t instance = client->network.zoneInstanceId();
+    const std::vector<ZoneObject>& objects = client->network.zoneObjects();
+    for (const ZoneObject& o : objects) {
+        if (o.instanceId != instance || o.type != kZoneObjectMine) continue;
+        const bool red = mineShowsRed(o.armed != 0, o.lockTimer);
+        drawWorldSprite(client, {o.x, o.y}, 22.0f, 22.0f, 0.55f * t + 0.002f * o.x,
+                        singlePicture(client, red ? PicMagneticMineRed : PicMagneticMineGreen));
+    }
+    for (const ZoneObject& o : objects) {
+        if (o.instanceId != instance || o.type != kZoneObjectShot || !o.moving) continue;
+        drawWorldSprite(client, {o.x, o.y}, 14.0f, 7.0f, std::atan2(o.vy, o.vx),
+                        singlePicture(client, PicSeekerMissile));
+    }
 }
 
 float entityCollisionRadius(const ZoneEntity& e) {
@@ -427,16 +461,14 @@ void drawWorldObjectSprites(GameClient* client) {
     }
     if (!client->onlineMode || inChamber(client)) {
         for (const HomingMissile& mine : client->homingMissiles) {
-            const bool armed = mine.state != MineSeeking;
-            const float h = threeSecondFadeLevel(mine.triggerTimer);
-            const bool red =
-                armed && h > 0.0f && std::fmod(std::max(mine.triggerTimer, 0.0f), 2.0f * h) < h;
+            const bool red = mineShowsRed(mine.state != MineSeeking, mine.triggerTimer);
             drawRotatedWorldSprite(
                 client, {mine.x, mine.y}, 22.0f * k, 22.0f * k, 0.55f * t + 0.002f * mine.x,
                 singlePicture(client, red ? PicMagneticMineRed : PicMagneticMineGreen), 1.0f,
                 {0.0f, 0.0f}, kWhiteTint);
         }
     }
+    if (client->onlineMode) drawOnlineZoneObjectSprites(client);
 }
 
 void drawEntityShips(GameClient* client) {
@@ -447,7 +479,27 @@ void drawEntityShips(GameClient* client) {
     }
 }
 
-void drawStillZoneObjects(GameClient*) {}
+void drawStillZoneObjects(GameClient* client) {
+    const uint32_t instance = client->network.zoneInstanceId();
+    for (const ZoneObject& o : client->network.zoneObjects()) {
+        if (o.instanceId != instance || o.type == kZoneObjectMine || o.moving) continue;
+        const Vec2 p = worldToScreen(client, {o.x, o.y});
+        const Vec2 u = normalize2({o.vx, o.vy});
+        if (o.type == kZoneObjectMissile)
+            drawMissileMarker(client, p, u, zoneObjectHostile(client, o));
+        else
+            drawShotMarker(client, p, u, zoneObjectHostile(client, o), zoneObjectPhase(o));
+    }
+}
+
+void drawMovingZoneObjectExhausts(GameClient* client) {
+    const uint32_t instance = client->network.zoneInstanceId();
+    for (const ZoneObject& o : client->network.zoneObjects()) {
+        if (o.instanceId != instance || !o.moving) continue;
+        drawProjectileExhaust(client, {o.x, o.y}, normalize2({o.vx, o.vy}), zoneObjectPhase(o),
+                              zoneObjectHostile(client, o));
+    }
+}
 
 void drawOtherPilotShips(GameClient* client) {
     const float s = pixelsPerWorldUnit(client);

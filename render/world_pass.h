@@ -30,13 +30,16 @@ void drawWorldShots(GameClient* client);
 void drawSparkEffects(GameClient* client);
 void drawFlickerSparkEffects(GameClient* client);
 void drawBlastRingEffects(GameClient* client);
-// Salvage containers, upgrades, item pickups, own projectiles and mines, with alpha blending.
+// Salvage containers, upgrades, item pickups, own projectiles and mines and, online, the
+// server's mines and launched projectiles, with alpha blending.
 void drawWorldObjectSprites(GameClient* client);
 // The pictures of every zone entity other than the own ship that is alive and in range.
 void drawEntityShips(GameClient* client);
-// The server's still zone objects of the current instance (mines and the like); the network
-// client does not keep them yet, so there is nothing to draw.
+// The server's zone objects of the current instance drawn as markers: its shots and missiles,
+// but neither its mines nor its launched projectiles (which are sprites).
 void drawStillZoneObjects(GameClient* client);
+// The exhausts behind the server's launched projectiles of the current instance.
+void drawMovingZoneObjectExhausts(GameClient* client);
 void drawOtherPilotShips(GameClient* client);
 void drawFieldZoneCrescents(GameClient* client);
 void drawWorldShieldFlashes(GameClient* client);
