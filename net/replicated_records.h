@@ -77,7 +77,7 @@ struct ShotTrailSegment {
     uint32_t layer = 0;  // shot byte 35
     uint32_t owner = 0;  // shot byte 4
     uint8_t flag = 0;    // shot byte 32
-    uint16_t value = 0;  // shot byte 45
+    uint16_t squad = 0;  // shot byte 45: the owner's squad
 };
 
 struct ObjectUpdates {

@@ -237,7 +237,7 @@ void addTrailSegment(ObjectUpdates& trails, const TrackedShot& tracked, float x,
     segment.layer = recordU32(shot, 35);
     segment.owner = recordU32(shot, 4);
     segment.flag = shot[32];
-    segment.value = recordU16(shot, 45);
+    segment.squad = recordU16(shot, 45);
     trails.segments.push_back(segment);
 }
 

@@ -344,7 +344,7 @@ void drawObjectUpdateTrails(GameClient* client) {
     const float s = pixelsPerWorldUnit(client);
     const float q = uiScale(client);
     for (const ShotTrailSegment& segment : updates.segments) {
-        const bool hostile = isHostilePilot(client, segment.owner, false, 0);
+        const bool hostile = isHostilePilot(client, segment.owner, false, segment.squad);
         const Color base =
             hostile ? Color{1.0f, 0.3f, 0.24f, 1.0f} : Color{0.36f, 0.72f, 1.0f, 1.0f};
         const WorldPoint from{segment.startX, segment.startY};

@@ -195,6 +195,33 @@ TEST_F(ZoneObjectsPage, LaunchedProjectilesTrailTheirExhaust) {
     EXPECT_TRUE(black(behind(shot)));
 }
 
+TEST_F(ZoneObjectsPage, ShotTrailsOfTheOwnSquadStayFriendlyInAContestedLayer) {
+    client_.frequencyLayerIndex = kContestedLayer;
+    net_.ownSquadNumber = 12;
+    net_.objectUpdates.instanceId = kInstance;
+    net_.objectUpdates.segments.clear();
+    auto segment = [](float y, uint16_t squad) {
+        ShotTrailSegment s;
+        s.startX = -150;
+        s.startY = y;
+        s.endX = 150;
+        s.endY = y;
+        s.owner = kOtherPilot;
+        s.squad = squad;
+        return s;
+    };
+    net_.objectUpdates.segments.push_back(segment(-100, 12));
+    net_.objectUpdates.segments.push_back(segment(100, 7));
+
+    clear(0, 0, 0);
+    drawObjectUpdateTrails(&client_);
+    flushAllLayers(&client_);
+    const auto mate = pixelAt(at({0, -100}));
+    EXPECT_GT(mate[2], mate[0] + 60) << "a squad mate's trail is blue";
+    const auto stranger = pixelAt(at({0, 100}));
+    EXPECT_GT(stranger[0], stranger[2] + 60) << "another squad's trail is red";
+}
+
 TEST_F(ZoneObjectsPage, AShipLabelUnderlinesThePilotsName) {
     struct Case {
         const char* what;
