@@ -99,26 +99,58 @@ void drawFrameOfText(halcyra::platform::GpuDevice* device, TextOverlay& o, const
 struct FrameCost {
     double wall = 0.0;  // milliseconds, the rasteriser's work included
     double main = 0.0;  // milliseconds of the thread that draws
+    double work = 0.0;  // processor milliseconds of every thread, the rasteriser's included
     FrameCost& operator+=(const FrameCost& o) {
-        wall += o.wall, main += o.main;
+        wall += o.wall, main += o.main, work += o.work;
         return *this;
     }
 };
 
-double threadCpuMilliseconds() {
+double cpuMilliseconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
 }
 
 FrameCost costOf(halcyra::platform::GpuDevice* device, TextOverlay& o, const Frame& frame,
                  int width, int height, int counter) {
-    const double main = threadCpuMilliseconds();
+    const double main = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    const double work = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     drawFrameOfText(device, o, frame, width, height, counter);
     const auto end = std::chrono::steady_clock::now();
     return {std::chrono::duration<double, std::milli>(end - start).count(),
-            threadCpuMilliseconds() - main};
+            cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - main,
+            cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - work};
+}
+
+// Frames from nothing, with one counter changed, and steady, in turn, and how they compare.
+void measureThreeWays(benchmark::State& state, halcyra::platform::GpuDevice* device,
+                      TextOverlay& warm, TextOverlay& cold, const Frame& frame, int width,
+                      int height) {
+    int counter = 0;
+    FrameCost nothing, changed, steady;
+    for (auto _ : state) {
+        const FrameCost a = costOf(device, cold, frame, width, height, counter);
+        ++counter;
+        const FrameCost b = costOf(device, warm, frame, width, height, counter);
+        const FrameCost c = costOf(device, warm, frame, width, height, counter);
+        nothing += a, changed += b, steady += c;
+        state.SetIterationTime((a.wall + b.wall + c.wall) * 1e-3);
+    }
+    using benchmark::Counter;
+    state.counters["nothing_ms"] = Counter(nothing.wall, Counter::kAvgIterations);
+    state.counters["counter_ms"] = Counter(changed.wall, Counter::kAvgIterations);
+    state.counters["steady_ms"] = Counter(steady.wall, Counter::kAvgIterations);
+    state.counters["nothing/steady"] = nothing.wall / steady.wall;
+    state.counters["counter/steady"] = changed.wall / steady.wall;
+    // The drawing thread's own time, without the rasteriser's threads.
+    state.counters["main_nothing/steady"] = nothing.main / steady.main;
+    state.counters["main_counter/steady"] = changed.main / steady.main;
+    // Processor time of every thread, the rasteriser's included: what the frame costs the
+    // machine, less swayed than the wall time by other work that delays a rasteriser thread.
+    state.counters["work_nothing/steady"] = nothing.work / steady.work;
+    state.counters["work_counter/steady"] = changed.work / steady.work;
 }
 
 void BM_OverlayFrames(benchmark::State& state) {
@@ -152,27 +184,23 @@ void BM_OverlayFrames(benchmark::State& state) {
         halcyra::platform::setLayoutCacheEnabled(cold.textContext(), false);
         cold.setKeepFlushPixels(false);
         const Frame frame;
-        int counter = 0;
-        drawFrameOfText(client.device, warm, frame, width, height, counter);
-        drawFrameOfText(client.device, cold, frame, width, height, counter);
-        FrameCost nothing, changed, steady;
-        for (auto _ : state) {
-            const FrameCost a = costOf(client.device, cold, frame, width, height, counter);
-            ++counter;
-            const FrameCost b = costOf(client.device, warm, frame, width, height, counter);
-            const FrameCost c = costOf(client.device, warm, frame, width, height, counter);
-            nothing += a, changed += b, steady += c;
-            state.SetIterationTime((a.wall + b.wall + c.wall) * 1e-3);
+        drawFrameOfText(client.device, warm, frame, width, height, 0);
+        drawFrameOfText(client.device, cold, frame, width, height, 0);
+        if (state.range(2) == 1) {
+            // Steady frames alone, for profiling what a repeated frame still costs.
+            FrameCost steady;
+            for (auto _ : state) {
+                const FrameCost c = costOf(client.device, warm, frame, width, height, 0);
+                steady += c;
+                state.SetIterationTime(c.wall * 1e-3);
+            }
+            using benchmark::Counter;
+            state.counters["steady_ms"] = Counter(steady.wall, Counter::kAvgIterations);
+            state.counters["steady_work_ms"] = Counter(steady.work, Counter::kAvgIterations);
+            state.counters["steady_main_ms"] = Counter(steady.main, Counter::kAvgIterations);
+        } else {
+            measureThreeWays(state, client.device, warm, cold, frame, width, height);
         }
-        using benchmark::Counter;
-        state.counters["nothing_ms"] = Counter(nothing.wall, Counter::kAvgIterations);
-        state.counters["counter_ms"] = Counter(changed.wall, Counter::kAvgIterations);
-        state.counters["steady_ms"] = Counter(steady.wall, Counter::kAvgIterations);
-        state.counters["nothing/steady"] = nothing.wall / steady.wall;
-        state.counters["counter/steady"] = changed.wall / steady.wall;
-        // The drawing thread's own time, without the rasteriser's threads.
-        state.counters["main_nothing/steady"] = nothing.main / steady.main;
-        state.counters["main_counter/steady"] = changed.main / steady.main;
         state.counters["kept_MiB"] = static_cast<double>(warm.keptPixelBytes()) / (1 << 20);
         state.counters["software"] = halcyra::platform::gpuDeviceInfo(client.device).software;
         cold.releaseTarget();
@@ -183,9 +211,11 @@ void BM_OverlayFrames(benchmark::State& state) {
     halcyra::platform::shutdownWindowing();
 }
 
+// Width, height, and 1 to draw only steady frames.
 BENCHMARK(BM_OverlayFrames)
-    ->Args({1280, 720})
-    ->Args({1920, 1080})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
