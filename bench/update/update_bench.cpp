@@ -18,6 +18,10 @@
 //   install_pct  share spent installing: the staged files' flushes, the journal, the renames
 //   sync_pct     share that syncing 200 MiB of freshly extracted files takes by itself (measured
 //                on the tools' extraction), what kill safety costs at least
+//   fetch_ms     the tools' copy or download of the package, beside
+//   package_ms   the update's link or download of the package with its hash
+//   extract_ms   the tools' extraction, beside
+//   unpack_ms    the update's listing, extraction and wait for the extracted files
 
 #include <benchmark/benchmark.h>
 
@@ -273,6 +277,8 @@ struct StepClock {
 struct UpdateTimes {
     double update = 0;
     double tools = 0;
+    double fetch = 0;
+    double extract = 0;
     double package = 0;
     double unpack = 0;
     double install = 0;
@@ -294,6 +300,10 @@ struct UpdateTimes {
         state.counters["unpack_pct"] = unpack * 100 / update;
         state.counters["install_pct"] = install * 100 / update;
         state.counters["sync_pct"] = sync * 100 / update;
+        state.counters["fetch_ms"] = fetch * 1000 / n;
+        state.counters["package_ms"] = package * 1000 / n;
+        state.counters["extract_ms"] = extract * 1000 / n;
+        state.counters["unpack_ms"] = unpack * 1000 / n;
         char label[96];
         std::snprintf(label, sizeof label, "%.2fx the plain tools, %.2fx the tools synced",
                       update / tools, update / (tools + sync));
@@ -309,7 +319,9 @@ bool extractWithTools(const fs::path& scratch, UpdateTimes& times) {
     if (!runTool({"/usr/bin/bsdtar", "-xf", release().package.string(), "-C", extracted.string()},
                  scratch))
         return false;
-    times.tools += secondsSince(start);
+    const double extracting = secondsSince(start);
+    times.tools += extracting;
+    times.extract += extracting;
     const Clock::time_point syncStart = Clock::now();
     syncTree(extracted);
     times.sync += secondsSince(syncStart);
@@ -356,7 +368,9 @@ void FullUpdateFromLocalPackage(benchmark::State& state) {
             state.SkipWithError("cp failed");
             break;
         }
-        times.tools += secondsSince(start);
+        const double fetching = secondsSince(start);
+        times.tools += fetching;
+        times.fetch += fetching;
         if (!extractWithTools(scratch, times)) {
             state.SkipWithError("bsdtar failed");
             break;
@@ -411,7 +425,9 @@ void FullUpdateDownloaded(benchmark::State& state) {
             state.SkipWithError("curl failed");
             break;
         }
-        times.tools += secondsSince(start);
+        const double fetching = secondsSince(start);
+        times.tools += fetching;
+        times.fetch += fetching;
         if (!extractWithTools(scratch, times)) {
             state.SkipWithError("bsdtar failed");
             break;

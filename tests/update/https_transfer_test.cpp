@@ -146,6 +146,22 @@ TEST_F(HttpsTransfer, DownloadsWithProgressAndStreamedDigest) {
     EXPECT_FALSE(std::filesystem::exists(folder->path / "limited.zip"));
 }
 
+// The digest is taken on a second thread in pieces of a MiB: a body that ends on a piece's
+// border, one that ends inside one and an empty one each hash exactly the bytes written.
+TEST_F(HttpsTransfer, StreamedDigestCoversEveryByteWhereverTheBodyEnds) {
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1} << 20, (std::size_t{5} << 20) + 3}) {
+        std::string error;
+        std::string digest = "stale";
+        const auto path = folder->path / ("body" + std::to_string(size));
+        ASSERT_TRUE(downloadHttpsFile(server->address("/length/" + std::to_string(size)), path,
+                                      size, {}, error, server->options(), &digest))
+            << size << ": " << error;
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+        EXPECT_EQ(digest, sha256Hex(std::string(size, 'x'))) << size;
+    }
+}
+
 TEST_F(HttpsTransfer, EmptyDownloadAndUncreatableFile) {
     std::string error;
     const auto path = folder->path / "empty.bin";
