@@ -82,8 +82,9 @@ void describeOutcome(const platform::HttpsOutcome& outcome, std::string& error) 
     }
 }
 
-// The SHA-256 of a download, hashed on a second thread while the next pieces arrive, so that
-// the hash costs the transfer's thread only a copy of each piece. Where no thread can be
+// The SHA-256 of a download or of a local package, hashed on a second thread while the next
+// pieces arrive or are read, so that the hash costs the transfer's thread only a copy of each
+// piece. Where no thread can be
 // started, each piece is hashed as it comes.
 constexpr std::size_t kDigestPieceBytes = 1 << 20;
 // Pieces waiting for the hash at most; the transfer waits for the hash beyond that.
@@ -268,16 +269,15 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
 bool linkOrCopyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
                        std::string& hexDigest, int& code) {
     hexDigest.clear();
-    platform::Sha256Hasher hasher;
-    bool hashing = platform::sha256Begin(hasher);
+    StreamDigest hashed;
+    startStreamDigest(hashed);
     bool linked = false;
     const auto sink = [&](const void* bytes, std::size_t count) {
-        if (hashing) hashing = platform::sha256Update(hasher, bytes, count);
+        addToStreamDigest(hashed, static_cast<const unsigned char*>(bytes), count);
         return true;
     };
     if (!platform::linkOrCopyReading(from, to, sink, linked, code)) return false;
-    platform::Sha256Digest digest{};
-    if (hashing && platform::sha256Finish(hasher, digest)) hexDigest = hexOf(digest);
+    hexDigest = finishStreamDigest(hashed);
     return true;
 }
 
