@@ -18,6 +18,8 @@
 //   install_pct  share spent installing: the staged files' flushes, the journal, the renames
 //   sync_pct     share that syncing 200 MiB of freshly extracted files takes by itself (measured
 //                on the tools' extraction), what kill safety costs at least
+//   start_ms     the update's time before it turns to the package: the manifest, and on the
+//                download path the incremental road's request for a file inventory
 //   fetch_ms     the tools' copy or download of the package, beside
 //   package_ms   the update's link or download of the package with its hash
 //   extract_ms   the tools' extraction, beside
@@ -279,6 +281,7 @@ struct UpdateTimes {
     double tools = 0;
     double fetch = 0;
     double extract = 0;
+    double start = 0;
     double package = 0;
     double unpack = 0;
     double install = 0;
@@ -286,6 +289,7 @@ struct UpdateTimes {
 
     void add(const StepClock& steps, double total) {
         update += total;
+        start += steps.at(12);
         package += steps.at(75) - steps.at(12);
         unpack += steps.at(88) - steps.at(75);
         install += steps.at(98) - steps.at(94);
@@ -300,6 +304,7 @@ struct UpdateTimes {
         state.counters["unpack_pct"] = unpack * 100 / update;
         state.counters["install_pct"] = install * 100 / update;
         state.counters["sync_pct"] = sync * 100 / update;
+        state.counters["start_ms"] = start * 1000 / n;
         state.counters["fetch_ms"] = fetch * 1000 / n;
         state.counters["package_ms"] = package * 1000 / n;
         state.counters["extract_ms"] = extract * 1000 / n;
