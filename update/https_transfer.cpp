@@ -1,6 +1,12 @@
 #include "update/https_transfer.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/files/files.h"
@@ -76,6 +82,114 @@ void describeOutcome(const platform::HttpsOutcome& outcome, std::string& error) 
     }
 }
 
+// The SHA-256 of a download or of a local package, hashed on a second thread while the next
+// pieces arrive or are read, so that the hash costs the transfer's thread only a copy of each
+// piece. Where no thread can be
+// started, each piece is hashed as it comes.
+constexpr std::size_t kDigestPieceBytes = 1 << 20;
+// Pieces waiting for the hash at most; the transfer waits for the hash beyond that.
+constexpr std::size_t kDigestPiecesQueued = 4;
+
+struct StreamDigest {
+    StreamDigest() = default;
+    StreamDigest(const StreamDigest&) = delete;
+    StreamDigest& operator=(const StreamDigest&) = delete;
+    ~StreamDigest();
+
+    platform::Sha256Hasher hasher;
+    bool hashing = false;  // begun, and every piece so far taken
+    std::vector<unsigned char> current;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::vector<unsigned char>> queued;
+    std::vector<std::vector<unsigned char>> spare;
+    bool ending = false;
+    std::thread worker;
+};
+
+void hashQueuedPieces(StreamDigest& stream) {
+    std::unique_lock lock(stream.mutex);
+    for (;;) {
+        stream.changed.wait(lock, [&] { return stream.ending || !stream.queued.empty(); });
+        if (stream.queued.empty()) return;
+        std::vector<unsigned char> piece = std::move(stream.queued.front());
+        stream.queued.pop_front();
+        lock.unlock();
+        const bool taken = platform::sha256Update(stream.hasher, piece.data(), piece.size());
+        piece.clear();
+        lock.lock();
+        if (!taken) stream.hashing = false;
+        stream.spare.push_back(std::move(piece));
+        stream.changed.notify_all();
+    }
+}
+
+// Returns once every queued piece is hashed.
+void stopHashing(StreamDigest& stream) {
+    if (!stream.worker.joinable()) return;
+    {
+        const std::lock_guard lock(stream.mutex);
+        stream.ending = true;
+    }
+    stream.changed.notify_all();
+    stream.worker.join();
+}
+
+StreamDigest::~StreamDigest() {
+    stopHashing(*this);
+}
+
+void startStreamDigest(StreamDigest& stream) {
+    stopHashing(stream);
+    stream.queued.clear();
+    stream.current.clear();
+    stream.ending = false;
+    stream.hashing = platform::sha256Begin(stream.hasher);
+    if (!stream.hashing) return;
+    try {
+        stream.worker = std::thread([&stream] { hashQueuedPieces(stream); });
+    } catch (const std::system_error&) {
+        // Hashed piece by piece on the transfer's thread.
+    }
+}
+
+void handOverPiece(StreamDigest& stream) {
+    std::unique_lock lock(stream.mutex);
+    stream.changed.wait(lock, [&] { return stream.queued.size() < kDigestPiecesQueued; });
+    stream.queued.push_back(std::move(stream.current));
+    stream.current = {};
+    if (!stream.spare.empty()) {
+        stream.current = std::move(stream.spare.back());
+        stream.spare.pop_back();
+    }
+    stream.changed.notify_all();
+}
+
+void addToStreamDigest(StreamDigest& stream, const unsigned char* bytes, std::size_t count) {
+    if (!stream.worker.joinable()) {
+        if (stream.hashing) stream.hashing = platform::sha256Update(stream.hasher, bytes, count);
+        return;
+    }
+    while (count > 0) {
+        if (stream.current.capacity() < kDigestPieceBytes)
+            stream.current.reserve(kDigestPieceBytes);
+        const std::size_t taken = std::min(count, kDigestPieceBytes - stream.current.size());
+        stream.current.insert(stream.current.end(), bytes, bytes + taken);
+        bytes += taken;
+        count -= taken;
+        if (stream.current.size() == kDigestPieceBytes) handOverPiece(stream);
+    }
+}
+
+// The lower-case hex digest of every byte added; empty when hashing failed.
+std::string finishStreamDigest(StreamDigest& stream) {
+    if (stream.worker.joinable() && !stream.current.empty()) handOverPiece(stream);
+    stopHashing(stream);
+    platform::Sha256Digest digest{};
+    if (!stream.hashing || !platform::sha256Finish(stream.hasher, digest)) return {};
+    return hexOf(digest);
+}
+
 }  // namespace
 
 TransferOptions defaultTransferOptions() {
@@ -114,9 +228,8 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
                        const DownloadProgress& progress, std::string& error,
                        const TransferOptions& options, std::string* streamedDigest) {
     platform::OutputFile file;
-    platform::Sha256Hasher hasher;
+    StreamDigest hashed;
     bool opened = false;
-    bool hashing = streamedDigest != nullptr;
     platform::HttpsCallbacks callbacks;
     // The file is made only once the host has answered 200 with an acceptable length.
     callbacks.onResponse = [&](std::uint64_t, bool) {
@@ -126,13 +239,13 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
             return false;
         }
         opened = true;
-        if (hashing) hashing = platform::sha256Begin(hasher);
+        if (streamedDigest != nullptr) startStreamDigest(hashed);
         return true;
     };
     callbacks.onBody = [&](const unsigned char* bytes, std::size_t count) {
         int code = 0;
         if (!platform::writeOutputFile(file, bytes, count, code)) return false;
-        if (hashing) hashing = platform::sha256Update(hasher, bytes, count);
+        if (streamedDigest != nullptr) addToStreamDigest(hashed, bytes, count);
         return true;
     };
     if (progress) callbacks.onProgress = progress;
@@ -149,27 +262,22 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
         setErrorOnce(error, "Unable to finish the temporary update archive.");
         return false;
     }
-    if (streamedDigest != nullptr) {
-        platform::Sha256Digest digest{};
-        streamedDigest->clear();
-        if (hashing && platform::sha256Finish(hasher, digest)) *streamedDigest = hexOf(digest);
-    }
+    if (streamedDigest != nullptr) *streamedDigest = finishStreamDigest(hashed);
     return true;
 }
 
 bool linkOrCopyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
                        std::string& hexDigest, int& code) {
     hexDigest.clear();
-    platform::Sha256Hasher hasher;
-    bool hashing = platform::sha256Begin(hasher);
+    StreamDigest hashed;
+    startStreamDigest(hashed);
     bool linked = false;
     const auto sink = [&](const void* bytes, std::size_t count) {
-        if (hashing) hashing = platform::sha256Update(hasher, bytes, count);
+        addToStreamDigest(hashed, static_cast<const unsigned char*>(bytes), count);
         return true;
     };
     if (!platform::linkOrCopyReading(from, to, sink, linked, code)) return false;
-    platform::Sha256Digest digest{};
-    if (hashing && platform::sha256Finish(hasher, digest)) hexDigest = hexOf(digest);
+    hexDigest = finishStreamDigest(hashed);
     return true;
 }
 

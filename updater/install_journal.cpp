@@ -124,7 +124,7 @@ bool startJournal(TransactionJournal& journal, std::string_view text) {
     return true;
 }
 
-bool appendJournalRecord(TransactionJournal& journal, std::string_view record) {
+bool appendJournalRecord(TransactionJournal& journal, std::string_view record, RecordFlush flush) {
     int code = 0;
     if (journal.broken || journal.output.fd < 0) return false;
     std::string line(record);
@@ -132,11 +132,21 @@ bool appendJournalRecord(TransactionJournal& journal, std::string_view record) {
     // A short line in one write: a kill leaves it whole or absent. A power cut or a full disk
     // may cut it short; the reader leaves out a last line without its line feed.
     if (!platform::writeOutputFile(journal.output, line.data(), line.size(), code) ||
-        !platform::syncOutputFile(journal.output, code)) {
+        (flush == RecordFlush::Now && !platform::syncOutputFile(journal.output, code))) {
         journal.broken = true;
         return false;
     }
     countFileOperation(journal);
+    return true;
+}
+
+bool flushJournalRecords(TransactionJournal& journal) {
+    int code = 0;
+    if (journal.broken || journal.output.fd < 0) return false;
+    if (!platform::syncOutputFile(journal.output, code)) {
+        journal.broken = true;
+        return false;
+    }
     return true;
 }
 

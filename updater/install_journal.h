@@ -65,8 +65,16 @@ void countFileOperation(TransactionJournal& journal);
 
 // Writes text as the whole journal, atomically and synced, and keeps it open for records.
 bool startJournal(TransactionJournal& journal, std::string_view text);
-// One record, synced before the caller goes on.
-bool appendJournalRecord(TransactionJournal& journal, std::string_view record);
+// When a record reaches the disk: before the caller goes on, or with the next flush of the
+// journal (a kill never loses it; a power cut may lose the last ones, which only makes the next
+// run take the install back instead of keeping it).
+enum class RecordFlush { Now, Later };
+
+// One record, in one write.
+bool appendJournalRecord(TransactionJournal& journal, std::string_view record,
+                         RecordFlush flush = RecordFlush::Now);
+// Every record appended so far reaches the disk.
+bool flushJournalRecords(TransactionJournal& journal);
 // The transaction's result stands: the journal is closed and removed.
 void removeJournal(TransactionJournal& journal);
 void closeJournal(TransactionJournal& journal);

@@ -229,9 +229,13 @@ bool installFiles(const std::filesystem::path& installFolder,
             return fail("Unable to install an updated game file.");
         record.installed.push_back(path);
         countFileOperation(journal);
-        if (!appendJournalRecord(journal, "installed\t" + path))
+        // A record only ever names a file that stands, so it may reach the disk later: one
+        // flush for the whole release instead of a journal commit per file. One lost to a power
+        // cut makes the next run take the install back, which the backup allows at every step.
+        if (!appendJournalRecord(journal, "installed\t" + path, RecordFlush::Later))
             return fail("Unable to install an updated game file.");
     }
+    if (!flushJournalRecords(journal)) return fail("Unable to install an updated game file.");
     syncFolders(installFolder, newList.paths);
     removeJournal(journal);
     return true;

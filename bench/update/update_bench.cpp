@@ -18,6 +18,12 @@
 //   install_pct  share spent installing: the staged files' flushes, the journal, the renames
 //   sync_pct     share that syncing 200 MiB of freshly extracted files takes by itself (measured
 //                on the tools' extraction), what kill safety costs at least
+//   start_ms     the update's time before it turns to the package: the manifest, and on the
+//                download path the incremental road's request for a file inventory
+//   fetch_ms     the tools' copy or download of the package, beside
+//   package_ms   the update's link or download of the package with its hash
+//   extract_ms   the tools' extraction, beside
+//   unpack_ms    the update's listing, extraction and wait for the extracted files
 
 #include <benchmark/benchmark.h>
 
@@ -273,6 +279,9 @@ struct StepClock {
 struct UpdateTimes {
     double update = 0;
     double tools = 0;
+    double fetch = 0;
+    double extract = 0;
+    double start = 0;
     double package = 0;
     double unpack = 0;
     double install = 0;
@@ -280,6 +289,7 @@ struct UpdateTimes {
 
     void add(const StepClock& steps, double total) {
         update += total;
+        start += steps.at(12);
         package += steps.at(75) - steps.at(12);
         unpack += steps.at(88) - steps.at(75);
         install += steps.at(98) - steps.at(94);
@@ -294,6 +304,11 @@ struct UpdateTimes {
         state.counters["unpack_pct"] = unpack * 100 / update;
         state.counters["install_pct"] = install * 100 / update;
         state.counters["sync_pct"] = sync * 100 / update;
+        state.counters["start_ms"] = start * 1000 / n;
+        state.counters["fetch_ms"] = fetch * 1000 / n;
+        state.counters["package_ms"] = package * 1000 / n;
+        state.counters["extract_ms"] = extract * 1000 / n;
+        state.counters["unpack_ms"] = unpack * 1000 / n;
         char label[96];
         std::snprintf(label, sizeof label, "%.2fx the plain tools, %.2fx the tools synced",
                       update / tools, update / (tools + sync));
@@ -309,7 +324,9 @@ bool extractWithTools(const fs::path& scratch, UpdateTimes& times) {
     if (!runTool({"/usr/bin/bsdtar", "-xf", release().package.string(), "-C", extracted.string()},
                  scratch))
         return false;
-    times.tools += secondsSince(start);
+    const double extracting = secondsSince(start);
+    times.tools += extracting;
+    times.extract += extracting;
     const Clock::time_point syncStart = Clock::now();
     syncTree(extracted);
     times.sync += secondsSince(syncStart);
@@ -356,7 +373,9 @@ void FullUpdateFromLocalPackage(benchmark::State& state) {
             state.SkipWithError("cp failed");
             break;
         }
-        times.tools += secondsSince(start);
+        const double fetching = secondsSince(start);
+        times.tools += fetching;
+        times.fetch += fetching;
         if (!extractWithTools(scratch, times)) {
             state.SkipWithError("bsdtar failed");
             break;
@@ -411,7 +430,9 @@ void FullUpdateDownloaded(benchmark::State& state) {
             state.SkipWithError("curl failed");
             break;
         }
-        times.tools += secondsSince(start);
+        const double fetching = secondsSince(start);
+        times.tools += fetching;
+        times.fetch += fetching;
         if (!extractWithTools(scratch, times)) {
             state.SkipWithError("bsdtar failed");
             break;

@@ -146,6 +146,40 @@ TEST_F(HttpsTransfer, DownloadsWithProgressAndStreamedDigest) {
     EXPECT_FALSE(std::filesystem::exists(folder->path / "limited.zip"));
 }
 
+// The digest is taken on a second thread in pieces of a MiB: a body that ends on a piece's
+// border, one that ends inside one and an empty one each hash exactly the bytes written.
+TEST_F(HttpsTransfer, StreamedDigestCoversEveryByteWhereverTheBodyEnds) {
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1} << 20, (std::size_t{5} << 20) + 3}) {
+        std::string error;
+        std::string digest = "stale";
+        const auto path = folder->path / ("body" + std::to_string(size));
+        ASSERT_TRUE(downloadHttpsFile(server->address("/length/" + std::to_string(size)), path,
+                                      size, {}, error, server->options(), &digest))
+            << size << ": " << error;
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+        EXPECT_EQ(digest, sha256Hex(std::string(size, 'x'))) << size;
+    }
+}
+
+// A local package is hashed in the pass that links it, by the same pieces.
+TEST_F(HttpsTransfer, LinkedPackageDigestCoversEveryByte) {
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1} << 20, (std::size_t{5} << 20) + 3}) {
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            content[i] = static_cast<char>(i * 13 + i / 4096);
+        const auto from = folder->path / ("package" + std::to_string(size));
+        const auto to = folder->path / ("linked" + std::to_string(size));
+        std::ofstream(from, std::ios::binary) << content;
+        std::string digest;
+        int code = 0;
+        ASSERT_TRUE(linkOrCopyHashing(from, to, digest, code)) << size << ": " << code;
+        EXPECT_EQ(digest, sha256Hex(content)) << size;
+        EXPECT_EQ(std::filesystem::file_size(to), size);
+    }
+}
+
 TEST_F(HttpsTransfer, EmptyDownloadAndUncreatableFile) {
     std::string error;
     const auto path = folder->path / "empty.bin";

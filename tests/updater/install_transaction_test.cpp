@@ -191,6 +191,24 @@ TEST_F(Recovery, FinishesWhenOnlyTheCommitWasMissing) {
     EXPECT_EQ(snapshot(install), oldBuild());
 }
 
+// The records of an install reach the disk together after its last move, so a power cut just
+// before may leave every file moved and none or only some of them recorded: the next run takes
+// such an install back whole, and it can run again.
+TEST_F(Recovery, RecordsLostToAPowerCutAfterTheMovesTakeTheInstallBack) {
+    for (const std::string records :
+         {"", "installed\tkeep.txt\n", "installed\tkeep.txt\ninstalled\tadded/deep/new.txt\n"}) {
+        std::string error;
+        InstallRecord record;
+        ASSERT_TRUE(installFiles(install, source, backup, oldList, newList, error, record, journal))
+            << error;
+        writeFile(journal.file, plan + records);
+        ASSERT_TRUE(recoverInterruptedInstall(install, journal, error)) << records << error;
+        EXPECT_EQ(snapshot(install), oldBuild()) << records;
+        EXPECT_EQ(readFile(source / "third.txt"), "new third") << records;
+        EXPECT_FALSE(std::filesystem::exists(journal.file)) << records;
+    }
+}
+
 TEST_F(Recovery, ADamagedJournalOrAMissingBackupLeavesEverythingAsItIs) {
     interruptAfterKeep();
     const std::string damaged =
