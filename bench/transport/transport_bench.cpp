@@ -201,17 +201,25 @@ struct Tally {
     }
 };
 
-// Runs the steps of one iteration, rotating which goes first.
+// Runs the steps of one iteration, rotating which goes first. The index of the step that failed,
+// or -1.
 template <typename... Steps>
-bool runInTurn(int64_t iteration, std::array<Tally*, sizeof...(Steps)> tallies, Steps... steps) {
+int runInTurn(int64_t iteration, std::array<Tally*, sizeof...(Steps)> tallies, Steps... steps) {
     std::array<std::function<bool()>, sizeof...(Steps)> runs = {steps...};
     const size_t count = runs.size();
     for (size_t i = 0; i < count; ++i) {
         const size_t which = (static_cast<size_t>(iteration) + i) % count;
-        if (!tallies[which]->add(runs[which])) return false;
+        if (!tallies[which]->add(runs[which])) return static_cast<int>(which);
     }
-    return true;
+    return -1;
 }
+
+// Which of the three ways failed, in the order ThreeWays runs them.
+constexpr const char* kStalledStream[] = {"stream stalled: plain ENet",
+                                          "stream stalled: plain ENet, same shape",
+                                          "stream stalled: transport"};
+constexpr const char* kLostEcho[] = {"echo lost: plain ENet", "echo lost: plain ENet, same shape",
+                                     "echo lost: transport"};
 
 // Plain ENet in both shapes and the transport, connected and ready.
 struct ThreeWays {
@@ -244,12 +252,13 @@ void BM_ReliableStreamBesideEnet(benchmark::State& state) {
     Tally transport;
     int64_t iteration = 0;
     for (auto _ : state) {
-        if (!runInTurn(
-                iteration++, {&enet, &sameShape, &transport},
-                [&] { return baseline::rawStream(ways.raw, size, kStreamMessages); },
-                [&] { return baseline::threadedStream(ways.threaded, size, kStreamMessages); },
-                [&] { return transportStream(&ways.pair, payload); })) {
-            state.SkipWithError("stream stalled");
+        const int failed = runInTurn(
+            iteration++, {&enet, &sameShape, &transport},
+            [&] { return baseline::rawStream(ways.raw, size, kStreamMessages); },
+            [&] { return baseline::threadedStream(ways.threaded, size, kStreamMessages); },
+            [&] { return transportStream(&ways.pair, payload); });
+        if (failed >= 0) {
+            state.SkipWithError(kStalledStream[failed]);
             break;
         }
     }
@@ -278,12 +287,13 @@ void roundTripBesideEnet(benchmark::State& state, bool reliable) {
     Tally transport;
     int64_t iteration = 0;
     for (auto _ : state) {
-        if (!runInTurn(
-                iteration++, {&enet, &sameShape, &transport},
-                [&] { return baseline::rawRoundTrip(ways.raw, size, reliable); },
-                [&] { return baseline::threadedRoundTrip(ways.threaded, size, reliable); },
-                [&] { return transportRoundTrip(&ways.pair, payload, reliable); })) {
-            state.SkipWithError("echo lost");
+        const int failed = runInTurn(
+            iteration++, {&enet, &sameShape, &transport},
+            [&] { return baseline::rawRoundTrip(ways.raw, size, reliable); },
+            [&] { return baseline::threadedRoundTrip(ways.threaded, size, reliable); },
+            [&] { return transportRoundTrip(&ways.pair, payload, reliable); });
+        if (failed >= 0) {
+            state.SkipWithError(kLostEcho[failed]);
             break;
         }
     }
@@ -357,28 +367,29 @@ void BM_SealBesideOpenSsl(benchmark::State& state) {
     // Several frames per step, so that the clock's own cost stays small beside a short frame.
     constexpr int kFramesPerStep = 16;
     for (auto _ : state) {
-        const bool ok = runInTurn(
-            iteration++, {&sodium, &openssl},
-            [&] {
-                bool sealed = true;
-                for (int frame = 0; frame < kFramesPerStep; ++frame) {
-                    sealed = sealFrameWithCounter(key, counter + frame, FrameKind::Reliable, plain,
-                                                  bySodium) &&
-                             sealed;
-                }
-                return sealed;
-            },
-            [&] {
-                bool sealed = true;
-                for (int frame = 0; frame < kFramesPerStep; ++frame) {
-                    for (int i = 0; i < 8; ++i)
-                        nonce[4 + i] = static_cast<uint8_t>((counter + frame) >> (8 * i));
-                    sealed = baseline::openSslSeal(openSsl, nonce.data(), &kind, 1, plain.data(),
-                                                   size, byOpenSsl.data()) &&
-                             sealed;
-                }
-                return sealed;
-            });
+        const bool ok =
+            runInTurn(
+                iteration++, {&sodium, &openssl},
+                [&] {
+                    bool sealed = true;
+                    for (int frame = 0; frame < kFramesPerStep; ++frame) {
+                        sealed = sealFrameWithCounter(key, counter + frame, FrameKind::Reliable,
+                                                      plain, bySodium) &&
+                                 sealed;
+                    }
+                    return sealed;
+                },
+                [&] {
+                    bool sealed = true;
+                    for (int frame = 0; frame < kFramesPerStep; ++frame) {
+                        for (int i = 0; i < 8; ++i)
+                            nonce[4 + i] = static_cast<uint8_t>((counter + frame) >> (8 * i));
+                        sealed = baseline::openSslSeal(openSsl, nonce.data(), &kind, 1,
+                                                       plain.data(), size, byOpenSsl.data()) &&
+                                 sealed;
+                    }
+                    return sealed;
+                }) < 0;
         // The same cipher: the ciphertext and tag after the frame's kind and counter agree.
         if (!ok || !std::equal(byOpenSsl.begin(), byOpenSsl.end(), bySodium.begin() + 9)) {
             state.SkipWithError("the two implementations disagree");
