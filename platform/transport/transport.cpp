@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -189,6 +190,11 @@ struct Sockets {
     std::mutex pendingMutex;
     std::vector<PendingSend> pending;
     std::vector<PendingSend> draining;  // under the lock
+    // The caller's sealed frames that ENet has let go of, to be freed on the caller's thread
+    // (see callerPacket).
+    std::mutex releasedMutex;
+    std::vector<uint8_t*> released;
+    std::atomic<bool> anyReleased{false};
     // The connections the caller has looked up, for calls that need no lock. Only the caller's
     // calls touch it; the service thread never destroys a connection the caller can see (only
     // detached ones, which the caller has dropped from here), so the pointers stay valid.
@@ -353,7 +359,8 @@ bool sendPacket(Sockets* sockets, Connection* connection, bool reliable, ENetPac
             return true;
         }
         ENetPacket* replaced =
-            enet_packet_create(frame.bytes.data(), frame.bytes.size(), packet->flags);
+            enet_packet_create(frame.bytes.data(), frame.bytes.size(),
+                               packet->flags & ~enet_uint32{ENET_PACKET_FLAG_NO_ALLOCATE});
         enet_packet_destroy(packet);
         if (replaced == nullptr) return false;
         packet = replaced;
@@ -373,6 +380,51 @@ bool sendPacket(Sockets* sockets, Connection* connection, bool reliable, ENetPac
 ENetPacket* createPacket(size_t size, bool reliable) {
     return enet_packet_create(nullptr, size,
                               reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+}
+
+void releaseCallerFrame(ENetPacket* packet) {
+    auto* sockets = static_cast<Sockets*>(packet->userData);
+    std::lock_guard<std::mutex> lock(sockets->releasedMutex);
+    sockets->released.push_back(packet->data);
+    sockets->anyReleased.store(true, std::memory_order_release);
+}
+
+// Frees, on the caller's thread, the frames ENet has let go of since the last call.
+void freeReleasedFrames(Sockets* sockets) {
+    if (!sockets->anyReleased.load(std::memory_order_acquire)) return;
+    std::vector<uint8_t*> frames;
+    {
+        std::lock_guard<std::mutex> lock(sockets->releasedMutex);
+        frames.swap(sockets->released);
+        sockets->anyReleased.store(false, std::memory_order_relaxed);
+    }
+    for (uint8_t* frame : frames)
+        std::free(frame);
+    // Handed back for the next batch, so that freeing allocates nothing.
+    frames.clear();
+    std::lock_guard<std::mutex> lock(sockets->releasedMutex);
+    if (sockets->released.empty()) sockets->released.swap(frames);
+}
+
+// A packet for a frame the caller seals. ENet lets go of a reliable frame on whichever thread
+// takes its acknowledgement, usually the service thread, while the caller allocates the next
+// ones: freed there, every frame of a stream would make the two threads take turns at the
+// caller's heap. Its memory therefore goes back to the caller's thread to be freed.
+ENetPacket* callerPacket(Sockets* sockets, size_t size, bool reliable) {
+    freeReleasedFrames(sockets);
+    auto* data = static_cast<uint8_t*>(std::malloc(std::max<size_t>(size, 1)));
+    if (data == nullptr) return nullptr;
+    ENetPacket* packet =
+        enet_packet_create(data, size,
+                           (reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED) |
+                               ENET_PACKET_FLAG_NO_ALLOCATE);
+    if (packet == nullptr) {
+        std::free(data);
+        return nullptr;
+    }
+    packet->userData = sockets;
+    packet->freeCallback = releaseCallerFrame;
+    return packet;
 }
 
 int sendSealed(Sockets* sockets, Connection* connection, FrameKind kind,
@@ -411,6 +463,11 @@ void drainPending(Sockets* sockets) {
         }
     }
     sockets->draining.clear();
+}
+
+bool hasPending(Sockets* sockets) {
+    std::lock_guard<std::mutex> lock(sockets->pendingMutex);
+    return !sockets->pending.empty();
 }
 
 uint32_t readU32(const uint8_t* p) {
@@ -822,13 +879,23 @@ void serviceLoop(Sockets* sockets) {
         // The wait also ends where a caller's polling window would; a caller still polling has
         // moved it on, and the thread goes back to waiting without touching the lock it uses.
         if (!work && !tick) continue;
-        std::lock_guard<std::mutex> lock(sockets->mutex);
+        std::unique_lock<std::mutex> lock(sockets->mutex);
         drainPending(sockets);
         if (!sockets->held.load(std::memory_order_relaxed)) {
             if (tick) sockets->lastTick = now;
             serviceAll(sockets, tick);
         }
         refreshWatched(sockets);
+        // A send that found the lock taken left its frame queued without waking anyone: the
+        // holder sends it. Checked again after letting go, since the caller may have queued
+        // just before.
+        for (;;) {
+            drainPending(sockets);
+            lock.unlock();
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            if (!hasPending(sockets)) break;
+            lock.lock();
+        }
     }
 }
 
@@ -889,6 +956,7 @@ void kill(Sockets* sockets) {
         sockets->statusQueue.clear();
         sockets->callerView.clear();
     }
+    freeReleasedFrames(sockets);
     close(sockets->wakeFd);
     delete sockets;
 }
@@ -991,7 +1059,7 @@ int sendMessageToConnection(Sockets* sockets, ConnectionHandle handle, const voi
     if (!connection->sendable.load(std::memory_order_acquire)) return kResultInvalidState;
     uint64_t counter = 0;
     if (!takeSendCounter(&connection->keys, &counter)) return kResultLimitExceeded;
-    ENetPacket* packet = createPacket(size + kSealOverheadBytes, reliable);
+    ENetPacket* packet = callerPacket(sockets, size + kSealOverheadBytes, reliable);
     if (packet == nullptr) return kResultLimitExceeded;
     sealFrameWithCounter(
         connection->keys.sendKey, counter, reliable ? FrameKind::Reliable : FrameKind::Unreliable,
@@ -1001,18 +1069,17 @@ int sendMessageToConnection(Sockets* sockets, ConnectionHandle handle, const voi
         sockets->pending.push_back({connection, packet, reliable});
     }
     // Goes out now unless the service thread is busy with the instance; then it sends the frame
-    // before it lets go, and the caller does not wait for it.
+    // once it lets go (see serviceLoop), and the caller neither waits for it nor wakes it.
     std::unique_lock<std::mutex> lock(sockets->mutex, std::defer_lock);
     if (sockets->tapped.load(std::memory_order_relaxed)) {
         lock.lock();
     } else {
+        // Pairs with the fence in serviceLoop: either this finds the lock free or the holder
+        // finds the frame queued.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         lock.try_lock();
     }
-    if (lock.owns_lock()) {
-        drainPending(sockets);
-    } else {
-        wake(sockets);
-    }
+    if (lock.owns_lock()) drainPending(sockets);
     if (messageNumber != nullptr) *messageNumber = connection->nextSentNumber;
     connection->nextSentNumber += 1;
     return kResultOk;
@@ -1024,6 +1091,7 @@ int receiveMessagesOnConnection(Sockets* sockets, ConnectionHandle handle, Messa
     Connection* connection = callerConnection(sockets, handle);
     if (connection == nullptr) return -1;
     if (out == nullptr || maxMessages <= 0) return 0;
+    freeReleasedFrames(sockets);
     std::unique_lock<std::mutex> lock(sockets->mutex, std::defer_lock);
     if (connection->queued.load(std::memory_order_acquire) == 0) {
         // Whatever the socket holds is taken on this thread rather than handed to the service
