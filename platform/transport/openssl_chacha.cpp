@@ -1,5 +1,6 @@
 #include "platform/transport/openssl_chacha.h"
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 
 #include <climits>
@@ -33,6 +34,13 @@ bool fitsInt(size_t size) {
     return size <= static_cast<size_t>(INT_MAX);
 }
 
+// Wipes the key and, after a failure, the errors OpenSSL queued on this thread, which other
+// users of OpenSSL on the same thread (the HTTPS client) would otherwise take for their own.
+void finish(EVP_CIPHER_CTX* context, bool failed) {
+    EVP_CIPHER_CTX_reset(context);
+    if (failed) ERR_clear_error();
+}
+
 }  // namespace
 
 bool openSslSeal(const uint8_t* key32, const uint8_t* nonce12, std::span<const uint8_t> ad,
@@ -51,7 +59,7 @@ bool openSslSeal(const uint8_t* key32, const uint8_t* nonce12, std::span<const u
         (size == 0 || EVP_EncryptUpdate(context, out, &written, plain.data(), size) == 1) &&
         EVP_EncryptFinal_ex(context, out + written, &tail) == 1 && written + tail == size &&
         EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_GET_TAG, kTagBytes, out + size) == 1;
-    EVP_CIPHER_CTX_reset(context);  // wipes the key
+    finish(context, !sealed);
     return sealed;
 }
 
@@ -75,12 +83,13 @@ OpenSslOpenResult openSslOpen(const uint8_t* key32, const uint8_t* nonce12,
         (size == 0 || EVP_DecryptUpdate(context, plain, &written, sealed.data(), size) == 1) &&
         EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_SET_TAG, kTagBytes, tag) == 1;
     if (!started) {
-        EVP_CIPHER_CTX_reset(context);
+        finish(context, true);
         return OpenSslOpenResult::Unavailable;
     }
-    const bool authentic = EVP_DecryptFinal_ex(context, plain + written, &tail) == 1;
-    EVP_CIPHER_CTX_reset(context);
-    return authentic && written + tail == size ? OpenSslOpenResult::Ok : OpenSslOpenResult::Forged;
+    const bool authentic =
+        EVP_DecryptFinal_ex(context, plain + written, &tail) == 1 && written + tail == size;
+    finish(context, !authentic);
+    return authentic ? OpenSslOpenResult::Ok : OpenSslOpenResult::Forged;
 }
 
 }  // namespace halcyra::transport
