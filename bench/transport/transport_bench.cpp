@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/transport/baseline/context_switches.h"
-#include "platform/transport/baseline/openssl_aead.h"
 #include "platform/transport/baseline/raw_enet_pair.h"
 #include "platform/transport/baseline/threaded_enet_pair.h"
+#include "platform/transport/openssl_chacha.h"
 #include "platform/transport/transport.h"
 
 namespace halcyra::transport {
@@ -201,17 +201,25 @@ struct Tally {
     }
 };
 
-// Runs the steps of one iteration, rotating which goes first.
+// Runs the steps of one iteration, rotating which goes first. The index of the step that failed,
+// or -1.
 template <typename... Steps>
-bool runInTurn(int64_t iteration, std::array<Tally*, sizeof...(Steps)> tallies, Steps... steps) {
+int runInTurn(int64_t iteration, std::array<Tally*, sizeof...(Steps)> tallies, Steps... steps) {
     std::array<std::function<bool()>, sizeof...(Steps)> runs = {steps...};
     const size_t count = runs.size();
     for (size_t i = 0; i < count; ++i) {
         const size_t which = (static_cast<size_t>(iteration) + i) % count;
-        if (!tallies[which]->add(runs[which])) return false;
+        if (!tallies[which]->add(runs[which])) return static_cast<int>(which);
     }
-    return true;
+    return -1;
 }
+
+// Which of the three ways failed, in the order ThreeWays runs them.
+constexpr const char* kStalledStream[] = {"stream stalled: plain ENet",
+                                          "stream stalled: plain ENet, same shape",
+                                          "stream stalled: transport"};
+constexpr const char* kLostEcho[] = {"echo lost: plain ENet", "echo lost: plain ENet, same shape",
+                                     "echo lost: transport"};
 
 // Plain ENet in both shapes and the transport, connected and ready.
 struct ThreeWays {
@@ -244,12 +252,13 @@ void BM_ReliableStreamBesideEnet(benchmark::State& state) {
     Tally transport;
     int64_t iteration = 0;
     for (auto _ : state) {
-        if (!runInTurn(
-                iteration++, {&enet, &sameShape, &transport},
-                [&] { return baseline::rawStream(ways.raw, size, kStreamMessages); },
-                [&] { return baseline::threadedStream(ways.threaded, size, kStreamMessages); },
-                [&] { return transportStream(&ways.pair, payload); })) {
-            state.SkipWithError("stream stalled");
+        const int failed = runInTurn(
+            iteration++, {&enet, &sameShape, &transport},
+            [&] { return baseline::rawStream(ways.raw, size, kStreamMessages); },
+            [&] { return baseline::threadedStream(ways.threaded, size, kStreamMessages); },
+            [&] { return transportStream(&ways.pair, payload); });
+        if (failed >= 0) {
+            state.SkipWithError(kStalledStream[failed]);
             break;
         }
     }
@@ -278,12 +287,13 @@ void roundTripBesideEnet(benchmark::State& state, bool reliable) {
     Tally transport;
     int64_t iteration = 0;
     for (auto _ : state) {
-        if (!runInTurn(
-                iteration++, {&enet, &sameShape, &transport},
-                [&] { return baseline::rawRoundTrip(ways.raw, size, reliable); },
-                [&] { return baseline::threadedRoundTrip(ways.threaded, size, reliable); },
-                [&] { return transportRoundTrip(&ways.pair, payload, reliable); })) {
-            state.SkipWithError("echo lost");
+        const int failed = runInTurn(
+            iteration++, {&enet, &sameShape, &transport},
+            [&] { return baseline::rawRoundTrip(ways.raw, size, reliable); },
+            [&] { return baseline::threadedRoundTrip(ways.threaded, size, reliable); },
+            [&] { return transportRoundTrip(&ways.pair, payload, reliable); });
+        if (failed >= 0) {
+            state.SkipWithError(kLostEcho[failed]);
             break;
         }
     }
@@ -330,8 +340,9 @@ void BM_SealAndOpen(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-// The transport's cipher (libsodium) beside OpenSSL's implementation of the same one, sealing
-// the same frames in turn. openssl_vs_sodium: OpenSSL's throughput over libsodium's.
+// The two implementations of the transport's cipher, libsodium's and OpenSSL's (which the
+// transport takes for long frames), sealing the same frames in turn, each with its key set per
+// frame as the transport does. openssl_vs_sodium: OpenSSL's throughput over libsodium's.
 void BM_SealBesideOpenSsl(benchmark::State& state) {
     if (sodium_init() < 0) {
         state.SkipWithError("libsodium unavailable");
@@ -339,18 +350,17 @@ void BM_SealBesideOpenSsl(benchmark::State& state) {
     }
     Key key;
     randombytes_buf(key.data(), key.size());
-    baseline::OpenSslAead* openSsl = baseline::openOpenSslAead(key.data());
-    if (openSsl == nullptr) {
-        state.SkipWithError("OpenSSL has no ChaCha20-Poly1305");
-        return;
-    }
     const size_t size = static_cast<size_t>(state.range(0));
     std::vector<uint8_t> plain(size, 0x5A);
-    std::vector<uint8_t> bySodium(size + kSealOverheadBytes);
+    std::vector<uint8_t> bySodium(size + 16);
     std::vector<uint8_t> byOpenSsl(size + 16);
     const uint8_t kind = static_cast<uint8_t>(FrameKind::Reliable);
     std::array<uint8_t, 12> nonce{};
     uint64_t counter = 1;
+    auto setNonce = [&](uint64_t value) {
+        for (int i = 0; i < 8; ++i)
+            nonce[4 + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
     Tally sodium;
     Tally openssl;
     int64_t iteration = 0;
@@ -358,41 +368,38 @@ void BM_SealBesideOpenSsl(benchmark::State& state) {
     constexpr int kFramesPerStep = 16;
     for (auto _ : state) {
         const bool ok = runInTurn(
-            iteration++, {&sodium, &openssl},
-            [&] {
-                bool sealed = true;
-                for (int frame = 0; frame < kFramesPerStep; ++frame) {
-                    sealed = sealFrameWithCounter(key, counter + frame, FrameKind::Reliable, plain,
-                                                  bySodium) &&
-                             sealed;
-                }
-                return sealed;
-            },
-            [&] {
-                bool sealed = true;
-                for (int frame = 0; frame < kFramesPerStep; ++frame) {
-                    for (int i = 0; i < 8; ++i)
-                        nonce[4 + i] = static_cast<uint8_t>((counter + frame) >> (8 * i));
-                    sealed = baseline::openSslSeal(openSsl, nonce.data(), &kind, 1, plain.data(),
-                                                   size, byOpenSsl.data()) &&
-                             sealed;
-                }
-                return sealed;
-            });
-        // The same cipher: the ciphertext and tag after the frame's kind and counter agree.
-        if (!ok || !std::equal(byOpenSsl.begin(), byOpenSsl.end(), bySodium.begin() + 9)) {
+                            iteration++, {&sodium, &openssl},
+                            [&] {
+                                for (int frame = 0; frame < kFramesPerStep; ++frame) {
+                                    setNonce(counter + frame);
+                                    crypto_aead_chacha20poly1305_ietf_encrypt(
+                                        bySodium.data(), nullptr, plain.data(), size, &kind, 1,
+                                        nullptr, nonce.data(), key.data());
+                                }
+                                return true;
+                            },
+                            [&] {
+                                bool sealed = true;
+                                for (int frame = 0; frame < kFramesPerStep; ++frame) {
+                                    setNonce(counter + frame);
+                                    sealed = openSslSeal(key.data(), nonce.data(), {&kind, 1},
+                                                         plain, byOpenSsl.data()) &&
+                                             sealed;
+                                }
+                                return sealed;
+                            }) < 0;
+        if (!ok || bySodium != byOpenSsl) {
             state.SkipWithError("the two implementations disagree");
             break;
         }
         counter += kFramesPerStep;
     }
-    baseline::closeOpenSslAead(openSsl);
     if (iteration == 0 || openssl.seconds <= 0.0) return;
     state.counters["openssl_vs_sodium"] = sodium.seconds / openssl.seconds;
 }
 
 BENCHMARK(BM_SealAndOpen)->Arg(28)->Arg(16384);
-BENCHMARK(BM_SealBesideOpenSsl)->Arg(28)->Arg(1024)->Arg(16384);
+BENCHMARK(BM_SealBesideOpenSsl)->Arg(28)->Arg(1024)->Arg(4096)->Arg(16384);
 BENCHMARK(BM_RawEnetRoundTripUnreliable)->Arg(28)->Arg(1024)->UseRealTime();
 BENCHMARK(BM_TransportRoundTripUnreliable)->Arg(28)->Arg(1024)->UseRealTime();
 BENCHMARK(BM_RawEnetRoundTripReliable)->Arg(28)->Arg(1024)->UseRealTime();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -69,8 +70,11 @@ struct Listener;
 struct Host {
     ENetHost* enet = nullptr;
     Listener* listener = nullptr;  // null for a connection's own host
-    // Until then the caller polls this host itself (see kCallerPollMicroseconds).
-    std::atomic<int64_t> callerPollingUntil{0};
+    // Until then the caller polls this host itself (see kCallerPollMicroseconds). Shared with
+    // the service thread's list of sockets, which reads it without the lock and may outlive the
+    // host by a moment.
+    std::shared_ptr<std::atomic<int64_t>> callerPollingUntil =
+        std::make_shared<std::atomic<int64_t>>(0);
 };
 
 struct Connection {
@@ -98,9 +102,6 @@ struct Connection {
     std::atomic<bool> sendable{false};
     int64_t nextReceivedNumber = 1;
     int64_t nextSentNumber = 1;
-    // The caller's last receive on the connection found messages; only the caller's calls touch
-    // it.
-    bool callerFoundMessages = false;
     Traffic traffic;
     Traffic windowStart;
     int64_t windowStartTime = 0;
@@ -147,6 +148,12 @@ struct PendingSend {
     bool reliable = false;
 };
 
+// A host's socket as the service thread waits on it.
+struct WatchedHost {
+    int socket = -1;
+    std::shared_ptr<std::atomic<int64_t>> callerPollingUntil;
+};
+
 struct QueuedStatus {
     ConnectionStatusChange change;
     StatusCallback callback = nullptr;
@@ -170,13 +177,24 @@ struct Sockets {
     std::atomic<bool> tapped{false};  // tap is set: sends reach it before they return
     std::atomic<bool> held{false};    // set by tests: nothing is taken off the wire meanwhile
     IpAddress localAddress;           // set by tests: where connections we open send from
-    int64_t lastTick = 0;             // the service thread's last pass over every host
     std::vector<Host*> serviceScratch;
+    // Bumped under the lock whenever a host comes or goes.
+    uint64_t hostsGeneration = 0;
+    // The service thread's own: its last pass over every host, and the hosts' sockets as of
+    // watchedGeneration, so that it can tell without the lock whether a wake-up brought work.
+    int64_t lastTick = 0;
+    std::vector<WatchedHost> watched;
+    uint64_t watchedGeneration = UINT64_MAX;
     // Sealed frames the caller could not hand to ENet at once because the service thread held
     // the lock; whoever holds it next sends them, in order.
     std::mutex pendingMutex;
     std::vector<PendingSend> pending;
     std::vector<PendingSend> draining;  // under the lock
+    // The caller's sealed frames that ENet has let go of, to be freed on the caller's thread
+    // (see callerPacket).
+    std::mutex releasedMutex;
+    std::vector<uint8_t*> released;
+    std::atomic<bool> anyReleased{false};
     // The connections the caller has looked up, for calls that need no lock. Only the caller's
     // calls touch it; the service thread never destroys a connection the caller can see (only
     // detached ones, which the caller has dropped from here), so the pointers stay valid.
@@ -341,7 +359,8 @@ bool sendPacket(Sockets* sockets, Connection* connection, bool reliable, ENetPac
             return true;
         }
         ENetPacket* replaced =
-            enet_packet_create(frame.bytes.data(), frame.bytes.size(), packet->flags);
+            enet_packet_create(frame.bytes.data(), frame.bytes.size(),
+                               packet->flags & ~enet_uint32{ENET_PACKET_FLAG_NO_ALLOCATE});
         enet_packet_destroy(packet);
         if (replaced == nullptr) return false;
         packet = replaced;
@@ -361,6 +380,51 @@ bool sendPacket(Sockets* sockets, Connection* connection, bool reliable, ENetPac
 ENetPacket* createPacket(size_t size, bool reliable) {
     return enet_packet_create(nullptr, size,
                               reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+}
+
+void releaseCallerFrame(ENetPacket* packet) {
+    auto* sockets = static_cast<Sockets*>(packet->userData);
+    std::lock_guard<std::mutex> lock(sockets->releasedMutex);
+    sockets->released.push_back(packet->data);
+    sockets->anyReleased.store(true, std::memory_order_release);
+}
+
+// Frees, on the caller's thread, the frames ENet has let go of since the last call.
+void freeReleasedFrames(Sockets* sockets) {
+    if (!sockets->anyReleased.load(std::memory_order_acquire)) return;
+    std::vector<uint8_t*> frames;
+    {
+        std::lock_guard<std::mutex> lock(sockets->releasedMutex);
+        frames.swap(sockets->released);
+        sockets->anyReleased.store(false, std::memory_order_relaxed);
+    }
+    for (uint8_t* frame : frames)
+        std::free(frame);
+    // Handed back for the next batch, so that freeing allocates nothing.
+    frames.clear();
+    std::lock_guard<std::mutex> lock(sockets->releasedMutex);
+    if (sockets->released.empty()) sockets->released.swap(frames);
+}
+
+// A packet for a frame the caller seals. ENet lets go of a reliable frame on whichever thread
+// takes its acknowledgement, usually the service thread, while the caller allocates the next
+// ones: freed there, every frame of a stream would make the two threads take turns at the
+// caller's heap. Its memory therefore goes back to the caller's thread to be freed.
+ENetPacket* callerPacket(Sockets* sockets, size_t size, bool reliable) {
+    freeReleasedFrames(sockets);
+    auto* data = static_cast<uint8_t*>(std::malloc(std::max<size_t>(size, 1)));
+    if (data == nullptr) return nullptr;
+    ENetPacket* packet =
+        enet_packet_create(data, size,
+                           (reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED) |
+                               ENET_PACKET_FLAG_NO_ALLOCATE);
+    if (packet == nullptr) {
+        std::free(data);
+        return nullptr;
+    }
+    packet->userData = sockets;
+    packet->freeCallback = releaseCallerFrame;
+    return packet;
 }
 
 int sendSealed(Sockets* sockets, Connection* connection, FrameKind kind,
@@ -399,6 +463,11 @@ void drainPending(Sockets* sockets) {
         }
     }
     sockets->draining.clear();
+}
+
+bool hasPending(Sockets* sockets) {
+    std::lock_guard<std::mutex> lock(sockets->pendingMutex);
+    return !sockets->pending.empty();
 }
 
 uint32_t readU32(const uint8_t* p) {
@@ -720,6 +789,7 @@ void housekeeping(Sockets* sockets) {
                           kEndMiscTimeout, true);
         }
         if (connection->detached && (connection->peer == nullptr || now > connection->deadline)) {
+            if (connection->own.enet != nullptr) sockets->hostsGeneration += 1;
             destroyConnection(connection);
             it = sockets->connections.erase(it);
             continue;
@@ -730,7 +800,7 @@ void housekeeping(Sockets* sockets) {
 }
 
 bool callerPolls(const Host& host, int64_t now) {
-    return host.callerPollingUntil.load(std::memory_order_relaxed) > now;
+    return host.callerPollingUntil->load(std::memory_order_relaxed) > now;
 }
 
 // Hosts the caller polls are left to it, except on the tick that keeps ENet's timers running.
@@ -750,52 +820,82 @@ void serviceAll(Sockets* sockets, bool tick) {
     housekeeping(sockets);
 }
 
-// The sockets to wait on and for how long (microseconds): a host the caller polls stays out of
-// the set until the caller stops, and the tick bounds the wait.
-int64_t collectPollSet(Sockets* sockets, std::vector<pollfd>* fds) {
-    fds->clear();
-    fds->push_back({sockets->wakeFd, POLLIN, 0});
-    std::lock_guard<std::mutex> lock(sockets->mutex);
-    // Sockets left unread while held would end every poll at once.
-    if (sockets->held.load(std::memory_order_relaxed)) return kServiceTickMicroseconds;
-    const int64_t now = nowMicroseconds();
-    int64_t wait = std::max<int64_t>(sockets->lastTick + kServiceTickMicroseconds - now, 0);
+// Called with the lock held, after any pass that may have added or removed hosts.
+void refreshWatched(Sockets* sockets) {
+    if (sockets->watchedGeneration == sockets->hostsGeneration) return;
+    sockets->watched.clear();
     auto watch = [&](const Host& host) {
-        const int64_t until = host.callerPollingUntil.load(std::memory_order_relaxed);
-        if (until > now) {
-            wait = std::min(wait, until - now);
-        } else {
-            fds->push_back({host.enet->socket, POLLIN, 0});
-        }
+        sockets->watched.push_back({host.enet->socket, host.callerPollingUntil});
     };
     for (auto& [handle, listener] : sockets->listeners)
         watch(listener->host);
     for (auto& [handle, connection] : sockets->connections) {
         if (connection->own.enet != nullptr) watch(connection->own);
     }
+    sockets->watchedGeneration = sockets->hostsGeneration;
+}
+
+// The sockets to wait on and for how long (microseconds), without the lock: a host the caller
+// polls stays out of the set until the caller stops, and the tick bounds the wait. A socket
+// closed since the list was made ends the wait at once, and the pass that follows renews the list.
+int64_t collectPollSet(Sockets* sockets, int64_t now, std::vector<pollfd>* fds) {
+    fds->clear();
+    fds->push_back({sockets->wakeFd, POLLIN, 0});
+    // Sockets left unread while held would end every poll at once.
+    if (sockets->held.load(std::memory_order_relaxed)) return kServiceTickMicroseconds;
+    int64_t wait = std::max<int64_t>(sockets->lastTick + kServiceTickMicroseconds - now, 0);
+    for (const WatchedHost& host : sockets->watched) {
+        const int64_t until = host.callerPollingUntil->load(std::memory_order_relaxed);
+        if (until > now) {
+            wait = std::min(wait, until - now);
+        } else {
+            fds->push_back({host.socket, POLLIN, 0});
+        }
+    }
     return wait;
 }
 
 void serviceLoop(Sockets* sockets) {
     std::vector<pollfd> fds;
+    {
+        std::lock_guard<std::mutex> lock(sockets->mutex);
+        refreshWatched(sockets);
+    }
     while (!sockets->stopping.load(std::memory_order_acquire)) {
-        const int64_t wait = collectPollSet(sockets, &fds);
+        const int64_t wait = collectPollSet(sockets, nowMicroseconds(), &fds);
         const timespec timeout{static_cast<time_t>(wait / 1'000'000),
                                static_cast<long>(wait % 1'000'000) * 1000};
-        // A socket closed meanwhile only makes the wait end early.
         ppoll(fds.data(), fds.size(), &timeout, nullptr);
+        bool work = false;
+        for (const pollfd& fd : fds)
+            work = work || fd.revents != 0;
         if (fds[0].revents & POLLIN) {
             uint64_t count = 0;
             ssize_t got = read(sockets->wakeFd, &count, sizeof(count));
             (void)got;
         }
-        std::lock_guard<std::mutex> lock(sockets->mutex);
-        drainPending(sockets);
-        if (sockets->held.load(std::memory_order_relaxed)) continue;
         const int64_t now = nowMicroseconds();
         const bool tick = now - sockets->lastTick >= kServiceTickMicroseconds;
-        if (tick) sockets->lastTick = now;
-        serviceAll(sockets, tick);
+        // The wait also ends where a caller's polling window would; a caller still polling has
+        // moved it on, and the thread goes back to waiting without touching the lock it uses.
+        if (!work && !tick) continue;
+        std::unique_lock<std::mutex> lock(sockets->mutex);
+        drainPending(sockets);
+        if (!sockets->held.load(std::memory_order_relaxed)) {
+            if (tick) sockets->lastTick = now;
+            serviceAll(sockets, tick);
+        }
+        refreshWatched(sockets);
+        // A send that found the lock taken left its frame queued without waking anyone: the
+        // holder sends it. Checked again after letting go, since the caller may have queued
+        // just before.
+        for (;;) {
+            drainPending(sockets);
+            lock.unlock();
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            if (!hasPending(sockets)) break;
+            lock.lock();
+        }
     }
 }
 
@@ -856,6 +956,7 @@ void kill(Sockets* sockets) {
         sockets->statusQueue.clear();
         sockets->callerView.clear();
     }
+    freeReleasedFrames(sockets);
     close(sockets->wakeFd);
     delete sockets;
 }
@@ -898,6 +999,7 @@ ConnectionHandle connectByIPAddress(Sockets* sockets, const IpAddress& address,
         return raw->handle;
     }
     raw->own.enet->maximumPacketSize = kMaxWirePacketBytes;
+    sockets->hostsGeneration += 1;
     ENetAddress target = toEnetAddress(address);
     raw->peer = enet_host_connect(raw->own.enet, &target, kChannelCount, 0);
     if (raw->peer == nullptr) {
@@ -957,7 +1059,7 @@ int sendMessageToConnection(Sockets* sockets, ConnectionHandle handle, const voi
     if (!connection->sendable.load(std::memory_order_acquire)) return kResultInvalidState;
     uint64_t counter = 0;
     if (!takeSendCounter(&connection->keys, &counter)) return kResultLimitExceeded;
-    ENetPacket* packet = createPacket(size + kSealOverheadBytes, reliable);
+    ENetPacket* packet = callerPacket(sockets, size + kSealOverheadBytes, reliable);
     if (packet == nullptr) return kResultLimitExceeded;
     sealFrameWithCounter(
         connection->keys.sendKey, counter, reliable ? FrameKind::Reliable : FrameKind::Unreliable,
@@ -967,18 +1069,17 @@ int sendMessageToConnection(Sockets* sockets, ConnectionHandle handle, const voi
         sockets->pending.push_back({connection, packet, reliable});
     }
     // Goes out now unless the service thread is busy with the instance; then it sends the frame
-    // before it lets go, and the caller does not wait for it.
+    // once it lets go (see serviceLoop), and the caller neither waits for it nor wakes it.
     std::unique_lock<std::mutex> lock(sockets->mutex, std::defer_lock);
     if (sockets->tapped.load(std::memory_order_relaxed)) {
         lock.lock();
     } else {
+        // Pairs with the fence in serviceLoop: either this finds the lock free or the holder
+        // finds the frame queued.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         lock.try_lock();
     }
-    if (lock.owns_lock()) {
-        drainPending(sockets);
-    } else {
-        wake(sockets);
-    }
+    if (lock.owns_lock()) drainPending(sockets);
     if (messageNumber != nullptr) *messageNumber = connection->nextSentNumber;
     connection->nextSentNumber += 1;
     return kResultOk;
@@ -990,23 +1091,20 @@ int receiveMessagesOnConnection(Sockets* sockets, ConnectionHandle handle, Messa
     Connection* connection = callerConnection(sockets, handle);
     if (connection == nullptr) return -1;
     if (out == nullptr || maxMessages <= 0) return 0;
+    freeReleasedFrames(sockets);
     std::unique_lock<std::mutex> lock(sockets->mutex, std::defer_lock);
     if (connection->queued.load(std::memory_order_acquire) == 0) {
         // Whatever the socket holds is taken on this thread rather than handed to the service
-        // thread and back; with nothing there the call returns without the lock. Messages come
-        // in runs, so right after a call that found some the socket is read at once, which saves
-        // asking it first (a system call, most of a small message's cost); that read never waits
-        // for the lock, since a service thread holding it is reading the socket already.
+        // thread and back. The socket is read at once, not asked first: a read that finds nothing
+        // costs what asking would, and one that finds something saves the question. The lock is
+        // only tried: a service thread holding it is taking the traffic itself, and the call then
+        // waits for it only if the socket holds something.
         Host* host = connection->host;
         if (host->enet == nullptr) return 0;
-        host->callerPollingUntil.store(nowMicroseconds() + kCallerPollMicroseconds,
-                                       std::memory_order_relaxed);
-        const bool direct = connection->callerFoundMessages;
-        connection->callerFoundMessages = false;
+        host->callerPollingUntil->store(nowMicroseconds() + kCallerPollMicroseconds,
+                                        std::memory_order_relaxed);
         if (sockets->held.load(std::memory_order_relaxed)) return 0;
-        if (direct) {
-            if (!lock.try_lock()) return 0;
-        } else {
+        if (!lock.try_lock()) {
             if (!readable(host->enet->socket)) return 0;
             lock.lock();
         }
@@ -1025,7 +1123,6 @@ int receiveMessagesOnConnection(Sockets* sockets, ConnectionHandle handle, Messa
     }
     connection->queued.store(static_cast<uint32_t>(connection->inbox.size()),
                              std::memory_order_relaxed);
-    connection->callerFoundMessages = true;
     return count;
 }
 
@@ -1136,6 +1233,7 @@ ListenSocketHandle createListenSocket(Sockets* sockets, const IpAddress& localAd
     listener->maxPendingHellosPerAddress = options.maxPendingHellosPerAddress;
     ListenSocketHandle handle = listener->handle;
     sockets->listeners.emplace(handle, std::move(listener));
+    sockets->hostsGeneration += 1;
     wake(sockets);
     return handle;
 }
@@ -1169,6 +1267,8 @@ bool closeListenSocket(Sockets* sockets, ListenSocketHandle handle) {
     }
     enet_host_destroy(found->second->host.enet);
     sockets->listeners.erase(found);
+    sockets->hostsGeneration += 1;
+    wake(sockets);
     return true;
 }
 

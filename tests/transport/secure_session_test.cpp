@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -142,6 +144,43 @@ TEST(SecureSessionTest, ChangedFramesAreRefusedAndLeaveTheCountersAlone) {
     }
     // Nothing above advanced the counters: the genuine frame still opens.
     EXPECT_EQ(openFrame(&session.accepted, frame, &kind, &plain), OpenResult::Ok);
+}
+
+// Frames of a few KiB and more go through OpenSSL, shorter ones through libsodium: on the wire
+// both must be the one cipher, whatever the length.
+TEST(SecureSessionTest, EveryFrameLengthIsTheSameCipherOnTheWire) {
+    Session session;
+    const size_t lengths[] = {0, 1, 1199, 4095, 4096, 4097, 16384, 1u << 20};
+    uint64_t counter = 1;
+    for (size_t length : lengths) {
+        SCOPED_TRACE(length);
+        std::vector<uint8_t> plain(length);
+        for (size_t i = 0; i < length; ++i)
+            plain[i] = static_cast<uint8_t>(i * 7 + 3);
+        ++counter;
+        std::vector<uint8_t> frame(length + kSealOverheadBytes);
+        ASSERT_TRUE(sealFrameWithCounter(session.client.sendKey, counter, FrameKind::Reliable,
+                                         plain, frame));
+        // What libsodium alone makes of the same frame: kind byte as associated data, the
+        // counter as the nonce's last eight bytes.
+        std::array<uint8_t, 12> nonce{};
+        for (int i = 0; i < 8; ++i)
+            nonce[4 + i] = static_cast<uint8_t>(counter >> (8 * i));
+        std::vector<uint8_t> reference(length + 16);
+        crypto_aead_chacha20poly1305_ietf_encrypt(reference.data(), nullptr, plain.data(), length,
+                                                  frame.data(), 1, nullptr, nonce.data(),
+                                                  session.client.sendKey.data());
+        ASSERT_TRUE(std::equal(reference.begin(), reference.end(), frame.begin() + 9));
+
+        FrameKind kind;
+        std::vector<uint8_t> opened;
+        std::vector<uint8_t> spoilt = frame;
+        spoilt[spoilt.size() / 2] ^= 0x01;
+        EXPECT_EQ(openFrame(&session.accepted, spoilt, &kind, &opened), OpenResult::Forged);
+        EXPECT_TRUE(opened.empty()) << "nothing of a forged frame is handed out";
+        ASSERT_EQ(openFrame(&session.accepted, frame, &kind, &opened), OpenResult::Ok);
+        EXPECT_TRUE(opened == plain);
+    }
 }
 
 TEST(SecureSessionTest, AFrameCannotChangeChannel) {

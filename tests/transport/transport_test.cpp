@@ -862,6 +862,47 @@ TEST_F(LoopbackTest, ClosingTheListenSocketEndsItsConnections) {
     EXPECT_EQ(clientLog.last(clientConnection)->endReason, kEndMiscListenSocketClosed);
 }
 
+TEST_F(LoopbackTest, ClosingOneListenSocketLeavesTheOthersServed) {
+    // The service thread waits on the sockets without the lock; one closed meanwhile must not
+    // stop it serving the rest.
+    ListenOptions options;
+    options.onStatusChanged = recordStatus;
+    options.user = &serverLog;
+    options.serverKey = serverKey;
+    const ListenSocketHandle other =
+        createListenSocket(server, ipv4Address(0x7F000001, 0), options);
+    ASSERT_NE(other, kInvalidListenSocket);
+    const uint16_t otherPort = listenSocketPort(server, other);
+    connectPair();
+    ASSERT_TRUE(closeListenSocket(server, listenSocket));
+    port = otherPort;
+    connectPair();
+    ASSERT_EQ(send(client, clientConnection, "still served", kSendReliable), kResultOk);
+    std::vector<Message> got = receive(server, serverConnection, 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(textOf(got[0]), "still served");
+    ASSERT_EQ(send(server, serverConnection, "and answered", kSendReliable), kResultOk);
+    got = receive(client, clientConnection, 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(textOf(got[0]), "and answered");
+}
+
+TEST_F(LoopbackTest, FramesStillInFlightAtShutdownAreLetGo) {
+    // The frames ENet still holds go back to the caller's thread to be freed; the sanitizer
+    // build finds any that kill leaves behind.
+    connectPair();
+    std::vector<uint8_t> message(16u << 10, 0x3C);
+    for (int i = 0; i < 128; ++i) {
+        ASSERT_EQ(
+            sendMessageToConnection(client, clientConnection, message.data(),
+                                    static_cast<uint32_t>(message.size()), kSendReliable, nullptr),
+            kResultOk);
+    }
+    ASSERT_FALSE(receive(server, serverConnection, 1).empty());
+    kill(client);
+    client = nullptr;
+}
+
 TEST_F(LoopbackTest, RealTimeStatusDescribesTheLink) {
     connectPair();
     RealTimeStatus status;
