@@ -80,6 +80,8 @@ struct Manifest;
 
 namespace halcyra {
 
+struct ShapePictures;
+
 struct ManifestCheck;
 
 struct GameClient {
@@ -822,6 +824,9 @@ struct GameClient {
     ZoneRegionKey zoneRegionKey;
     std::vector<ZoneRegionTriangle> zoneRegionTriangles;
     std::vector<ZoneRegionSegment> zoneRegionOutline;
+    // World drawing speed: pictures of the overlay shapes that repeat from frame to frame, made
+    // the first time a frame draws one.
+    std::unique_ptr<ShapePictures> shapePictures;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

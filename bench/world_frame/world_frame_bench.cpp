@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,32 @@ void BM_BusyWorldFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BusyWorldFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same frame while the own ship, and the camera with it, sways a few pixels back and forth:
+// every world mark stands at another place inside its pixel each frame.
+void BM_BusyWorldFrameMoving(benchmark::State& state) {
+    Scene scene;
+    if (!scene.open()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    GameClient* c = scene.client.get();
+    const float homeX = c->entities[0].x, homeY = c->entities[0].y;
+    uint8_t rgba[4];
+    int frame = 0;
+    for (auto _ : state) {
+        c->clientClock += 1.0f / 60.0f;
+        ++frame;
+        c->entities[0].x = homeX + 40.0f * std::sin(0.05f * static_cast<float>(frame));
+        c->entities[0].y = homeY + 25.0f * std::cos(0.037f * static_cast<float>(frame));
+        halcyra::drawFrame(c, false);
+        halcyra::testing::queueBusyTexts(c, 300);
+        halcyra::flushAllLayers(c);
+        halcyra::platform::readTargetPixels(c->device, 0, 0, 1, 1, rgba);
+        benchmark::DoNotOptimize(rgba);
+    }
+}
+BENCHMARK(BM_BusyWorldFrameMoving)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The busy frame's costliest overlay layers on their own, each drawn on a cleared window as the
 // frame draws it, with the clock moving so that animated layers change every iteration: the time
