@@ -16,6 +16,8 @@ namespace {
 // Pictures (and tiles) kept at once: those of the shapes on screen, and the quarter-pixel places of
 // those the camera carries along.
 constexpr size_t kPictureLimit = 384;
+// The GPU memory they may take (RAM on the software rasteriser).
+constexpr size_t kPictureBytes = size_t{32} << 20;
 constexpr size_t kAnchorLimit = 32;
 // Places per pixel and axis of the pictures of a moving shape.
 constexpr float kMovingSteps = 4.0f;
@@ -99,15 +101,44 @@ ShapePicture* findPicture(ShapePictures& cache, uint64_t key) {
     return nullptr;
 }
 
-// A slot for a new picture: a new one below the limit, else the least recently used.
-ShapePicture& freeSlot(ShapePictures& cache) {
+size_t pictureBytes(const ShapePicture& p) {
+    return p.texture == nullptr ? 0
+                                : static_cast<size_t>(platform::textureWidth(p.texture)) *
+                                      static_cast<size_t>(platform::textureHeight(p.texture)) * 4;
+}
+
+void emptyPicture(ShapePictures& cache, ShapePicture& p) {
+    cache.bytes -= pictureBytes(p);
+    platform::releaseTexture(p.texture);
+    p = ShapePicture{};
+}
+
+// A slot for a new picture of `bytes`: the least recently used pictures make room within the
+// memory limit (shapes whose size changes every frame, as while the zoom moves, make a new picture
+// every frame), then an empty slot is taken, a new one below the limit, else the least recently
+// used.
+ShapePicture& freeSlot(ShapePictures& cache, size_t bytes) {
+    auto older = [](const ShapePicture& a, const ShapePicture& b) {
+        if ((a.texture == nullptr) != (b.texture == nullptr)) return a.texture == nullptr;
+        return a.lastUse < b.lastUse;
+    };
+    while (cache.bytes + bytes > kPictureBytes) {
+        ShapePicture* oldest = nullptr;
+        for (ShapePicture& p : cache.pictures)
+            if (p.texture != nullptr && (oldest == nullptr || p.lastUse < oldest->lastUse))
+                oldest = &p;
+        if (oldest == nullptr) break;
+        emptyPicture(cache, *oldest);
+    }
+    for (ShapePicture& p : cache.pictures)
+        if (p.texture == nullptr) return p;
     if (cache.pictures.size() < kPictureLimit) {
         if (cache.pictures.capacity() < kPictureLimit) cache.pictures.reserve(kPictureLimit);
         return cache.pictures.emplace_back();
     }
-    return *std::min_element(
-        cache.pictures.begin(), cache.pictures.end(),
-        [](const ShapePicture& a, const ShapePicture& b) { return a.lastUse < b.lastUse; });
+    ShapePicture& oldest = *std::min_element(cache.pictures.begin(), cache.pictures.end(), older);
+    emptyPicture(cache, oldest);
+    return oldest;
 }
 
 // Rasterises the shapes with the rectangle (left, top, width, height) from the anchor's pixel at
@@ -117,6 +148,10 @@ ShapePicture* buildPicture(GameClient* client, TextOverlay& painter, uint64_t ke
                            int left, int top, int width, int height, PictureShapes queue,
                            const void* context) {
     ShapePictures& cache = pictures(client);
+    // A flush clears only the box its shapes span, which need not cover the picture (a tile of a
+    // ring): the rest would keep an earlier picture's pixels.
+    if (!platform::beginCanvasDrawing(painter.target(), 0, 0, width, height)) return nullptr;
+    platform::endCanvasDrawing(painter.target());
     painter.clear();
     queue(painter, {anchor.x - static_cast<float>(left), anchor.y - static_cast<float>(top)},
           context);
@@ -125,28 +160,18 @@ ShapePicture* buildPicture(GameClient* client, TextOverlay& painter, uint64_t ke
     const uint8_t* pixels = platform::canvasPixels(painter.target(), &stride);
     if (pixels == nullptr) return nullptr;
 
-    ShapePicture& slot = freeSlot(cache);
-    platform::GpuTexture* texture = slot.texture;
-    if (texture != nullptr &&
-        (platform::textureWidth(texture) < width || platform::textureHeight(texture) < height) &&
-        !platform::resizeKeptTexture(client->device, texture,
-                                     std::max(width, platform::textureWidth(texture)),
-                                     std::max(height, platform::textureHeight(texture)))) {
-        platform::releaseTexture(texture);
-        texture = nullptr;
-    }
-    if (texture == nullptr) {
-        uint32_t code = 0;
-        texture = platform::createKeptTexture(client->device, width, height, &code);
-    }
-    slot = ShapePicture{};
-    if (texture == nullptr ||
-        !platform::writeKeptTexture(client->device, texture, 0, 0, width, height, pixels,
-                                    stride / 4)) {
+    ShapePicture& slot =
+        freeSlot(cache, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    uint32_t code = 0;
+    platform::GpuTexture* texture =
+        platform::createKeptTexture(client->device, width, height, &code);
+    if (texture == nullptr || !platform::writeKeptTexture(client->device, texture, 0, 0, width,
+                                                          height, pixels, stride / 4)) {
         platform::releaseTexture(texture);
         return nullptr;
     }
     slot = ShapePicture{key, texture, left, top, width, height, 0};
+    cache.bytes += pictureBytes(slot);
     ++cache.built;
     return &slot;
 }
@@ -184,7 +209,9 @@ bool placePicture(GameClient* client, uint64_t key, Vec2 at, Placement* out) {
         if (fx >= 1.0f) fx -= 1.0f, ax += 1.0f;
         if (fy >= 1.0f) fy -= 1.0f, ay += 1.0f;
     }
-    *out = {static_cast<int>(ax), static_cast<int>(ay), {fx, fy},
+    *out = {static_cast<int>(ax),
+            static_cast<int>(ay),
+            {fx, fy},
             mix(mix(key, bitsOf(fx)), bitsOf(fy))};
     return true;
 }
@@ -272,19 +299,18 @@ bool drawTiledShapePicture(GameClient* client, uint64_t key, Vec2 at, PictureSha
             const float x0 = static_cast<float>(i * kTileSide) - place.inside.x;
             const float y0 = static_cast<float>(j * kTileSide) - place.inside.y;
             if (!inked(x0, y0, x0 + kTileSide, y0 + kTileSide, context)) continue;
-            const uint64_t tileKey = mix(mix(place.key, static_cast<uint32_t>(i)),
-                                         static_cast<uint32_t>(j));
+            const uint64_t tileKey =
+                mix(mix(place.key, static_cast<uint32_t>(i)), static_cast<uint32_t>(j));
             ShapePicture* tile = findPicture(cache, tileKey);
             if (tile == nullptr) {
-                tile = buildPicture(client, cache.tilePainter, tileKey, place.inside,
-                                    i * kTileSide, j * kTileSide, kTileSide, kTileSide, queue,
-                                    context);
+                tile = buildPicture(client, cache.tilePainter, tileKey, place.inside, i * kTileSide,
+                                    j * kTileSide, kTileSide, kTileSide, queue, context);
                 if (tile == nullptr) continue;
             }
             tile->lastUse = ++cache.uses;
             platform::compositeKeptTexture(client->device, tile->texture, place.x + tile->left,
-                                           place.y + tile->top, tile->width, tile->height,
-                                           targetW, targetH);
+                                           place.y + tile->top, tile->width, tile->height, targetW,
+                                           targetH);
         }
     }
     return true;
@@ -296,6 +322,7 @@ void releaseShapePictures(GameClient* client) {
     for (ShapePicture& p : cache.pictures)
         platform::releaseTexture(p.texture);
     cache.pictures.clear();
+    cache.bytes = 0;
     cache.anchors.clear();
     cache.painter.releaseTarget();
     cache.tilePainter.releaseTarget();

@@ -48,13 +48,14 @@ struct PictureAnchor {
 };
 
 struct ShapePictures {
-    TextOverlay painter;      // without a device: it only rasterises, into its own canvas
-    TextOverlay tilePainter;  // the same, with a canvas of one tile
+    TextOverlay painter;              // without a device: it only rasterises, into its own canvas
+    TextOverlay tilePainter;          // the same, with a canvas of one tile
     std::vector<TextItem> heldTexts;  // queued texts, aside while the shapes under them flush
     std::vector<ShapePicture> pictures;
     std::vector<PictureAnchor> anchors;
     uint64_t uses = 0;
     uint64_t built = 0;  // pictures rasterised so far
+    size_t bytes = 0;    // the GPU memory the pictures take
 };
 
 // Draws the shapes that `queue` puts at `at` as their picture, composited now onto the bound

@@ -124,10 +124,9 @@ void drawRiftGate(GameClient* client, const RiftGateRecord& gate) {
     frame.turn = 0.31f * gate.phase;
     const Color& m = frame.colours.main;
     TextOverlay& o = client->textOverlay;
-    const uint64_t key =
-        pictureKey(kGatePicture, {frame.squash, frame.turn, m.r, m.g, m.b, m.a,
-                                  frame.colours.glow.r, frame.colours.glow.g,
-                                  frame.colours.glow.b, frame.colours.glow.a});
+    const uint64_t key = pictureKey(
+        kGatePicture, {frame.squash, frame.turn, m.r, m.g, m.b, m.a, frame.colours.glow.r,
+                       frame.colours.glow.g, frame.colours.glow.b, frame.colours.glow.a});
     const bool pictured = drawShapePicture(client, key, p, queueGateFrameAndCore, &frame);
     if (!pictured) queueGateFrame(o, p, &frame);
     const float speed = (gate.flags & kRiftGateDescending) ? 0.42f : 0.34f;
@@ -203,18 +202,18 @@ void drawJurisdictionZone(GameClient* client) {
     flushGeometryBatch(client);
     const Color faction = factionColour(client->currentZoneKind);
     TextOverlay& o = client->textOverlay;
-    const JurisdictionRing rings[3] = {{r, 1.0f, withAlpha(faction, 0.2f)},
-                                       {3000.0f * s, 1.0f, withAlpha(faction, 0.34f)},
-                                       {client->factionBaseRadius * s, 1.5f, withAlpha(faction, 0.7f)}};
+    const JurisdictionRing rings[3] = {
+        {r, 1.0f, withAlpha(faction, 0.2f)},
+        {3000.0f * s, 1.0f, withAlpha(faction, 0.34f)},
+        {client->factionBaseRadius * s, 1.5f, withAlpha(faction, 0.7f)}};
     for (const JurisdictionRing& ring : rings) {
-        const uint64_t key = pictureKey(kJurisdictionRingPicture,
-                                        {ring.radius, ring.stroke, ring.colour.r, ring.colour.g,
-                                         ring.colour.b, ring.colour.a});
-        const bool pictured =
-            ring.radius <= kWholeRingRadius
-                ? drawShapePicture(client, key, c, queueJurisdictionRing, &ring)
-                : drawTiledShapePicture(client, key, c, queueJurisdictionRing,
-                                        jurisdictionRingInked, &ring);
+        const uint64_t key = pictureKey(
+            kJurisdictionRingPicture,
+            {ring.radius, ring.stroke, ring.colour.r, ring.colour.g, ring.colour.b, ring.colour.a});
+        const bool pictured = ring.radius <= kWholeRingRadius
+                                  ? drawShapePicture(client, key, c, queueJurisdictionRing, &ring)
+                                  : drawTiledShapePicture(client, key, c, queueJurisdictionRing,
+                                                          jurisdictionRingInked, &ring);
         if (!pictured) queueJurisdictionRing(o, c, &ring);
     }
     const float spin = client->currentZoneKind == 3 ? 0.06f : 0.018f;
