@@ -229,6 +229,15 @@ uint64_t pictureKey(uint64_t kind, std::initializer_list<float> parameters) {
     return h;
 }
 
+bool ringBandReaches(float radius, float stroke, float x0, float y0, float x1, float y1) {
+    const float reach = stroke * 0.5f + kEdgeMargin;
+    const float nx = std::max({x0, 0.0f, -x1}), ny = std::max({y0, 0.0f, -y1});
+    const float fx = std::max(std::fabs(x0), std::fabs(x1));
+    const float fy = std::max(std::fabs(y0), std::fabs(y1));
+    const float outer = radius + reach, inner = std::max(radius - reach, 0.0f);
+    return nx * nx + ny * ny <= outer * outer && fx * fx + fy * fy >= inner * inner;
+}
+
 void flushShapesUnderQueuedTexts(GameClient* client) {
     flushGeometryBatch(client);
     TextOverlay& overlay = client->textOverlay;

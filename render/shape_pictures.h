@@ -76,6 +76,11 @@ using PictureInk = bool (*)(float x0, float y0, float x1, float y1, const void* 
 bool drawTiledShapePicture(GameClient* client, uint64_t key, Vec2 at, PictureShapes queue,
                            PictureInk inked, const void* context);
 
+// Whether a circle's stroke of this radius and width, around the anchor, can leave ink in the
+// rectangle (x0, y0)-(x1, y1) from it: some point of the rectangle lies within the band's outer
+// edge and some corner beyond its inner edge.
+bool ringBandReaches(float radius, float stroke, float x0, float y0, float x1, float y1);
+
 // Draws the geometry and the shapes queued so far, leaving the queued texts queued: the shapes a
 // frame queues after this lie under those texts, as the shapes of one flush lie under its texts.
 void flushShapesUnderQueuedTexts(GameClient* client);

@@ -173,16 +173,9 @@ void queueJurisdictionRing(TextOverlay& o, Vec2 c, const void* context) {
     o.addCircle(c.x, c.y, ring.radius, ring.stroke, ring.colour);
 }
 
-// A ring leaves ink only in a rectangle that reaches its band: some point of the rectangle lies
-// within the band's outer edge and some corner beyond its inner edge.
 bool jurisdictionRingInked(float x0, float y0, float x1, float y1, const void* context) {
     const JurisdictionRing& ring = *static_cast<const JurisdictionRing*>(context);
-    const float reach = ring.stroke * 0.5f + 2.0f;
-    const float nx = std::max({x0, 0.0f, -x1}), ny = std::max({y0, 0.0f, -y1});
-    const float fx = std::max(std::fabs(x0), std::fabs(x1));
-    const float fy = std::max(std::fabs(y0), std::fabs(y1));
-    const float outer = ring.radius + reach, inner = std::max(ring.radius - reach, 0.0f);
-    return nx * nx + ny * ny <= outer * outer && fx * fx + fy * fy >= inner * inner;
+    return ringBandReaches(ring.radius, ring.stroke, x0, y0, x1, y1);
 }
 
 // Rings up to this radius are one picture; larger ones, which can span many windows, are tiled.

@@ -54,12 +54,7 @@ void queueRing(TextOverlay& o, Vec2 p, const void* context) {
 
 bool ringInked(float x0, float y0, float x1, float y1, const void* context) {
     const Ring& ring = *static_cast<const Ring*>(context);
-    const float reach = ring.stroke * 0.5f + 2.0f;
-    const float nx = std::max({x0, 0.0f, -x1}), ny = std::max({y0, 0.0f, -y1});
-    const float fx = std::max(std::fabs(x0), std::fabs(x1));
-    const float fy = std::max(std::fabs(y0), std::fabs(y1));
-    return nx * nx + ny * ny <= (ring.radius + reach) * (ring.radius + reach) &&
-           fx * fx + fy * fy >= (ring.radius - reach) * (ring.radius - reach);
+    return ringBandReaches(ring.radius, ring.stroke, x0, y0, x1, y1);
 }
 
 class ShapePictureDrawing : public testing::GpuClientTest<kW, kH> {
