@@ -71,28 +71,9 @@ struct Scene {
     }
 };
 
-void BM_BusyWorldFrame(benchmark::State& state) {
-    Scene scene;
-    if (!scene.open()) {
-        state.SkipWithError(scene.error.c_str());
-        return;
-    }
-    GameClient* c = scene.client.get();
-    uint8_t rgba[4];
-    for (auto _ : state) {
-        c->clientClock += 1.0f / 60.0f;
-        halcyra::drawFrame(c, false);
-        halcyra::testing::queueBusyTexts(c, 300);
-        halcyra::flushAllLayers(c);
-        halcyra::platform::readTargetPixels(c->device, 0, 0, 1, 1, rgba);
-        benchmark::DoNotOptimize(rgba);
-    }
-}
-BENCHMARK(BM_BusyWorldFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// The same frame while the own ship, and the camera with it, sways a few pixels back and forth:
-// every world mark stands at another place inside its pixel each frame.
-void BM_BusyWorldFrameMoving(benchmark::State& state) {
+// Busy frames; when `moving`, the own ship, and the camera with it, sways a few pixels back and
+// forth, so that every world mark stands at another place inside its pixel each frame.
+void runBusyFrames(benchmark::State& state, bool moving) {
     Scene scene;
     if (!scene.open()) {
         state.SkipWithError(scene.error.c_str());
@@ -104,15 +85,26 @@ void BM_BusyWorldFrameMoving(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         c->clientClock += 1.0f / 60.0f;
-        ++frame;
-        c->entities[0].x = homeX + 40.0f * std::sin(0.05f * static_cast<float>(frame));
-        c->entities[0].y = homeY + 25.0f * std::cos(0.037f * static_cast<float>(frame));
+        if (moving) {
+            ++frame;
+            c->entities[0].x = homeX + 40.0f * std::sin(0.05f * static_cast<float>(frame));
+            c->entities[0].y = homeY + 25.0f * std::cos(0.037f * static_cast<float>(frame));
+        }
         halcyra::drawFrame(c, false);
         halcyra::testing::queueBusyTexts(c, 300);
         halcyra::flushAllLayers(c);
         halcyra::platform::readTargetPixels(c->device, 0, 0, 1, 1, rgba);
         benchmark::DoNotOptimize(rgba);
     }
+}
+
+void BM_BusyWorldFrame(benchmark::State& state) {
+    runBusyFrames(state, false);
+}
+BENCHMARK(BM_BusyWorldFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BusyWorldFrameMoving(benchmark::State& state) {
+    runBusyFrames(state, true);
 }
 BENCHMARK(BM_BusyWorldFrameMoving)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
