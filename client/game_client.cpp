@@ -1,5 +1,7 @@
 #include "client/game_client.h"
 
+#include "render/shape_pictures.h"
+
 #include <chrono>
 
 #include "platform/gpu/gpu_device.h"

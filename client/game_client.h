@@ -80,6 +80,8 @@ struct Manifest;
 
 namespace halcyra {
 
+struct ShapePictures;
+
 struct ManifestCheck;
 
 struct GameClient {
@@ -824,6 +826,9 @@ struct GameClient {
     std::vector<ZoneRegionSegment> zoneRegionOutline;
     // Zone region cache: the layout's blobs that touch the cached region.
     std::vector<ZoneObstacle> zoneRegionBlobs;
+    // World drawing speed: pictures of the overlay shapes that repeat from frame to frame, made
+    // the first time a frame draws one.
+    std::unique_ptr<ShapePictures> shapePictures;
 };
 
 // Seed of the world random generator from a random-device value, the process id and the clock.

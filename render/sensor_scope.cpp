@@ -13,6 +13,7 @@
 #include "render/camera.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"
+#include "render/shape_pictures.h"
 #include "render/ship_drawing.h"
 #include "render/text_helpers.h"
 #include "render/ui_layout.h"
@@ -66,6 +67,28 @@ void triangle(GameClient* client, Vec2 a, Vec2 b, Vec2 c, const Color& colour) {
     const Vec2 points[3] = {a, b, c};
     client->textOverlay.addPolygon(points, 3, 0.0f, colour);
 }
+
+// The scope's face, rings, cross and ticks: the same every frame, so drawn as one picture.
+void queueScopeFrame(TextOverlay& o, Vec2 c, const void* radius) {
+    const float R = *static_cast<const float*>(radius);
+    o.addCircle(c.x, c.y, R, 0.0f, Color{1.0f, 1.0f, 1.0f, 0.05f});
+    o.addCircle(c.x, c.y, R + 5.0f, 5.0f, kRim);
+    o.addCircle(c.x, c.y, R + 2.0f, 2.5f, kLine);
+    o.addCircle(c.x, c.y, R, 1.5f, kBright);
+    o.addCircle(c.x, c.y, 0.67f * R, 1.0f, kGrid);
+    o.addCircle(c.x, c.y, 0.34f * R, 1.0f, kGrid);
+    o.addLine(c.x - (R - 5.0f), c.y, c.x + (R - 5.0f), c.y, 1.0f, kGrid);
+    o.addLine(c.x, c.y - (R - 5.0f), c.x, c.y + (R - 5.0f), 1.0f, kGrid);
+    for (int i = 0; i < 24; ++i) {
+        const float a = kTwoPi * i / 24.0f;
+        const bool major = i % 6 == 0;
+        const float inner = major ? R - 11.0f : R - 6.0f;
+        const Vec2 u{std::cos(a), std::sin(a)};
+        o.addLine(c.x + inner * u.x, c.y + inner * u.y, c.x + R * u.x, c.y + R * u.y,
+                  major ? 2.5f : 1.5f, major ? kBright : kLine);
+    }
+}
+constexpr uint64_t kScopeFramePicture = 3;
 
 bool withinLimit(const ScopeGeometry& scope, Vec2 p, float limit) {
     const float dx = p.x - scope.centre.x;
@@ -400,22 +423,8 @@ void drawSensorScope(GameClient* client) {
     TextOverlay& o = client->textOverlay;
 
     flushAllLayers(client);
-    circle(client, c, R, 0.0f, Color{1.0f, 1.0f, 1.0f, 0.05f});
-    circle(client, c, R + 5.0f, 5.0f, kRim);
-    circle(client, c, R + 2.0f, 2.5f, kLine);
-    circle(client, c, R, 1.5f, kBright);
-    circle(client, c, 0.67f * R, 1.0f, kGrid);
-    circle(client, c, 0.34f * R, 1.0f, kGrid);
-    line(client, {c.x - (R - 5.0f), c.y}, {c.x + (R - 5.0f), c.y}, 1.0f, kGrid);
-    line(client, {c.x, c.y - (R - 5.0f)}, {c.x, c.y + (R - 5.0f)}, 1.0f, kGrid);
-    for (int i = 0; i < 24; ++i) {
-        const float a = kTwoPi * i / 24.0f;
-        const bool major = i % 6 == 0;
-        const float inner = major ? R - 11.0f : R - 6.0f;
-        const Vec2 u{std::cos(a), std::sin(a)};
-        line(client, {c.x + inner * u.x, c.y + inner * u.y}, {c.x + R * u.x, c.y + R * u.y},
-             major ? 2.5f : 1.5f, major ? kBright : kLine);
-    }
+    if (!drawShapePicture(client, pictureKey(kScopeFramePicture, {R}), c, queueScopeFrame, &R))
+        queueScopeFrame(o, c, &R);
     const float sweep = 0.72f * client->clientClock;
     line(client, c, {c.x + (R - 8.0f) * std::cos(sweep), c.y + (R - 8.0f) * std::sin(sweep)}, 2.0f,
          kLine);

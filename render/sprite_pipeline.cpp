@@ -4,6 +4,7 @@
 #include "platform/gpu/gpu_device.h"
 #include "render/graphics_startup.h"
 #include "render/image_loading.h"
+#include "render/shape_pictures.h"
 #include "render/texture_catalog.h"
 
 namespace halcyra {
@@ -76,6 +77,7 @@ void submitSprite(GameClient* client, std::span<const SpriteVertex> vertices,
 }
 
 void releaseGraphicsObjects(GameClient* client) {
+    releaseShapePictures(client);
     client->textures.releaseAll();
     platform::releaseSampler(client->nebulaSampler);
     platform::releaseSampler(client->spriteSampler);

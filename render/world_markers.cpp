@@ -9,6 +9,7 @@
 #include "render/camera.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"
+#include "render/shape_pictures.h"
 #include "render/ship_drawing.h"
 #include "render/world_drawing.h"
 #include "render/world_pass.h"
@@ -74,23 +75,60 @@ bool riftGateOnScreen(Vec2 p, float width, float height) {
     return p.x >= -kMargin && p.y >= -kMargin && p.x <= width + kMargin && p.y <= height + kMargin;
 }
 
+namespace {
+
+// What a gate's vortex draws that stays the same from frame to frame.
+struct GateFrame {
+    float squash = 0.0f;
+    float turn = 0.0f;
+    RiftGateColours colours;
+};
+
+// The outline's glow and rings, then the dark core and its rim. The core comes after the rotating
+// arcs in the vortex's order, but lies well inside them (radius 46 against 61), so it can go
+// with the rest of the frame under them.
+void queueGateFrame(TextOverlay& o, Vec2 p, const void* context) {
+    const GateFrame& g = *static_cast<const GateFrame*>(context);
+    const Color& m = g.colours.main;
+    for (float width : {25.0f, 20.0f, 15.0f, 10.0f, 5.0f})
+        queueOverlayEllipse(o, p, 74.0f, g.squash, g.turn, width, g.colours.glow);
+    queueOverlayEllipse(o, p, 74.0f, g.squash, g.turn, 5.0f, withAlpha(m, 0.75f));
+    queueOverlayEllipse(o, p, 74.0f, g.squash, g.turn, 1.4f, m);
+    for (int n = 4; n >= 1; --n)
+        o.addCircle(p.x, p.y, 52.0f + 1.5f * n, 2.0f * n, withAlpha(m, 0.025f));
+    o.addCircle(p.x, p.y, 53.0f, 1.4f, withAlpha(m, 0.55f));
+}
+
+void queueGateCore(TextOverlay& o, Vec2 p, const Color& m) {
+    o.addCircle(p.x, p.y, 45.0f, 0.0f, Color{0.015f, 0.008f, 0.025f, 1.0f});
+    o.addCircle(p.x, p.y, 46.0f, 1.3f, withAlpha(m, 0.25f));
+}
+
+void queueGateFrameAndCore(TextOverlay& o, Vec2 p, const void* context) {
+    queueGateFrame(o, p, context);
+    queueGateCore(o, p, static_cast<const GateFrame*>(context)->colours.main);
+}
+
+constexpr uint64_t kGatePicture = 1;
+
+}  // namespace
+
 void drawRiftGate(GameClient* client, const RiftGateRecord& gate) {
     const Vec2 p = worldToScreen(client, gate.position);
     if (!riftGateOnScreen(p, static_cast<float>(client->clientWidth),
                           static_cast<float>(client->clientHeight)))
         return;
-    const RiftGateColours colours = riftGateColours(gate.flags);
-    const Color& m = colours.main;
+    GateFrame frame;
+    frame.colours = riftGateColours(gate.flags);
+    frame.squash = 0.24f + 0.16f * (gate.phase - std::floor(gate.phase));
+    frame.turn = 0.31f * gate.phase;
+    const Color& m = frame.colours.main;
     TextOverlay& o = client->textOverlay;
-    const float squash = 0.24f + 0.16f * (gate.phase - std::floor(gate.phase));
-    const float turn = 0.31f * gate.phase;
-    for (float width : {25.0f, 20.0f, 15.0f, 10.0f, 5.0f})
-        drawOverlayEllipse(client, p, 74.0f, squash, turn, width, colours.glow);
-    drawOverlayEllipse(client, p, 74.0f, squash, turn, 5.0f, withAlpha(m, 0.75f));
-    drawOverlayEllipse(client, p, 74.0f, squash, turn, 1.4f, m);
-    for (int n = 4; n >= 1; --n)
-        o.addCircle(p.x, p.y, 52.0f + 1.5f * n, 2.0f * n, withAlpha(m, 0.025f));
-    o.addCircle(p.x, p.y, 53.0f, 1.4f, withAlpha(m, 0.55f));
+    const uint64_t key = pictureKey(
+        kGatePicture, {frame.squash, frame.turn, m.r, m.g, m.b, m.a, frame.colours.glow.r,
+                       frame.colours.glow.g, frame.colours.glow.b, frame.colours.glow.a});
+    const bool pictured = drawShapePicture(client, key, p, queueGateFrameAndCore, &frame);
+    if (!pictured) queueGateFrame(o, p, &frame);
     const float speed = (gate.flags & kRiftGateDescending) ? 0.42f : 0.34f;
     for (int i = 0; i < 3; ++i) {
         const float r = 62.0f + 7.0f * i;
@@ -101,8 +139,7 @@ void drawRiftGate(GameClient* client, const RiftGateRecord& gate) {
                       p.y + r * std::sin(b), 1.4f, withAlpha(m, (1.0f - j / 28.0f) * 0.4f + 0.15f));
         }
     }
-    o.addCircle(p.x, p.y, 45.0f, 0.0f, Color{0.015f, 0.008f, 0.025f, 1.0f});
-    o.addCircle(p.x, p.y, 46.0f, 1.3f, withAlpha(m, 0.25f));
+    if (!pictured) queueGateCore(o, p, m);
 }
 
 void drawRiftGateLabel(GameClient* client, const RiftGateRecord& gate) {
@@ -121,6 +158,32 @@ void drawRiftGateLabel(GameClient* client, const RiftGateRecord& gate) {
                           amber ? Color{1.0f, 0.72f, 0.2f, 1.0f} : Color{0.35f, 1.0f, 1.0f, 1.0f});
 }
 
+namespace {
+
+// One of the jurisdiction's rings, which stay the same from frame to frame but for where the
+// base stands.
+struct JurisdictionRing {
+    float radius = 0.0f;
+    float stroke = 0.0f;
+    Color colour;
+};
+
+void queueJurisdictionRing(TextOverlay& o, Vec2 c, const void* context) {
+    const JurisdictionRing& ring = *static_cast<const JurisdictionRing*>(context);
+    o.addCircle(c.x, c.y, ring.radius, ring.stroke, ring.colour);
+}
+
+bool jurisdictionRingInked(float x0, float y0, float x1, float y1, const void* context) {
+    const JurisdictionRing& ring = *static_cast<const JurisdictionRing*>(context);
+    return ringBandReaches(ring.radius, ring.stroke, x0, y0, x1, y1);
+}
+
+// Rings up to this radius are one picture; larger ones, which can span many windows, are tiled.
+constexpr float kWholeRingRadius = 256.0f;
+constexpr uint64_t kJurisdictionRingPicture = 2;
+
+}  // namespace
+
 void drawJurisdictionZone(GameClient* client) {
     if (!jurisdictionShown(client)) return;
     const Vec2 c = worldToScreen(client, client->factionBasePoint);
@@ -132,9 +195,20 @@ void drawJurisdictionZone(GameClient* client) {
     flushGeometryBatch(client);
     const Color faction = factionColour(client->currentZoneKind);
     TextOverlay& o = client->textOverlay;
-    o.addCircle(c.x, c.y, r, 1.0f, withAlpha(faction, 0.2f));
-    o.addCircle(c.x, c.y, 3000.0f * s, 1.0f, withAlpha(faction, 0.34f));
-    o.addCircle(c.x, c.y, client->factionBaseRadius * s, 1.5f, withAlpha(faction, 0.7f));
+    const JurisdictionRing rings[3] = {
+        {r, 1.0f, withAlpha(faction, 0.2f)},
+        {3000.0f * s, 1.0f, withAlpha(faction, 0.34f)},
+        {client->factionBaseRadius * s, 1.5f, withAlpha(faction, 0.7f)}};
+    for (const JurisdictionRing& ring : rings) {
+        const uint64_t key = pictureKey(
+            kJurisdictionRingPicture,
+            {ring.radius, ring.stroke, ring.colour.r, ring.colour.g, ring.colour.b, ring.colour.a});
+        const bool pictured = ring.radius <= kWholeRingRadius
+                                  ? drawShapePicture(client, key, c, queueJurisdictionRing, &ring)
+                                  : drawTiledShapePicture(client, key, c, queueJurisdictionRing,
+                                                          jurisdictionRingInked, &ring);
+        if (!pictured) queueJurisdictionRing(o, c, &ring);
+    }
     const float spin = client->currentZoneKind == 3 ? 0.06f : 0.018f;
     const float t = client->clientClock;
     for (int i = 0; i < 6; ++i) {

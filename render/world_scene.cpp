@@ -283,13 +283,18 @@ void drawEllipseRing(GameClient* client, Vec2 centre, float a, float b, float r,
     }
 }
 
-void drawOverlayEllipse(GameClient* client, Vec2 centre, float a, float b, float r,
-                        float strokeWidth, const Color& colour) {
+void queueOverlayEllipse(TextOverlay& overlay, Vec2 centre, float a, float b, float r,
+                         float strokeWidth, const Color& colour) {
     constexpr int kPoints = 128;
     Vec2 points[kPoints];
     for (int i = 0; i < kPoints; ++i)
         points[i] = ellipsePoint(centre, a, b, r, kTwoPi * static_cast<float>(i) / kPoints);
-    client->textOverlay.addPolygon(points, kPoints, strokeWidth, colour);
+    overlay.addPolygon(points, kPoints, strokeWidth, colour);
+}
+
+void drawOverlayEllipse(GameClient* client, Vec2 centre, float a, float b, float r,
+                        float strokeWidth, const Color& colour) {
+    queueOverlayEllipse(client->textOverlay, centre, a, b, r, strokeWidth, colour);
 }
 
 void drawLinkBeam(GameClient* client, Vec2 A, Vec2 B, float alpha, float phase) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "net/zone_snapshot.h"
+#include "render/kit/text_overlay.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
 #include "render/sprite_pipeline.h"
@@ -78,7 +79,10 @@ void drawScopeMarker(GameClient* client, Vec2 point);
 // A thick ellipse ring of `segments` quads into the geometry batch; nothing below 1 segment.
 void drawEllipseRing(GameClient* client, Vec2 centre, float radius, float verticalScale,
                      float rotation, float thickness, const Color& colour, int segments);
-// The same ellipse as a 128-point closed outline on the text overlay.
+// The same ellipse as a 128-point closed outline on the text overlay, or on another overlay (a
+// picture's painter).
+void queueOverlayEllipse(TextOverlay& overlay, Vec2 centre, float radius, float verticalScale,
+                         float rotation, float strokeWidth, const Color& colour);
 void drawOverlayEllipse(GameClient* client, Vec2 centre, float radius, float verticalScale,
                         float rotation, float strokeWidth, const Color& colour);
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -70,16 +71,25 @@ struct Scene {
     }
 };
 
-void BM_BusyWorldFrame(benchmark::State& state) {
+// Busy frames; when `moving`, the own ship, and the camera with it, sways a few pixels back and
+// forth, so that every world mark stands at another place inside its pixel each frame.
+void runBusyFrames(benchmark::State& state, bool moving) {
     Scene scene;
     if (!scene.open()) {
         state.SkipWithError(scene.error.c_str());
         return;
     }
     GameClient* c = scene.client.get();
+    const float homeX = c->entities[0].x, homeY = c->entities[0].y;
     uint8_t rgba[4];
+    int frame = 0;
     for (auto _ : state) {
         c->clientClock += 1.0f / 60.0f;
+        if (moving) {
+            ++frame;
+            c->entities[0].x = homeX + 40.0f * std::sin(0.05f * static_cast<float>(frame));
+            c->entities[0].y = homeY + 25.0f * std::cos(0.037f * static_cast<float>(frame));
+        }
         halcyra::drawFrame(c, false);
         halcyra::testing::queueBusyTexts(c, 300);
         halcyra::flushAllLayers(c);
@@ -87,7 +97,16 @@ void BM_BusyWorldFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(rgba);
     }
 }
+
+void BM_BusyWorldFrame(benchmark::State& state) {
+    runBusyFrames(state, false);
+}
 BENCHMARK(BM_BusyWorldFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BusyWorldFrameMoving(benchmark::State& state) {
+    runBusyFrames(state, true);
+}
+BENCHMARK(BM_BusyWorldFrameMoving)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The busy frame's costliest overlay layers on their own, each drawn on a cleared window as the
 // frame draws it, with the clock moving so that animated layers change every iteration: the time
