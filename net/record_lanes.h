@@ -8,9 +8,11 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 
@@ -53,13 +55,25 @@ bool everyRecordPassesAll(std::span<const uint8_t> list, Test test) {
     return passed(verdict);
 }
 
-// everyRecordPassesAll, then copyRecordList when all passed.
+// Replaces `out` with the whole records of `list` and returns true when every one passes `test`;
+// on false `out` holds no usable content. The records are tested and copied a few kilobytes at a
+// time, so that the copy reads bytes the tests have just brought into the nearest cache.
 template <size_t N, typename Test>
 bool copyIfEveryRecordPassesAll(std::span<const uint8_t> list,
                                 std::vector<std::array<uint8_t, N>>& out, Test test) {
-    if (!everyRecordPassesAll<N>(list, test)) return false;
-    copyRecordList(list, out);
-    return true;
+    static_assert(sizeof(std::array<uint8_t, N>) == N, "a record list must be packed");
+    constexpr size_t kRecordsAtATime = 4096 / N > 0 ? 4096 / N : 1;
+    const size_t count = list.size() / N;
+    out.resize(count);
+    FieldVerdict verdict;
+    for (size_t first = 0; first < count; first += kRecordsAtATime) {
+        const size_t bytes = std::min(kRecordsAtATime, count - first) * N;
+        const uint8_t* const from = list.data() + first * N;
+        for (const uint8_t* record = from; record != from + bytes; record += N)
+            requireAll(verdict, test(std::span<const uint8_t, N>(record, N)));
+        std::memcpy(out.data() + first, from, bytes);
+    }
+    return passed(verdict);
 }
 
 // One test over a single record, as the record validators of the public interface need: a

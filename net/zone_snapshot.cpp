@@ -67,6 +67,26 @@ constexpr FourFloatBounds kShipMotion = {{-kWorld, -kWorld, -1200, -1200},
 // Machine ship: shields, maximum shields, hull, maximum hull. Shields and hull are also tested
 // against their maximum.
 constexpr FourFloatBounds kShipDefences = {{0, 0, 0, 0}, {25000, 25000, 25000, 25000}};
+// What a machine ship's type byte allows and implies, looked up once per ship instead of testing
+// the type against each rule. A byte that is no ship type is not `known`, which fails the record.
+struct ShipTypeRules {
+    uint8_t known = 0;      // 0 to 22, or 255 for none
+    uint8_t flagBits = 0;   // flag bit 6 for type 5, bit 7 for types 6 and 20
+    uint8_t noVariant = 0;  // types 21, 22 and 255 have variant 255, the others not
+    uint8_t noShields = 0;  // type 21 may have maximum shields 0
+};
+constexpr std::array<ShipTypeRules, 256> kShipTypeRules = [] {
+    std::array<ShipTypeRules, 256> t{};
+    for (unsigned type = 0; type < t.size(); ++type) {
+        if (type > 22 && type != 255) continue;
+        ShipTypeRules& rules = t[type];
+        rules.known = 1;
+        rules.flagBits = type == 5 ? 0x40 : type == 6 || type == 20 ? 0x80 : 0;
+        rules.noVariant = type == 21 || type == 22 || type == 255 ? 1 : 0;
+        rules.noShields = type == 21 ? 1 : 0;
+    }
+    return t;
+}();
 // Shot: x, y, velocity x, velocity y.
 constexpr FourFloatBounds kShotMotion = {{-kWorld, -kWorld, -16000, -16000},
                                          {kWorld, kWorld, 16000, 16000}};
@@ -145,10 +165,11 @@ constexpr bool atMostOrNone(uint8_t v, uint8_t max) {
 }
 
 // The record tests read each field with one load at its fixed offset of the received record and
-// add every rule to the verdict; they are inline so that the loops over a snapshot's lists test
-// records without a call.
+// add every rule to the verdict. They are inline so that the loops over a snapshot's lists test
+// records without a call: the two largest are forced, as a call returns the verdict through
+// memory and the loop then waits on the store for every record.
 
-inline FieldVerdict testPilot(PilotBytes r, const HullLimitTable& limits) {
+[[gnu::always_inline]] inline FieldVerdict testPilot(PilotBytes r, const HullLimitTable& limits) {
     FieldVerdict v;
     // The name first: it calls out, and nothing else is live across the call yet.
     require(v, isValidPilotNameField(fieldBytes<kZonePilotNameOffset, kPilotNameFieldBytes>(r)));
@@ -182,8 +203,9 @@ inline FieldVerdict testPilot(PilotBytes r, const HullLimitTable& limits) {
     return v;
 }
 
-inline FieldVerdict testShip(ShipBytes r) {
+[[gnu::always_inline]] inline FieldVerdict testShip(ShipBytes r) {
     FieldVerdict v;
+    const ShipTypeRules& type = kShipTypeRules[loadU8<46>(r)];
     require(v, loadU32<0>(r) != 0);
     requireFloatsWithin(v, floatLanes<4>(r), kShipMotion);
     require(v, std::isfinite(loadF32<20>(r)));  // heading
@@ -191,28 +213,25 @@ inline FieldVerdict testShip(ShipBytes r) {
     requireFloatsWithin(v, defences, kShipDefences);
     // Shields at most maximum shields, hull at most maximum hull.
     requireFloatsAtMost(v, defences, _mm_shuffle_ps(defences, defences, _MM_SHUFFLE(3, 3, 1, 1)));
+    require(v, loadF32<36>(r) > 0);                          // maximum hull
+    require(v, loadF32<28>(r) != 0 || type.noShields != 0);  // maximum shields
     const uint8_t flags = loadU8<kReplicatedShipFlagsOffset>(r);
     const uint8_t classCode = loadU8<41>(r);
-    const uint8_t shipType = loadU8<46>(r);
     const uint8_t variant = loadU8<47>(r);
-    require(v, loadF32<36>(r) > 0);                     // maximum hull
-    require(v, loadF32<28>(r) != 0 || shipType == 21);  // maximum shields
+    const uint8_t hullClass = loadU8<49>(r);
+    require(v, type.known != 0);
     require(v, atMostOrNone(classCode, 7));
     require(v, isLayerCodeOrZero(loadU32<42>(r)));
-    require(v, atMostOrNone(shipType, 22));
     require(v, atMostOrNone(variant, 5));
     require(v, loadU8<48>(r) <= 3);  // extra state
-    const uint8_t hullClass = loadU8<49>(r);
     require(v, isRealHullClass(hullClass) || hullClass == 255);
 
     // Bits 3, 4, 6 and 7 exclude one another, each pair of them: at most one is set. Bits 4, 6
     // and 7 are set exactly when the class code and the ship type say so.
     const unsigned exclusive = flags & 0xD8u;
     require(v, (exclusive & (exclusive - 1)) == 0);
-    const unsigned expected = (classCode <= 7 ? 0x10u : 0u) | (shipType == 5 ? 0x40u : 0u) |
-                              (shipType == 6 || shipType == 20 ? 0x80u : 0u);
-    require(v, (flags & 0xD0u) == expected);
-    require(v, (variant == 255) == (shipType == 21 || shipType == 22 || shipType == 255));
+    require(v, (flags & 0xD0u) == ((classCode <= 7 ? 0x10u : 0u) | type.flagBits));
+    require(v, (variant == 255) == (type.noVariant != 0));
     return v;
 }
 
@@ -265,9 +284,11 @@ bool pickupItemPasses(PickupBytes r) {
     return isValidPickupItem(kind, readPresentItemBytes(item));
 }
 
-bool everyPickupPasses(std::span<const uint8_t> list) {
+// Replaces `out` with the pickups of `list` when every one passes; on false `out` holds no usable
+// content.
+bool copyIfEveryPickupPasses(std::span<const uint8_t> list, std::vector<ZonePickup>& out) {
     unsigned carriesItems = 0;
-    const bool passed = everyRecordPassesAll<kZonePickupSize>(list, [&](PickupBytes r) {
+    const bool passed = copyIfEveryRecordPassesAll(list, out, [&](PickupBytes r) {
         carriesItems |= kPickupKindRules[loadU8<12>(r)].carriesItem;
         return testPickup(r);
     });
@@ -396,9 +417,9 @@ bool decodeZoneSnapshot(std::span<const uint8_t> message, ZoneSnapshotContent& o
             return v;
         }))
         return false;
-    if (!copyIfEveryRecordPassesAll(wrecks, out.wrecks, testWreck) || !everyPickupPasses(pickups))
+    if (!copyIfEveryRecordPassesAll(wrecks, out.wrecks, testWreck) ||
+        !copyIfEveryPickupPasses(pickups, out.pickups))
         return false;
-    copyRecordList(pickups, out.pickups);
     return copyIfEveryRecordPassesAll(fields, out.effectFields, [&](EffectFieldBytes r) {
         FieldVerdict v = testEffectField(r);
         require(v, loadU32<kZoneEffectFieldInstanceOffset>(r) == instance);
