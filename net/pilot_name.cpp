@@ -105,6 +105,8 @@ bool isPlainPilotName(std::span<const uint8_t, 16> block, size_t length) {
     // letters inside the name count.
     const __m128i next = _mm_srli_si128(name, 1), afterNext = _mm_srli_si128(name, 2);
     __m128i starts = _mm_setzero_si128();
+    // Unrolled, the letters become constant operands of the compares.
+#pragma GCC unroll 8
     for (const auto& start : kTermStartLanes)
         starts = _mm_or_si128(starts, _mm_and_si128(_mm_and_si128(charactersEqual(name, start[0]),
                                                                   charactersEqual(next, start[1])),
