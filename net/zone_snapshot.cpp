@@ -306,6 +306,19 @@ inline FieldVerdict testEffectField(EffectFieldBytes r) {
     return v;
 }
 
+// A shot or an effect field of any zone instance but 0, as transfers and single messages carry
+// them: the baseline belongs to the pending instance, not yet the current one.
+inline FieldVerdict testShotOfSomeInstance(ShotBytes r) {
+    FieldVerdict v = testShot(r);
+    require(v, loadU32<kZoneShotInstanceOffset>(r) != 0);
+    return v;
+}
+inline FieldVerdict testEffectFieldOfSomeInstance(EffectFieldBytes r) {
+    FieldVerdict v = testEffectField(r);
+    require(v, loadU32<kZoneEffectFieldInstanceOffset>(r) != 0);
+    return v;
+}
+
 }  // namespace
 
 ItemRecord readPresentItemBytes(ByteReader& in) {
@@ -350,11 +363,7 @@ bool isValidReplicatedShip(std::span<const uint8_t> record) {
     return recordPassesAll<kReplicatedShipSize>(record, testShip);
 }
 bool isValidZoneShot(std::span<const uint8_t> record) {
-    return recordPassesAll<kZoneShotSize>(record, [](ShotBytes r) {
-        FieldVerdict v = testShot(r);
-        require(v, loadU32<kZoneShotInstanceOffset>(r) != 0);
-        return v;
-    });
+    return recordPassesAll<kZoneShotSize>(record, testShotOfSomeInstance);
 }
 bool isValidZoneWreck(std::span<const uint8_t> record) {
     return recordPassesAll<kZoneWreckSize>(record, testWreck);
@@ -364,11 +373,29 @@ bool isValidZonePickup(std::span<const uint8_t> record) {
            pickupItemPasses(record.first<kZonePickupSize>());
 }
 bool isValidZoneEffectField(std::span<const uint8_t> record) {
-    return recordPassesAll<kZoneEffectFieldSize>(record, [](EffectFieldBytes r) {
-        FieldVerdict v = testEffectField(r);
-        require(v, loadU32<kZoneEffectFieldInstanceOffset>(r) != 0);
-        return v;
-    });
+    return recordPassesAll<kZoneEffectFieldSize>(record, testEffectFieldOfSomeInstance);
+}
+
+bool areValidZonePilots(std::span<const uint8_t> list) {
+    const HullLimitTable& limits = hullLimits();
+    return everyRecordPassesAll<kZonePilotSize>(list,
+                                                [&](PilotBytes r) { return testPilot(r, limits); });
+}
+bool areValidReplicatedShips(std::span<const uint8_t> list) {
+    return everyRecordPassesAll<kReplicatedShipSize>(list, testShip);
+}
+bool areValidZoneShots(std::span<const uint8_t> list) {
+    return everyRecordPassesAll<kZoneShotSize>(list, testShotOfSomeInstance);
+}
+bool areValidZoneWrecks(std::span<const uint8_t> list) {
+    return everyRecordPassesAll<kZoneWreckSize>(list, testWreck);
+}
+bool areValidZonePickups(std::span<const uint8_t> list) {
+    return everyRecordPassesAll<kZonePickupSize>(list, testPickup) &&
+           everyRecordPasses<kZonePickupSize>(list, pickupItemPasses);
+}
+bool areValidZoneEffectFields(std::span<const uint8_t> list) {
+    return everyRecordPassesAll<kZoneEffectFieldSize>(list, testEffectFieldOfSomeInstance);
 }
 
 bool decodeZoneSnapshot(std::span<const uint8_t> message, ZoneSnapshotContent& out) {
