@@ -76,13 +76,6 @@ bool copyIfEveryRecordPassesAll(std::span<const uint8_t> list,
     return passed(verdict);
 }
 
-// One test over a single record, as the record validators of the public interface need: a
-// record of another length is invalid.
-template <size_t N, typename Test>
-bool recordPassesAll(std::span<const uint8_t> record, Test test) {
-    return record.size() == N && passed(test(record.first<N>()));
-}
-
 // Float lanes. The bounds come from FourFloatBounds tables in static storage; NaN is within no
 // bounds and an infinity only within an infinite one.
 

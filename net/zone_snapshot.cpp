@@ -354,26 +354,24 @@ bool isValidPickupItem(uint8_t pickupKind, const ItemRecord& item) {
     }
 }
 
+// A record is valid when it has its record's length and passes as a list of one.
 bool isValidZonePilot(std::span<const uint8_t> record) {
-    const HullLimitTable& limits = hullLimits();
-    return recordPassesAll<kZonePilotSize>(record,
-                                           [&](PilotBytes r) { return testPilot(r, limits); });
+    return record.size() == kZonePilotSize && areValidZonePilots(record);
 }
 bool isValidReplicatedShip(std::span<const uint8_t> record) {
-    return recordPassesAll<kReplicatedShipSize>(record, testShip);
+    return record.size() == kReplicatedShipSize && areValidReplicatedShips(record);
 }
 bool isValidZoneShot(std::span<const uint8_t> record) {
-    return recordPassesAll<kZoneShotSize>(record, testShotOfSomeInstance);
+    return record.size() == kZoneShotSize && areValidZoneShots(record);
 }
 bool isValidZoneWreck(std::span<const uint8_t> record) {
-    return recordPassesAll<kZoneWreckSize>(record, testWreck);
+    return record.size() == kZoneWreckSize && areValidZoneWrecks(record);
 }
 bool isValidZonePickup(std::span<const uint8_t> record) {
-    return recordPassesAll<kZonePickupSize>(record, testPickup) &&
-           pickupItemPasses(record.first<kZonePickupSize>());
+    return record.size() == kZonePickupSize && areValidZonePickups(record);
 }
 bool isValidZoneEffectField(std::span<const uint8_t> record) {
-    return recordPassesAll<kZoneEffectFieldSize>(record, testEffectFieldOfSomeInstance);
+    return record.size() == kZoneEffectFieldSize && areValidZoneEffectFields(record);
 }
 
 bool areValidZonePilots(std::span<const uint8_t> list) {
