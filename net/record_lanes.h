@@ -15,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "net/wire_fields.h"
 
