@@ -1,10 +1,9 @@
 #include "net/pilot_name.h"
 
+#include <emmintrin.h>
+
 #include <array>
 #include <iterator>
-#include <utility>
-
-#include "net/wire_fields.h"
 
 namespace halcyra {
 namespace {
@@ -27,6 +26,16 @@ static_assert([] {
     return true;
 }());
 
+// Each of those letters in all sixteen byte lanes, for the block-wide search.
+using ByteLanes = std::array<uint8_t, 16>;
+constexpr auto kTermStartLanes = [] {
+    std::array<std::array<ByteLanes, kTermStartLength>, std::size(kTermStarts)> lanes{};
+    for (size_t t = 0; t < lanes.size(); ++t)
+        for (size_t i = 0; i < kTermStartLength; ++i)
+            lanes[t][i].fill(kTermStarts[t][i]);
+    return lanes;
+}();
+
 bool isLetterOrDigit(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -34,87 +43,25 @@ bool isSeparator(char c) {
     return c == ' ' || c == '-' || c == '_';
 }
 
-// Word-wide tests on a name whose bytes are all below 128, eight characters to a word. Adding
-// to a byte below 128 at most 127 never carries out of it, so each byte's top bit answers for
-// that byte alone and exactly; the callers clear the other bits.
-
-// Top bit set where the character is `c` or above.
-constexpr uint64_t atLeast(uint64_t word, uint8_t c) {
-    return word + (0x80 - c) * kEveryByte;
-}
-// Top bit set where the character is not `c`.
-constexpr uint64_t differs(uint64_t word, uint8_t c) {
-    return (word ^ c * kEveryByte) + 0x7F * kEveryByte;
-}
-constexpr uint64_t lettersOrDigits(uint64_t word) {
-    return (atLeast(word, 'A') & ~atLeast(word, 'Z' + 1)) |
-           (atLeast(word, '0') & ~atLeast(word, '9' + 1));
-}
-constexpr uint64_t separators(uint64_t word) {
-    return ~(differs(word, ' ') & differs(word, '-') & differs(word, '_'));
+// Tests over the sixteen characters of a block at once, one byte lane each; movemask makes bit
+// i of the result stand for character i.
+uint32_t laneBits(__m128i lanes) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(lanes));
 }
 
-// A name as one word (up to 8 characters) or two (up to 16), characters 0-7 in word 0.
-template <size_t Words>
-using NameWords = std::array<uint64_t, Words>;
-
-// Bit i set where character i passes `test`, one of the tests above.
-template <size_t Words, typename Test>
-uint32_t positions(const NameWords<Words>& name, Test test) {
-    uint32_t bits = byteFlags(test(name[0]) & kByteTopBits);
-    if constexpr (Words == 2) bits |= byteFlags(test(name[1]) & kByteTopBits) << 8;
-    return bits;
+// Lanes from `low` to `high`, both below 128. The compare is signed, so bytes of 128 and above
+// (negative) are in no such range.
+__m128i charactersWithin(__m128i block, char low, char high) {
+    return _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(static_cast<char>(low - 1))),
+                         _mm_cmplt_epi8(block, _mm_set1_epi8(static_cast<char>(high + 1))));
 }
 
-// The name from character `Shift` on, so that the letters at neighbouring positions meet in one
-// byte of different words. Characters shifted in past the end are 0.
-template <unsigned Shift, size_t Words>
-NameWords<Words> fromCharacter(const NameWords<Words>& name) {
-    static_assert(Shift > 0 && Shift < 8);
-    if constexpr (Words == 1) {
-        return {name[0] >> (8 * Shift)};
-    } else {
-        return {name[0] >> (8 * Shift) | name[1] << (64 - 8 * Shift), name[1] >> (8 * Shift)};
-    }
+__m128i charactersEqual(__m128i block, uint8_t c) {
+    return _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(c)));
 }
 
-// Top bit set in each byte where the first three letters of reserved term `Term` start at that
-// character of no word. The letters are constants, so each test folds to an exclusive or and an
-// addition.
-template <size_t Term, size_t Words>
-uint64_t termStartsNowhere(const std::array<NameWords<Words>, kTermStartLength>& from) {
-    static_assert(kTermStartLength == 3);
-    constexpr std::array<uint8_t, kTermStartLength> start = kTermStarts[Term];
-    const auto startsNotInWord = [&](size_t w) {
-        return differs(from[0][w], start[0]) | differs(from[1][w], start[1]) |
-               differs(from[2][w], start[2]);
-    };
-    if constexpr (Words == 1) {
-        return startsNotInWord(0);
-    } else {
-        return startsNotInWord(0) & startsNotInWord(1);
-    }
-}
-
-template <size_t Words, size_t... Term>
-bool holdsNoTermStart(const NameWords<Words>& name, std::index_sequence<Term...>) {
-    const std::array<NameWords<Words>, kTermStartLength> from = {name, fromCharacter<1>(name),
-                                                                 fromCharacter<2>(name)};
-    return ((termStartsNowhere<Term>(from) & ...) & kByteTopBits) == kByteTopBits;
-}
-
-// The name's bytes after its `length` characters are 0: they pass none of the tests.
-template <size_t Words>
-bool isPlainName(const NameWords<Words>& name, size_t length) {
-    if (((name[0] | name[Words - 1]) & kByteTopBits) != 0) return false;
-    const uint32_t inside = (1u << length) - 1;
-    const uint32_t separator = positions(name, separators);
-    if ((positions(name, lettersOrDigits) | separator) != inside) return false;
-    // Both ends and every pair of neighbours at once: a separator needs a letter or digit on
-    // each side, and outside the name counts as a separator.
-    const uint32_t separatorOrOutside = separator | ~inside;
-    if ((separator & (separatorOrOutside << 1 | 1 | separatorOrOutside >> 1)) != 0) return false;
-    return holdsNoTermStart(name, std::make_index_sequence<std::size(kTermStarts)>());
+__m128i charactersEqual(__m128i block, const ByteLanes& c) {
+    return _mm_cmpeq_epi8(block, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.data())));
 }
 
 }  // namespace
@@ -139,11 +86,32 @@ int checkPilotName(std::string_view name) {
 
 bool isPlainPilotName(std::span<const uint8_t, 16> block, size_t length) {
     if (length < 2 || length > 16) return false;
-    // The bytes after the name are cleared. Most names fit in one word and are tested at half
-    // the cost of two.
-    const uint64_t first = loadU64<0>(block);
-    if (length <= 8) return isPlainName<1>({first & ~0ull >> (64 - 8 * length)}, length);
-    return isPlainName<2>({first, loadU64<8>(block) & ~0ull >> (128 - 8 * length)}, length);
+    const __m128i name = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.data()));
+    // The bytes after the name may hold anything: every test is cut to the name's positions.
+    const uint32_t inside = (1u << length) - 1;
+    const uint32_t letterOrDigit =
+        laneBits(_mm_or_si128(charactersWithin(name, 'A', 'Z'), charactersWithin(name, '0', '9')));
+    const uint32_t separator =
+        laneBits(_mm_or_si128(_mm_or_si128(charactersEqual(name, ' '), charactersEqual(name, '-')),
+                              charactersEqual(name, '_'))) &
+        inside;
+    if (((letterOrDigit & inside) | separator) != inside) return false;
+    // Both ends and every pair of neighbours at once: a separator needs a letter or digit on
+    // each side, and outside the name counts as a separator.
+    const uint32_t separatorOrOutside = separator | ~inside;
+    if ((separator & (separatorOrOutside << 1 | 1 | separatorOrOutside >> 1)) != 0) return false;
+    // A term's first three letters starting at character i: the block moved on by one and by
+    // two characters brings characters i + 1 and i + 2 into lane i. Only starts with all three
+    // letters inside the name count.
+    const __m128i next = _mm_srli_si128(name, 1), afterNext = _mm_srli_si128(name, 2);
+    __m128i starts = _mm_setzero_si128();
+    // Unrolled, the letters become constant operands of the compares.
+#pragma GCC unroll 8
+    for (const auto& start : kTermStartLanes)
+        starts = _mm_or_si128(starts, _mm_and_si128(_mm_and_si128(charactersEqual(name, start[0]),
+                                                                  charactersEqual(next, start[1])),
+                                                    charactersEqual(afterNext, start[2])));
+    return (laneBits(starts) & (inside >> 2)) == 0;
 }
 
 std::string_view pilotNameCodeText(int code) {

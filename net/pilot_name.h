@@ -21,11 +21,12 @@ enum PilotNameCode : int {
 // of the first rule the name breaks, 0 when it passes.
 int checkPilotName(std::string_view name);
 
-// True only for a name that checkPilotName accepts, proven with word-wide tests for the common
-// name: 2 to 16 letters, digits and single separators in which no reserved term's first three
-// letters appear. False decides nothing; the exact rule must judge such a name. The name is the
-// first `length` bytes of `block`; the bytes after it are not looked at. Received messages carry
-// hundreds of names, and the exact rule's searches were most of a snapshot's decoding time.
+// True only for a name that checkPilotName accepts, proven with tests over all sixteen characters
+// at once for the common name: 2 to 16 letters, digits and single separators in which no reserved
+// term's first three letters appear. False decides nothing; the exact rule must judge such a name.
+// The name is the first `length` bytes of `block`; the bytes after it are not looked at. Received
+// messages carry hundreds of names, and the exact rule's searches were most of a snapshot's
+// decoding time.
 bool isPlainPilotName(std::span<const uint8_t, 16> block, size_t length);
 
 // The login screen's text for a code.

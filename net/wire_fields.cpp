@@ -1,5 +1,7 @@
 #include "net/wire_fields.h"
 
+#include <emmintrin.h>
+
 #include <bit>
 #include <string_view>
 
@@ -40,9 +42,10 @@ bool isValidPilotNameField(std::span<const uint8_t> field) {
     const std::span<const uint8_t, kPilotNameFieldBytes> f = field.first<kPilotNameFieldBytes>();
     // A name runs to the first NUL. Only bytes 0 to 16 are searched: without a NUL among them
     // the field holds none or a name of more than 16 characters, invalid either way.
-    const uint32_t nuls = byteFlags(bytesEqual(loadU64<0>(f), 0)) |
-                          byteFlags(bytesEqual(loadU64<8>(f), 0)) << 8 |
-                          static_cast<uint32_t>(loadU8<16>(f) == 0) << 16;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.data()));
+    const uint32_t nuls =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128()))) |
+        static_cast<uint32_t>(loadU8<16>(f) == 0) << 16;
     if (nuls == 0) return false;
     const size_t n = static_cast<size_t>(std::countr_zero(nuls));
     if (n == 0) return false;

@@ -68,6 +68,15 @@ bool isValidZoneWreck(std::span<const uint8_t> record);
 bool isValidZonePickup(std::span<const uint8_t> record);
 bool isValidZoneEffectField(std::span<const uint8_t> record);
 
+// The same validators over every whole record of a list, true when all pass: one verdict for the
+// whole list is much cheaper than a call per record.
+bool areValidZonePilots(std::span<const uint8_t> list);
+bool areValidReplicatedShips(std::span<const uint8_t> list);
+bool areValidZoneShots(std::span<const uint8_t> list);
+bool areValidZoneWrecks(std::span<const uint8_t> list);
+bool areValidZonePickups(std::span<const uint8_t> list);
+bool areValidZoneEffectFields(std::span<const uint8_t> list);
+
 // The 14 item bytes of pickups and awards (an item record without its presence byte) read as a
 // present item record.
 ItemRecord readPresentItemBytes(ByteReader& in);

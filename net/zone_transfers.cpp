@@ -111,12 +111,9 @@ bool parseZoneBaseline(std::span<const uint8_t> payload, ZoneBaselineView& out) 
     if (!in.ok()) return false;
     // The shot and effect-field validators test only that their instance is non-zero: the
     // baseline belongs to the pending instance, not yet the current one.
-    if (!everyRecordValid<kZonePilotSize>(v.pilots, isValidZonePilot) ||
-        !everyRecordValid<kReplicatedShipSize>(v.ships, isValidReplicatedShip) ||
-        !everyRecordValid<kZoneShotSize>(v.shots, isValidZoneShot) ||
-        !everyRecordValid<kZoneWreckSize>(v.wrecks, isValidZoneWreck) ||
-        !everyRecordValid<kZonePickupSize>(v.pickups, isValidZonePickup) ||
-        !everyRecordValid<kZoneEffectFieldSize>(v.effectFields, isValidZoneEffectField))
+    if (!areValidZonePilots(v.pilots) || !areValidReplicatedShips(v.ships) ||
+        !areValidZoneShots(v.shots) || !areValidZoneWrecks(v.wrecks) ||
+        !areValidZonePickups(v.pickups) || !areValidZoneEffectFields(v.effectFields))
         return false;
     out = v;
     return true;
@@ -132,9 +129,8 @@ bool parseSceneryUpdates(std::span<const uint8_t> payload, SceneryUpdateView& ou
     v.wrecks = takeList(in, wrecks, kZoneWreckSize);
     v.pickups = takeList(in, pickups, kZonePickupSize);
     v.effectFields = takeList(in, fields, kZoneEffectFieldSize);
-    if (!in.ok() || !everyRecordValid<kZoneWreckSize>(v.wrecks, isValidZoneWreck) ||
-        !everyRecordValid<kZonePickupSize>(v.pickups, isValidZonePickup) ||
-        !everyRecordValid<kZoneEffectFieldSize>(v.effectFields, isValidZoneEffectField))
+    if (!in.ok() || !areValidZoneWrecks(v.wrecks) || !areValidZonePickups(v.pickups) ||
+        !areValidZoneEffectFields(v.effectFields))
         return false;
     out = v;
     return true;

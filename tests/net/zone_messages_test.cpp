@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "tests/support/mutation_table.h"
 #include "tests/support/zone_fixtures.h"
@@ -173,6 +174,34 @@ TEST(ZoneMessages, SensorContacts) {
             {"pilot squad 10000", [&](MessageBuilder& b) { b.u16(e + 18, 10000); }, false},
             {"ship squad untested", [&](MessageBuilder& b) { b.u8(e + 12, 1).u16(e + 18, 65535); },
              true},
+        },
+        decodes);
+}
+
+// The place and the layer rules of both contact kinds at their edges.
+TEST(ZoneMessages, SensorContactPlaceAndLayerEdges) {
+    auto decodes = [](std::span<const uint8_t> b) {
+        SensorContactsContent o;
+        return decodeSensorContacts(b, o);
+    };
+    const size_t e = 18;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    expectMutations(
+        contactsFixture(1),
+        {
+            {"x at the limit", [&](MessageBuilder& b) { b.f32(e + 4, -1e7f); }, true},
+            {"x beyond the limit", [&](MessageBuilder& b) { b.f32(e + 4, 1.0001e7f); }, false},
+            {"y at the limit", [&](MessageBuilder& b) { b.f32(e + 8, 1e7f); }, true},
+            {"y NaN", [&](MessageBuilder& b) { b.f32(e + 8, nan); }, false},
+            {"y infinite",
+             [&](MessageBuilder& b) { b.f32(e + 8, -std::numeric_limits<float>::infinity()); },
+             false},
+            {"pilot layer 99999", [&](MessageBuilder& b) { b.u32(e + 14, 99999); }, true},
+            {"pilot layer 100000", [&](MessageBuilder& b) { b.u32(e + 14, 100000); }, false},
+            {"pilot flags 1", [&](MessageBuilder& b) { b.u8(e + 13, 1); }, true},
+            {"ship with layer 5", [&](MessageBuilder& b) { b.u8(e + 12, 1).u32(e + 14, 5); },
+             false},
+            {"kind 255", [&](MessageBuilder& b) { b.u8(e + 12, 255); }, false},
         },
         decodes);
 }

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "rules/item_rolls.h"
+#include "rules/ship_classes.h"
 #include "tests/support/zone_fixtures.h"
 
 namespace halcyra {
@@ -257,6 +258,96 @@ TEST(ZoneSnapshot, ShotWreckPickupAndFieldMutations) {
         {"field strength 100", [&](MessageBuilder& m) { m.u8(f + 24, 100); }, true},
         {"field strength 101", [&](MessageBuilder& m) { m.u8(f + 24, 101); }, false},
     });
+}
+
+// Rules read from per-value tables (pickup kinds, wreck flags, ship types) or tested many lanes at
+// a time (bytes, resource holds): each table row and lane at its edges.
+TEST(ZoneSnapshot, TableAndLaneRuleEdges) {
+    const size_t p = kPilot, s = kShip, o = kShot, w = kWreck, c = kPickup, f = kField;
+    std::vector<Mutation> cases = {
+        {"ship type 22 without variant",
+         [&](MessageBuilder& m) { m.u8(s + 46, 22).u8(s + 47, 255); }, true},
+        {"ship type 22 with variant", [&](MessageBuilder& m) { m.u8(s + 46, 22); }, false},
+        {"ship type 21 with variant", [&](MessageBuilder& m) { m.u8(s + 46, 21).u8(s + 47, 1); },
+         false},
+        {"ship type 255 without variant",
+         [&](MessageBuilder& m) { m.u8(s + 46, 255).u8(s + 47, 255); }, true},
+        {"ship type 254", [&](MessageBuilder& m) { m.u8(s + 46, 254).u8(s + 47, 255); }, false},
+        {"ship variant 5", [&](MessageBuilder& m) { m.u8(s + 47, 5); }, true},
+        {"ship class code 254", [&](MessageBuilder& m) { m.u8(s + 41, 254); }, false},
+        {"ship class code 0 with bit 4",
+         [&](MessageBuilder& m) { m.u8(s + 41, 0).u8(s + 40, 0x11); }, true},
+        {"ship hull class 0", [&](MessageBuilder& m) { m.u8(s + 49, 0); }, false},
+        {"ship hull class 1", [&](MessageBuilder& m) { m.u8(s + 49, 1); }, true},
+        {"ship extra state 3", [&](MessageBuilder& m) { m.u8(s + 48, 3); }, true},
+        {"ship maximum hull 0", [&](MessageBuilder& m) { m.f32(s + 36, 0).f32(s + 32, 0); }, false},
+        {"shot id 0", [&](MessageBuilder& m) { m.u32(o, 0); }, false},
+        {"shot first flag 1", [&](MessageBuilder& m) { m.u8(o + 32, 1); }, true},
+        {"shot first flag 2", [&](MessageBuilder& m) { m.u8(o + 32, 2); }, false},
+        {"shot level 4", [&](MessageBuilder& m) { m.u8(o + 33, 4); }, true},
+        {"shot second flag 1", [&](MessageBuilder& m) { m.u8(o + 34, 1); }, true},
+        {"shot second flag 2", [&](MessageBuilder& m) { m.u8(o + 34, 2); }, false},
+        {"shot kind 2 with second flag",
+         [&](MessageBuilder& m) { m.u8(o + 39, 2).u8(o + 33, 0).u8(o + 34, 1); }, false},
+        {"shot kind 2", [&](MessageBuilder& m) { m.u8(o + 39, 2).u8(o + 33, 0); }, true},
+        {"shot variant 2", [&](MessageBuilder& m) { m.u8(o + 40, 2); }, true},
+        {"shot variant 3", [&](MessageBuilder& m) { m.u8(o + 40, 3); }, false},
+        {"shot layer 99999", [&](MessageBuilder& m) { m.u32(o + 35, 99999); }, true},
+        {"shot layer 100000", [&](MessageBuilder& m) { m.u32(o + 35, 100000); }, false},
+        {"shot layer 5", [&](MessageBuilder& m) { m.u32(o + 35, 5); }, false},
+        {"shot value 9999", [&](MessageBuilder& m) { m.u16(o + 45, 9999); }, true},
+        {"wreck id 0", [&](MessageBuilder& m) { m.u32(w, 0); }, false},
+        {"wreck active flag 2", [&](MessageBuilder& m) { m.u8(w + 28, 2); }, false},
+        {"wreck count 80 with bit 0", [&](MessageBuilder& m) { m.u8(w + 29, 80).u8(w + 30, 1); },
+         false},
+        {"wreck flags 4", [&](MessageBuilder& m) { m.u8(w + 30, 4).u32(w + 31, 0); }, false},
+        {"wreck flags 255", [&](MessageBuilder& m) { m.u8(w + 30, 255).u32(w + 31, 0); }, false},
+        {"wreck amount 20000", [&](MessageBuilder& m) { m.u32(w + 31, 20000); }, true},
+        {"wreck bit 0, amount 20000",
+         [&](MessageBuilder& m) { m.u8(w + 30, 1).u32(w + 31, 20000); }, true},
+        {"pickup id 0", [&](MessageBuilder& m) { m.u32(c, 0); }, false},
+        {"pickup flag 1", [&](MessageBuilder& m) { m.u8(c + 13, 1); }, true},
+        {"pickup flag 2", [&](MessageBuilder& m) { m.u8(c + 13, 2); }, false},
+        {"pickup hull core of 2",
+         [&](MessageBuilder& m) { m.u8(c + 12, 11).u32(c + 28, 2).u8(c + 14, 7); }, false},
+        {"pickup amount 0xFFFFFFFF", [&](MessageBuilder& m) { m.u32(c + 28, 0xFFFFFFFF); }, true},
+        {"kind-12 flag 2 on kind 12", [&](MessageBuilder& m) { m.u8(c + 12, 12).u8(c + 40, 2); },
+         false},
+        {"supply life 600.1", [&](MessageBuilder& m) { m.u8(c + 12, 12).f32(c + 32, 600.1f); },
+         false},
+        {"field id 0", [&](MessageBuilder& m) { m.u32(f, 0); }, false},
+        {"field strength 35", [&](MessageBuilder& m) { m.u8(f + 24, 35); }, true},
+    };
+    // Each resource of the hold at its class's limit and one above it, for a class with the
+    // common limit and a mining class.
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t at = p + 108 + 4 * i;
+        cases.push_back({"resource at 60 000", [=](MessageBuilder& m) { m.u32(at, 60000); }, true});
+        cases.push_back(
+            {"resource at 60 001", [=](MessageBuilder& m) { m.u32(at, 60001); }, false});
+        cases.push_back(
+            {"resource 0x80000000", [=](MessageBuilder& m) { m.u32(at, 0x80000000u); }, false});
+        const uint32_t mining = resourceHoldLimit(14);
+        cases.push_back({"mining hold at its limit",
+                         [=](MessageBuilder& m) { m.u8(p + 51, 14).u32(at, mining); }, true});
+        cases.push_back({"mining hold above its limit",
+                         [=](MessageBuilder& m) { m.u8(p + 51, 14).u32(at, mining + 1); }, false});
+    }
+    expectMutations(cases);
+
+    // Every kind byte: only the listed kinds pass. Blueprints and hull cores come one at a time
+    // with blank item bytes, which these kinds' item rules accept.
+    const std::array<uint8_t, 10> kinds = {0, 4, 5, 6, 8, 9, 10, 11, 12, 13};
+    for (unsigned kind = 0; kind < 256; ++kind) {
+        MessageBuilder m = snapshotFixture();
+        m.u8(c + 12, static_cast<uint8_t>(kind)).u32(c + 28, 1);
+        if (kind == 9) writeItemBytes(m, c + 14, makeStockShipSystems(1)[0]);
+        if (kind == 11) m.u8(c + 14, 7);
+        const bool listed = std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+        ZoneSnapshotContent out;
+        EXPECT_EQ(decodeZoneSnapshot(m.span(), out), listed) << "pickup kind " << kind;
+        EXPECT_EQ(isPickupKind(static_cast<uint8_t>(kind)), listed) << "pickup kind " << kind;
+    }
 }
 
 TEST(ZoneSnapshot, RecordValidatorsNeedTheirExactSize) {

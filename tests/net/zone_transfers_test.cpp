@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "net/network_client_impl.h"
 #include "tests/support/server_link.h"
 #include "tests/support/transfer_chunks.h"
@@ -155,6 +157,45 @@ TEST_F(Baseline, OfAnotherInstanceIsRejectedWithStatusOne) {
     EXPECT_EQ(lastAckStatus(2), 1);
     EXPECT_EQ(s.baselineApplied, 0);
     EXPECT_TRUE(client.zoneShips().empty());
+}
+
+// A baseline with one invalid record in any of its lists is rejected whole; the last record of
+// each list is broken, as the lists are tested whole before any is taken.
+TEST_F(Baseline, AnInvalidRecordInAnyListRejectsTheBaseline) {
+    // The offset of the second (last) record of each list in a payload of two records each.
+    constexpr size_t kPilots = 32 + 174, kShips = 32 + 2 * 174 + 50, kShots = kShips + 50 + 47,
+                     kWrecks = kShots + 47 + 35, kPickups = kWrecks + 35 + 41,
+                     kFields = kPickups + 41 + 25;
+    struct Case {
+        const char* what;
+        std::function<void(MessageBuilder&)> breakRecord;
+    } cases[] = {
+        {"pilot state 3", [](MessageBuilder& m) { m.u8(kPilots, 3); }},
+        {"pilot name without NUL", [](MessageBuilder& m) { m.fill(kPilots + 152, 20, 'A'); }},
+        {"ship id 0", [](MessageBuilder& m) { m.u32(kShips, 0); }},
+        {"shot of instance 0", [](MessageBuilder& m) { m.u32(kShots + 28, 0); }},
+        {"wreck flags 4", [](MessageBuilder& m) { m.u8(kWrecks + 30, 4); }},
+        {"pickup kind 1", [](MessageBuilder& m) { m.u8(kPickups + 12, 1); }},
+        {"pickup with an invalid item",
+         [](MessageBuilder& m) { m.u8(kPickups + 12, 9).u8(kPickups + 14, 200); }},
+        {"effect field of instance 0", [](MessageBuilder& m) { m.u32(kFields + 20, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.baselineApplied = 0;
+        MessageBuilder m = payloadBuilder(0);
+        m.bytes = baselinePayload(kInstance, kBaselineTick, {2, 2, 2, 2, 2, 2});
+        c.breakRecord(m);
+        ::testing::internal::CaptureStderr();
+        apply(1, 1100, m.bytes, 0, 8);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.baselineApplied, 0);
+        EXPECT_TRUE(client.zoneShips().empty());
+    }
+    // The same payload unbroken is applied.
+    apply(1, 1100, baselinePayload(kInstance, kBaselineTick, {2, 2, 2, 2, 2, 2}), 0, 8);
+    EXPECT_EQ(s.baselineApplied, 1);
+    EXPECT_EQ(client.zoneShips().size(), 2u);
 }
 
 // A pilot count of 2^31 makes 174 x P wrap to 0 in 32 bits, so a 32-byte payload would seem
