@@ -158,6 +158,9 @@ void drawWorldLayers(GameClient* client) {
     drawPilotMarkers(client);
 
     trace(client, "effects");
+    static const std::vector<ZoneObject> kNoServerObjects;
+    const std::vector<ZoneObject>& serverObjects =
+        client->onlineMode ? client->network.zoneObjects() : kNoServerObjects;
     drawBeamEffects(client);
     flushGeometryAndResetBlend(client);
     flushBatchAndRestore2DStates(client);
@@ -165,7 +168,7 @@ void drawWorldLayers(GameClient* client) {
     flushGeometryAndResetBlend(client);
     drawShipNotices(client);
     drawWorldShots(client);
-    if (client->onlineMode) drawStillZoneObjects(client);
+    if (client->onlineMode) drawStillZoneObjects(client, serverObjects);
     drawSparkEffects(client);
     drawFlickerSparkEffects(client);
     drawBlastRingEffects(client);
@@ -180,10 +183,11 @@ void drawWorldLayers(GameClient* client) {
                               {std::cos(projectile.heading), std::sin(projectile.heading)},
                               0.03f * projectile.x + 0.02f * projectile.y, false);
     }
-    if (client->onlineMode) drawMovingZoneObjectExhausts(client);
+    if (client->onlineMode) drawMovingZoneObjectExhausts(client, serverObjects);
     flushGeometryBatch(client);
     setAlpha(client, true);
     drawWorldObjectSprites(client);
+    drawOnlineZoneObjectSprites(client, serverObjects);
     drawEntityShips(client);
     drawOtherPilotShips(client);
     if (!isControlLockCountdownActive(client) && ownShipAlive(client) &&

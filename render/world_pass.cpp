@@ -107,11 +107,12 @@ float zoneObjectPhase(const ZoneObject& object) {
     return 0.03f * object.x + 0.02f * object.y;
 }
 
-// The server's mines, then its launched projectiles, as sprites.
-void drawOnlineZoneObjectSprites(GameClient* client) {
+}  // namespace
+
+void drawOnlineZoneObjectSprites(GameClient* client, const std::vector<ZoneObject>& objects) {
+    if (!client->onlineMode) return;
     const float t = client->clientClock;
     const uint32_t instance = client->network.zoneInstanceId();
-    const std::vector<ZoneObject>& objects = client->network.zoneObjects();
     for (const ZoneObject& o : objects) {
         if (o.instanceId != instance || o.type != kZoneObjectMine) continue;
         const bool red = mineShowsRed(o.armed != 0, o.lockTimer);
@@ -124,6 +125,8 @@ void drawOnlineZoneObjectSprites(GameClient* client) {
                         singlePicture(client, PicSeekerMissile));
     }
 }
+
+namespace {
 
 float entityCollisionRadius(const ZoneEntity& e) {
     HullDescriptor d;
@@ -468,7 +471,6 @@ void drawWorldObjectSprites(GameClient* client) {
                 {0.0f, 0.0f}, kWhiteTint);
         }
     }
-    if (client->onlineMode) drawOnlineZoneObjectSprites(client);
 }
 
 void drawEntityShips(GameClient* client) {
@@ -479,9 +481,9 @@ void drawEntityShips(GameClient* client) {
     }
 }
 
-void drawStillZoneObjects(GameClient* client) {
+void drawStillZoneObjects(GameClient* client, const std::vector<ZoneObject>& objects) {
     const uint32_t instance = client->network.zoneInstanceId();
-    for (const ZoneObject& o : client->network.zoneObjects()) {
+    for (const ZoneObject& o : objects) {
         if (o.instanceId != instance || o.type == kZoneObjectMine || o.moving) continue;
         const Vec2 p = worldToScreen(client, {o.x, o.y});
         const Vec2 u = normalize2({o.vx, o.vy});
@@ -492,9 +494,9 @@ void drawStillZoneObjects(GameClient* client) {
     }
 }
 
-void drawMovingZoneObjectExhausts(GameClient* client) {
+void drawMovingZoneObjectExhausts(GameClient* client, const std::vector<ZoneObject>& objects) {
     const uint32_t instance = client->network.zoneInstanceId();
-    for (const ZoneObject& o : client->network.zoneObjects()) {
+    for (const ZoneObject& o : objects) {
         if (o.instanceId != instance || !o.moving) continue;
         drawProjectileExhaust(client, {o.x, o.y}, normalize2({o.vx, o.vy}), zoneObjectPhase(o),
                               zoneObjectHostile(client, o));

@@ -4,6 +4,9 @@
 // station, background stars, the Nexus ring, the portal, pickups, the effect lists, shots,
 // projectiles and mines, the zone's ships and other pilots, field zones, shield flashes and the
 // captions over entities. Everything is recomputed from the client state each frame.
+#include <vector>
+
+#include "net/zone_objects.h"
 #include "sim/zone_bounds.h"
 
 namespace halcyra {
@@ -30,16 +33,19 @@ void drawWorldShots(GameClient* client);
 void drawSparkEffects(GameClient* client);
 void drawFlickerSparkEffects(GameClient* client);
 void drawBlastRingEffects(GameClient* client);
-// Salvage containers, upgrades, item pickups, own projectiles and mines and, online, the
-// server's mines and launched projectiles, with alpha blending.
+// Salvage containers, upgrades, item pickups, own projectiles and mines, with alpha blending.
 void drawWorldObjectSprites(GameClient* client);
+// The server's zone objects are rebuilt from the shot list each time the network client is
+// asked, so a frame asks once and hands the list to each of the passes below.
+// Online, the server's mines, then its launched projectiles, of the current instance as sprites.
+void drawOnlineZoneObjectSprites(GameClient* client, const std::vector<ZoneObject>& objects);
 // The pictures of every zone entity other than the own ship that is alive and in range.
 void drawEntityShips(GameClient* client);
 // The server's zone objects of the current instance drawn as markers: its shots and missiles,
 // but neither its mines nor its launched projectiles (which are sprites).
-void drawStillZoneObjects(GameClient* client);
+void drawStillZoneObjects(GameClient* client, const std::vector<ZoneObject>& objects);
 // The exhausts behind the server's launched projectiles of the current instance.
-void drawMovingZoneObjectExhausts(GameClient* client);
+void drawMovingZoneObjectExhausts(GameClient* client, const std::vector<ZoneObject>& objects);
 void drawOtherPilotShips(GameClient* client);
 void drawFieldZoneCrescents(GameClient* client);
 void drawWorldShieldFlashes(GameClient* client);

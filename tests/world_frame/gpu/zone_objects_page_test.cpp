@@ -129,7 +129,7 @@ TEST_F(ZoneObjectsPage, StillShotsAndMissilesAreMarkersAtTheirScreenPoints) {
     hold({friendly, hostile, missile, mine, projectile, elsewhere});
 
     clear(0, 0, 0);
-    drawStillZoneObjects(&client_);
+    drawStillZoneObjects(&client_, client_.network.zoneObjects());
     flushAllLayers(&client_);
 
     // The cores: cyan-white for the own shot, salmon for the hostile one.
@@ -155,6 +155,7 @@ TEST_F(ZoneObjectsPage, MinesBlinkRedOnlyWhileArmedAndProjectilesAreSprites) {
 
     clear(0, 0, 0);
     drawWorldObjectSprites(&client_);
+    drawOnlineZoneObjectSprites(&client_, client_.network.zoneObjects());
     flushAllLayers(&client_);
     const auto green = pixelAt(at(idle.at));
     EXPECT_GT(green[1], green[0] + 60);
@@ -166,6 +167,7 @@ TEST_F(ZoneObjectsPage, MinesBlinkRedOnlyWhileArmedAndProjectilesAreSprites) {
     client_.onlineMode = 0;
     clear(0, 0, 0);
     drawWorldObjectSprites(&client_);
+    drawOnlineZoneObjectSprites(&client_, client_.network.zoneObjects());
     flushAllLayers(&client_);
     EXPECT_TRUE(black(pixelAt(at(idle.at))));
     EXPECT_TRUE(black(pixelAt(at(projectile.at))));
@@ -179,7 +181,7 @@ TEST_F(ZoneObjectsPage, LaunchedProjectilesTrailTheirExhaust) {
     hold({own, enemy, shot});
 
     clear(0, 0, 0);
-    drawMovingZoneObjectExhausts(&client_);
+    drawMovingZoneObjectExhausts(&client_, client_.network.zoneObjects());
     flushAllLayers(&client_);
     // The flame starts 11.5 pixels behind the projectile's point.
     auto behind = [&](const ObjectSpec& o) {
