@@ -4,7 +4,8 @@
 //   one counter   the frame before it with one number changed,
 //   steady        exactly the frame before it.
 // Runs on Mesa's software rasteriser through SDL's offscreen driver unless SDL_VIDEODRIVER says
-// otherwise.
+// otherwise. The steady frames alone (for profiling) are followed each by a frame that only clears
+// the window and waits for the rasteriser: every frame pays that much whatever the overlay does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -112,16 +113,31 @@ double cpuMilliseconds(clockid_t clock) {
     return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
 }
 
-FrameCost costOf(halcyra::platform::GpuDevice* device, TextOverlay& o, const Frame& frame,
-                 int width, int height, int counter) {
+// What drawing one frame costs, the wait for the rasteriser included.
+template <typename Draw>
+FrameCost timed(Draw draw) {
     const double main = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     const double work = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
-    drawFrameOfText(device, o, frame, width, height, counter);
+    draw();
     const auto end = std::chrono::steady_clock::now();
     return {std::chrono::duration<double, std::milli>(end - start).count(),
             cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - main,
             cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - work};
+}
+
+FrameCost costOf(halcyra::platform::GpuDevice* device, TextOverlay& o, const Frame& frame,
+                 int width, int height, int counter) {
+    return timed([&] { drawFrameOfText(device, o, frame, width, height, counter); });
+}
+
+// A frame with no overlay at all: the clear, and the wait for the rasteriser.
+FrameCost costOfClearOnly(halcyra::platform::GpuDevice* device) {
+    return timed([&] {
+        halcyra::platform::clearTarget(device, 0.02f, 0.03f, 0.05f, 1.0f);
+        uint8_t rgba[4];
+        halcyra::platform::readTargetPixels(device, 0, 0, 1, 1, rgba);
+    });
 }
 
 // Frames from nothing, with one counter changed, and steady, in turn, and how they compare.
@@ -188,13 +204,16 @@ void BM_OverlayFrames(benchmark::State& state) {
         drawFrameOfText(client.device, cold, frame, width, height, 0);
         if (state.range(2) == 1) {
             // Steady frames alone, for profiling what a repeated frame still costs.
-            FrameCost steady;
+            FrameCost steady, cleared;
             for (auto _ : state) {
                 const FrameCost c = costOf(client.device, warm, frame, width, height, 0);
                 steady += c;
                 state.SetIterationTime(c.wall * 1e-3);
+                cleared += costOfClearOnly(client.device);
             }
             using benchmark::Counter;
+            state.counters["clear_only_ms"] = Counter(cleared.wall, Counter::kAvgIterations);
+            state.counters["clear_only_work_ms"] = Counter(cleared.work, Counter::kAvgIterations);
             state.counters["steady_ms"] = Counter(steady.wall, Counter::kAvgIterations);
             state.counters["steady_work_ms"] = Counter(steady.work, Counter::kAvgIterations);
             state.counters["steady_main_ms"] = Counter(steady.main, Counter::kAvgIterations);
