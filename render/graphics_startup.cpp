@@ -17,7 +17,8 @@
 namespace halcyra {
 namespace {
 
-constexpr platform::VertexElement kGeometryElements[] = {{0, 2, 0}, {1, 4, 8}};
+constexpr platform::VertexElement kGeometryElements[] = {
+    {0, 2, 0}, {1, 4, 8}, {2, 2, 24}, {3, 4, 32}};
 
 }  // namespace
 

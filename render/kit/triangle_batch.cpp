@@ -12,7 +12,51 @@ constexpr float kPi = 3.1415927f;
 
 void append(const TriangleTarget& target, Vec2 p, const Color& c) {
     target.batch->push_back(GeometryVertex{p.x / target.width * 2.0f - 1.0f,
-                                           1.0f - p.y / target.height * 2.0f, c.r, c.g, c.b, c.a});
+                                           1.0f - p.y / target.height * 2.0f, c.r, c.g, c.b, c.a,
+                                           0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+}
+
+// What the pixel shader needs of a disc or ring.
+struct Shape {
+    Vec2 centre;
+    float radius;
+    float thickness;
+    float segments;  // signed as in GeometryVertex
+    float neighbours;
+};
+
+void appendShapeVertex(const TriangleTarget& target, Vec2 p, const Color& c, const Shape& s) {
+    target.batch->push_back(GeometryVertex{
+        p.x / target.width * 2.0f - 1.0f, 1.0f - p.y / target.height * 2.0f, c.r, c.g, c.b, c.a,
+        p.x - s.centre.x, p.y - s.centre.y, s.radius, s.thickness, s.segments, s.neighbours});
+}
+
+// Shapes whose pixels lie within this distance of their centre are drawn from covering triangles;
+// larger ones keep their polygon's triangles, which then waste fewer pixels of the shader.
+constexpr float kCoverReach = 96.0f;
+// Below this reach one triangle covers the shape; above it a square wastes fewer pixels.
+constexpr float kTriangleCoverReach = 16.0f;
+
+// Covers every pixel within `reach` of the shape's centre, with a pixel of margin so that rounding
+// never trims the polygon's edge.
+void appendCover(const TriangleTarget& target, float reach, const Color& c, const Shape& s) {
+    const float r = reach + 1.0f;
+    const Vec2 o = s.centre;
+    if (reach <= kTriangleCoverReach) {
+        // An equilateral triangle whose inscribed circle has radius r.
+        constexpr float kHalfRoot3 = 0.8660254f;
+        appendShapeVertex(target, {o.x, o.y - 2.0f * r}, c, s);
+        appendShapeVertex(target, {o.x + 2.0f * r * kHalfRoot3, o.y + r}, c, s);
+        appendShapeVertex(target, {o.x - 2.0f * r * kHalfRoot3, o.y + r}, c, s);
+        return;
+    }
+    const Vec2 a{o.x - r, o.y - r}, b{o.x + r, o.y - r}, d{o.x + r, o.y + r}, e{o.x - r, o.y + r};
+    appendShapeVertex(target, a, c, s);
+    appendShapeVertex(target, b, c, s);
+    appendShapeVertex(target, d, c, s);
+    appendShapeVertex(target, a, c, s);
+    appendShapeVertex(target, d, c, s);
+    appendShapeVertex(target, e, c, s);
 }
 
 Vec2 add(Vec2 a, Vec2 b) {
@@ -38,17 +82,66 @@ Vec2 onCircle(Vec2 centre, float radius, float angle) {
 const char* const kGeometryVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 color;
+layout(location = 2) in vec2 offset;
+layout(location = 3) in vec4 shape;
 out vec4 vColor;
+out vec2 vOffset;
+flat out vec4 vShape;
 void main() {
     gl_Position = vec4(position, 0.0, 1.0);
     vColor = color;
+    vOffset = offset;
+    vShape = shape;
 }
 )";
 
+// A pixel of a disc is kept when it lies inside the triangle of the segment whose wedge holds it;
+// a pixel of a ring is blended once for every segment rectangle that holds it, as the segments'
+// own triangles would have blended it, looking only at the segments whose rectangles can reach
+// that wedge.
 const char* const kGeometryPixelShader = R"(#version 330 core
 in vec4 vColor;
+in vec2 vOffset;
+flat in vec4 vShape;
 out vec4 outColor;
-void main() { outColor = vColor; }
+const float kTau = 6.2831855;
+void main() {
+    float n = abs(vShape.z);
+    if (n == 0.0) {
+        outColor = vColor;
+        return;
+    }
+    float step = kTau / n;
+    float angle = atan(vOffset.y, vOffset.x);
+    if (angle < 0.0) angle += kTau;
+    float wedge = min(floor(angle / step), n - 1.0);
+    float apothem = vShape.x * cos(0.5 * step);
+    if (vShape.z > 0.0) {
+        float a = (wedge + 0.5) * step;
+        if (dot(vOffset, vec2(cos(a), sin(a))) > apothem) discard;
+        outColor = vColor;
+        return;
+    }
+    float halfChord = vShape.x * sin(0.5 * step);
+    float halfWidth = 0.5 * vShape.y;
+    float count = min(2.0 * vShape.w + 1.0, n);
+    float first = count >= n ? 0.0 : wedge - vShape.w;
+    float a = (first + 0.5) * step;
+    vec2 axis = vec2(cos(a), sin(a));
+    vec2 turn = vec2(cos(step), sin(step));
+    // The opacity of the same colour blended once per covering segment; one segment gives the
+    // colour's own alpha exactly.
+    float alpha = 0.0;
+    for (int i = 0; i < int(count); ++i) {
+        float along = axis.x * vOffset.y - axis.y * vOffset.x;
+        float across = dot(vOffset, axis) - apothem;
+        if (abs(along) <= halfChord && abs(across) <= halfWidth)
+            alpha = alpha + vColor.a * (1.0 - alpha);
+        axis = vec2(axis.x * turn.x - axis.y * turn.y, axis.x * turn.y + axis.y * turn.x);
+    }
+    if (alpha == 0.0) discard;
+    outColor = vec4(vColor.rgb, alpha);
+}
 )";
 
 Vec2 normalize2(Vec2 v) {
@@ -77,20 +170,61 @@ void drawThickLine(const TriangleTarget& target, Vec2 a, Vec2 b, float thickness
     drawTriangle(target, add(a, o), sub(a, o), sub(b, o), color);
 }
 
-void drawFilledDisc(const TriangleTarget& target, Vec2 centre, float radius, const Color& color,
-                    int segments) {
+void drawFilledDiscTriangles(const TriangleTarget& target, Vec2 centre, float radius,
+                             const Color& color, int segments) {
     for (int i = 0; i < segments; ++i) {
         drawTriangle(target, centre, onCircle(centre, radius, segmentAngle(i, segments)),
                      onCircle(centre, radius, segmentAngle(i + 1, segments)), color);
     }
 }
 
-void drawRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
-              const Color& color, int segments) {
+void drawRingSegments(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
+                      const Color& color, int segments) {
     for (int i = 0; i < segments; ++i) {
         drawThickLine(target, onCircle(centre, radius, segmentAngle(i, segments)),
                       onCircle(centre, radius, segmentAngle(i + 1, segments)), thickness, color);
     }
+}
+
+void drawFilledDisc(const TriangleTarget& target, Vec2 centre, float radius, const Color& color,
+                    int segments) {
+    // Fewer than three segments, a negative radius (a polygon turned half round) and huge discs
+    // keep their triangles.
+    if (segments < 3 || !(radius > 0.0f) || radius > kCoverReach) {
+        drawFilledDiscTriangles(target, centre, radius, color, segments);
+        return;
+    }
+    appendCover(target, radius, color,
+                Shape{centre, radius, 0.0f, static_cast<float>(segments), 0.0f});
+}
+
+void drawRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
+              const Color& color, int segments) {
+    if (segments < 3 || !(radius > 0.0f)) {
+        drawRingSegments(target, centre, radius, thickness, color, segments);
+        return;
+    }
+    const float half = kPi / static_cast<float>(segments);
+    const float halfChord = radius * std::sin(half);
+    const float apothem = radius * std::cos(half);
+    const float halfWidth = std::fabs(thickness) / 2.0f;
+    // Segments too short to have a direction, or without width, draw nothing.
+    if (2.0f * halfChord <= 0.001f || halfWidth == 0.0f) return;
+    const float reach = std::hypot(apothem + halfWidth, halfChord);
+    if (!(reach <= kCoverReach)) {
+        drawRingSegments(target, centre, radius, thickness, color, segments);
+        return;
+    }
+    // A segment's rectangle spreads at most this angle either side of its own wedge's axis; the
+    // shader looks that many wedges either way (all of them when the ring reaches its centre).
+    float neighbours = static_cast<float>(segments);
+    const float inner = apothem - halfWidth;
+    if (inner > 0.0f) {
+        const float spread = std::atan(halfChord / inner);
+        neighbours = std::max(1.0f, std::ceil(spread / (2.0f * half) - 0.5f + 0.001f));
+    }
+    appendCover(target, reach, color,
+                Shape{centre, radius, halfWidth * 2.0f, -static_cast<float>(segments), neighbours});
 }
 
 void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,

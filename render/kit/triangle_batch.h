@@ -19,12 +19,22 @@ struct GpuVertexBuffer;
 namespace halcyra {
 
 // Position in normalized device coordinates (x -1 left .. +1 right, y +1 top .. -1 bottom) and a
-// straight-alpha colour.
+// straight-alpha colour. A disc or polygonal ring is not sent as its dozens of triangles but as one
+// or two triangles that cover it, each vertex carrying its offset from the shape's centre in pixels
+// and the shape itself; the pixel shader keeps exactly the pixels the polygon's triangles would
+// have covered (and blends a ring's overlapping corners as often as its segments overlap there).
+// The software rasteriser spends most of a busy frame per vertex on the main thread, so this is
+// where the frame's time goes. A plain triangle has every shape field 0.
 struct GeometryVertex {
     float x, y;
     float r, g, b, a;
+    float u, v;        // offset from the shape's centre, pixels
+    float radius;      // the polygon's corner radius, pixels
+    float thickness;   // a ring's segment width, pixels
+    float segments;    // n > 0: a filled n-gon; -n: a ring of n thick chords; 0: a plain triangle
+    float neighbours;  // a ring's segments on either side that can reach into one segment's wedge
 };
-static_assert(sizeof(GeometryVertex) == 24);
+static_assert(sizeof(GeometryVertex) == 48);
 
 using GeometryBatch = std::vector<GeometryVertex>;
 
@@ -69,6 +79,13 @@ void drawFilledDisc(const TriangleTarget& target, Vec2 centre, float radius, con
                     int segments);
 void drawRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
               const Color& color, int segments);
+// The same shapes as the triangles of their polygons, one (disc) or two (ring segment) per segment:
+// what the covering triangles reproduce, and what is appended for shapes too large to cover
+// cheaply.
+void drawFilledDiscTriangles(const TriangleTarget& target, Vec2 centre, float radius,
+                             const Color& color, int segments);
+void drawRingSegments(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
+                      const Color& color, int segments);
 // A ring (or, with no thickness, a disc) whose edges fade over `feather` pixels.
 void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
                     const Color& color, float feather);

@@ -67,8 +67,16 @@ TEST(GeometryPrimitives, VertexCountsAndTheDeviceRule) {
     EXPECT_FLOAT_EQ(client.geometryBatch[2].y, -0.5f);
     client.geometryBatch.clear();
 
+    // A disc or ring goes in as covering triangles that carry the shape for the pixel shader; its
+    // polygon's own triangles are what the shader reproduces.
     drawFilledDisc(&client, {10, 10}, 5, c, 3);
+    ASSERT_EQ(client.geometryBatch.size(), 3u);
+    EXPECT_EQ(client.geometryBatch[0].segments, 3.0f);
+    EXPECT_EQ(client.geometryBatch[0].radius, 5.0f);
+    client.geometryBatch.clear();
+    drawFilledDiscTriangles(clientTriangles(&client), {10, 10}, 5, c, 3);
     EXPECT_EQ(client.geometryBatch.size(), 9u);
+    EXPECT_EQ(client.geometryBatch[0].segments, 0.0f);
     client.geometryBatch.clear();
     drawFilledDisc(&client, {10, 10}, 5, c, 0);
     EXPECT_TRUE(client.geometryBatch.empty());
@@ -79,7 +87,16 @@ TEST(GeometryPrimitives, VertexCountsAndTheDeviceRule) {
     client.geometryBatch.clear();
 
     drawRing(&client, {50, 50}, 20, 2, c, 8);
+    ASSERT_FALSE(client.geometryBatch.empty());
+    EXPECT_EQ(client.geometryBatch.size() % 3, 0u);
+    EXPECT_EQ(client.geometryBatch[0].segments, -8.0f);
+    EXPECT_EQ(client.geometryBatch[0].thickness, 2.0f);
+    client.geometryBatch.clear();
+    drawRingSegments(clientTriangles(&client), {50, 50}, 20, 2, c, 8);
     EXPECT_EQ(client.geometryBatch.size(), 8u * 6u);
+    client.geometryBatch.clear();
+    drawRing(&client, {50, 50}, 20, 0, c, 8);  // no width: nothing to see
+    EXPECT_TRUE(client.geometryBatch.empty());
 }
 
 TEST(GeometryPrimitives, FeatheredRings) {

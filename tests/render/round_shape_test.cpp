@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "render/geometry_batch.h"
+#include "tests/support/gpu_fixture.h"
+
+namespace halcyra {
+namespace {
+
+using ShapeTest = testing::GpuClientTest<256, 256>;
+
+// Discs and rings are drawn from a few covering triangles whose pixel shader keeps the polygon's
+// pixels; each must land on exactly the pixels, in exactly the colours, of the polygon's own
+// triangles, over a backdrop that shows how often a pixel was blended.
+TEST_F(ShapeTest, CoveredShapesMatchTheirPolygonTriangles) {
+    struct Case {
+        const char* name;
+        bool ring;
+        Vec2 centre;
+        float radius, thickness;
+        int segments;
+        float alpha;
+    } cases[] = {
+        {"small disc", false, {40.3f, 60.7f}, 5.5f, 0, 10, 1.0f},
+        {"triangle disc", false, {128, 128}, 30, 0, 3, 1.0f},
+        {"square-covered disc", false, {128.5f, 127.2f}, 60, 0, 24, 0.6f},
+        {"pixel disc", false, {20.5f, 20.5f}, 1.1f, 0, 6, 1.0f},
+        {"thin ring", true, {100.2f, 90.9f}, 40, 2, 30, 0.5f},
+        {"ring with notches", true, {128, 128}, 50, 9, 8, 0.45f},
+        {"tiny ring", true, {33.6f, 200.1f}, 3, 2.4f, 52, 0.7f},
+        {"ring thicker than its radius", true, {128.3f, 128.8f}, 6, 14, 12, 0.4f},
+        {"ring over its centre", true, {150, 100}, 10, 25, 6, 0.5f},
+        {"explosion ring", true, {128.4f, 140.6f}, 20, 26, 72, 0.38f},
+        {"negative thickness", true, {90, 160}, 20, -3, 16, 0.8f},
+        {"large ring keeps its segments", true, {128, 128}, 120, 4, 40, 0.5f},
+        {"large disc keeps its triangles", false, {128, 128}, 110, 0, 36, 0.5f},
+    };
+    const Color base{0.9f, 0.35f, 0.1f, 1.0f};
+    std::vector<uint8_t> covered(kWidth * kHeight * 4), reference(kWidth * kHeight * 4);
+    platform::setBlendMode(client_.device, platform::BlendMode::Alpha);
+    for (const Case& c : cases) {
+        const Color colour{base.r, base.g, base.b, c.alpha};
+        for (int pass = 0; pass < 2; ++pass) {
+            clear(0.1f, 0.2f, 0.8f);
+            const TriangleTarget target = clientTriangles(&client_);
+            if (pass == 0 && c.ring)
+                drawRing(target, c.centre, c.radius, c.thickness, colour, c.segments);
+            if (pass == 0 && !c.ring)
+                drawFilledDisc(target, c.centre, c.radius, colour, c.segments);
+            if (pass == 1 && c.ring)
+                drawRingSegments(target, c.centre, c.radius, c.thickness, colour, c.segments);
+            if (pass == 1 && !c.ring)
+                drawFilledDiscTriangles(target, c.centre, c.radius, colour, c.segments);
+            flushGeometryBatch(&client_);
+            ASSERT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight,
+                                                   pass == 0 ? covered.data() : reference.data()));
+        }
+        // Where a ring's segments overlap, its triangles blend the same colour several times,
+        // rounding to the target's 8 bits after each blend; the shader blends once with the
+        // combined opacity, so colours there may differ by a step or two. The rasteriser snaps
+        // vertices to a fraction of a pixel, so a pixel centre that close to an edge may fall
+        // either way: a few in a thousand.
+        int drawn = 0, differing = 0, uncovered = 0;
+        for (size_t i = 0; i < covered.size(); i += 4) {
+            const bool inReference = reference[i + 2] != 204;
+            if (inReference) ++drawn;
+            if (inReference != (covered[i + 2] != 204)) ++uncovered;
+            for (int k = 0; k < 3; ++k) {
+                if (std::abs(covered[i + k] - reference[i + k]) > 2) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(drawn, 0) << c.name;
+        EXPECT_LE(uncovered * 1000, drawn * 2) << c.name << ": " << drawn << " pixels drawn";
+        EXPECT_LE(differing * 1000, drawn * 2) << c.name << ": " << drawn << " pixels drawn";
+    }
+    platform::setBlendMode(client_.device, platform::BlendMode::Opaque);
+}
+
+// A shape drawn with blending off must leave the pixels around it untouched.
+TEST_F(ShapeTest, CoveredShapesLeaveTheirCornersAlone) {
+    clear(0, 0, 1);
+    platform::setBlendMode(client_.device, platform::BlendMode::Opaque);
+    drawRing(&client_, {128, 128}, 40, 3, Color{1, 0, 0, 0.5f}, 24);
+    drawFilledDisc(&client_, {40, 40}, 10, Color{0, 1, 0, 1}, 12);
+    flushGeometryBatch(&client_);
+    EXPECT_TRUE(testing::near(pixel(128, 128), 0, 0, 255));  // the ring's hole
+    EXPECT_TRUE(testing::near(pixel(128 + 40, 128), 255, 0, 0));
+    EXPECT_TRUE(testing::near(pixel(90, 90), 0, 0, 255));  // inside the cover, outside the ring
+    EXPECT_TRUE(testing::near(pixel(40, 40), 0, 255, 0));
+    EXPECT_TRUE(testing::near(pixel(31, 31), 0, 0, 255));  // the cover's corner
+}
+
+}  // namespace
+}  // namespace halcyra
