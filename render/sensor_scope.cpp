@@ -379,9 +379,17 @@ void clipScopeCell(Vec2 centre, float limit, Vec2 point, float width, float heig
     const float reach = limit * std::cos(kPi / 48.0f);
     Vec2* from = a.data();
     Vec2* to = b.data();
+    // The 48 edge normals, the same for every cell of every frame.
+    static const std::array<Vec2, 48> normals = [] {
+        std::array<Vec2, 48> out{};
+        for (int v = 0; v < 48; ++v) {
+            const float angle = (v + 0.5f) * kTwoPi / 48.0f;
+            out[v] = {std::cos(angle), std::sin(angle)};
+        }
+        return out;
+    }();
     for (int v = 0; v < 48 && count > 0; ++v) {
-        const float angle = (v + 0.5f) * kTwoPi / 48.0f;
-        const Vec2 n{std::cos(angle), std::sin(angle)};
+        const Vec2 n = normals[v];
         auto side = [&](Vec2 q) { return (q.x - centre.x) * n.x + (q.y - centre.y) * n.y - reach; };
         size_t kept = 0;
         for (size_t i = 0; i < count && kept + 2 <= a.size(); ++i) {
