@@ -185,17 +185,39 @@ void drawWaypoint(GameClient* client, const ScopeGeometry& scope) {
                    Color{0.35f, 0.58f, 0.68f, 1.0f}, TextAlign::Trailing, false);
 }
 
+// A zone's raster holds far more cells than the scope can show, so the scope coordinates of the
+// cell centres are worked out once per column and once per row (axis by axis, as for a single
+// point), and only rows and columns whose centres lie near enough to the centre on their own axis
+// are visited. What `drawScopeCell` then draws is cell for cell what it would draw for every cell.
 void drawRasterFields(GameClient* client, const ScopeGeometry& scope) {
     constexpr Color kCell{0.45f, 0.48f, 0.52f, 0.2f};
+    static thread_local std::vector<float> columnX;
+    static thread_local std::vector<uint8_t> columnNear;
+    const float limit = scope.radius - 6.0f;
     for (const TerrainTile& tile : client->terrainTiles) {
         const float side = std::max(tile.cellSize * scope.scale, 1.0f);
+        const float half = side * 0.5f;
+        // A cell is drawn only when its centre lies within `limit` and its half-diagonal of the
+        // centre; a pixel more leaves room for rounding.
+        const float reach = limit + std::sqrt(half * half + half * half) + 1.0f;
+        const auto near = [&](float offset) { return !(std::fabs(offset) > reach); };
+        columnX.resize(static_cast<size_t>(std::max(tile.columns, 0)));
+        columnNear.resize(columnX.size());
+        for (int32_t l = 0; l < tile.columns; ++l) {
+            const float x =
+                scopePoint(scope, {tile.originX + (l + 0.5f) * tile.cellSize, scope.focus.y}).x;
+            columnX[l] = x;
+            columnNear[l] = near(x - scope.centre.x);
+        }
         for (int32_t k = 0; k < tile.rows; ++k) {
+            const float y =
+                scopePoint(scope, {scope.focus.x, tile.originY + (k + 0.5f) * tile.cellSize}).y;
+            if (!near(y - scope.centre.y)) continue;
             for (int32_t l = 0; l < tile.columns; ++l) {
+                if (!columnNear[l]) continue;
                 const size_t index = static_cast<size_t>(k) * tile.columns + l;
                 if (index >= tile.cells.size() || tile.cells[index] == 0) continue;
-                const WorldPoint at{tile.originX + (l + 0.5f) * tile.cellSize,
-                                    tile.originY + (k + 0.5f) * tile.cellSize};
-                drawScopeCell(client, scope, scopePoint(scope, at), side, side, kCell);
+                drawScopeCell(client, scope, {columnX[l], y}, side, side, kCell);
             }
         }
     }
@@ -357,9 +379,17 @@ void clipScopeCell(Vec2 centre, float limit, Vec2 point, float width, float heig
     const float reach = limit * std::cos(kPi / 48.0f);
     Vec2* from = a.data();
     Vec2* to = b.data();
+    // The 48 edge normals, the same for every cell of every frame.
+    static const std::array<Vec2, 48> normals = [] {
+        std::array<Vec2, 48> out{};
+        for (int v = 0; v < 48; ++v) {
+            const float angle = (v + 0.5f) * kTwoPi / 48.0f;
+            out[v] = {std::cos(angle), std::sin(angle)};
+        }
+        return out;
+    }();
     for (int v = 0; v < 48 && count > 0; ++v) {
-        const float angle = (v + 0.5f) * kTwoPi / 48.0f;
-        const Vec2 n{std::cos(angle), std::sin(angle)};
+        const Vec2 n = normals[v];
         auto side = [&](Vec2 q) { return (q.x - centre.x) * n.x + (q.y - centre.y) * n.y - reach; };
         size_t kept = 0;
         for (size_t i = 0; i < count && kept + 2 <= a.size(); ++i) {

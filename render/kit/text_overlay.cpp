@@ -694,6 +694,9 @@ bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t plac
     // The circles of the clips pushed so far. A shape well inside all of them is drawn without
     // them: a curved clip costs Cairo several times the shape, and changes none of its pixels.
     size_t circles = 0;
+    // Shapes in a row drawn without the clips share one change of the clip: every shape sets the
+    // state it draws with.
+    bool unclipped = false;
     for (size_t i = 0; i < shapes_.size(); ++i) {
         const ShapeItem& shape = shapes_[i];
         const InkBox& b = shapeBoxes_[i];
@@ -701,11 +704,13 @@ bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t plac
         const int clipsBefore = openClips;
         if (shape.command == 0 && openClips > 0 && static_cast<size_t>(openClips) == circles &&
             shape.cutRadius <= 0.0f && insideClipCircles(b, circles)) {
-            platform::canvasBeginUnclipped(target_);
+            if (!unclipped) platform::canvasBeginUnclipped(target_);
+            unclipped = true;
             drawShape(shape, &openClips);
-            platform::canvasEndUnclipped(target_);
             continue;
         }
+        if (unclipped) platform::canvasEndUnclipped(target_);
+        unclipped = false;
         drawShape(shape, &openClips);
         if (openClips > clipsBefore) {
             if (circles < clipCircles_.size() && static_cast<size_t>(clipsBefore) == circles)
@@ -714,6 +719,7 @@ bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t plac
             circles = static_cast<size_t>(openClips);
         }
     }
+    if (unclipped) platform::canvasEndUnclipped(target_);
     while (openClips > 0) {
         platform::canvasPopClip(target_);
         --openClips;

@@ -10,6 +10,7 @@
 #include "render/sensor_scope.h"
 #include "render/zone_region.h"
 #include "sim/zone_bounds.h"
+#include "sim/zone_objects.h"
 
 namespace halcyra {
 namespace {
@@ -159,6 +160,56 @@ TEST_F(ScopeGeometryTest, TheAreaPointIsTheMeanOfTheNearTrianglesNearestPoints) 
     const Vec2 second = scopePoint(scope, {2 * u, 0});
     EXPECT_NEAR(area.point.x, (scope.centre.x + second.x) / 2.0f, 1e-2f);
     EXPECT_NEAR(area.point.y, (scope.centre.y + second.y) / 2.0f, 1e-2f);
+}
+
+// Which solid raster cells the scope queues, and as what: one square for a cell well inside, a fan
+// of triangles for a cell on the rim, nothing for a cell beyond it, wherever the cell lies in its
+// tile and on whichever side of the zone's wrapping edge.
+TEST_F(ScopeGeometryTest, RasterCellsNearTheFocusAreQueuedAcrossTheWrapAndClippedAtTheRim) {
+    zoneBounds = ZoneBounds{20000, 20000, 1, 1};  // wide enough that the rim lies inside it
+    client.entities[0].x = 19990;                 // beside its wrapping edge
+    const ScopeGeometry scope = scopeGeometry(&client);
+    const float limit = scope.radius - 6.0f;
+    constexpr float kSize = 40.0f;
+    // A 3 x 3 tile whose only solid cell is the one at (column, row), its centre at `at`.
+    auto tileWithCellAt = [&](WorldPoint at, int column, int row) {
+        TerrainTile tile;
+        tile.columns = 3;
+        tile.rows = 3;
+        tile.cellSize = kSize;
+        tile.originX = at.x - (column + 0.5f) * kSize;
+        tile.originY = at.y - (row + 0.5f) * kSize;
+        tile.cells.assign(9, 0);
+        tile.cells[static_cast<size_t>(row) * 3 + column] = 1;
+        return tile;
+    };
+    const float rim = limit / scope.scale;  // world units from the focus to the clip's edge
+    struct Case {
+        const char* name;
+        WorldPoint at;
+        int column, row;
+        size_t squares, triangles;
+    };
+    const Case cases[] = {
+        {"beside the focus, across the wrapping edge", {-19990.0f + 60.0f, 0.0f}, 2, 1, 1, 0},
+        {"a third of the way out, first cell of its tile", {19990.0f, rim / 3.0f}, 0, 0, 1, 0},
+        {"on the rim", {19990.0f - rim, 0.0f}, 1, 2, 0, 1},
+        {"beyond the rim by two cells", {19990.0f - rim - 2.5f * kSize, 0.0f}, 1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        client.terrainTiles = {tileWithCellAt(c.at, c.column, c.row)};
+        client.textOverlay.clear();
+        drawSensorScope(&client);
+        size_t squares = 0, triangles = 0;
+        for (const ShapeItem& shape : client.textOverlay.queuedShapes()) {
+            if (shape.command != 0 || shape.colour.a != 0.2f || shape.colour.r != 0.45f) continue;
+            squares += shape.points.size() == 4;
+            triangles += shape.points.size() == 3;
+        }
+        EXPECT_EQ(squares, c.squares) << c.name;
+        EXPECT_EQ(triangles > 0, c.triangles > 0) << c.name;
+    }
+    client.textOverlay.clear();
 }
 
 }  // namespace
