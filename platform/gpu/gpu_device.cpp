@@ -52,7 +52,8 @@ struct GpuProgram {
 
 struct GpuVertexBuffer {
     GLuint buffer = 0;
-    size_t bytes = 0;
+    size_t bytes = 0;   // the most one write may give
+    size_t stored = 0;  // the storage the buffer has now, grown as writes need it
 };
 
 struct GpuInputLayout {
@@ -362,17 +363,16 @@ GpuVertexBuffer* createDynamicVertexBuffer(GpuDevice* device, size_t bytes, uint
     }
     clearErrors();
     GLuint buffer = 0;
+    // Its storage comes with the writes: the software rasteriser clears all of a buffer's storage
+    // as it makes it, and most frames use a small part of the room they may need.
     glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
     const GLenum err = glGetError();
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (err != GL_NO_ERROR) {
         glDeleteBuffers(1, &buffer);
         if (code) *code = err;
         return nullptr;
     }
-    return new GpuVertexBuffer{buffer, bytes};
+    return new GpuVertexBuffer{buffer, bytes, 0};
 }
 
 void releaseVertexBuffer(GpuVertexBuffer* buffer) {
@@ -385,6 +385,16 @@ bool writeVertexBuffer(GpuVertexBuffer* buffer, const void* data, size_t bytes) 
     if (buffer == nullptr || bytes > buffer->bytes) return false;
     if (bytes == 0) return true;
     glBindBuffer(GL_ARRAY_BUFFER, buffer->buffer);
+    if (bytes > buffer->stored) {
+        // Twice what the buffer had (at least what this write needs), so a frame that keeps
+        // growing makes new storage a few times only.
+        constexpr size_t kFirstStorage = size_t{64} * 1024;
+        const size_t wanted = std::max({bytes, buffer->stored * 2, kFirstStorage});
+        buffer->stored = std::min(wanted, buffer->bytes);
+        // Storage the driver cannot make shows as a mapping that fails, below.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer->stored), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
     // Orphaning the old storage lets the driver keep drawing from it while we fill the new one,
     // as a discard map does.
     void* target = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
