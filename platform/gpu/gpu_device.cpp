@@ -52,7 +52,8 @@ struct GpuProgram {
 
 struct GpuVertexBuffer {
     GLuint buffer = 0;
-    size_t bytes = 0;
+    size_t bytes = 0;   // the most one write may give
+    size_t stored = 0;  // the storage the buffer has now, grown as writes need it
 };
 
 struct GpuInputLayout {
@@ -74,8 +75,14 @@ struct GpuTexture {
     // still reads an earlier upload (a software rasteriser would finish its whole scene first).
     GLuint streamBuffer = 0;
     GLuint streamTexture = 0;
-    size_t streamCapacity = 0;  // bytes
+    // The buffer's storage grows to what the uploads use, up to the limit: the software
+    // rasteriser clears all of a buffer's storage as it makes it, so unused room would be memory
+    // held for nothing.
+    size_t streamLimit = 0;     // bytes; 0 without streaming
+    size_t streamCapacity = 0;  // bytes of the storage the buffer has now
     size_t streamCursor = 0;
+    // A dynamic texture that streams gets its own storage only when an upload cannot stream.
+    bool hasStorage = true;
     size_t lastOffset = 0;  // texels
     int lastX = 0, lastY = 0, lastWidth = 0, lastHeight = 0;
     bool lastStreamed = false;
@@ -356,17 +363,16 @@ GpuVertexBuffer* createDynamicVertexBuffer(GpuDevice* device, size_t bytes, uint
     }
     clearErrors();
     GLuint buffer = 0;
+    // Its storage comes with the writes: the software rasteriser clears all of a buffer's storage
+    // as it makes it, and most frames use a small part of the room they may need.
     glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
     const GLenum err = glGetError();
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (err != GL_NO_ERROR) {
         glDeleteBuffers(1, &buffer);
         if (code) *code = err;
         return nullptr;
     }
-    return new GpuVertexBuffer{buffer, bytes};
+    return new GpuVertexBuffer{buffer, bytes, 0};
 }
 
 void releaseVertexBuffer(GpuVertexBuffer* buffer) {
@@ -379,6 +385,16 @@ bool writeVertexBuffer(GpuVertexBuffer* buffer, const void* data, size_t bytes) 
     if (buffer == nullptr || bytes > buffer->bytes) return false;
     if (bytes == 0) return true;
     glBindBuffer(GL_ARRAY_BUFFER, buffer->buffer);
+    if (bytes > buffer->stored) {
+        // Twice what the buffer had (at least what this write needs), so a frame that keeps
+        // growing makes new storage a few times only.
+        constexpr size_t kFirstStorage = size_t{64} * 1024;
+        const size_t wanted = std::max({bytes, buffer->stored * 2, kFirstStorage});
+        buffer->stored = std::min(wanted, buffer->bytes);
+        // Storage the driver cannot make shows as a mapping that fails, below.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer->stored), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
     // Orphaning the old storage lets the driver keep drawing from it while we fill the new one,
     // as a discard map does.
     void* target = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
@@ -640,6 +656,29 @@ bool ensureCompositeProgram(GpuDevice* device) {
 
 }  // namespace
 
+namespace {
+
+void allocateDynamicStorage(GLuint texture, int width, int height) {
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+}
+
+// Storage for the uploads to come: at least `bytes`, twice what the buffer had so far, and no more
+// than its limit. The draws still queued keep reading the old storage.
+void growStreamStorage(GpuTexture* texture, size_t bytes) {
+    constexpr size_t kFirstStorage = size_t{256} * 1024;
+    const size_t wanted = std::max({bytes, texture->streamCapacity * 2, kFirstStorage});
+    texture->streamCapacity = std::min(wanted, texture->streamLimit);
+    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texture->streamCapacity), nullptr,
+                 GL_STREAM_DRAW);
+    texture->streamCursor = 0;
+}
+
+}  // namespace
+
 GpuTexture* createDynamicTexture(GpuDevice* device, int width, int height, uint32_t* code) {
     if (code) *code = 0;
     if (device == nullptr || width <= 0 || height <= 0) {
@@ -652,41 +691,42 @@ GpuTexture* createDynamicTexture(GpuDevice* device, int width, int height, uint3
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    const GLenum err = glGetError();
-    if (err != GL_NO_ERROR) {
-        glDeleteTextures(1, &texture);
-        if (code) *code = err;
-        return nullptr;
-    }
     auto* result = new GpuTexture{texture, width, height, 1, 1};
-    // Room for a few full-size uploads before the buffer is orphaned and begun again.
+    // Room for one full-size upload before the buffer is orphaned and begun again; its storage is
+    // made by the first upload.
     GLint maxTexels = 0;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
     const size_t full = static_cast<size_t>(width) * static_cast<size_t>(height);
-    const size_t texels = std::min<size_t>(full * 3, static_cast<size_t>(std::max(maxTexels, 0)));
-    if (texels >= full) {
+    if (glGetError() == GL_NO_ERROR && static_cast<size_t>(std::max(maxTexels, 0)) >= full) {
         glGenBuffers(1, &result->streamBuffer);
-        glBindBuffer(GL_TEXTURE_BUFFER, result->streamBuffer);
-        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels * 4), nullptr,
-                     GL_STREAM_DRAW);
         glGenTextures(1, &result->streamTexture);
+        glBindBuffer(GL_TEXTURE_BUFFER, result->streamBuffer);
         glBindTexture(GL_TEXTURE_BUFFER, result->streamTexture);
         glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA8, result->streamBuffer);
         glBindTexture(GL_TEXTURE_BUFFER, 0);
         glBindBuffer(GL_TEXTURE_BUFFER, 0);
         if (glGetError() == GL_NO_ERROR) {
-            result->streamCapacity = texels * 4;
+            result->streamLimit = full * 4;
+            result->hasStorage = false;
         } else {
             // Without streaming the texture still works, through ordinary uploads.
             glDeleteTextures(1, &result->streamTexture);
             glDeleteBuffers(1, &result->streamBuffer);
             result->streamTexture = result->streamBuffer = 0;
+        }
+    }
+    if (result->hasStorage) {
+        allocateDynamicStorage(texture, width, height);
+        const GLenum err = glGetError();
+        if (err != GL_NO_ERROR) {
+            releaseTexture(result);
+            if (code) *code = err;
+            return nullptr;
         }
     }
     return result;
@@ -701,15 +741,11 @@ bool updateTextureRegion(GpuDevice* device, GpuTexture* texture, int x, int y, i
     }
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     texture->lastStreamed = false;
-    if (texture->streamCapacity >= bytes) {
+    if (texture->streamLimit >= bytes) {
         glBindBuffer(GL_TEXTURE_BUFFER, texture->streamBuffer);
         GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
-        if (texture->streamCursor + bytes > texture->streamCapacity) {
-            // Full: new storage for the buffer; draws still queued keep reading the old one.
-            glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texture->streamCapacity),
-                         nullptr, GL_STREAM_DRAW);
-            texture->streamCursor = 0;
-        }
+        if (texture->streamCursor + bytes > texture->streamCapacity)
+            growStreamStorage(texture, bytes);
         void* mapped =
             glMapBufferRange(GL_TEXTURE_BUFFER, static_cast<GLintptr>(texture->streamCursor),
                              static_cast<GLsizeiptr>(bytes), access);
@@ -731,6 +767,10 @@ bool updateTextureRegion(GpuDevice* device, GpuTexture* texture, int x, int y, i
             }
         }
         glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    }
+    if (!texture->hasStorage) {
+        allocateDynamicStorage(texture->texture, texture->width, texture->height);
+        texture->hasStorage = true;
     }
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -795,7 +835,10 @@ void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x,
     const CompositeState saved = beginComposite(targetWidth, targetHeight);
     glUseProgram(device->compositeProgram);
     glBindVertexArray(device->compositeVertexArray);
-    glBindTexture(GL_TEXTURE_2D, texture->texture);
+    // Without storage the texture is incomplete, which samples as opaque black; what it stands for
+    // is a texture nothing was written to, transparent everywhere.
+    glBindTexture(GL_TEXTURE_2D,
+                  texture->hasStorage ? texture->texture : device->transparentTexture);
     glUniform4f(device->compositeRectLocation, static_cast<float>(x), static_cast<float>(y),
                 static_cast<float>(width), static_cast<float>(height));
     glUniform2f(device->compositeSizeLocation, static_cast<float>(targetWidth),
