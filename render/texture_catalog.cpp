@@ -10,6 +10,7 @@
 
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
+#include "platform/process/process.h"
 #include "render/image_loading.h"
 
 namespace halcyra {
@@ -405,6 +406,7 @@ private:
 }  // namespace
 
 bool loadTextureCatalog(GameClient* client, const std::filesystem::path& root) {
+    platform::returnFreedMemoryToSystem();
     std::vector<const TextureLoadStep*> files;
     files.reserve(kTextureAssetCount);
     for (const TextureLoadStep& step : textureLoadPlan()) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -327,6 +328,14 @@ std::uint32_t currentProcessId() {
 
 bool runningAsRoot() {
     return ::geteuid() == 0;
+}
+
+void returnFreedMemoryToSystem() {
+    // The allocator's own starting values, fixed: blocks of 128 KiB and more get their own
+    // mapping, and the heap gives back what lies free beyond 128 KiB at its end.
+    constexpr int kThreshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kThreshold);
+    mallopt(M_TRIM_THRESHOLD, kThreshold);
 }
 
 }  // namespace halcyra::platform
