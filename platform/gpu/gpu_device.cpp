@@ -100,6 +100,13 @@ void clearErrors() {
     }
 }
 
+// The storage a growing buffer makes when a write needs more than it holds: at least what the
+// write needs, twice what it held, and no more than its limit, so that a frame that keeps growing
+// makes new storage a few times only.
+size_t grownStorage(size_t held, size_t needed, size_t first, size_t limit) {
+    return std::min(std::max({needed, held * 2, first}), limit);
+}
+
 void applyBlend(BlendMode mode) {
     if (mode == BlendMode::Alpha) {
         glEnable(GL_BLEND);
@@ -386,11 +393,8 @@ bool writeVertexBuffer(GpuVertexBuffer* buffer, const void* data, size_t bytes) 
     if (bytes == 0) return true;
     glBindBuffer(GL_ARRAY_BUFFER, buffer->buffer);
     if (bytes > buffer->stored) {
-        // Twice what the buffer had (at least what this write needs), so a frame that keeps
-        // growing makes new storage a few times only.
         constexpr size_t kFirstStorage = size_t{64} * 1024;
-        const size_t wanted = std::max({bytes, buffer->stored * 2, kFirstStorage});
-        buffer->stored = std::min(wanted, buffer->bytes);
+        buffer->stored = grownStorage(buffer->stored, bytes, kFirstStorage, buffer->bytes);
         // Storage the driver cannot make shows as a mapping that fails, below.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer->stored), nullptr,
                      GL_DYNAMIC_DRAW);
@@ -666,12 +670,11 @@ void allocateDynamicStorage(GLuint texture, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
 }
 
-// Storage for the uploads to come: at least `bytes`, twice what the buffer had so far, and no more
-// than its limit. The draws still queued keep reading the old storage.
+// New storage for the uploads to come; the draws still queued keep reading the old storage.
 void growStreamStorage(GpuTexture* texture, size_t bytes) {
     constexpr size_t kFirstStorage = size_t{256} * 1024;
-    const size_t wanted = std::max({bytes, texture->streamCapacity * 2, kFirstStorage});
-    texture->streamCapacity = std::min(wanted, texture->streamLimit);
+    texture->streamCapacity =
+        grownStorage(texture->streamCapacity, bytes, kFirstStorage, texture->streamLimit);
     glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texture->streamCapacity), nullptr,
                  GL_STREAM_DRAW);
     texture->streamCursor = 0;
@@ -696,13 +699,19 @@ GpuTexture* createDynamicTexture(GpuDevice* device, int width, int height, uint3
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    const GLenum setupError = glGetError();
+    if (setupError != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        if (code) *code = setupError;
+        return nullptr;
+    }
     auto* result = new GpuTexture{texture, width, height, 1, 1};
     // Room for one full-size upload before the buffer is orphaned and begun again; its storage is
     // made by the first upload.
     GLint maxTexels = 0;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
     const size_t full = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (glGetError() == GL_NO_ERROR && static_cast<size_t>(std::max(maxTexels, 0)) >= full) {
+    if (static_cast<size_t>(std::max(maxTexels, 0)) >= full) {
         glGenBuffers(1, &result->streamBuffer);
         glGenTextures(1, &result->streamTexture);
         glBindBuffer(GL_TEXTURE_BUFFER, result->streamBuffer);

@@ -10,13 +10,7 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-void append(const TriangleTarget& target, Vec2 p, const Color& c) {
-    target.batch->push_back(GeometryVertex{p.x / target.width * 2.0f - 1.0f,
-                                           1.0f - p.y / target.height * 2.0f, c.r, c.g, c.b, c.a,
-                                           0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
-}
-
-// What the pixel shader needs of a disc or ring.
+// What the pixel shader needs of a disc or ring; all zero but the centre for a plain triangle.
 struct Shape {
     Vec2 centre;
     float radius;
@@ -29,6 +23,10 @@ void appendShapeVertex(const TriangleTarget& target, Vec2 p, const Color& c, con
     target.batch->push_back(GeometryVertex{
         p.x / target.width * 2.0f - 1.0f, 1.0f - p.y / target.height * 2.0f, c.r, c.g, c.b, c.a,
         p.x - s.centre.x, p.y - s.centre.y, s.radius, s.thickness, s.segments, s.neighbours});
+}
+
+void append(const TriangleTarget& target, Vec2 p, const Color& c) {
+    appendShapeVertex(target, p, c, Shape{p, 0.0f, 0.0f, 0.0f, 0.0f});
 }
 
 // Shapes whose pixels lie within this distance of their centre are drawn from covering triangles;
