@@ -6,6 +6,7 @@
 
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
+#include "platform/process/process.h"
 #include "platform/window/window.h"
 #include "render/geometry_batch.h"
 #include "render/sprite_pipeline.h"
@@ -117,6 +118,7 @@ bool initGraphics(GameClient* client, platform::Window* window, bool startup) {
     // The zone generator's one exception ends start-up here, as a start-up error box.
     if (!startLocalWorld(client)) return false;
     if (startup) loadSettingsAndEnterFrontEnd(client);
+    platform::keepFreedMemoryForReuse();
     return true;
 }
 

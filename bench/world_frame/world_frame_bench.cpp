@@ -12,6 +12,7 @@
 
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
+#include "platform/process/process.h"
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
@@ -56,6 +57,8 @@ struct Scene {
             error = c->startupError;
             return false;
         }
+        // As the client's start-up ends.
+        halcyra::platform::keepFreedMemoryForReuse();
         return true;
     }
 

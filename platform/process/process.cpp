@@ -338,4 +338,14 @@ void returnFreedMemoryToSystem() {
     mallopt(M_TRIM_THRESHOLD, kThreshold);
 }
 
+void keepFreedMemoryForReuse() {
+    // Start-up's one-off buffers (the zone generator's, the loaders') are gone by now: what lies
+    // free in the heap goes back first, then blocks up to the largest threshold the allocator
+    // accepts stay in the heap, with room for one such block at its end before it is given back.
+    malloc_trim(0);
+    constexpr int kThreshold = 32 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kThreshold);
+    mallopt(M_TRIM_THRESHOLD, 2 * kThreshold);
+}
+
 }  // namespace halcyra::platform

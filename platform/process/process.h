@@ -68,4 +68,11 @@ bool runningAsRoot();
 // free their multi-megabyte buffers, the rest of start-up would keep megabytes it no longer uses.
 void returnFreedMemoryToSystem();
 
+// For the steady state once start-up is over: frames free and allocate the same multi-megabyte
+// blocks again and again (the graphics driver's per-draw buffers, up to a window of pixels), and
+// with mappings of their own every one of them costs page faults on each touch and, with the
+// rasteriser's threads running, an address-space-wide flush when it is unmapped. Gives back what
+// start-up left free, then keeps blocks up to the largest window in the heap for reuse.
+void keepFreedMemoryForReuse();
+
 }  // namespace halcyra::platform
