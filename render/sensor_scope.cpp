@@ -471,6 +471,9 @@ void drawSensorScope(GameClient* client) {
                Color{0.4f, 0.51f, 0.61f, 0.28f + 0.12f * r / R});
     }
 
+    // The sweep and the rim marks move every frame; flushed apart from the contents between them,
+    // those keep their pixels while the ship stands still.
+    flushAllLayers(client);
     drawFactionAlert(client);
 
     o.pushCircleClip(c.x, c.y, R - 6.0f);
@@ -556,6 +559,7 @@ void drawSensorScope(GameClient* client) {
     const UiRect& rect = scope.rect;
     drawDegreeMark(client, UiRect{rect.x + 0.46f * rect.width, rect.y - 0.017f * rect.height,
                                   0.08f * rect.width, 0.055f * rect.height});
+    flushAllLayers(client);
     drawRimMarks(client, scope, std::atan2(d.y, d.x));
     if (!client->escortInstance && !client->inAlienWreckageField) {
         if (insideScope(scope, client->nexusDockPoint))
