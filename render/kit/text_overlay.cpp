@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -520,6 +521,31 @@ void shapeBounds(const ShapeItem& s, float* x0, float* y0, float* x1, float* y1,
         widen(x0, y0, x1, y1, any, ax - reach, ay - reach, bx + reach, by + reach);
         return;
     }
+    if (s.isArc && s.sweep > 0.0f && s.sweep < kTwoPi && std::isfinite(s.startAngle)) {
+        // The sector's corners, the outer circle's extremes within its sweep, and the centre when
+        // it has no hole; the outline's mitred corners reach up to 2 pixels beyond them.
+        const float a0 = s.startAngle, a1 = s.startAngle + s.sweep;
+        const float R = s.radius, r = std::max(s.innerRadius, 0.0f);
+        float ax = s.x + std::cos(a0) * R, ay = s.y + std::sin(a0) * R, bx = ax, by = ay;
+        const auto include = [&](float px, float py) {
+            ax = std::min(ax, px), ay = std::min(ay, py);
+            bx = std::max(bx, px), by = std::max(by, py);
+        };
+        include(s.x + std::cos(a1) * R, s.y + std::sin(a1) * R);
+        include(s.x + std::cos(a0) * r, s.y + std::sin(a0) * r);
+        include(s.x + std::cos(a1) * r, s.y + std::sin(a1) * r);
+        constexpr float kQuarter = kTwoPi / 4.0f;
+        constexpr float kAxisX[4] = {1.0f, 0.0f, -1.0f, 0.0f};
+        constexpr float kAxisY[4] = {0.0f, 1.0f, 0.0f, -1.0f};
+        const double first = std::ceil(static_cast<double>(a0) / kQuarter);
+        for (double k = first; k * kQuarter <= a1 && k < first + 5.0; k += 1.0) {
+            const int q = static_cast<int>(std::fmod(std::fmod(k, 4.0) + 4.0, 4.0));
+            include(s.x + kAxisX[q] * R, s.y + kAxisY[q] * R);
+        }
+        const float reach = 0.2f + 2.0f + kEdgeMargin;
+        widen(x0, y0, x1, y1, any, ax - reach, ay - reach, bx + reach, by + reach);
+        return;
+    }
     const float r = s.radius + (s.isArc ? 0.2f + kEdgeMargin : pad);
     widen(x0, y0, x1, y1, any, s.x - r, s.y - r, s.x + r, s.y + r);
 }
@@ -742,6 +768,90 @@ bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t plac
     return ok;
 }
 
+// A queue of a few items far apart (arcs around a ring, captions across the window) leaves most
+// of the rectangle around them empty; drawn as the separate rectangles its items cover, the empty
+// pixels are neither cleared, uploaded nor composited, and compositing nothing there would have
+// left the window as it was. Overlapping items fall in one part, so each part is drawn with every
+// item that reaches it, in order. 0 when the area is best drawn whole.
+size_t TextOverlay::separateInkParts(const PixelRect& area) {
+    constexpr size_t kMostItems = 32;
+    if (shapes_.size() + texts_.size() > kMostItems) return 0;
+    std::array<PixelRect, kMostItems> parts;
+    size_t n = 0;
+    const int width = platform::textTargetWidth(target_);
+    const int height = platform::textTargetHeight(target_);
+    const auto add = [&](const InkBox& b) {
+        if (!(b.x1 > b.x0 && b.y1 > b.y0)) return;
+        const PixelRect r = coveringPixels(b.x0, b.y0, b.x1, b.y1, width, height);
+        if (!r.empty()) parts[n++] = r;
+    };
+    for (size_t i = 0; i < shapes_.size(); ++i)
+        if (shapes_[i].command == 0) add(shapeBoxes_[i]);
+    for (size_t i = 0; i < texts_.size(); ++i)
+        add(textBoxes_[i]);
+    const auto overlap = [](const PixelRect& a, const PixelRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    const auto unite = [](const PixelRect& a, const PixelRect& b) {
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        const int x1 = std::max(a.x + a.width, b.x + b.width);
+        const int y1 = std::max(a.y + a.height, b.y + b.height);
+        return PixelRect{x0, y0, x1 - x0, y1 - y0};
+    };
+    const auto pixels = [](const PixelRect& r) {
+        return static_cast<int64_t>(r.width) * static_cast<int64_t>(r.height);
+    };
+    for (;;) {
+        bool merged = false;
+        for (size_t i = 0; i < n && !merged; ++i) {
+            for (size_t j = i + 1; j < n; ++j) {
+                if (!overlap(parts[i], parts[j])) continue;
+                parts[i] = unite(parts[i], parts[j]);
+                parts[j] = parts[--n];
+                merged = true;
+                break;
+            }
+        }
+        if (merged) continue;
+        if (n <= inkParts_.size()) break;
+        // Too many parts: the two that grow least together become one.
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = i + 1; j < n; ++j) {
+                const int64_t growth =
+                    pixels(unite(parts[i], parts[j])) - pixels(parts[i]) - pixels(parts[j]);
+                if (growth < best) best = growth, bi = i, bj = j;
+            }
+        }
+        parts[bi] = unite(parts[bi], parts[bj]);
+        parts[bj] = parts[--n];
+    }
+    int64_t total = 0;
+    for (size_t i = 0; i < n; ++i)
+        total += pixels(parts[i]);
+    // Every part costs a composite of its own: worth it only where it spares most of the area.
+    if (n < 2 || 2 * total > pixels(area)) return 0;
+    std::copy(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(n), inkParts_.begin());
+    return n;
+}
+
+// A whole drawing of a queue whose pixels are not kept, part by part where it has separate parts.
+bool TextOverlay::drawQueueInParts(KeptFlush* kept, size_t place, const PixelRect& area) {
+    const size_t parts = separateInkParts(area);
+    if (parts == 0) return drawQueue(area, kept, place, area);
+    if (kept != nullptr) {
+        platform::dropKeptSlot(target_, place);
+        keepQueue(*kept, area, false, true);
+    }
+    bool ok = true;
+    for (size_t i = 0; i < parts; ++i)
+        ok = drawQueue(inkParts_[i], nullptr, place, area) && ok;
+    ++flushCounts_.inParts;
+    return ok;
+}
+
 bool TextOverlay::flush() {
     if (target_ == nullptr || context_ == nullptr) return true;
     if (texts_.empty() && shapes_.empty()) return true;
@@ -783,8 +893,11 @@ bool TextOverlay::flush() {
             ok = drawQueue(changed, kept, place, area);
             ++flushCounts_.redrawn;
         }
-    } else {
+    } else if (kept != nullptr && kept->misses < kUnsteadyFlushes) {
         ok = drawQueue(area, kept, place, area);
+        ++flushCounts_.drawn;
+    } else {
+        ok = drawQueueInParts(kept, place, area);
         ++flushCounts_.drawn;
     }
     recycleQueues();

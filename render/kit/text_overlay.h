@@ -111,6 +111,7 @@ struct OverlayFlushCounts {
     uint64_t drawn = 0;     // drawn whole
     uint64_t redrawn = 0;   // drawn only where items changed since the last frame
     uint64_t repeated = 0;  // composited from the last frame's pixels
+    uint64_t inParts = 0;   // of those drawn whole, drawn as the separate parts its items cover
 };
 
 // A rectangle of canvas pixels; empty when it has no width or height.
@@ -246,6 +247,8 @@ private:
     PixelRect changedArea(const KeptFlush& kept, const PixelRect& area) const;
     void keepQueue(KeptFlush& kept, const PixelRect& area, bool held, bool copyQueue);
     bool drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t place, const PixelRect& area);
+    size_t separateInkParts(const PixelRect& area);
+    bool drawQueueInParts(KeptFlush* kept, size_t place, const PixelRect& area);
     void forgetKeptFlushes();
     void drawShape(const ShapeItem& shape, int* openClips);
     struct ClipCircle {
@@ -273,6 +276,7 @@ private:
     // One entry per flush of a frame, by its place in the frame.
     std::vector<KeptFlush> keptFlushes_;
     std::array<ClipCircle, 8> clipCircles_{};  // the circle clips open while a queue is drawn
+    std::array<PixelRect, 8> inkParts_{};      // the separate parts of a queue drawn apart
     bool keepFlushPixels_ = true;
     uint64_t frameClears_ = 0;  // the target clears seen when the frame's first flush came
     size_t flushPlace_ = 0;     // the place of the next flush in its frame

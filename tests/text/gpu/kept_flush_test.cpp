@@ -220,6 +220,41 @@ TEST_F(KeptFlushTest, KeptPixelsGoWithTheTargetAndStayWithinTheirLimit) {
               platform::keptPixelLimit(client_.textOverlay.target()));
 }
 
+// A layer of a few items far apart, drawn anew, is drawn as the separate parts its items cover:
+// the window must show what drawing its whole area shows, where items overlap, under a clip and
+// where a text's box reaches another part.
+TEST_F(KeptFlushTest, SeparatePartsShowWhatTheWholeAreaShows) {
+    // The overlay that keeps pixels draws the whole area first, then only where the arcs turned.
+    auto frame = [&](TextOverlay& o, float spin) {
+        platform::clearTarget(client_.device, 0.1f, 0.12f, 0.15f, 1.0f);
+        drawFilledRect(&client_, {100, 40}, 120, 120, Color{0.2f, 0.4f, 0.6f, 1.0f});
+        flushGeometryBatch(&client_);
+        for (int i = 0; i < 6; ++i)
+            o.addArc(160, 100, 90, 84, i * 1.0472f + spin, 0.24f,
+                     Color{1.0f, 0.6f, 0.2f, 0.35f + 0.1f * i});
+        o.pushCircleClip(40, 40, 20);
+        o.addCircle(35, 40, 15, 0, Color{0.3f, 1.0f, 0.5f, 0.6f});
+        o.addCircle(45, 40, 15, 3, Color{1.0f, 0.3f, 0.5f, 0.6f});
+        o.popClip();
+        o.addText("FORGE", {250, 8, 60, 18}, TextStyle::Semibold14, TextAlign::Centre,
+                  Color{0.9f, 0.95f, 1.0f, 1.0f}, 1.0f, false);
+        o.addText("JURISDICTION", {4, 176, 120, 18}, TextStyle::Regular12, TextAlign::Leading,
+                  Color{0.6f, 0.9f, 0.9f, 1.0f}, 1.0f, false);
+        o.addText("6,500 Rz", {230, 176, 86, 18}, TextStyle::Regular12, TextAlign::Trailing,
+                  Color{0.6f, 0.9f, 0.9f, 1.0f}, 1.0f, false);
+        o.flush();
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        return rgba;
+    };
+    const uint64_t parts = redrawn_.flushCounts().inParts;
+    for (int f = 0; f < 3; ++f) {
+        const float spin = 0.05f * f;
+        EXPECT_EQ(frame(client_.textOverlay, spin), frame(redrawn_, spin)) << "frame " << f;
+    }
+    EXPECT_EQ(redrawn_.flushCounts().inParts - parts, 3u);
+}
+
 // Layers that change every frame stop holding kept pixels, so that the memory goes to a layer that
 // repeats; once an animated layer stands still it is kept again. The window shows what drawing
 // every flush anew shows throughout.
