@@ -471,8 +471,8 @@ void drawSensorScope(GameClient* client) {
                Color{0.4f, 0.51f, 0.61f, 0.28f + 0.12f * r / R});
     }
 
-    // The sweep and the rim marks move every frame; flushed apart from the contents between them,
-    // those keep their pixels while the ship stands still.
+    // The sweep and the rim marks move every frame; flushed apart from them, the contents drawn
+    // between them keep their pixels while the ship stands still.
     flushAllLayers(client);
     drawFactionAlert(client);
 

@@ -658,10 +658,6 @@ bool ensureCompositeProgram(GpuDevice* device) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 void allocateDynamicStorage(GLuint texture, int width, int height) {
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);

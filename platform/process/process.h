@@ -62,10 +62,11 @@ void ignoreFileSizeSignal();
 std::uint32_t currentProcessId();
 bool runningAsRoot();
 
-// Keeps the allocator from holding on to freed memory. By default, freeing one large block raises
-// the size above which blocks get their own mapping to that block's size, so that later blocks up
-// to that size (and the memory they leave when freed) stay in the heap; after the picture decoders
-// free their multi-megabyte buffers, the rest of start-up would keep megabytes it no longer uses.
+// For start-up, until `keepFreedMemoryForReuse`: keeps the allocator from holding on to freed
+// memory. By default, freeing one large block raises the size above which blocks get their own
+// mapping to that block's size, so that later blocks up to that size (and the memory they leave
+// when freed) stay in the heap; after the picture decoders free their multi-megabyte buffers, the
+// rest of start-up would keep megabytes it no longer uses.
 void returnFreedMemoryToSystem();
 
 // For the steady state once start-up is over: frames free and allocate the same multi-megabyte

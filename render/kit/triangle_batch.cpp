@@ -221,8 +221,9 @@ void drawRing(const TriangleTarget& target, Vec2 centre, float radius, float thi
         const float spread = std::atan(halfChord / inner);
         neighbours = std::max(1.0f, std::ceil(spread / (2.0f * half) - 0.5f + 0.001f));
     }
-    appendCover(target, reach, color,
-                Shape{centre, radius, halfWidth * 2.0f, -static_cast<float>(segments), neighbours});
+    appendCover(
+        target, reach, color,
+        Shape{centre, radius, std::fabs(thickness), -static_cast<float>(segments), neighbours});
 }
 
 void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
