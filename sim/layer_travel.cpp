@@ -9,9 +9,9 @@
 #include "shell/audio_engine.h"
 #include "sim/docking.h"
 #include "sim/flight_controls.h"
+#include "sim/logout_requests.h"
 #include "sim/notices.h"
 #include "sim/pending_command_deps.h"
-#include "sim/pending_travel_nav_deps.h"
 
 namespace halcyra {
 

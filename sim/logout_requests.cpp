@@ -93,11 +93,19 @@ int32_t cancellableActivity(const GameClient* client) {
     if (isPilotSessionActive(client) && !isPilotShipLaunched(client))
         return ActivityPendingNavigation;
     if (client->routeCalibration >= 0) return ActivityRouteCalibration;
-    const StateView state(client->ownShipState);
-    if (loadU32<kStateZoneInstanceOffset>(state) == client->zoneInstanceId &&
-        loadF32<kZoneCountdownOffset>(state) > 0)
-        return ActivityZoneCountdown;
+    if (isZoneCountdownRunning(client)) return ActivityZoneCountdown;
     return ActivityNone;
+}
+
+bool isLogoutCountdownRunning(const GameClient* client) {
+    return heldLogoutState(client) == kLogoutCountingDown;
+}
+
+bool isZoneCountdownRunning(const GameClient* client) {
+    // A countdown the server reported for a zone the pilot has since left no longer applies.
+    const StateView state(client->ownShipState);
+    return loadU32<kStateZoneInstanceOffset>(state) == client->zoneInstanceId &&
+           loadF32<kZoneCountdownOffset>(state) > 0;
 }
 
 void cancelCurrentActivity(GameClient* client) {

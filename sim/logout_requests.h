@@ -21,6 +21,10 @@ enum ActivityCode : int32_t {
 // the window closes when the server reports the logout complete.
 bool requestLogout(GameClient* client);
 int32_t cancellableActivity(const GameClient* client);
+// The server counts the pilot's logout down (not once it cancelled, paused or completed it).
+bool isLogoutCountdownRunning(const GameClient* client);
+// The server's zone countdown of the current zone instance runs.
+bool isZoneCountdownRunning(const GameClient* client);
 void cancelCurrentActivity(GameClient* client);
 void handleEscapeKey(GameClient* client);
 

@@ -21,6 +21,7 @@
 #include "sim/pending_travel_nav_deps.h"
 #include "sim/player_requests.h"
 #include "sim/zone_event_chat.h"
+#include "sim/zone_events.h"
 
 namespace halcyra {
 

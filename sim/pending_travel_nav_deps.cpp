@@ -18,15 +18,5 @@ std::vector<LocationEntry> buildLocationList(const GameClient*) {
 void setNavRangeAndReissue(GameClient* client, float range) {
     client->customRange = range;
 }
-bool isZoneCountdownRunning(const GameClient*) {
-    return false;
-}
-bool isLogoutCountdownRunning(const GameClient*) {
-    return false;
-}
-bool isBlackHolePullRunning(const GameClient*) {
-    return false;
-}
-void playTransferStatic(GameClient*) {}
 
 }  // namespace halcyra

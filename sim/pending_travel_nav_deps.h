@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for what travel and navigation call of the flight HUD and the frame timers until
-// those are built; each gives a neutral answer.
+// Stand-ins for what travel and navigation call of the flight HUD until it is built; each gives
+// a neutral answer.
 
 #include <cstdint>
 #include <string>
@@ -24,9 +24,5 @@ struct LocationEntry {
 bool isInSurfaceSystem(const GameClient* client);
 std::vector<LocationEntry> buildLocationList(const GameClient* client);
 void setNavRangeAndReissue(GameClient* client, float range);
-bool isZoneCountdownRunning(const GameClient* client);
-bool isLogoutCountdownRunning(const GameClient* client);
-bool isBlackHolePullRunning(const GameClient* client);
-void playTransferStatic(GameClient* client);
 
 }  // namespace halcyra

@@ -11,6 +11,7 @@
 #include "rules/number_format.h"
 #include "sim/flight_controls.h"
 #include "sim/flight_model.h"
+#include "sim/logout_requests.h"
 #include "sim/notices.h"
 #include "sim/pending_travel_nav_deps.h"
 #include "sim/zone_bounds.h"

@@ -10,7 +10,6 @@
 #include "rules/byte_codec.h"
 #include "sim/flight_controls.h"
 #include "sim/notices.h"
-#include "sim/pending_travel_nav_deps.h"
 #include "sim/zone_transfer_abort.h"
 
 namespace halcyra {
@@ -65,7 +64,7 @@ void announceCountdown(GameClient* client) {
     while (next > 0 && static_cast<float>(next) >= client->calibrationCountdown) {
         postNotice(client, "ROUTE CALIBRATION \xC2\xB7 " + std::to_string(next) + " s",
                    next > 5 ? 2.5f : 1.05f);
-        if (next == 5) playTransferStatic(client);
+        if (next == 5) client->audio.playBlackHoleStatic();
         next = next == 10 ? 5 : next - 1;
     }
 }

@@ -69,6 +69,7 @@ void moveShownThrottle(GameClient* client, float dt) {
 
 void countDownTimers(GameClient* client, float dt) {
     clampDown(client->zoneTransitionEffectTimer, dt);
+    clampDown(client->blackHoleBannerTimer, dt);
     client->muzzleFlashTimer -= dt;
     countDownNotice(client, dt);
     client->dockAnimationTimer -= dt;

@@ -281,6 +281,10 @@ void startBlackHolePull(GameClient* client) {
     client->audio.playBlackHoleStatic();
 }
 
+bool isBlackHolePullRunning(const GameClient* client) {
+    return client->blackHoleBannerTimer > 0.0f;
+}
+
 void applyZonePortal(GameClient* client) {
     const ZoneFeatureImage* portal = client->network.zoneFeature();
     if (!portal || client->inAlienWreckageField) return;

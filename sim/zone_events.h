@@ -61,4 +61,8 @@ void showShipMiningBeam(GameClient* client, uint32_t shipId, WorldPoint point);
 // Transfer phase 5 for 0.52 s with the black-hole static sound.
 void startBlackHolePull(GameClient* client);
 
+// Another pilot's black hole has pulled the own ship in and its banner still shows; the pilot
+// cannot steer or navigate until it has run out.
+bool isBlackHolePullRunning(const GameClient* client);
+
 }  // namespace halcyra

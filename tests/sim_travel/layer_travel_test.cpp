@@ -4,8 +4,10 @@
 
 #include "client/game_client.h"
 #include "sim/layer_travel.h"
+#include "sim/logout_requests.h"
 #include "sim/route_calibration.h"
 #include "tests/sim_travel/travel_fixture.h"
+#include "tests/support/sound_fixture.h"
 
 namespace halcyra::testing {
 namespace {
@@ -86,6 +88,37 @@ TEST_F(LayerTravel, RefusalsNameTheRuleThatFailed) {
     EXPECT_EQ(client.noticeText, "FULL NEXUS DOCKING REQUIRED FOR ASTRONAV");
 }
 
+TEST_F(LayerTravel, ARunningServerCountdownHoldsOffTheTransfer) {
+    learn(kVigil);
+    client.zoneInstanceId = 77;
+    struct Case {
+        const char* name;
+        uint8_t logoutState;
+        uint32_t countdownInstance;
+        float zoneCountdown;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"logout counting down", 1, 77, 0.0f, true},
+        {"logout paused", 4, 77, 0.0f, false},
+        {"zone countdown here", 0, 77, 6.0f, true},
+        {"zone countdown of a zone left behind", 0, 12, 6.0f, false},
+    };
+    for (const Case& c : cases) {
+        client.ownShipState.fill(0);
+        client.ownShipState[24] = c.logoutState;
+        putU32(client.ownShipState, 12, c.countdownInstance);
+        putF32(client.ownShipState, 127, c.zoneCountdown);
+        EXPECT_EQ(isLogoutCountdownRunning(&client), c.logoutState == 1) << c.name;
+        requestNexusLayerTransfer(&client, kVigil);
+        EXPECT_EQ(client.noticeText, c.refused ? "FINISH OR CANCEL THE CURRENT COUNTDOWN FIRST"
+                                               : "REQUESTING NEXUS TRANSFER")
+            << c.name;
+        cancelRouteCalibration(&client, false);
+        dockAtNexus();
+    }
+}
+
 TEST_F(LayerTravel, OfflineCalibrationCountsDownThenStartsTheLayerTransfer) {
     learn(kVigil);
     requestNexusLayerTransfer(&client, kVigil);
@@ -150,6 +183,20 @@ TEST_F(OnlineLayerTravel, OnlineRequestAnnouncesTheServersCountdownAndCancelHold
     runRouteCalibration(&client, 0.1f);
     EXPECT_EQ(client.noticeText, "CALIBRATION CANCELLED");
     EXPECT_EQ(client.calibrationCancelSent, 0);
+}
+
+TEST_F(OnlineLayerTravel, TheFiveSecondCallStartsTheTransferStatic) {
+    TestSounds sounds(&client.audio);
+    ASSERT_TRUE(sounds.ready());
+    requestOnline(kVigil);
+    reportCalibration(1, 1, 6.0f, kVigil);
+    runRouteCalibration(&client, 0.0f);
+    EXPECT_EQ(client.noticeText, "ROUTE CALIBRATION \xC2\xB7 10 s");
+    EXPECT_FALSE(sounds.playing(SoundBlackHoleStatic));
+    reportCalibration(2, 1, 5.0f, kVigil);
+    runRouteCalibration(&client, 0.0f);
+    EXPECT_EQ(client.noticeText, "ROUTE CALIBRATION \xC2\xB7 5 s");
+    EXPECT_TRUE(sounds.playing(SoundBlackHoleStatic));
 }
 
 TEST_F(OnlineLayerTravel, SameBandCalibrationAnnouncesEverySecondInOneFrame) {

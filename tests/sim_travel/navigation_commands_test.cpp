@@ -8,6 +8,7 @@
 
 #include "client/game_client.h"
 #include "sim/navigation_commands.h"
+#include "sim/simulation.h"
 #include "tests/sim_travel/travel_fixture.h"
 
 namespace halcyra::testing {
@@ -178,6 +179,20 @@ TEST_F(Navigation, NoNavigationWhileACalibrationRuns) {
     EXPECT_TRUE(canUseNavigation(&client, false));
     client.routeCalibration = 1;
     EXPECT_FALSE(canUseNavigation(&client, true));
+}
+
+using OfflineNavigation = TravelClient;
+
+TEST_F(OfflineNavigation, ABlackHolePullHoldsNavigationUntilItsBannerRunsOut) {
+    EXPECT_TRUE(canUseNavigation(&client, false));
+    client.blackHoleBannerTimer = 2.2f;  // as another pilot's black hole leaves it
+    EXPECT_FALSE(canUseNavigation(&client, true));
+    simulateFrame(&client, 1.0f);
+    simulateFrame(&client, 1.0f);
+    EXPECT_FALSE(canUseNavigation(&client, false)) << "0.2 s of the pull are left";
+    simulateFrame(&client, 1.0f);
+    EXPECT_EQ(client.blackHoleBannerTimer, 0.0f);
+    EXPECT_TRUE(canUseNavigation(&client, false));
 }
 
 }  // namespace

@@ -64,6 +64,13 @@ TEST_F(PhaseJump, BlockerRulesMeetAtTheirEdges) {
     EXPECT_FALSE(canStartPhaseJump(&client));
 }
 
+TEST_F(PhaseJump, TheServersLogoutCountdownHoldsOffTheJump) {
+    client.ownShipState[24] = 1;  // counting down
+    EXPECT_EQ(phaseJumpBlocker(&client), "Finish or cancel the current countdown first.");
+    client.ownShipState[24] = 2;  // the server cancelled it
+    EXPECT_EQ(phaseJumpBlocker(&client), "");
+}
+
 TEST_F(PhaseJump, JumpingLandsOnTheDestinationAndStops) {
     client.entities[0].x = 1000.0f;
     reportJump(1, 3, 5.0f, 1100.0f, 0.0f);
