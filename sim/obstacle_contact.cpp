@@ -157,18 +157,18 @@ bool isOpenPointCandidate(const OpenPointTest& test, WorldPoint p) {
     return true;
 }
 
-void flagObjectsUnderOwnHull(GameClient* client) {
+bool isGateUnderOwnHull(const GameClient* client, const ZoneGate& gate) {
     const ZoneEntity& own = client->entities[0];
     // Without a real active class the outline is empty and the hull is a plain circle.
     const CollisionShape hull = placedClassOutline(client->activeShipClass, own.angle);
-    const bool hasClass = hull.count > 0;
-    for (ZoneGate& gate : client->gates) {
-        const WorldPoint offset = wrappedDelta({own.x, own.y}, {gate.x, gate.y});
-        const bool under = hasClass
-                               ? shapeWithinDistance(hull, offset, gate.size + kGateMargin)
-                               : within(offset, gate.size + kClasslessHullRadius + kGateMargin);
-        gate.contactFlag = under ? 1 : 0;
-    }
+    const WorldPoint offset = wrappedDelta({own.x, own.y}, {gate.x, gate.y});
+    return hull.count > 0 ? shapeWithinDistance(hull, offset, gate.size + kGateMargin)
+                          : within(offset, gate.size + kClasslessHullRadius + kGateMargin);
+}
+
+void flagObjectsUnderOwnHull(GameClient* client) {
+    for (ZoneGate& gate : client->gates)
+        gate.contactFlag = isGateUnderOwnHull(client, gate) ? 1 : 0;
 }
 
 }  // namespace halcyra

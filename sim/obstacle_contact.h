@@ -50,6 +50,10 @@ struct OpenPointTest {
 };
 bool isOpenPointCandidate(const OpenPointTest& test, WorldPoint point);
 
+// Whether the gate lies within reach of the own hull: its size and a small margin from the
+// active class's outline at the own heading, or from a plain circle without a class.
+bool isGateUnderOwnHull(const GameClient* client, const ZoneGate& gate);
+
 // Marks the gates that lie under the own hull when a zone is entered, so that arriving on a
 // gate does not count as flying into it.
 void flagObjectsUnderOwnHull(GameClient* client);

@@ -8,14 +8,19 @@
 #include "frontend/session_status.h"
 #include "hud/station_proximity.h"
 #include "net/request_formats.h"
+#include "render/camera.h"
 #include "shell/audio_engine.h"
 #include "shell/world_reset.h"
 #include "sim/docking.h"
+#include "sim/escort_mission.h"
 #include "sim/flight_controls.h"
 #include "sim/local_zone.h"
+#include "sim/navigation_commands.h"
 #include "sim/network_step.h"
 #include "sim/notices.h"
+#include "sim/obstacle_contact.h"
 #include "sim/own_ship_reconciliation.h"
+#include "sim/pending_travel_nav_deps.h"
 #include "sim/world_random.h"
 #include "sim/zone_bounds.h"
 #include "sim/zone_transfer_abort.h"
@@ -47,6 +52,9 @@ constexpr float kWreckageClearRadius = 350.0f;
 constexpr int kWreckagePlacementTries = 64;
 constexpr WorldPoint kWreckageArrivalPoint{110.0f, 0.0f};
 constexpr float kWreckageNoticeSeconds = 3.5f;
+
+constexpr float kWaypointArrivalRadius = 500.0f;
+constexpr float kWaypointArrivalNoticeSeconds = 1.8f;
 
 // The ship sits still through the whole transfer: no drive, no velocity, no held input.
 void holdOwnShip(GameClient* client) {
@@ -144,6 +152,20 @@ WorldObstacle placeWreckage(GameClient* client, int index) {
     o.active = 1;
     o.variantFlag = 1;
     return o;
+}
+
+// Screens and states under which a waypoint is not reported as reached yet.
+bool waypointArrivalHeld(const GameClient* client) {
+    if (client->zoneChartOpen || client->serverDisconnectScreen || client->outOfWorld ||
+        client->frontScreen || client->frontEndTransition)
+        return true;
+    if (client->docked || !client->entities[0].alive || client->zoneTransitionState != 0 ||
+        client->layerTransferActive || client->inCasino || client->routeCalibration >= 0 ||
+        client->zoneTransitionEffectTimer > 0.0f || isEscortMissionOver(client))
+        return true;
+    // The ship screen with its cargo, the diagnostics and the hotkey panels hold the screen.
+    return client->shipInfoOpen || client->diagnosticsOpen || client->pilotGuideOpen ||
+           client->hotkeyRebindSlot >= 0;
 }
 
 bool undockMustWait(const GameClient* client) {
@@ -299,7 +321,30 @@ void runUndockStep(GameClient* client) {
     postNotice(client, "UNDOCKED", kUndockNoticeSeconds);
 }
 
-void checkWaypointArrival(GameClient*) {}
-void releaseGateContacts(GameClient*) {}
+void checkWaypointArrival(GameClient* client) {
+    // The waypoint approach finishes its own course, arrival included.
+    if (!client->waypointSet || client->autopilot.mode == NavWaypoint) return;
+    if (!client->onlineMode || !isInSurfaceSystem(client) ||
+        client->waypointZoneInstance != client->zoneInstanceId) {
+        clearNavigationTarget(client);
+        return;
+    }
+    if (waypointArrivalHeld(client)) return;
+    const ZoneEntity& own = client->entities[0];
+    const WorldPoint d = wrappedDelta(WorldPoint{own.x, own.y}, client->waypointPosition);
+    if (d.x * d.x + d.y * d.y > kWaypointArrivalRadius * kWaypointArrivalRadius) return;
+    // Only a waypoint the pilot can see near the middle of the view counts as reached.
+    const Vec2 at = worldToScreen(client, client->waypointPosition);
+    const float w = static_cast<float>(client->clientWidth);
+    const float h = static_cast<float>(client->clientHeight);
+    if (at.x < 0.15f * w || at.x > 0.85f * w || at.y < 0.15f * h || at.y > 0.75f * h) return;
+    postNotice(client, "WAYPOINT ARRIVED  " + client->waypointName, kWaypointArrivalNoticeSeconds);
+    clearNavigationTarget(client);
+}
+
+void releaseGateContacts(GameClient* client) {
+    for (ZoneGate& gate : client->gates)
+        if (gate.contactFlag && !isGateUnderOwnHull(client, gate)) gate.contactFlag = 0;
+}
 
 }  // namespace halcyra

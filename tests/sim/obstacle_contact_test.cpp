@@ -11,6 +11,7 @@
 #include "client/game_client.h"
 #include "rules/byte_codec.h"
 #include "sim/collision_shape.h"
+#include "sim/zone_travel.h"
 #include "tests/sim/geometry_fixtures.h"
 #include "tests/support/network_client_access.h"
 
@@ -355,6 +356,40 @@ TEST(FlagObjectsUnderOwnHull, WithoutAClassTheHullIsACircle) {
     flagObjectsUnderOwnHull(&zone.client);
     EXPECT_EQ(zone.client.gates[0].contactFlag, 1);
     EXPECT_EQ(zone.client.gates[1].contactFlag, 0);
+}
+
+TEST(ReleaseGateContacts, AGateStaysMarkedOnlyWhileItLiesUnderTheHull) {
+    const CollisionShape hull = placedClassOutline(1, 0.4f);
+    const WorldPoint v = farthestVertex(hull);
+    struct Case {
+        const char* name;
+        int32_t hullClass;
+        float shipX;
+        WorldPoint gate;
+        uint8_t flagBefore;
+        uint8_t flagAfter;
+    };
+    // Past the hull's farthest vertex a gate of size 90 reaches 98; without a class the hull is a
+    // circle that reaches 90 + 57 = 147, here across the zone's seam (146 and 148 away).
+    const Case cases[] = {
+        {"still under the outline", 1, 0, pastVertex({0, 0}, v, 97), 1, 1},
+        {"flown clear of the outline", 1, 0, pastVertex({0, 0}, v, 99), 1, 0},
+        {"never marked stays unmarked", 1, 0, pastVertex({0, 0}, v, 97), 0, 0},
+        {"still under the circle", 0, 2590, {-2600 + 136, 0}, 1, 1},
+        {"flown clear of the circle", 0, 2590, {-2600 + 138, 0}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        EmptyZone zone;
+        zone.ship(0, c.shipX, 0).angle = 0.4f;
+        zone.client.activeShipClass = c.hullClass;
+        ZoneGate gate;
+        gate.x = c.gate.x;
+        gate.y = c.gate.y;
+        gate.contactFlag = c.flagBefore;
+        zone.client.gates = {gate};
+        releaseGateContacts(&zone.client);
+        EXPECT_EQ(zone.client.gates[0].contactFlag, c.flagAfter) << c.name;
+    }
 }
 
 TEST(EntityShapeDescriptor, TheRecordAsAReplicatedShipCarriesIt) {
