@@ -6,6 +6,7 @@
 #include "platform/window/window.h"
 #include "render/later_passes.h"
 #include "render/panel_pointer.h"
+#include "sim/navigation_commands.h"
 #include "sim/pending_input_commands_deps.h"
 #include "sim/station_commands.h"
 
@@ -25,7 +26,9 @@ void swapPopup(HeadingPopup& a, HeadingPopup& b) {
 
 void swapChartState(GameClient* client) {
     CompanionChartState& copy = client->companion.chart;
-    std::swap(client->selectedBookmarkSlot, copy.selectedBookmarkSlot);
+    std::swap(client->zoneListPage, copy.zoneListPage);
+    std::swap(client->bookmarkDialogOpen, copy.bookmarkDialogOpen);
+    std::swap(client->bookmarkEditorSlot, copy.bookmarkEditorSlot);
     std::swap(client->bookmarkNameText, copy.bookmarkNameText);
     std::swap(client->chartTextField, copy.bookmarkNameField);
     swapPopup(client->headingPopup, copy.headingPopup);
@@ -74,7 +77,7 @@ void companionPickHeadingOnChart(GameClient* client, float x, float y) {
 
 void companionSyncPilotBookmarks(GameClient* client, int virtualKey) {
     CompanionChartSwap swap(client);
-    if (virtualKey == platform::VK_RETURN) syncPilotBookmarks(client);
+    if (virtualKey == platform::VK_RETURN) savePilotBookmark(client);
     if (virtualKey == platform::VK_ESCAPE) client->chartTextField.focused = 0;
 }
 

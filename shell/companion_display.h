@@ -31,10 +31,13 @@ struct MonitorList {
 // Tests give the client their own monitors; null asks the system.
 using MonitorQuery = MonitorList (*)(const GameClient* client);
 
-// The companion's own copy of the zone chart's view state; the chart code runs for the companion
-// with this copy swapped into the client's fields.
+// The companion's own copy of the zone chart's view state (its list page, bookmark dialog and
+// heading popup); the chart code runs for the companion with this copy swapped into the client's
+// fields. The waypoint and its bookmark slot are the pilot's, shared by both displays.
 struct CompanionChartState {
-    int32_t selectedBookmarkSlot = -1;
+    int32_t zoneListPage = 0;
+    uint8_t bookmarkDialogOpen = 0;
+    int32_t bookmarkEditorSlot = -1;
     std::string bookmarkNameText;
     TextFieldSpec bookmarkNameField = makeTextField(32, TextFieldPrintable);
     HeadingPopup headingPopup;

@@ -47,7 +47,6 @@ UiRect zoneChartOverlayRect(const GameClient* client) {
     return UiRect{0, 0, static_cast<float>(client->clientWidth),
                   static_cast<float>(client->clientHeight)};
 }
-void syncPilotBookmarks(GameClient*) {}
 UiRect navPanelElementRect(const GameClient*, int32_t) {
     return UiRect{};
 }

@@ -32,7 +32,6 @@ bool canEscapeRift(const GameClient* client);
 bool isZoneMapAvailable(const GameClient* client);
 int32_t hitTestZoneChartPanel(const GameClient* client, float x, float y);
 UiRect zoneChartOverlayRect(const GameClient* client);
-void syncPilotBookmarks(GameClient* client);
 // The nav panel element's rectangle for the display being handled; empty when it has none.
 UiRect navPanelElementRect(const GameClient* client, int32_t element);
 

@@ -264,7 +264,10 @@ TEST(CompanionChart, EachDisplayKeepsItsOwnChartState) {
     auto w = std::make_unique<testing::ModuleWorld>();
     GameClient& c = w->client;
     c.bookmarkNameText = "MAIN";
-    c.selectedBookmarkSlot = 3;
+    c.bookmarkDialogOpen = 1;
+    c.bookmarkEditorSlot = 3;
+    c.zoneListPage = 2;
+    c.selectedBookmarkSlot = 5;  // the waypoint's bookmark: the pilot's, on both displays
     c.chartTextField.focused = 1;
     c.headingPopup.shown = 1;
     c.headingPopup.headingDegrees = 90;
@@ -272,14 +275,21 @@ TEST(CompanionChart, EachDisplayKeepsItsOwnChartState) {
     {
         CompanionChartSwap swap(&c);
         EXPECT_EQ(c.bookmarkNameText, "SECOND");
-        EXPECT_EQ(c.selectedBookmarkSlot, -1);
+        EXPECT_EQ(c.bookmarkDialogOpen, 0);
+        EXPECT_EQ(c.bookmarkEditorSlot, -1);
+        EXPECT_EQ(c.zoneListPage, 0);
+        EXPECT_EQ(c.selectedBookmarkSlot, 5);
         EXPECT_FALSE(c.chartTextField.focused);
         EXPECT_FALSE(c.headingPopup.shown);
         c.bookmarkNameText += "X";  // typed on the companion
+        c.bookmarkEditorSlot = 7;
         c.headingPopup.headingDegrees = 270;
     }
     EXPECT_EQ(c.bookmarkNameText, "MAIN");
-    EXPECT_EQ(c.selectedBookmarkSlot, 3);
+    EXPECT_EQ(c.bookmarkDialogOpen, 1);
+    EXPECT_EQ(c.bookmarkEditorSlot, 3);
+    EXPECT_EQ(c.zoneListPage, 2);
+    EXPECT_EQ(c.companion.chart.bookmarkEditorSlot, 7);
     EXPECT_TRUE(c.chartTextField.focused);
     EXPECT_EQ(c.headingPopup.headingDegrees, 90);
     EXPECT_EQ(c.companion.chart.bookmarkNameText, "SECONDX");

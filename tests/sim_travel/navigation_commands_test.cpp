@@ -7,6 +7,8 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "platform/window/window.h"
+#include "shell/companion_chart.h"
 #include "sim/navigation_commands.h"
 #include "sim/simulation.h"
 #include "tests/sim_travel/travel_fixture.h"
@@ -165,6 +167,30 @@ TEST_F(Navigation, BookmarkEditorTakesTheLowestFreeSlotAndRefusesBlankNames) {
     EXPECT_EQ(sent[0][12], 1);  // save
     EXPECT_EQ(sent[0][13], 2);  // slot
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent[0][27])), "HOME BASE");
+}
+
+TEST_F(Navigation, TheCompanionSavesTheBookmarkItsOwnDialogNamed) {
+    holdBookmarks({0, 1, 3});
+    openBookmarkEditor(&client);
+    client.bookmarkNameText = "MAIN DRAFT";
+    companionZoneMapCommand(&client, 4, 0.0f, 0.0f);
+    const CompanionChartState& companion = client.companion.chart;
+    ASSERT_EQ(companion.bookmarkDialogOpen, 1);
+    EXPECT_EQ(companion.bookmarkEditorSlot, 2);
+    client.companion.chart.bookmarkNameText = "  HOME BASE ";
+
+    companionSyncPilotBookmarks(&client, platform::VK_RETURN);
+    const auto sent = link.received(MessageType::BookmarkRequest, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][12], 1);  // save
+    EXPECT_EQ(sent[0][13], 2);  // slot
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent[0][27])), "HOME BASE");
+    // The waypoint is the pilot's: both displays now see it as bookmark 2.
+    EXPECT_EQ(client.selectedBookmarkSlot, 2);
+    EXPECT_EQ(client.waypointName, "HOME BASE");
+    EXPECT_EQ(companion.bookmarkDialogOpen, 0);
+    EXPECT_EQ(client.bookmarkDialogOpen, 1) << "the main display's dialog stays open";
+    EXPECT_EQ(client.bookmarkNameText, "MAIN DRAFT");
 }
 
 TEST_F(Navigation, AFullBookmarkListSaysSo) {
