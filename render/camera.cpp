@@ -6,9 +6,7 @@
 #include "hud/flight_readouts.h"
 #include "render/world_drawing.h"
 #include "rules/byte_codec.h"
-#include "rules/item_kinds.h"
-#include "rules/item_rolls.h"
-#include "rules/ship_performance.h"
+#include "station/active_ship_record.h"
 
 namespace halcyra {
 namespace {
@@ -69,14 +67,6 @@ bool inLiveViewRange(const GameClient* client, WorldPoint point) {
     const WorldPoint d = wrappedDelta(cameraCentre(client), point);
     const float range = activeShipDetectionRange(client);
     return d.x * d.x + d.y * d.y <= range * range;
-}
-
-float activeShipDetectionRange(const GameClient* client) {
-    // The client does not hold the live ship's system bays yet; until it does, its sensor array
-    // is the stock one every ship is built with.
-    const ItemRecord sensorArray =
-        makeStockSystemItem(kind::SensorArray, client->activeShipClass, 1);
-    return shipDetectionRange(sensorArray, client->escortMode || client->inAlienWreckageField);
 }
 
 Vec2 worldPointCaptionAnchor(const GameClient* client, WorldPoint point, float offsetUnits) {

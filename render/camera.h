@@ -36,8 +36,6 @@ WorldPoint cameraFocusPoint(const GameClient* client, const EscortMissionStatusI
 // Whether the live view may show something at `point`: within the own ship's detection range
 // of the ship itself (not of where the live view looks). Always true outside the live view.
 bool inLiveViewRange(const GameClient* client, WorldPoint point);
-// How far the own ship sees, in units.
-float activeShipDetectionRange(const GameClient* client);
 
 // Where `drawWorldPointCaption` centres its caption: the screen point of `point` moved down by
 // `offsetUnits` world units (negative: above).

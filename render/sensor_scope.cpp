@@ -26,6 +26,7 @@
 #include "rules/number_format.h"
 #include "sim/target_locking.h"
 #include "sim/zone_labels.h"
+#include "station/active_ship_record.h"
 
 namespace halcyra {
 

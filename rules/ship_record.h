@@ -25,6 +25,8 @@ inline constexpr uint16_t kPilotStorageFormatVersion = 11;
 inline constexpr int kFittedSlotCount = 22;
 inline constexpr int kCargoStackLimit = 50;
 inline constexpr int kSystemBayCount = 7;
+// The system bay that holds the sensor array.
+inline constexpr int kSensorArrayBay = 5;
 inline constexpr int kHangarEntryCount = 16;
 inline constexpr int kVaultStackLimit = 1000;
 inline constexpr int kShipNameBytes = 24;

@@ -6,6 +6,7 @@
 #include "client/game_client.h"
 #include "rules/byte_codec.h"
 #include "rules/cargo_rules.h"
+#include "rules/ship_performance.h"
 #include "station/cargo_panel.h"
 
 namespace halcyra {
@@ -129,6 +130,11 @@ int fittedModuleLevel(const GameClient* client, uint8_t kind) {
 int activeShipMaxTargetLocks(const GameClient* client) {
     ShipRecord record;
     return buildActiveShipRecord(client, record).maxTargetLocks();
+}
+
+float activeShipDetectionRange(const GameClient* client) {
+    return shipDetectionRange(client->shipSystems[kSensorArrayBay],
+                              client->escortMode || client->inAlienWreckageField);
 }
 
 }  // namespace halcyra

@@ -37,4 +37,8 @@ int fittedModuleLevel(const GameClient* client, uint8_t kind);
 // How many targets the live ship's sensors can lock (0-5).
 int activeShipMaxTargetLocks(const GameClient* client);
 
+// How far the live ship sees, in units: the reach of the sensor array in its system bay, or the
+// fixed sight of an escort run and of the alien wreckage field.
+float activeShipDetectionRange(const GameClient* client);
+
 }  // namespace halcyra

@@ -7,6 +7,8 @@
 
 #include "client/game_client.h"
 #include "rules/item_kinds.h"
+#include "rules/item_rolls.h"
+#include "rules/item_stats.h"
 #include "rules/ship_classes.h"
 #include "tests/support/allocation_counter.h"
 
@@ -318,6 +320,37 @@ TEST(FittedModuleLevel, TakesTheFirstPresentSlotOfTheKind) {
         for (const auto& [index, slot] : c.slots)
             client.moduleSlots[index] = slot;
         EXPECT_EQ(fittedModuleLevel(&client, kind::SalvageConverter), c.expected);
+    }
+}
+
+TEST(ActiveShipDetectionRange, TheSensorArrayInTheBayDecides) {
+    const ItemRecord stock = makeStockSystemItem(kind::SensorArray, 1, 1);
+    const ItemRecord upgraded = makeStockSystemItem(kind::SensorArray, 1, 3);
+    const float stockReach = computeItemStats(stock, 0).main;
+    const float upgradedReach = computeItemStats(upgraded, 0).main;
+    ASSERT_GT(upgradedReach, stockReach);
+    struct Case {
+        const char* about;
+        ItemRecord bay;
+        uint8_t hullClass, escort, wreckage;
+        float range;
+    };
+    const Case cases[] = {
+        {"the stock array", stock, 1, 0, 0, stockReach},
+        {"a better array fitted", upgraded, 1, 0, 0, upgradedReach},
+        {"the array fitted, not the hull's stock one", stock, 9, 0, 0, stockReach},
+        {"no array", ItemRecord{}, 1, 0, 0, 0.0f},
+        {"an escort run", upgraded, 1, 1, 0, 4400.0f},
+        {"the alien wreckage field", ItemRecord{}, 1, 0, 1, 4400.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        GameClient client;
+        client.shipSystems[kSensorArrayBay] = c.bay;
+        client.activeShipClass = c.hullClass;
+        client.escortMode = c.escort;
+        client.inAlienWreckageField = c.wreckage;
+        EXPECT_FLOAT_EQ(activeShipDetectionRange(&client), c.range);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "render/zone_region.h"
 #include "sim/zone_bounds.h"
 #include "sim/zone_objects.h"
+#include "station/active_ship_record.h"
 
 namespace halcyra {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(ScopeGeometryTest, AnEscortInstanceSeesTheVisibleAreaNotTheSensorRange) {
 }
 
 TEST_F(ScopeGeometryTest, AShipWithoutSensorRangeSeesNothing) {
-    client.activeShipClass = 0;  // no hull: its stock sensor array reaches nowhere
+    client.shipSystems[kSensorArrayBay] = ItemRecord{};  // no sensor array: it reaches nowhere
     const ScopeGeometry scope = scopeGeometry(&client);
     ASSERT_EQ(scope.range, 0.0f);
     EXPECT_FALSE(insideScope(scope, {1, 1}));
