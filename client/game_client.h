@@ -617,7 +617,6 @@ struct GameClient {
     int32_t modeChoice = 0;  // the mode lobby's choice, 0-3
     uint8_t nameEditorActive = 0;
     uint8_t loginRequested = 0;
-    uint8_t escortReturnRequested = 0;  // the return after a finished run has been asked for
 
     // Server results: the last storage update's sequence and cargo hash, the docked action the
     // fitting result answers, the restated ship's per-kind values, the uplink arrival, the hangar
@@ -716,7 +715,7 @@ struct GameClient {
     float controlLockHeading = 0.0f;
     ShipSystemsSelection shipSystemsSelection;
     uint8_t missionUpgradeOpen = 0;  // the escort help panel
-    uint8_t returnRequested = 0;
+    uint8_t returnRequested = 0;     // the return after a finished run has been asked for
 
     // Out-of-world screen, display menu and update banner: the login panel's pressed button (0
     // primary, 1 secondary, -1 none) and the front-end state it went down in, the character an

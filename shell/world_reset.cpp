@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "client/game_client.h"
+#include "render/frame_composer.h"
 #include "sim/flight_controls.h"
 #include "sim/local_zone.h"
 #include "sim/world_random.h"
@@ -211,9 +212,16 @@ void haltOwnShip(GameClient* client) {
     own.boost = 0;
 }
 
-void resetLinkInterruptState(GameClient*) {
-    // The end-of-mission display state (result panel, captured frame, interruption timers, route
-    // markers) arrives with the escort missions; until then there is nothing to clear.
+void resetLinkInterruptState(GameClient* client) {
+    // What a finished or interrupted escort run left on screen: the result panel with its return
+    // request, the picture frozen under it, the convoy the camera followed and the route drawn.
+    client->missionResultOpen = 0;
+    client->returnRequested = 0;
+    releaseFrozenFrame(client);
+    client->escortFollowActive = 0;
+    client->escortFollowPoint = WorldPoint{};
+    client->freighterHitFlash = 0.0f;
+    client->midwayBasePoints.clear();
 }
 
 void clearSparringState(GameClient* client) {

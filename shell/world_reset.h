@@ -25,7 +25,9 @@ bool startLocalWorld(GameClient* client, void (*reset)(GameClient*) = resetWorld
 // autopilot cleared, velocity zero.
 void haltOwnShip(GameClient* client);
 
-// Clears the end-of-mission display state of an escort mission.
+// Clears what a finished or interrupted escort run left on screen: the result panel and its
+// return request, the frozen picture, the convoy the camera followed and the route's midway
+// bases. A convoy launch that keeps its route saves the bases around the call.
 void resetLinkInterruptState(GameClient* client);
 
 // Ends the training-grounds sparring match state and the control lock.

@@ -130,7 +130,7 @@ bool isEscortElementEnabled(const GameClient* client, int32_t element) {
         case 11: {
             const EscortMissionStatusImage* mission = client->network.escortMission();
             return mission != nullptr && (*mission)[kMissionResultsOffset] != 0 &&
-                   !client->escortReturnRequested;
+                   !client->returnRequested;
         }
         default:
             return upgradeOpenToTake(client);

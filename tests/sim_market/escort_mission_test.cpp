@@ -169,7 +169,7 @@ TEST_F(EscortRules, ElementsAreEnabledByTheLobbyAndMissionRules) {
     for (const Case& c : cases) {
         holdMission(c.phase, 0, c.upgradeUsed, c.results);
         client.entities[0].alive = c.alive;
-        client.escortReturnRequested = c.returnSent;
+        client.returnRequested = c.returnSent;
         for (int32_t e : {8, 9, 10, 12})
             EXPECT_EQ(isEscortElementEnabled(&client, e), c.upgrades) << c.name << " " << e;
         EXPECT_EQ(isEscortElementEnabled(&client, 11), c.returnEnabled) << c.name;

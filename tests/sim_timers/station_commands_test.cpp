@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "net/station_requests.h"
+#include "sim/escort_mission.h"
 #include "sim/station_commands.h"
 #include "tests/sim_commands/command_fixture.h"
 
@@ -238,8 +239,22 @@ TEST_F(EscortLobby, RowsSetTheLobbyAndThePanels) {
     applyEscortLobbyChoice(&client, 11);
     EXPECT_EQ(client.returnRequested, 1) << "no results yet: the return is not offered";
     net.escortMission[81] = 1;
+    client.returnRequested = 0;
     applyEscortLobbyChoice(&client, 11);
     EXPECT_EQ(client.returnRequested, 0) << "offline the request is not sent";
+}
+
+TEST_F(EscortLobby, TheReturnAfterTheRunIsAskedForOnce) {
+    ServerLink link;
+    ASSERT_TRUE(goOnline(link));
+    net.escortMissionPresent = 1;
+    net.escortMission[16] = 2;  // delivered
+    net.escortMission[81] = 1;  // the results are recorded
+    applyEscortLobbyChoice(&client, 11);
+    EXPECT_EQ(client.returnRequested, 1);
+    EXPECT_FALSE(isEscortElementEnabled(&client, 11)) << "RETURNING... is not a button";
+    applyEscortLobbyChoice(&client, 11);
+    EXPECT_EQ(link.received(MessageType::ModeRequest, 1).size(), 1u);
 }
 
 TEST_F(EscortLobby, RowsTheRulesDoNotOfferChangeNothing) {
