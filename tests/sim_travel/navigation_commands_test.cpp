@@ -56,14 +56,7 @@ TEST(BookmarkIds, SlotsComeOnlyFromTheThirtyTwoBookmarkIds) {
         EXPECT_EQ(bookmarkSlotOfId(c.id), c.slot) << c.id;
 }
 
-struct Navigation : TravelClient {
-    ServerLink link;
-    void SetUp() override {
-        TravelClient::SetUp();
-        ASSERT_TRUE(goOnline(link));
-        net.zoneLayoutPresent = 1;
-        net.zoneLayout.zoneClass = kSurfaceSystem;
-    }
+struct Navigation : SurfaceSystemClient {
     // A listed location as the waypoint, and the server's bookmark list holding `slots`.
     void holdBookmarks(std::initializer_list<uint8_t> slots) {
         setWaypointToLocation(&client, {100.0f, 200.0f}, "ORE FIELD", 77);

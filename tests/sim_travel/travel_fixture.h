@@ -1,6 +1,7 @@
 #pragma once
 // A headless client in an open zone (from the command fixture) with helpers that stand in for
-// the server's navigation report and the own-ship state's route calibration.
+// the server's navigation report and the own-ship state's route calibration; and the same client
+// online in a surface system.
 
 #include <cstring>
 #include <string>
@@ -41,6 +42,17 @@ struct TravelClient : CommandClient {
         for (const SystemFeedEntry& e : client.systemFeed)
             out.push_back(e.text);
         return out;
+    }
+};
+
+// Online over a link to the fake, in an active zone of a surface system.
+struct SurfaceSystemClient : TravelClient {
+    ServerLink link;
+    void SetUp() override {
+        TravelClient::SetUp();
+        ASSERT_TRUE(goOnline(link));
+        net.zoneLayoutPresent = 1;
+        net.zoneLayout.zoneClass = kSurfaceSystem;
     }
 };
 

@@ -13,13 +13,9 @@
 namespace halcyra::testing {
 namespace {
 
-struct WaypointArrival : TravelClient {
-    ServerLink link;
+struct WaypointArrival : SurfaceSystemClient {
     void SetUp() override {
-        TravelClient::SetUp();
-        ASSERT_TRUE(goOnline(link));
-        net.zoneLayoutPresent = 1;
-        net.zoneLayout.zoneClass = kSurfaceSystem;
+        SurfaceSystemClient::SetUp();
         // 0.72 pixels a unit on the 1280 x 720 view: 450 Rz below the ship is off the box's
         // bottom (y 684 of 540), 450 Rz to the right still inside it (x 964 of 1088).
         client.cameraZoom = 1.08f;
