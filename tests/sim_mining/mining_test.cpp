@@ -4,8 +4,8 @@
 
 #include "render/ui_layout.h"
 #include "rules/ship_classes.h"
+#include "sim/cargo_capacity.h"
 #include "sim/mining.h"
-#include "sim/pending_command_deps.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {
