@@ -330,7 +330,7 @@ void releaseWeapons(GameClient* client) {
         client->slotRequestedTarget[r] = ContactRef{};
     }
     client->pendingMiningTarget = 0;
-    client->activeMiningTarget = 0;
+    client->autopilot.miningFocus = 0;
 }
 
 }  // namespace

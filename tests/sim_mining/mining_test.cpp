@@ -187,7 +187,7 @@ TEST_F(Mining, ThePendingTargetBecomesTheFocusOnceALaserCarriesIt) {
     client.miningLasers[3].asteroidId = kRockId;
     client.onlineMode = 1;
     updateMining(&client, 0.1f);
-    EXPECT_EQ(client.activeMiningTarget, static_cast<uint32_t>(kRockId));
+    EXPECT_EQ(client.autopilot.miningFocus, static_cast<uint32_t>(kRockId));
     EXPECT_EQ(client.pendingMiningTarget, 0u);
 }
 

@@ -274,7 +274,7 @@ TEST_F(Engage, TheCommandActsByTheKindOfTheSelectedTarget) {
 
     engageSelectedTarget(&client, false);
     EXPECT_EQ(client.pendingMiningTarget, 0u);
-    EXPECT_EQ(client.activeMiningTarget, 0u);
+    EXPECT_EQ(client.autopilot.miningFocus, 0u);
 }
 
 TEST_F(Engage, NothingHappensWithoutALockOrWhileWorldInputIsBlocked) {
