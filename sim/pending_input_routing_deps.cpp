@@ -45,7 +45,6 @@ UiRect targetFilterButtonRect(const GameClient*) {
 bool isModuleBarVisible(const GameClient*) {
     return false;
 }
-void approachAndOpenContainer(GameClient*, bool) {}
 bool onZoneMapWheel(GameClient*, float, float, int32_t) {
     return false;
 }

@@ -41,7 +41,6 @@ void openAstronav(GameClient* client);
 UiRect targetFilterButtonRect(const GameClient* client);
 bool isModuleBarVisible(const GameClient* client);
 
-void approachAndOpenContainer(GameClient* client, bool approach);
 bool onZoneMapWheel(GameClient* client, float x, float y, int32_t delta);
 UiRect astronavLayerListRect(const GameClient* client);
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/game_client.h"
+#include "hud/contact_list.h"
 #include "platform/window/window.h"
 #include "render/ui_layout.h"
 #include "shell/main_loop.h"
@@ -54,6 +55,25 @@ struct Routing : ::testing::Test {
              makePointParam(x, y));
     }
 };
+
+constexpr uint32_t kAsteroidId = 44;
+
+// A salvage container close by, locked and on the top card.
+void selectLockedContainer(GameClient& c) {
+    SensorContact box;
+    box.id = 300;
+    box.kind = kContactContainer;
+    c.localContacts.push_back(box);
+    c.lockedTargets.push_back(ContactRef{box.id, box.kind});
+    c.selectedTarget = c.lockedTargets.back();
+}
+
+// A fitted mining laser the client has asked to cut an asteroid.
+void assignMiningLaser(GameClient& c) {
+    c.moduleSlots[0].kind = 29;
+    c.moduleSlots[0].present = 1;
+    c.pendingMiningTarget = kAsteroidId;
+}
 
 // One key in one state, and what must follow.
 struct KeyCase {
@@ -149,6 +169,20 @@ TEST_F(Routing, EachKeyReachesTheLayerThatOwnsIt) {
          [](const GameClient& c) { return c.selectedTarget.id == 0; }},
         {"Ctrl+D outside the guides toggles the diagnostics", none, 'D', false,
          [](const GameClient& c) { return c.diagnosticsOpen == 0; }},  // no Ctrl held
+        {"A on a locked salvage container says how to open it", selectLockedContainer, 'A', false,
+         [](const GameClient& c) { return c.noticeText == "CONTAINER · APPROACH AND OPEN"; }},
+        {"a repeated A does nothing", selectLockedContainer, 'A', true,
+         [](const GameClient& c) { return c.noticeText.empty(); }},
+        {"A under the game menu does nothing",
+         [](GameClient& c) {
+             selectLockedContainer(c);
+             c.gameMenuFlag = 1;
+         },
+         'A', false, [](const GameClient& c) { return c.noticeText.empty(); }},
+        {"S stands the mining lasers down", assignMiningLaser, 'S', false,
+         [](const GameClient& c) { return c.pendingMiningTarget == 0; }},
+        {"a repeated S leaves the lasers on", assignMiningLaser, 'S', true,
+         [](const GameClient& c) { return c.pendingMiningTarget == kAsteroidId; }},
     };
     for (const KeyCase& c : cases) {
         GameClient& state = client;
