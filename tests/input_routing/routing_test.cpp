@@ -12,6 +12,7 @@
 #include "render/ui_layout.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
+#include "sim/module_bar.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {
@@ -344,6 +345,40 @@ TEST_F(Routing, AstronavWheelCyclesThroughTheDeepLayer) {
     wheel(-120, 400, 300);
     wheel(-120, 400, 300);
     EXPECT_EQ(client.astronavSelection, 0);
+}
+
+TEST_F(Routing, TheWheelScrollsThePassiveCardsOnlyOverTheirList) {
+    const UiRect bar = hudPanelRect(&client, 3);
+    struct Case {
+        const char* about;
+        float timer;
+        int delta;
+        bool overList;  // else over the bar's right end, below the list
+        int32_t scroll;
+    } const cases[] = {
+        {"a notch toward the pilot moves down the list", 0.2f, -120, true, 1},
+        {"a notch away at the top stays at the top", 0.2f, 120, true, 0},
+        {"half a notch moves nothing", 0.2f, -60, true, 0},
+        {"the list has closed", 0.0f, -120, true, 0},
+        {"over the bar itself, not the list", 0.2f, -120, false, 0},
+    };
+    for (const Case& c : cases) {
+        client.activeShipClass = 19;
+        for (size_t i = 0; i < 5; ++i) {
+            client.moduleSlots[i].kind = 10;  // REACTIVE ARMOR, a passive system
+            client.moduleSlots[i].present = 1;
+        }
+        client.moduleBarTimer = c.timer;
+        client.moduleBarScroll = 0;
+        const UiRect list = moduleBarRect(&client);
+        const auto [x, y] =
+            c.overList
+                ? std::pair<int, int>{static_cast<int>(list.x + 20), static_cast<int>(list.y + 5)}
+                : std::pair<int, int>{static_cast<int>(bar.x + bar.width - 5),
+                                      static_cast<int>(bar.y + bar.height - 5)};
+        wheel(c.delta, x, y);
+        EXPECT_EQ(client.moduleBarScroll, c.scroll) << c.about;
+    }
 }
 
 TEST_F(Routing, SpectatorWheelZoomsWithinItsLimits) {
