@@ -412,8 +412,9 @@ struct GameClient {
     uint8_t trainingArenaActive = 0;    // the server's training arena holds the own ship
     float arenaOrientationSeconds = 0;  // combat abilities stay offline while above 0
     std::array<MiningLaserState, kModuleSlotCount> miningLasers{};
-    uint32_t pendingMiningTarget = 0;  // the asteroid the client asked the server to mine
-    uint32_t activeMiningTarget = 0;
+    // The asteroid the client asked to mine; once a laser cuts it, it becomes the autopilot's
+    // mining focus.
+    uint32_t pendingMiningTarget = 0;
     uint8_t ammunitionWorkshopOpen = 0;
     int32_t ammunitionWorkshopRow = -1;
     uint16_t ammunitionStockTarget = 0;  // the stock target being edited

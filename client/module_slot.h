@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rules/item_record.h"
+
 namespace halcyra {
 
 inline constexpr size_t kModuleSlotCount = 22;
@@ -19,5 +21,18 @@ struct ModuleSlot {
     std::array<uint8_t, 8> params{};
     uint8_t flags = 0;
 };
+
+// The fitted item of a slot as the record it was unpacked from.
+inline ItemRecord moduleSlotItem(const ModuleSlot& slot) {
+    ItemRecord item;
+    item.kind = slot.kind;
+    item.quality = slot.quality;
+    item.size = slot.size;
+    item.present = slot.present;
+    item.reactorLoad = slot.reactorLoad;
+    item.params = slot.params;
+    item.flags = slot.flags;
+    return item;
+}
 
 }  // namespace halcyra

@@ -1,5 +1,6 @@
 #include "net/chart_mask.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,7 @@ constexpr uint32_t kTileCells = 16;
 constexpr uint8_t kSmallSizeCode = 3;
 constexpr uint8_t kLargeSizeCode = 1;
 constexpr uint32_t kMaxLayoutImageMessage = 524288;
+constexpr float kChartCellSize = 256;
 
 // Sets one cell, allocating the words at the first charted cell so that an encoding without
 // one leaves the mask empty.
@@ -33,6 +35,34 @@ void chartCell(ZoneChartMask& mask, const ChartGrid& grid, uint32_t x, uint32_t 
 }
 
 }  // namespace
+
+bool ZoneChartMask::cell(int64_t x, int64_t y) const {
+    const ChartGrid& grid = small ? kSmallChartGrid : kLargeChartGrid;
+    if (x < 0 || y < 0 || x >= grid.width || y >= grid.height || words.empty()) return false;
+    const uint64_t bit = static_cast<uint64_t>(x + y * grid.width);
+    // A mask whose words were cut short charts nothing past them.
+    if (bit / 64 >= words.size()) return false;
+    return ((words[bit / 64] >> (bit % 64)) & 1) != 0;
+}
+
+bool ZoneChartMask::isSetAt(float x, float y) const {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    const ChartGrid& grid = small ? kSmallChartGrid : kLargeChartGrid;
+    const float halfX = grid.zoneWidth / 2;
+    const float halfY = grid.zoneHeight / 2;
+    if (small) {
+        if (std::fabs(x) > halfX || std::fabs(y) > halfY) return false;
+    } else {
+        x = std::remainder(x, grid.zoneWidth);
+        y = std::remainder(y, grid.zoneHeight);
+    }
+    // The far edge itself belongs to the last cell.
+    const int64_t cx = std::min(static_cast<int64_t>((x + halfX) / kChartCellSize),
+                                static_cast<int64_t>(grid.width) - 1);
+    const int64_t cy = std::min(static_cast<int64_t>((y + halfY) / kChartCellSize),
+                                static_cast<int64_t>(grid.height) - 1);
+    return cell(cx, cy);
+}
 
 bool decodeChartMask(std::span<const uint8_t> encoding, ZoneChartMask& out, bool* small) {
     if (encoding.size() < kChartHeadSize || encoding.size() > kMaxChartEncodingSize) return false;

@@ -89,6 +89,14 @@ struct ZoneChartMask {
     std::vector<uint64_t> words;
     uint32_t chartedCount = 0;
     uint8_t small = 0;
+
+    // Whether cell (x, y) is charted; false outside the grid (750 x 422 cells, 375 x 211 when
+    // small) and everywhere for an empty mask.
+    bool cell(int64_t x, int64_t y) const;
+    // Whether the cell under a world point is charted. A wrapping zone folds the point into its
+    // extent first; a bounded one answers false off its edges. False for a point that is not a
+    // number.
+    bool isSetAt(float x, float y) const;
 };
 
 }  // namespace halcyra

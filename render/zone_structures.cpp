@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/game_client.h"
+#include "net/zone_layout.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
@@ -12,7 +13,6 @@
 #include "render/world_drawing.h"
 #include "render/world_markers.h"
 #include "render/world_scene.h"
-#include "sim/local_zone.h"
 #include "sim/training_arena.h"
 
 namespace halcyra {
@@ -44,7 +44,7 @@ bool hidesUncharted(const GameClient* client) {
 }
 
 bool maskSetAt(const GameClient* client, float x, float y) {
-    return chartMaskIsSetAt(client->network.zoneChartMask(), x, y) != 0;
+    return client->network.zoneChartMask().isSetAt(x, y);
 }
 
 // Whether a screen point lies within `margin` pixels of the client area.

@@ -38,6 +38,18 @@ bool canCargoAccept(int64_t freeCapacity, std::span<const uint32_t, 4> amounts, 
     return freeCapacity >= cargoUnitsWithResources(units, amounts);
 }
 
+uint32_t resourceRoomInCargo(int64_t itemUnits, std::span<const uint32_t, 4> amounts, int index,
+                             uint32_t holdLimit, int64_t freeCapacity) {
+    if (index < 0 || index >= 4) return 0;
+    const int64_t resourceUnitsUsed = cargoUnitsWithResources(0, amounts);
+    if (freeCapacity < itemUnits + resourceUnitsUsed) return 0;
+    const uint32_t amount = amounts[static_cast<size_t>(index)];
+    const int64_t part = amount % 1000 != 0 ? 1000 - amount % 1000 : 0;
+    const int64_t room = part + (freeCapacity - resourceUnitsUsed - itemUnits) * 1000;
+    const int64_t limitRoom = amount < holdLimit ? int64_t{holdLimit} - amount : 0;
+    return static_cast<uint32_t>(std::clamp<int64_t>(std::min(room, limitRoom), 0, UINT32_MAX));
+}
+
 int ShipRecord::systemBaysCapacityUse() const {
     int total = 0;
     for (const ItemRecord& bay : shipSystems)

@@ -29,6 +29,11 @@ int64_t cargoUnitsUsed(std::span<const ItemRecord> liveCargo,
                        std::span<const uint32_t, 4> cappedAmounts);
 // True when `freeCapacity` holds `units` plus the resources' units.
 bool canCargoAccept(int64_t freeCapacity, std::span<const uint32_t, 4> amounts, int64_t units);
+// Thousandths of resource `index` that still fit, given the item units used, the four held
+// amounts, the hold limit and the free capacity units: the rest of the resource's last started
+// unit plus the whole free units, never past the hold limit. 0 for an index outside 0-3.
+uint32_t resourceRoomInCargo(int64_t itemUnits, std::span<const uint32_t, 4> amounts, int index,
+                             uint32_t holdLimit, int64_t freeCapacity);
 
 bool resourcesWithinHold(std::span<const uint32_t> amounts, int hullClass);
 bool timersInRange(std::span<const float> timers);

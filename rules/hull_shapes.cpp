@@ -36,10 +36,6 @@ static_assert(outlinesWellFormed(kEntityShapeData, 9));
 static_assert(outlinesWellFormed(kGenericShapeData, 3));
 static_assert(outlinesWellFormed(kObstacleShapeData, 30));
 
-CollisionShape emptyShape() {
-    return {};
-}
-
 }  // namespace
 
 const HullShape& hullShape(int hullClass) {
@@ -58,9 +54,14 @@ const HullShape& obstacleShape(int row) {
     return kObstacleShapeData[static_cast<size_t>(std::clamp(row, 0, kObstacleShapeRows - 1))];
 }
 
+void clearHullShape(CollisionShape& shape) {
+    shape = CollisionShape{};
+}
+
 CollisionShape transformHullShape(const HullShape& outline, float angle, float scaleX,
                                   float scaleY) {
     CollisionShape out;
+    clearHullShape(out);
     const uint32_t count = std::min<uint32_t>(outline.count, kMaxOutlinePoints);
     const float c = std::cos(angle);
     const float s = std::sin(angle);
@@ -89,6 +90,7 @@ CollisionShape transformHullShape(const HullShape& outline, float angle, float s
 
 CollisionShape makeCircleShape(float radius) {
     CollisionShape out;
+    clearHullShape(out);
     out.radius = radius;
     out.minX = -radius;
     out.maxX = radius;
@@ -105,7 +107,11 @@ SpriteScale hullSpriteScale(int hullClass) {
 }
 
 CollisionShape placedClassOutline(int hullClass, float angle) {
-    if (!isRealHullClass(hullClass)) return emptyShape();
+    if (!isRealHullClass(hullClass)) {
+        CollisionShape empty;
+        clearHullShape(empty);
+        return empty;
+    }
     const SpriteScale scale = hullSpriteScale(hullClass);
     return transformHullShape(hullShape(hullClass), angle, scale.x, scale.y);
 }

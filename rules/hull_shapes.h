@@ -42,6 +42,9 @@ const HullShape& genericShape(int row);
 // Obstacle outline row: 0 station debris, 1 alien wreckage, 2 + asteroid cell.
 const HullShape& obstacleShape(int row);
 
+// Every field zero. Each shape that is built starts from it, so nothing of an earlier shape in
+// the same record survives past a new point count.
+void clearHullShape(CollisionShape& shape);
 CollisionShape transformHullShape(const HullShape& outline, float angle, float scaleX,
                                   float scaleY);
 CollisionShape makeCircleShape(float radius);

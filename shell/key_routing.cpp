@@ -17,6 +17,7 @@
 #include "sim/input_panels.h"
 #include "sim/logout_requests.h"
 #include "sim/pending_input_routing_deps.h"
+#include "sim/salvage_containers.h"
 #include "sim/station_commands.h"
 #include "sim/target_locking.h"
 
@@ -193,7 +194,7 @@ bool routeKeyDown(GameClient* c, RoutedMessage& m) {
             return true;
         }
         if (key == 'A' || key == 'S') {
-            approachAndOpenContainer(c, key == 'A');
+            engageSelectedTarget(c, key == 'A');
             return true;
         }
     }

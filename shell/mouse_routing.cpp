@@ -40,8 +40,6 @@ constexpr size_t kFeedLinesShown = 5;
 constexpr float kHeadingRingReach = 0.435f;
 constexpr float kHeadingRingDeadZone = 2.0f;
 constexpr int32_t kNoModuleButton = -2;
-constexpr int32_t kPassiveButton = -1;
-constexpr int32_t kPassiveRowsShown = 3;
 constexpr uint8_t kStarbaseStoreShip = 8;
 constexpr int32_t kAstronavLayerBase = 100;
 
@@ -369,19 +367,13 @@ bool rightPressChain(GameClient* c, const RoutedMessage& m, Point p) {
     return false;
 }
 
-bool passiveListTakesWheel(const GameClient* c) {
-    return c->moduleBarTimer > 0 && !c->outOfWorld && !c->frontScreen && !c->docked &&
-           !c->shipInfoOpen && !c->commsInputOpen && !c->pilotGuideOpen && !c->astronavOpen &&
-           !c->inCasino && c->entities[0].alive;
-}
-
 bool wheelChain(GameClient* c, const RoutedMessage& m, Point p) {
     const int32_t delta = wheelDelta(m.wParam);
-    if (passiveListTakesWheel(c) && (rectContains(moduleBarRect(c), p.x, p.y) ||
-                                     hitTestModuleButton(c, p.x, p.y) == kPassiveButton)) {
+    if (isModuleBarVisible(c) && (rectContains(moduleBarRect(c), p.x, p.y) ||
+                                  hitTestModuleButton(c, p.x, p.y) == kModuleBarPassiveSystems)) {
         const auto passives = static_cast<int32_t>(groupModuleSlotsForBar(c).passiveSlots.size());
         c->moduleBarScroll = std::clamp(c->moduleBarScroll - delta / WHEEL_DELTA, 0,
-                                        std::max(passives - kPassiveRowsShown, 0));
+                                        std::max(passives - kPassiveCardsShown, 0));
         return true;
     }
     if (onTargetMenuWheel(c, p.x, p.y, delta)) return true;

@@ -10,9 +10,10 @@
 #include "rules/cargo_rules.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
+#include "sim/cargo_capacity.h"
 #include "sim/effects.h"
 #include "sim/notices.h"
-#include "sim/pending_command_deps.h"
+#include "sim/salvage_containers.h"
 #include "sim/zone_bounds.h"
 
 namespace halcyra {

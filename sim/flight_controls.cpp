@@ -11,6 +11,7 @@
 #include "rules/hull_shapes.h"
 #include "rules/ship_classes.h"
 #include "sim/flight_model.h"
+#include "sim/mining.h"
 #include "sim/navigation_commands.h"
 #include "sim/notices.h"
 #include "sim/obstacle_contact.h"
@@ -89,11 +90,6 @@ bool serverReportsCombatOver(const GameClient* client) {
         client->network.appliedOwnShipState());
     const bool current = loadU32<8>(state) != 0 && loadU32<12>(state) == client->zoneInstanceId;
     return current && loadU8<27>(state) != kInCombat;
-}
-
-// Filled in with the mining lasers' assignments; until then no laser holds an asteroid.
-bool miningLaserHolds(const GameClient*, uint32_t) {
-    return false;
 }
 
 // Contacts the escape search runs from: pilots and machine ships that are aggressive.

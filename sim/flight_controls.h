@@ -92,7 +92,7 @@ struct AutopilotState {
     WorldPoint previousTargetPoint;
     WorldPoint targetVelocity;
     FlightControlBits lastWord = 0;
-    uint32_t miningFocus = 0;
+    uint32_t miningFocus = 0;  // the asteroid the nose is kept on while a laser cuts it; 0 none
 };
 
 struct AutopilotSteering {

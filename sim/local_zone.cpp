@@ -1,11 +1,9 @@
 #include "sim/local_zone.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "client/game_client.h"
-#include "net/zone_layout.h"
 #include "shell/world_reset.h"
 #include "sim/obstacle_contact.h"
 #include "sim/terrain_contact.h"
@@ -19,18 +17,6 @@ namespace {
 // A ship arriving through a gate appears this far to the +x side of the gate it came back by.
 constexpr float kGateArrivalOffset = 95;
 constexpr float kArrivalFlashSeconds = 2.2f;
-
-// Chart cells are 256 units square: 750 x 422 of them over a wrapping zone, 375 x 211 over a
-// bounded one.
-constexpr float kChartCell = 256;
-struct ChartGrid {
-    int64_t width;
-    int64_t height;
-    float halfX;
-    float halfY;
-};
-constexpr ChartGrid kWrappingChart{750, 422, 96000, 54000};
-constexpr ChartGrid kBoundedChart{375, 211, 48000, 27000};
 
 void copyShipSlots(const std::array<ZoneEntity, kZoneRecordShipSlots>& from,
                    std::array<ZoneEntity, kZoneEntitySlots>& to) {
@@ -135,30 +121,6 @@ bool enterSelectedGate(GameClient* client) {
     flagObjectsUnderOwnHull(client);
     client->arrivalFlashTimer = kArrivalFlashSeconds;
     return true;
-}
-
-uint8_t chartMaskCell(const ZoneChartMask& mask, int64_t x, int64_t y) {
-    const ChartGrid& grid = mask.small ? kBoundedChart : kWrappingChart;
-    if (x < 0 || y < 0 || x >= grid.width || y >= grid.height || mask.words.empty()) return 0;
-    const uint64_t bit = static_cast<uint64_t>(x + y * grid.width);
-    if (bit / 64 >= mask.words.size()) return 0;
-    return static_cast<uint8_t>((mask.words[bit / 64] >> (bit % 64)) & 1);
-}
-
-uint8_t chartMaskIsSetAt(const ZoneChartMask& mask, float x, float y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return 0;
-    const ChartGrid& grid = mask.small ? kBoundedChart : kWrappingChart;
-    if (mask.small) {
-        if (std::fabs(x) > grid.halfX || std::fabs(y) > grid.halfY) return 0;
-    } else {
-        x = std::remainder(x, 2 * grid.halfX);
-        y = std::remainder(y, 2 * grid.halfY);
-    }
-    const int64_t cx =
-        std::min(static_cast<int64_t>((x + grid.halfX) / kChartCell), grid.width - 1);
-    const int64_t cy =
-        std::min(static_cast<int64_t>((y + grid.halfY) / kChartCell), grid.height - 1);
-    return chartMaskCell(mask, cx, cy);
 }
 
 }  // namespace halcyra

@@ -1,7 +1,6 @@
 #pragma once
 // The local universe: the stored zone records, moving between a record and the live zone, and
-// the entry through a gate, which generates the far zone the first time it is used. Also the
-// two cell tests of the server's chart mask.
+// the entry through a gate, which generates the far zone the first time it is used.
 
 #include <cstdint>
 
@@ -10,7 +9,6 @@
 namespace halcyra {
 
 struct GameClient;
-struct ZoneChartMask;
 
 // The live zone captured as a record (ship slots 1-177 copied whole).
 ZoneRecord& resetZoneRecord(const GameClient* client, ZoneRecord& record);
@@ -28,10 +26,5 @@ bool activateLocalZone(GameClient* client, int64_t index);
 // The gate transfer through the selected gate. False when nothing happened: a gate index out of
 // range, or a far zone that could not be generated (then the zone left is live again, as left).
 bool enterSelectedGate(GameClient* client);
-
-// The chart bit of a cell; 0 outside the mask or for an empty mask.
-uint8_t chartMaskCell(const ZoneChartMask& mask, int64_t x, int64_t y);
-// The chart bit under a world point; 0 for a point that is not a number or off a bounded zone.
-uint8_t chartMaskIsSetAt(const ZoneChartMask& mask, float x, float y);
 
 }  // namespace halcyra

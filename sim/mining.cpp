@@ -10,9 +10,9 @@
 #include "rules/cargo_rules.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
+#include "sim/cargo_capacity.h"
 #include "sim/effects.h"
 #include "sim/notices.h"
-#include "sim/pending_command_deps.h"
 #include "sim/ship_destruction.h"
 #include "sim/terrain_contact.h"
 #include "sim/world_random.h"
@@ -288,13 +288,10 @@ void updateMining(GameClient* client, float dt) {
     std::erase_if(client->miningTexts,
                   [](const MiningText& t) { return t.age >= kMiningTextLife; });
 
-    if (client->pendingMiningTarget != 0) {
-        for (const MiningLaserState& laser : client->miningLasers) {
-            if (laser.asteroidId != client->pendingMiningTarget) continue;
-            client->activeMiningTarget = client->pendingMiningTarget;
-            client->pendingMiningTarget = 0;
-            break;
-        }
+    // The asteroid asked for becomes the one the autopilot keeps the nose on once a laser cuts it.
+    if (client->pendingMiningTarget != 0 && miningLaserHolds(client, client->pendingMiningTarget)) {
+        client->autopilot.miningFocus = client->pendingMiningTarget;
+        client->pendingMiningTarget = 0;
     }
 
     for (MiningBeam& b : client->miningBeams)
@@ -311,6 +308,13 @@ void updateMining(GameClient* client, float dt) {
     regrowAsteroids(client, dt);
     for (size_t slot = 0; slot < client->miningLasers.size(); ++slot)
         if (client->miningLasers[slot].asteroidId != 0) runLaser(client, slot, dt);
+}
+
+bool miningLaserHolds(const GameClient* client, uint32_t asteroidId) {
+    return asteroidId != 0 && std::any_of(client->miningLasers.begin(), client->miningLasers.end(),
+                                          [asteroidId](const MiningLaserState& laser) {
+                                              return laser.asteroidId == asteroidId;
+                                          });
 }
 
 float miningLaserDrainRate(const GameClient* client) {

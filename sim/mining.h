@@ -47,6 +47,8 @@ bool isMiningAvailable(const GameClient* client);
 // The selected asteroid can be worked now: a laser already cuts it, or it holds minerals, a
 // laser is idle and it lies within reach.
 bool canMineSelectedAsteroid(const GameClient* client);
+// Whether some slot's mining laser is assigned to that asteroid.
+bool miningLaserHolds(const GameClient* client, uint32_t asteroidId);
 // `slot` lies within the hull's slot count and holds a present MINING LASERS module.
 bool isFittedMiningLaser(const GameClient* client, size_t slot);
 // The first slot within the hull's slot count holding a present MINING LASERS module that cuts

@@ -111,7 +111,7 @@ void toggleMiningLaser(GameClient* client, int32_t row) {
             makeTargetLockRequest(client, 1, static_cast<uint8_t>(row), entries);
         if (!client->network.sendTargetLocks(order)) return;
         client->pendingMiningTarget = assigning ? target.id : 0;
-        client->activeMiningTarget = 0;
+        client->autopilot.miningFocus = 0;
         return;
     }
     laser = MiningLaserState{};

@@ -1,11 +1,16 @@
 #include "sim/module_bar.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "client/game_client.h"
+#include "render/kit/text_overlay.h"
+#include "render/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
 #include "sim/module_activation.h"
+#include "sim/pending_input_routing_deps.h"
 #include "sim/target_locking.h"
 
 namespace halcyra {
@@ -17,6 +22,16 @@ constexpr int32_t kFirstAbilityHotkey = 10;
 constexpr int kEmpIIIScoreBonus = 200;
 constexpr int kEmpIIScoreBonus = 100;
 constexpr int kNotReadyScorePenalty = 10000;
+
+// The passive card list, in HUD units. It keeps the bar's margin from the screen's edges and
+// from the bar below it.
+constexpr float kCardListMargin = 0.018f;
+constexpr float kCardListWidth = 0.72f;
+constexpr float kCardTextShare = 0.93f;    // of the list's width, for a card's wrapped texts
+constexpr float kCardListChrome = 0.092f;  // the title and the footer
+constexpr float kCardMargin = 0.032f;
+// Where the corridor is tested when the bar has no PASSIVE SYSTEMS button: far off screen.
+constexpr float kNoButtonCentre = -10000.0f;
 
 // The fabricators are abilities too, but the bar shows them only where room is left.
 bool isBarAbilityKind(int k) {
@@ -33,13 +48,6 @@ int hotkeyScore(const GameClient* client, int32_t row) {
 }
 
 }  // namespace
-
-UiRect moduleBarRect(const GameClient* client) {
-    const float w = static_cast<float>(client->clientWidth);
-    const float h = static_cast<float>(client->clientHeight);
-    const float s = std::max(1.0f, std::min(w * 9.0f / 16.0f, h));
-    return UiRect{0.018f * s, h - 0.19f * s - 0.018f * s, 0.5f * s, 0.19f * s};
-}
 
 ModuleBarLayout groupModuleSlotsForBar(const GameClient* client) {
     ModuleBarLayout layout;
@@ -63,8 +71,8 @@ ModuleBarLayout groupModuleSlotsForBar(const GameClient* client) {
         if (layout.lowerRow.size() < kModuleBarLowerRowLimit) layout.lowerRow.push_back(row);
     if (layout.lowerRow.size() < kModuleBarLowerRowLimit)
         layout.lowerRow.push_back(kModuleBarShieldsToggle);
-    return buildModuleBarLayout(moduleBarRect(client), layout.weaponSlots, layout.lowerRow,
-                                layout.passiveSlots);
+    return buildModuleBarLayout(hudPanelRect(client, kModuleBarPanel), layout.weaponSlots,
+                                layout.lowerRow, layout.passiveSlots);
 }
 
 ModuleBarLayout buildModuleBarLayout(const UiRect& bar, std::span<const int32_t> weaponSlots,
@@ -97,6 +105,61 @@ ModuleBarLayout buildModuleBarLayout(const UiRect& bar, std::span<const int32_t>
         layout.buttons.push_back(
             ModuleButton{layout.lowerRow[k], (static_cast<float>(k) + 0.5f) / n, 0.5f + c + 0.03f});
     return layout;
+}
+
+float moduleBarCardHeight(const GameClient* client, size_t slot) {
+    const float s =
+        hudUnit(static_cast<float>(client->clientWidth), static_cast<float>(client->clientHeight));
+    if (slot >= kModuleSlotCount) return kCardMargin * s;
+    const ItemRecord item = moduleSlotItem(client->moduleSlots[slot]);
+    const float width = kCardListWidth * kCardTextShare * s;
+    const float scale = s / 720.0f;
+    const TextOverlay& text = client->textOverlay;
+    const std::string_view name =
+        item.kind < kItemKindCatalogueSize ? kItemKindCatalogue[item.kind] : std::string_view{};
+    return text.measureWrappedHeight(name, width, TextStyle::Regular14, scale) +
+           text.measureWrappedHeight(describeModuleEffect(client, item), width,
+                                     TextStyle::Regular14, scale) +
+           kCardMargin * s;
+}
+
+UiRect moduleBarRect(const GameClient* client) {
+    const float s =
+        hudUnit(static_cast<float>(client->clientWidth), static_cast<float>(client->clientHeight));
+    const std::vector<int32_t> passives = groupModuleSlotsForBar(client).passiveSlots;
+    const int32_t n = static_cast<int32_t>(passives.size());
+    const int32_t first =
+        std::clamp(client->moduleBarScroll, 0, std::max(n - kPassiveCardsShown, 0));
+    const int32_t last = std::min(n, first + kPassiveCardsShown);
+    float height = kCardListChrome * s;
+    for (int32_t i = first; i < last; ++i)
+        height +=
+            moduleBarCardHeight(client, static_cast<size_t>(passives[static_cast<size_t>(i)]));
+    const UiRect bar = hudPanelRect(client, kModuleBarPanel);
+    const float y = std::max(bar.y - height - kCardListMargin * s, kCardListMargin * s);
+    return UiRect{kCardListMargin * s, y, kCardListWidth * s, height};
+}
+
+bool isModuleBarVisible(const GameClient* client) {
+    return client->moduleBarTimer > 0 && !client->outOfWorld && !client->frontScreen &&
+           !client->docked && !client->shipInfoOpen && !client->commsInputOpen &&
+           !client->pilotGuideOpen && !client->astronavOpen && !client->inCasino &&
+           client->entities[0].alive;
+}
+
+bool hitTestModuleBar(const GameClient* client, float x, float y) {
+    const UiRect bar = hudPanelRect(client, kModuleBarPanel);
+    const ModuleBarLayout layout = groupModuleSlotsForBar(client);
+    float cx = kNoButtonCentre, cy = kNoButtonCentre;
+    for (const ModuleButton& b : layout.buttons) {
+        if (b.code != kModuleBarPassiveSystems) continue;
+        cx = bar.x + bar.width * b.x;
+        cy = bar.y + bar.height * b.y;
+        break;
+    }
+    const float e = bar.width * layout.buttonRadius;
+    const UiRect list = moduleBarRect(client);
+    return cx - e <= x && x <= cx + e && list.y + list.height <= y && y <= cy + e;
 }
 
 int32_t abilityHotkeyIndex(int k) {

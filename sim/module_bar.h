@@ -30,13 +30,27 @@ struct ModuleBarLayout {
     float buttonRadius = 0;             // a fraction of the bar's width
 };
 
-// The bar's rectangle in the window.
-UiRect moduleBarRect(const GameClient* client);
+// The HUD panel the bar is laid out in (`hudPanelRect`).
+inline constexpr int kModuleBarPanel = 3;
+// The passive list shows at most this many cards at a time.
+inline constexpr int32_t kPassiveCardsShown = 3;
 
 ModuleBarLayout groupModuleSlotsForBar(const GameClient* client);
 ModuleBarLayout buildModuleBarLayout(const UiRect& bar, std::span<const int32_t> weaponSlots,
                                      std::span<const int32_t> lowerRow,
                                      std::span<const int32_t> passiveSlots);
+
+// The passive list: cards naming the passive modules, opened above the bar from its PASSIVE
+// SYSTEMS button. The height of fitted slot n's card: its name and its effect line as wrapped.
+float moduleBarCardHeight(const GameClient* client, size_t slot);
+// The card list's rectangle: the shown cards from the scroll index, on top of the bar and never
+// above the top margin.
+UiRect moduleBarRect(const GameClient* client);
+// Whether the card list shows: its timer runs and the flight view with a live ship is up.
+bool isModuleBarVisible(const GameClient* client);
+// Whether a point lies in the corridor from the card list down to the PASSIVE SYSTEMS button,
+// which keeps the list open while the pointer moves between them.
+bool hitTestModuleBar(const GameClient* client, float x, float y);
 
 // The hotkey index of an ability kind (10-20), -1 for every other kind.
 int32_t abilityHotkeyIndex(int kind);

@@ -42,10 +42,9 @@ void openAstronav(GameClient*) {}
 UiRect targetFilterButtonRect(const GameClient*) {
     return UiRect{};
 }
-bool isModuleBarVisible(const GameClient*) {
-    return false;
+std::string describeModuleEffect(const GameClient*, const ItemRecord&) {
+    return {};
 }
-void approachAndOpenContainer(GameClient*, bool) {}
 bool onZoneMapWheel(GameClient*, float, float, int32_t) {
     return false;
 }

@@ -21,6 +21,7 @@
 namespace halcyra {
 
 struct GameClient;
+struct ItemRecord;
 
 // Flight HUD, comms and charts.
 int32_t confirmDialogButtonAt(const GameClient* client, float x, float y);
@@ -39,9 +40,9 @@ UiRect systemFeedScrollThumbRect(const GameClient* client);
 bool pickTargetAtCursor(GameClient* client, float x, float y);
 void openAstronav(GameClient* client);
 UiRect targetFilterButtonRect(const GameClient* client);
-bool isModuleBarVisible(const GameClient* client);
+// The one-line effect text of a module, weapon or ammunition; empty until the texts exist.
+std::string describeModuleEffect(const GameClient* client, const ItemRecord& item);
 
-void approachAndOpenContainer(GameClient* client, bool approach);
 bool onZoneMapWheel(GameClient* client, float x, float y, int32_t delta);
 UiRect astronavLayerListRect(const GameClient* client);
 

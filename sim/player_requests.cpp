@@ -263,11 +263,11 @@ void assignMiningLasers(GameClient* client, uint32_t asteroidId, bool assign, bo
     }
     if (assign) {
         client->pendingMiningTarget = asteroidId;
-        client->activeMiningTarget = 0;
+        client->autopilot.miningFocus = 0;
     } else if (client->pendingMiningTarget == asteroidId ||
-               client->activeMiningTarget == asteroidId) {
+               client->autopilot.miningFocus == asteroidId) {
         client->pendingMiningTarget = 0;
-        client->activeMiningTarget = 0;
+        client->autopilot.miningFocus = 0;
     }
 }
 

@@ -1,11 +1,13 @@
 #include "sim/salvage_containers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/game_client.h"
 #include "hud/contact_list.h"
@@ -17,12 +19,13 @@
 #include "rules/byte_codec.h"
 #include "rules/cargo_rules.h"
 #include "rules/item_kinds.h"
+#include "rules/item_rolls.h"
 #include "rules/ship_classes.h"
+#include "sim/cargo_capacity.h"
 #include "sim/container_requests.h"
 #include "sim/input_panels.h"
 #include "sim/mining.h"
 #include "sim/notices.h"
-#include "sim/pending_command_deps.h"
 #include "sim/player_requests.h"
 #include "sim/target_locking.h"
 #include "sim/zone_bounds.h"
@@ -42,6 +45,8 @@ constexpr float kHoverPointerShare = 0.008f;
 constexpr float kResponseTimeout = 8.0f;
 constexpr float kRefreshSeconds = 1.0f;
 constexpr float kHintNoticeSeconds = 2.0f;
+constexpr float kAcquiredNoticeSeconds = 3.2f;
+constexpr float kCargoFullNoticeSeconds = 3.0f;
 constexpr size_t kRowsPerPage = 12;
 constexpr uint8_t kActionListPage = 0;
 constexpr uint8_t kActionHoverPreview = 2;
@@ -114,6 +119,25 @@ std::array<uint32_t, 4> heldResources(const GameClient* client) {
 
 int64_t cargoUnitsNow(const GameClient* client) {
     return cargoUnitsUsed(client->cargoEntries, heldResources(client));
+}
+
+// Copies of a picked-up knowledge item join the stacks of the same kind and target, a hundred to
+// a stack; the rest opens a new stack. Nothing changes when a new stack would not fit.
+bool stackKnowledgeIntoCargo(GameClient* client, const ItemRecord& item) {
+    std::vector<ItemRecord>& cargo = client->cargoEntries;
+    std::array<ItemRecord, kCargoStackLimit> stacks{};
+    const size_t held = std::min(cargo.size(), stacks.size());
+    std::copy_n(cargo.begin(), held, stacks.begin());
+    uint8_t count = static_cast<uint8_t>(held);
+    if (cargo.size() > stacks.size() || !addItemToCargoStacks(stacks, count, item)) {
+        postNotice(client, "CARGO HOLD FULL", kCargoFullNoticeSeconds);
+        return false;
+    }
+    cargo.assign(stacks.begin(), stacks.begin() + count);
+    postNotice(client, std::string(kItemKindCatalogue[item.kind]) + " ACQUIRED",
+               kAcquiredNoticeSeconds);
+    client->audio.playUpgradePickup();
+    return true;
 }
 
 int resourceOfRow(uint8_t pickupKind) {
@@ -306,10 +330,29 @@ void releaseWeapons(GameClient* client) {
         client->slotRequestedTarget[r] = ContactRef{};
     }
     client->pendingMiningTarget = 0;
-    client->activeMiningTarget = 0;
+    client->autopilot.miningFocus = 0;
 }
 
 }  // namespace
+
+bool pickUpItemIntoCargo(GameClient* client, const ItemRecord& item) {
+    if (isKnowledgeKind(item.kind) && item.isValidKnowledgeItem())
+        return stackKnowledgeIntoCargo(client, item);
+    if (client->cargoEntries.size() >= static_cast<size_t>(kCargoStackLimit) ||
+        freeCargoCapacityNow(client) < cargoUnitsNow(client) + item.cargoUnits()) {
+        postNotice(client, "CARGO HOLD FULL", kCargoFullNoticeSeconds);
+        return false;
+    }
+    client->cargoEntries.push_back(item);
+    client->selectedCargoEntry = static_cast<int32_t>(client->cargoEntries.size()) - 1;
+    std::string text(rarityName(item.quality));
+    text += ' ';
+    text += item.kind < kItemKindCount ? kItemKindCatalogue[item.kind] : "ITEM";
+    text += " ACQUIRED";
+    postNotice(client, text, kAcquiredNoticeSeconds);
+    client->audio.playUpgradePickup();
+    return true;
+}
 
 void updateSalvageContainers(GameClient* client, float dt) {
     if (client->onlineMode && !client->inAlienWreckageField) return;

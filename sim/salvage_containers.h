@@ -7,6 +7,7 @@
 namespace halcyra {
 
 struct GameClient;
+struct ItemRecord;
 
 // A row of a container page the hold refused, kept to know when it would fit.
 struct RefusedContainerRow {
@@ -18,6 +19,10 @@ struct RefusedContainerRow {
 void updateSalvageContainers(GameClient* client, float dt);
 void updateContainerPanel(GameClient* client, float dt);
 void updateContainerHover(GameClient* client, float dt);
+
+// Puts a picked-up item into the active ship's cargo; false (with "CARGO HOLD FULL") when the
+// hold has no room or no free stack.
+bool pickUpItemIntoCargo(GameClient* client, const ItemRecord& item);
 
 // Engage turns the weapons (or, on an asteroid, the mining lasers) on the selected target;
 // release stands every weapon and mining laser down.

@@ -7,9 +7,9 @@
 #include "client/game_client.h"
 #include "rules/byte_codec.h"
 #include "rules/cargo_rules.h"
+#include "sim/cargo_capacity.h"
 #include "sim/mining.h"
 #include "sim/notices.h"
-#include "sim/pending_command_deps.h"
 #include "sim/zone_bounds.h"
 #include "sim/zone_events.h"
 

@@ -48,6 +48,7 @@ CellSpan cellSpan(float lo, float hi, float size, int32_t count) {
 
 CollisionShape cellSquare(float half) {
     CollisionShape s;
+    clearHullShape(s);
     s.points[0] = {-half, -half};
     s.points[1] = {half, -half};
     s.points[2] = {half, half};

@@ -7,7 +7,7 @@
 #include "sim/effects.h"
 #include "sim/mining.h"
 #include "sim/notices.h"
-#include "sim/pending_command_deps.h"
+#include "sim/salvage_containers.h"
 #include "sim/zone_events.h"
 
 namespace halcyra {

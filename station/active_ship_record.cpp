@@ -17,18 +17,6 @@ namespace {
 constexpr float kWeaponUpgradeSecondsLimit = 60.0f;
 constexpr int32_t kSeekerShotLimit = 1000;
 
-ItemRecord presentItem(const ModuleSlot& slot) {
-    ItemRecord item;
-    item.kind = slot.kind;
-    item.quality = slot.quality;
-    item.size = slot.size;
-    item.present = 1;
-    item.reactorLoad = slot.reactorLoad;
-    item.params = slot.params;
-    item.flags = slot.flags;
-    return item;
-}
-
 uint64_t fold(uint64_t h, uint64_t value) {
     return (h ^ value) * kFnvPrime;
 }
@@ -75,7 +63,9 @@ ShipRecord& buildActiveShipRecord(const GameClient* client, ShipRecord& record) 
 
     for (size_t i = 0; i < kModuleSlotCount; ++i) {
         const ModuleSlot& slot = client->moduleSlots[i];
-        if (slot.present != 0) record.fittedSlots[i] = presentItem(slot);
+        if (slot.present == 0) continue;
+        record.fittedSlots[i] = moduleSlotItem(slot);
+        record.fittedSlots[i].present = 1;  // a record's present byte is 0 or 1
     }
 
     const size_t count =

@@ -1117,7 +1117,7 @@ bool TextOverlay::drawCurrencyItem(const TextItem& item, float boxW, float boxH)
     return true;
 }
 
-float TextOverlay::measureTextWidth(std::string_view text, TextStyle style, float scale) {
+float TextOverlay::measureTextWidth(std::string_view text, TextStyle style, float scale) const {
     if (text.empty() || context_ == nullptr) return 0.0f;
     platform::LayoutRequest request;
     request.key = utf8ToWide(text);
@@ -1129,7 +1129,7 @@ float TextOverlay::measureTextWidth(std::string_view text, TextStyle style, floa
 }
 
 float TextOverlay::measureWrappedHeight(std::string_view text, float width, TextStyle style,
-                                        float scale) {
+                                        float scale) const {
     if (text.empty() || !(width > 0.0f) || !(scale > 0.0f) || context_ == nullptr) return 0.0f;
     platform::LayoutRequest request;
     request.key = utf8ToWide(text);

@@ -200,8 +200,10 @@ public:
     size_t keptPixelBytes() const;
     const OverlayFlushCounts& flushCounts() const { return flushCounts_; }
 
-    float measureTextWidth(std::string_view text, TextStyle style, float scale);
-    float measureWrappedHeight(std::string_view text, float width, TextStyle style, float scale);
+    // Measuring lays the text out but queues nothing: the overlay draws as it would have.
+    float measureTextWidth(std::string_view text, TextStyle style, float scale) const;
+    float measureWrappedHeight(std::string_view text, float width, TextStyle style,
+                               float scale) const;
 
     // Modes some screens set for the time they draw and then restore: labels in capitals, and
     // world labels sized for the station screens. They act when texts are queued, so what a flush

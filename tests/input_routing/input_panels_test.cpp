@@ -9,6 +9,7 @@
 #include "sim/dock_buttons.h"
 #include "sim/input_panels.h"
 #include "sim/mining_panel_input.h"
+#include "sim/module_bar.h"
 
 namespace halcyra {
 namespace {
@@ -56,6 +57,31 @@ TEST(AstronavLayers, StepsStayOnTheLatticeAndTheWheelCyclesThroughTheDeepLayer) 
         client.astronavSelection = c.selection;
         cycleAstronavLayer(&client, c.step);
         EXPECT_EQ(client.astronavSelection, c.cycled) << c.selection << " cycle " << c.step;
+    }
+}
+
+TEST(PointerOverHud, TheOpenPassiveCardListKeepsWorldClicksAway) {
+    struct Case {
+        const char* about;
+        float timer;
+        uint8_t docked;
+        bool overHud;
+    } const cases[] = {
+        {"the list is open", 0.2f, 0, true},
+        {"the list has closed", 0.0f, 0, false},
+        {"docked the list never shows", 0.2f, 1, false},
+    };
+    for (const Case& c : cases) {
+        GameClient client;
+        client.outOfWorld = 0;
+        client.entities[0].alive = 1;
+        client.activeShipClass = 19;
+        client.moduleSlots[0].kind = 10;  // REACTIVE ARMOR, a passive system
+        client.moduleSlots[0].present = 1;
+        client.moduleBarTimer = c.timer;
+        client.docked = c.docked;
+        const UiRect list = moduleBarRect(&client);
+        EXPECT_EQ(pointerOverHud(&client, list.x + 20, list.y + 5), c.overHud) << c.about;
     }
 }
 

@@ -7,10 +7,12 @@
 #include <utility>
 
 #include "client/game_client.h"
+#include "hud/contact_list.h"
 #include "platform/window/window.h"
 #include "render/ui_layout.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
+#include "sim/module_bar.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {
@@ -54,6 +56,25 @@ struct Routing : ::testing::Test {
              makePointParam(x, y));
     }
 };
+
+constexpr uint32_t kAsteroidId = 44;
+
+// A salvage container close by, locked and on the top card.
+void selectLockedContainer(GameClient& c) {
+    SensorContact box;
+    box.id = 300;
+    box.kind = kContactContainer;
+    c.localContacts.push_back(box);
+    c.lockedTargets.push_back(ContactRef{box.id, box.kind});
+    c.selectedTarget = c.lockedTargets.back();
+}
+
+// A fitted mining laser the client has asked to cut an asteroid.
+void assignMiningLaser(GameClient& c) {
+    c.moduleSlots[0].kind = 29;
+    c.moduleSlots[0].present = 1;
+    c.pendingMiningTarget = kAsteroidId;
+}
 
 // One key in one state, and what must follow.
 struct KeyCase {
@@ -149,6 +170,20 @@ TEST_F(Routing, EachKeyReachesTheLayerThatOwnsIt) {
          [](const GameClient& c) { return c.selectedTarget.id == 0; }},
         {"Ctrl+D outside the guides toggles the diagnostics", none, 'D', false,
          [](const GameClient& c) { return c.diagnosticsOpen == 0; }},  // no Ctrl held
+        {"A on a locked salvage container says how to open it", selectLockedContainer, 'A', false,
+         [](const GameClient& c) { return c.noticeText == "CONTAINER · APPROACH AND OPEN"; }},
+        {"a repeated A does nothing", selectLockedContainer, 'A', true,
+         [](const GameClient& c) { return c.noticeText.empty(); }},
+        {"A under the game menu does nothing",
+         [](GameClient& c) {
+             selectLockedContainer(c);
+             c.gameMenuFlag = 1;
+         },
+         'A', false, [](const GameClient& c) { return c.noticeText.empty(); }},
+        {"S stands the mining lasers down", assignMiningLaser, 'S', false,
+         [](const GameClient& c) { return c.pendingMiningTarget == 0; }},
+        {"a repeated S leaves the lasers on", assignMiningLaser, 'S', true,
+         [](const GameClient& c) { return c.pendingMiningTarget == kAsteroidId; }},
     };
     for (const KeyCase& c : cases) {
         GameClient& state = client;
@@ -310,6 +345,40 @@ TEST_F(Routing, AstronavWheelCyclesThroughTheDeepLayer) {
     wheel(-120, 400, 300);
     wheel(-120, 400, 300);
     EXPECT_EQ(client.astronavSelection, 0);
+}
+
+TEST_F(Routing, TheWheelScrollsThePassiveCardsOnlyOverTheirList) {
+    const UiRect bar = hudPanelRect(&client, 3);
+    struct Case {
+        const char* about;
+        float timer;
+        int delta;
+        bool overList;  // else over the bar's right end, below the list
+        int32_t scroll;
+    } const cases[] = {
+        {"a notch toward the pilot moves down the list", 0.2f, -120, true, 1},
+        {"a notch away at the top stays at the top", 0.2f, 120, true, 0},
+        {"half a notch moves nothing", 0.2f, -60, true, 0},
+        {"the list has closed", 0.0f, -120, true, 0},
+        {"over the bar itself, not the list", 0.2f, -120, false, 0},
+    };
+    for (const Case& c : cases) {
+        client.activeShipClass = 19;
+        for (size_t i = 0; i < 5; ++i) {
+            client.moduleSlots[i].kind = 10;  // REACTIVE ARMOR, a passive system
+            client.moduleSlots[i].present = 1;
+        }
+        client.moduleBarTimer = c.timer;
+        client.moduleBarScroll = 0;
+        const UiRect list = moduleBarRect(&client);
+        const auto [x, y] =
+            c.overList
+                ? std::pair<int, int>{static_cast<int>(list.x + 20), static_cast<int>(list.y + 5)}
+                : std::pair<int, int>{static_cast<int>(bar.x + bar.width - 5),
+                                      static_cast<int>(bar.y + bar.height - 5)};
+        wheel(c.delta, x, y);
+        EXPECT_EQ(client.moduleBarScroll, c.scroll) << c.about;
+    }
 }
 
 TEST_F(Routing, SpectatorWheelZoomsWithinItsLimits) {

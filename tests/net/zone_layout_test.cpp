@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "net/chart_mask.h"
 #include "tests/support/zone_layout_messages.h"
@@ -180,11 +183,6 @@ void addTile(std::vector<uint8_t>& e, uint16_t index, bool full, size_t bitToSet
     e.insert(e.end(), bitmap.begin(), bitmap.end());
 }
 
-bool cellCharted(const ZoneChartMask& m, uint32_t width, uint32_t x, uint32_t y) {
-    const uint32_t i = y * width + x;
-    return (m.words[i / 64] >> (i % 64)) & 1;
-}
-
 TEST(ChartMask, AllChartedSetsEveryCellAndNoBitPastTheLast) {
     ZoneChartMask m;
     ASSERT_TRUE(decodeChartMask(chartHead(3, 1, 0), m));
@@ -205,10 +203,80 @@ TEST(ChartMask, TilesChartTheirCells) {
     ZoneChartMask m;
     ASSERT_TRUE(decodeChartMask(e, m));
     EXPECT_EQ(m.chartedCount, 256u + 1u);
-    EXPECT_TRUE(cellCharted(m, 375, 16, 0));
-    EXPECT_TRUE(cellCharted(m, 375, 31, 15));
-    EXPECT_TRUE(cellCharted(m, 375, 21, 19));
-    EXPECT_FALSE(cellCharted(m, 375, 22, 19));
+    EXPECT_TRUE(m.cell(16, 0));
+    EXPECT_TRUE(m.cell(31, 15));
+    EXPECT_TRUE(m.cell(21, 19));
+    EXPECT_FALSE(m.cell(22, 19));
+}
+
+// A mask of the given grid with exactly the listed cells charted.
+ZoneChartMask maskWith(bool small, std::initializer_list<std::pair<int64_t, int64_t>> cells) {
+    const int64_t width = small ? 375 : 750;
+    ZoneChartMask m;
+    m.small = small ? 1 : 0;
+    m.words.assign(small ? 1237 : 4946, 0);
+    for (const auto& [x, y] : cells) {
+        const int64_t bit = x + y * width;
+        m.words[static_cast<size_t>(bit / 64)] |= uint64_t{1} << (bit % 64);
+        ++m.chartedCount;
+    }
+    return m;
+}
+
+TEST(ChartMask, CellsByGridPosition) {
+    const ZoneChartMask wrapping = maskWith(false, {{749, 10}, {0, 421}});
+    const ZoneChartMask bounded = maskWith(true, {{374, 210}});
+    const ZoneChartMask empty;
+    struct Case {
+        const char* about;
+        const ZoneChartMask* mask;
+        int64_t x, y;
+        bool charted;
+    } const cases[] = {
+        {"the last column of the wide grid", &wrapping, 749, 10, true},
+        {"its neighbour", &wrapping, 748, 10, false},
+        {"one column past the wide grid, not the next row's first cell", &wrapping, 750, 10, false},
+        {"the last row of the wide grid", &wrapping, 0, 421, true},
+        {"below the wide grid", &wrapping, 0, 422, false},
+        {"a negative column", &wrapping, -1, 10, false},
+        {"a negative row", &wrapping, 0, -1, false},
+        {"the last cell of the small grid", &bounded, 374, 210, true},
+        {"past the small grid's width, though inside the wide one", &bounded, 375, 0, false},
+        {"an empty mask", &empty, 0, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.mask->cell(c.x, c.y), c.charted) << c.about;
+}
+
+TEST(ChartMask, CellsUnderWorldPoints) {
+    const ZoneChartMask wrapping = maskWith(false, {{749, 10}, {0, 10}, {375, 210}});
+    const ZoneChartMask bounded = maskWith(true, {{374, 100}, {0, 0}});
+    const ZoneChartMask empty;
+    const float y10 = -54000 + 10.5f * 256;
+    const float y100 = -27000 + 100.5f * 256;
+    struct Case {
+        const char* about;
+        const ZoneChartMask* mask;
+        float x, y;
+        bool charted;
+    } const cases[] = {
+        {"x = 96000 in a wrapping zone uses the last column", &wrapping, 96000, y10, true},
+        {"wrapping x just inside the far edge", &wrapping, 95990, y10, true},
+        {"wrapping x past the far edge folds to the first column", &wrapping, 96100, y10, true},
+        {"wrapping x one whole zone over", &wrapping, 95990 - 192000, y10, true},
+        {"the wrapping zone's centre", &wrapping, 1, 1, true},
+        {"beside the centre", &wrapping, -1, 1, false},
+        {"bounded last column", &bounded, 47990, y100, true},
+        {"bounded exactly at the edge uses the last column", &bounded, 48000, y100, true},
+        {"bounded just past the edge", &bounded, 48000.5f, y100, false},
+        {"bounded far corner", &bounded, -48000, -27000, true},
+        {"bounded below the bottom edge", &bounded, -48000, -27000.5f, false},
+        {"not a number", &bounded, NAN, y100, false},
+        {"infinite", &wrapping, INFINITY, y10, false},
+        {"an empty mask", &empty, 0, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.mask->isSetAt(c.x, c.y), c.charted) << c.about;
 }
 
 TEST(ChartMask, EncodingsRefused) {

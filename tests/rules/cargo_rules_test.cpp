@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "rules/ship_classes.h"
 #include "test_ships.h"
 
@@ -52,6 +54,31 @@ TEST(CargoCapacity, FreeCapacityNeverNegative) {
     s.shipSystems[2] = makeSystemItem(34, 0, 7, {100, 100, 1, 1, 1, 1, 1, 1});
     EXPECT_GT(s.systemBaysCapacityUse(), hullCapacity(1));
     EXPECT_EQ(s.freeCargoCapacity(), 0);
+}
+
+TEST(ResourceRoom, FollowsTheHoldAndTheCapacity) {
+    struct Case {
+        const char* about;
+        int64_t itemUnits;
+        std::array<uint32_t, 4> amounts;
+        int index;
+        uint32_t limit;
+        int64_t capacity;
+        uint32_t room;
+    } const cases[] = {
+        {"the rest of the started unit and the free units", 3, {2500, 0, 0, 0}, 0, 60000, 10, 4500},
+        {"the hold limit is nearer", 3, {2500, 0, 0, 0}, 0, 3000, 10, 500},
+        {"a whole amount starts no unit", 0, {3000, 0, 0, 0}, 0, 60000, 10, 7000},
+        {"another resource's units take room too", 0, {2500, 1000, 0, 0}, 1, 60000, 5, 1000},
+        {"at the hold limit", 0, {0, 0, 60000, 0}, 2, 60000, 100, 0},
+        {"index past the four resources", 3, {2500, 0, 0, 0}, 4, 60000, 10, 0},
+        {"a negative index", 3, {2500, 0, 0, 0}, -1, 60000, 10, 0},
+        {"items and resources overfill the hold", 8, {2500, 0, 0, 0}, 0, 60000, 10, 0},
+        {"exactly full", 0, {0, 1000, 0, 0}, 1, 60000, 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resourceRoomInCargo(c.itemUnits, c.amounts, c.index, c.limit, c.capacity), c.room)
+            << c.about;
 }
 
 TEST(CargoMass, EmptyShipWeighsItsFrame) {

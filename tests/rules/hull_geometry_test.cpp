@@ -134,6 +134,50 @@ TEST(HullShapes, TransformRotatesAndScales) {
     EXPECT_EQ(empty.minX, 1e9f);
 }
 
+// Whether every field of the shape past its first `count` points is zero.
+bool zeroPast(const CollisionShape& shape, uint32_t count) {
+    for (uint32_t i = count; i < shape.points.size(); ++i)
+        if (shape.points[i].x != 0 || shape.points[i].y != 0) return false;
+    return true;
+}
+
+TEST(HullShapes, ClearingAndEveryBuildStartFromZero) {
+    CollisionShape dirty = transformHullShape(hullShape(3), 0.7f, 2, 3);
+    ASSERT_GT(dirty.count, 20u);
+    clearHullShape(dirty);
+    EXPECT_EQ(dirty.count, 0u);
+    EXPECT_EQ(dirty.radius, 0);
+    EXPECT_EQ(dirty.minX, 0);
+    EXPECT_EQ(dirty.maxX, 0);
+    EXPECT_EQ(dirty.minY, 0);
+    EXPECT_EQ(dirty.maxY, 0);
+    EXPECT_TRUE(zeroPast(dirty, 0));
+
+    HullShape triangle{};
+    triangle.points[0] = {1, 0};
+    triangle.points[1] = {-1, 1};
+    triangle.points[2] = {-1, -1};
+    triangle.count = 3;
+    struct Case {
+        const char* about;
+        CollisionShape shape;
+        uint32_t count;
+    } const cases[] = {
+        {"a circle", makeCircleShape(12), 0},
+        {"a three-point outline", transformHullShape(triangle, 1.1f, 4, 4), 3},
+        {"a class outside 1-21 has no outline", placedClassOutline(0, 0.3f), 0},
+        {"a structure of type 20 is a circle",
+         buildHullPolygon(0, 20, 0.5f, false, false, false, 0), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.shape.count, c.count) << c.about;
+        EXPECT_TRUE(zeroPast(c.shape, c.count)) << c.about;
+    }
+    const CollisionShape none = placedClassOutline(22, 0.3f);
+    EXPECT_EQ(none.radius, 0);
+    EXPECT_EQ(none.maxX, 0);
+}
+
 TEST(HullShapes, EntityRadii) {
     EXPECT_EQ(entityRadiusForType(7), 77.4f);
     EXPECT_EQ(entityRadiusForType(0), 34);

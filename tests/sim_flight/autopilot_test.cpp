@@ -476,6 +476,37 @@ TEST(FlightInput, ATransitStopsTheShipAndMasksTheControls) {
     EXPECT_EQ(word, 0x8304u);
 }
 
+TEST(Autopilot, TheNoseStaysOnTheAsteroidALaserCuts) {
+    constexpr int32_t kRock = 5;
+    struct Case {
+        const char* name;
+        int32_t laserOn;  // the asteroid slot 2's laser is assigned to, 0 idle
+        uint8_t rockActive;
+        bool faces;
+        uint32_t focusAfter;
+    } const cases[] = {
+        {"a laser cuts it: the heading is the bearing to it", kRock, 1, true, kRock},
+        {"no laser holds it: the focus is dropped", 0, 1, false, 0},
+        {"a laser holds another asteroid: dropped", 9, 1, false, 0},
+        {"a laser holds it but it is gone from the zone: kept, not faced", kRock, 0, false, kRock},
+    };
+    for (const Case& c : cases) {
+        AutopilotWorld w;
+        WorldObstacle& rock = w.rock(0, 600, 30);
+        rock.id = kRock;
+        rock.active = c.rockActive;
+        w.client.miningLasers[2].asteroidId = static_cast<uint32_t>(c.laserOn);
+        w.autopilot().miningFocus = kRock;
+        const FlightControlBits word = w.frame();
+        EXPECT_EQ((word & kUseHeadingTarget) != 0, c.faces) << c.name;
+        EXPECT_EQ(word & ~kUseHeadingTarget, kBrakeWord) << c.name << ": all stop still brakes";
+        if (c.faces) {
+            EXPECT_NEAR(w.autopilot().headingTarget, std::atan2(600.0f, 0.0f), 1e-5f) << c.name;
+        }
+        EXPECT_EQ(w.autopilot().miningFocus, c.focusAfter) << c.name;
+    }
+}
+
 TEST(Autopilot, ActiveWorldObjects) {
     AutopilotWorld w;
     w.rock(100, 0, 30).id = 5;

@@ -4,8 +4,8 @@
 
 #include "render/ui_layout.h"
 #include "rules/ship_classes.h"
+#include "sim/cargo_capacity.h"
 #include "sim/mining.h"
-#include "sim/pending_command_deps.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {
@@ -187,7 +187,7 @@ TEST_F(Mining, ThePendingTargetBecomesTheFocusOnceALaserCarriesIt) {
     client.miningLasers[3].asteroidId = kRockId;
     client.onlineMode = 1;
     updateMining(&client, 0.1f);
-    EXPECT_EQ(client.activeMiningTarget, static_cast<uint32_t>(kRockId));
+    EXPECT_EQ(client.autopilot.miningFocus, static_cast<uint32_t>(kRockId));
     EXPECT_EQ(client.pendingMiningTarget, 0u);
 }
 

@@ -5,9 +5,9 @@
 
 #include "render/camera.h"
 #include "rules/ship_classes.h"
+#include "sim/cargo_capacity.h"
 #include "sim/container_requests.h"
 #include "sim/mining.h"
-#include "sim/pending_command_deps.h"
 #include "sim/salvage_containers.h"
 #include "tests/sim_commands/command_fixture.h"
 
@@ -70,27 +70,6 @@ struct Salvage : CommandClient {
         std::memcpy(c.data() + 519, text, std::strlen(text));
     }
 };
-
-TEST(ResourceRoom, FollowsTheHoldAndTheCapacity) {
-    struct Case {
-        int64_t itemUnits;
-        std::array<uint32_t, 4> amounts;
-        int index;
-        uint32_t limit;
-        int64_t capacity;
-        uint32_t room;
-    };
-    const Case cases[] = {
-        {3, {2500, 0, 0, 0}, 0, 60000, 10, 4500},
-        {3, {2500, 0, 0, 0}, 0, 3000, 10, 500},  // the hold limit is nearer
-        {3, {2500, 0, 0, 0}, 4, 60000, 10, 0},
-        {8, {2500, 0, 0, 0}, 0, 60000, 10, 0},  // items and resources overfill the hold
-        {0, {0, 1000, 0, 0}, 1, 60000, 1, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(resourceRoomInCargo(c.itemUnits, c.amounts, c.index, c.limit, c.capacity),
-                  c.room);
-}
 
 ItemRecord knowledge(uint8_t copies) {
     ItemRecord item;
@@ -295,7 +274,7 @@ TEST_F(Engage, TheCommandActsByTheKindOfTheSelectedTarget) {
 
     engageSelectedTarget(&client, false);
     EXPECT_EQ(client.pendingMiningTarget, 0u);
-    EXPECT_EQ(client.activeMiningTarget, 0u);
+    EXPECT_EQ(client.autopilot.miningFocus, 0u);
 }
 
 TEST_F(Engage, NothingHappensWithoutALockOrWhileWorldInputIsBlocked) {

@@ -433,10 +433,10 @@ TEST(ActivateModuleSlot, OnlineMiningLaserWhoseOrderFailsChangesNothing) {
     w.client.lockedTargets = {{9, 2}};
     w.client.selectedTarget = {9, 2};
     w.client.onlineMode = 1;
-    w.client.activeMiningTarget = 4;
+    w.client.autopilot.miningFocus = 4;
     activateModuleSlot(&w.client, kRow);
     EXPECT_EQ(w.client.pendingMiningTarget, 0u);
-    EXPECT_EQ(w.client.activeMiningTarget, 4u);
+    EXPECT_EQ(w.client.autopilot.miningFocus, 4u);
     EXPECT_EQ(w.client.miningLasers[kRow].asteroidId, 0u);
     EXPECT_EQ(w.client.noticeText, "");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "module_fixture.h"
+#include "render/ui_layout.h"
 
 namespace halcyra {
 namespace {
@@ -110,7 +111,7 @@ TEST(GroupModuleSlotsForBar, RowsAndColumnsOfFittings) {
 TEST(BuildModuleBarLayout, RadiusAndRowHeightsFollowTheBarShape) {
     // 1280 x 720: the bar is 360 x 136.8 at (12.96, 570.24).
     ModuleWorld w;
-    const UiRect bar = moduleBarRect(&w.client);
+    const UiRect bar = hudPanelRect(&w.client, kModuleBarPanel);
     EXPECT_FLOAT_EQ(bar.x, 12.96f);
     EXPECT_FLOAT_EQ(bar.y, 720 - 136.8f - 12.96f);
     EXPECT_FLOAT_EQ(bar.width, 360);
@@ -135,6 +136,112 @@ TEST(BuildModuleBarLayout, RadiusAndRowHeightsFollowTheBarShape) {
     const ModuleBarLayout none = buildModuleBarLayout(UiRect{}, weapons, lower, {});
     for (const ModuleButton& b : none.buttons)
         EXPECT_TRUE(std::isfinite(b.x) && std::isfinite(b.y));
+}
+
+// 1280 x 720: the HUD unit is 720 and the bar's top lies at 720 - 136.8 - 12.96. Without fonts a
+// card is only its margin of 0.032 units.
+constexpr float kUnit = 720;
+constexpr float kBarTop = 720 - 0.19f * kUnit - 0.018f * kUnit;
+constexpr float kCardHeight = 0.032f * kUnit;
+constexpr float kListChrome = 0.092f * kUnit;
+
+// Fits `count` passive modules (reactive armour) from slot 0 on.
+void fitPassives(ModuleWorld& w, int count) {
+    for (int i = 0; i < count; ++i)
+        w.fit(static_cast<size_t>(i), kReactiveArmor);
+}
+
+TEST(ModuleBarPassiveList, TheCardListSitsOnTheBarAndShowsAtMostThreeCards) {
+    struct Case {
+        const char* about;
+        int passives;
+        int32_t scroll;
+        int cards;
+    } const cases[] = {
+        {"no passive module: title and footer only", 0, 0, 0},
+        {"two modules, two cards", 2, 0, 2},
+        {"five modules from the top", 5, 0, 3},
+        {"five modules scrolled past the end show the last three", 5, 9, 3},
+        {"a negative scroll shows the first three", 5, -4, 3},
+    };
+    for (const Case& c : cases) {
+        ModuleWorld w;
+        fitPassives(w, c.passives);
+        w.client.moduleBarScroll = c.scroll;
+        const UiRect list = moduleBarRect(&w.client);
+        const float height = kListChrome + static_cast<float>(c.cards) * kCardHeight;
+        EXPECT_FLOAT_EQ(list.x, 0.018f * kUnit) << c.about;
+        EXPECT_FLOAT_EQ(list.width, 0.72f * kUnit) << c.about;
+        EXPECT_NEAR(list.height, height, 1e-3f) << c.about;
+        EXPECT_NEAR(list.y, kBarTop - 0.018f * kUnit - height, 1e-3f) << c.about;
+        EXPECT_EQ(w.client.moduleBarScroll, c.scroll) << c.about << ": the rectangle only reads";
+    }
+    ModuleWorld w;
+    EXPECT_FLOAT_EQ(moduleBarCardHeight(&w.client, 0), kCardHeight);
+    EXPECT_FLOAT_EQ(moduleBarCardHeight(&w.client, 99), kCardHeight) << "a slot past the 22";
+}
+
+TEST(ModuleBarPassiveList, ShowsOnlyInFlightWithALiveShip) {
+    struct Case {
+        const char* about;
+        void (*set)(GameClient&);
+        bool expected;
+    } const cases[] = {
+        {"the timer runs", [](GameClient&) {}, true},
+        {"the timer ran out", [](GameClient& c) { c.moduleBarTimer = 0; }, false},
+        {"out of the world", [](GameClient& c) { c.outOfWorld = 1; }, false},
+        {"on the front screen", [](GameClient& c) { c.frontScreen = 1; }, false},
+        {"docked", [](GameClient& c) { c.docked = 1; }, false},
+        {"the ship panel is open", [](GameClient& c) { c.shipInfoOpen = 1; }, false},
+        {"the comms input is open", [](GameClient& c) { c.commsInputOpen = 1; }, false},
+        {"the pilot guide is open", [](GameClient& c) { c.pilotGuideOpen = 1; }, false},
+        {"the Astronav is open", [](GameClient& c) { c.astronavOpen = 1; }, false},
+        {"in the casino", [](GameClient& c) { c.inCasino = 1; }, false},
+        {"the own ship is lost", [](GameClient& c) { c.entities[0].alive = 0; }, false},
+    };
+    for (const Case& c : cases) {
+        ModuleWorld w;
+        fitPassives(w, 1);
+        w.client.moduleBarTimer = 0.2f;
+        c.set(w.client);
+        EXPECT_EQ(isModuleBarVisible(&w.client), c.expected) << c.about;
+    }
+}
+
+TEST(ModuleBarPassiveList, TheCorridorRunsFromTheListDownToTheButton) {
+    ModuleWorld w;
+    fitPassives(w, 1);
+    const ModuleBarLayout layout = groupModuleSlotsForBar(&w.client);
+    const UiRect bar = hudPanelRect(&w.client, kModuleBarPanel);
+    float cx = 0, cy = 0;
+    for (const ModuleButton& b : layout.buttons)
+        if (b.code == kModuleBarPassiveSystems) {
+            cx = bar.x + bar.width * b.x;
+            cy = bar.y + bar.height * b.y;
+        }
+    ASSERT_GT(cx, 0) << "one passive module gives the bar its PASSIVE SYSTEMS button";
+    const float e = bar.width * layout.buttonRadius;
+    const UiRect list = moduleBarRect(&w.client);
+    const float bottom = list.y + list.height;
+    struct Case {
+        const char* about;
+        float x, y;
+        bool inside;
+    } const cases[] = {
+        {"at the list's bottom edge", cx, bottom, true},
+        {"halfway down", cx, (bottom + cy) / 2, true},
+        {"at the button's bottom", cx, cy + e, true},
+        {"on the corridor's left edge", cx - e, cy, true},
+        {"on its right edge", cx + e, cy, true},
+        {"just right of it", cx + e + 0.5f, cy, false},
+        {"just above the list's bottom edge", cx, bottom - 0.5f, false},
+        {"just below the button", cx, cy + e + 0.5f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hitTestModuleBar(&w.client, c.x, c.y), c.inside) << c.about;
+
+    ModuleWorld bare;
+    EXPECT_FALSE(hitTestModuleBar(&bare.client, cx, cy)) << "no button, no corridor";
 }
 
 TEST(AbilityHotkeyIndex, IndexOfEachKind) {

@@ -97,39 +97,5 @@ TEST(LocalZone, GateIndexOutOfRangeChangesNothing) {
     }
 }
 
-TEST(ChartMask, CellsAndWorldPoints) {
-    ZoneChartMask wrapping;
-    wrapping.words.assign((750 * 422 + 63) / 64, 0);
-    const auto set = [](ZoneChartMask& m, int64_t bit) { m.words[bit / 64] |= 1ull << (bit % 64); };
-    set(wrapping, 749 + 10 * 750);
-    ZoneChartMask bounded;
-    bounded.small = 1;
-    bounded.words.assign((375 * 211 + 63) / 64, 0);
-    set(bounded, 374 + 100 * 375);
-    const ZoneChartMask empty;
-    struct Case {
-        const char* about;
-        const ZoneChartMask* mask;
-        float x, y;
-        uint8_t expected;
-    };
-    const float y10 = -54000 + 10.5f * 256;
-    const float y100 = -27000 + 100.5f * 256;
-    const Case cases[] = {
-        {"x = 96000 in a wrapping zone uses the last column", &wrapping, 96000, y10, 1},
-        {"wrapping x just inside", &wrapping, 95990, y10, 1},
-        {"bounded last column", &bounded, 47990, y100, 1},
-        {"bounded just past the edge", &bounded, 48000.5f, y100, 0},
-        {"bounded exactly at the edge uses the last column", &bounded, 48000, y100, 1},
-        {"not a number", &bounded, NAN, y100, 0},
-        {"empty mask", &empty, 0, 0, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(chartMaskIsSetAt(*c.mask, c.x, c.y), c.expected) << c.about;
-    EXPECT_EQ(chartMaskCell(wrapping, 750, 10), 0);
-    EXPECT_EQ(chartMaskCell(wrapping, -1, 10), 0);
-    EXPECT_EQ(chartMaskCell(wrapping, 749, 10), 1);
-}
-
 }  // namespace
 }  // namespace halcyra
