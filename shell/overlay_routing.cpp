@@ -117,8 +117,10 @@ bool routeFieldGuide(GameClient* c, const RoutedMessage& m) {
             return true;
         case WM_LBUTTONUP:
             storePointer(c, m);
-            releasePointer();
+            // Giving the capture back reports a capture change, which drops every pressed
+            // control: the button acts first.
             releaseFieldGuideButton(c, pointerX(m), pointerY(m));
+            releasePointer();
             return true;
         default:
             return isKeyboardMessage(m) || isRightPress(m) || m.message == WM_MOUSEWHEEL;
