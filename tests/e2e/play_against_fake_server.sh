@@ -156,10 +156,10 @@ shot 04_in_zone
 [ "$(colours 04_in_zone)" -gt 16 ] || fail "the zone view is blank"
 
 # --- the field guide: F12 unrolls it over the zone (its parchment then reaches the lower left
-# of the window, where the zone shows dark space). A click on REFIT & STORE (topic 6, at 0.135, 0.608 of the window) shows that topic:
-# its title row changes and the server hears that the pilot saw it (the seen flag of topics 2-7).
-# Its text takes several pages: the pager's ">" (0.8, 0.29) and the wheel turn them. The close
-# box (0.836, 0.156) closes the guide.
+# of the window, where the zone shows dark space). A click on REFIT & STORE (topic 6, at 0.135,
+# 0.608 of the window) shows that topic: its title row changes and the server hears that the
+# pilot saw it (the seen flag of topics 2-7). Its text takes several pages: the pager's ">"
+# (0.8, 0.29) and the wheel turn them. The close box (0.836, 0.156) closes the guide.
 xdotool key F12
 guide_open() { shot 05_guide_open && [ "$(brightness 05_guide_open 180 690)" -gt 540 ]; }
 wait_for 10 "the field guide unrolled" guide_open
