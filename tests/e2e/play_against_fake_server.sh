@@ -222,17 +222,22 @@ echo "steer word before the click: $idle_controls; after it: $(echo "$flown" | w
   "inputs, $(echo "$flown" | grep -c 'controls=0x.......[4-7c-f] ') of them with thrust"
 [ "$(changed_pixels 10_flying 11_flown)" -gt 200 ] || fail "the view did not change while flying"
 
-# --- the logout: the server completes it and the client ends by itself
-xdotool key Escape
-wait_for 15 "the logout request" server_logged '^logout_request code=1'
-end=$((SECONDS + 20))
-while kill -0 "$client_pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
-kill -0 "$client_pid" 2>/dev/null && fail "the client did not end after the logout completed"
-wait "$client_pid"
-rc=$?
-client_pid=""
-echo "client exit code $rc"
-[ "$rc" -eq 0 ] || fail "the client ended with $rc"
+# --- the logout: the server completes it and the client ends by itself, with exit code 0.
+# $1: how many logout requests the server has received by then.
+log_out() {
+  xdotool key Escape
+  logout_requests() { [ "$(server_count '^logout_request code=1')" -ge "$1" ]; }
+  wait_for 15 "logout request $1" logout_requests "$1"
+  local end=$((SECONDS + 20))
+  while kill -0 "$client_pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
+  kill -0 "$client_pid" 2>/dev/null && fail "the client did not end after logout $1 completed"
+  wait "$client_pid"
+  local rc=$?
+  client_pid=""
+  echo "client exit code $rc"
+  [ "$rc" -eq 0 ] || fail "the client ended with $rc after logout $1"
+}
+log_out 1
 
 # --- a second session on the same stand-in: the saved pilot logs in again with the password and
 # the pilot's flags come back as the first session left them (the guide seen, its topics too).
@@ -251,14 +256,5 @@ wait_for 15 "the second zone entry" second_entry
 sleep 1
 shot 13_second_session_in_zone
 [ "$(colours 13_second_session_in_zone)" -gt 16 ] || fail "the second zone view is blank"
-xdotool key Escape
-second_logout() { [ "$(server_count '^logout_request code=1')" -ge 2 ]; }
-wait_for 15 "the second logout request" second_logout
-end=$((SECONDS + 20))
-while kill -0 "$client_pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
-kill -0 "$client_pid" 2>/dev/null && fail "the client did not end after the second logout"
-wait "$client_pid"
-rc=$?
-client_pid=""
-[ "$rc" -eq 0 ] || fail "the client ended with $rc after its second session"
+log_out 2
 echo "played end to end, twice"
