@@ -23,6 +23,7 @@
 #include "client/pilot_knowledge.h"
 #include "client/space_dust.h"
 #include "client/text_field.h"
+#include "frontend/field_guide_pages.h"
 #include "hud/contact_list.h"
 #include "net/network_client.h"
 #include "net/password_text.h"
@@ -310,6 +311,7 @@ struct GameClient {
     int32_t fieldGuidePage = 0;
     int32_t guidePressed = -1;
     float fieldGuideOpenTimer = 0.0f;
+    FieldGuideTextPages fieldGuideTextPages;
     uint8_t cargoFilterMask = 63;
     uint8_t vaultFilterMask = 63;
     uint8_t cargoFilterDropdownOpen = 0;

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "client/game_client.h"
+#include "frontend/field_guide_pages.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/geometry_batch.h"
 #include "render/sprite_drawing.h"
 #include "render/text_helpers.h"
 #include "render/texture_catalog.h"
 #include "render/ui_layout.h"
+#include "render/ui_widgets.h"
 #include "shell/hotkey_rebind.h"
 #include "sim/navigation_commands.h"
 #include "sim/pending_frontend_world_deps.h"
@@ -120,6 +122,24 @@ constexpr Color kSubtitle{0.48f, 0.29f, 0.065f, 1.0f};
 // The scroll picture: its rollers take the outer 13% of its width on either side.
 constexpr float kRollerWidth = 0.13f;
 constexpr float kSheetWidthOpen = 0.74f;
+// The pager of a long topic, at the right end of the title's row: "<", the page, ">".
+constexpr RectFraction kPageBackRect{0.695f, 0.29f, 0.03f, 0.045f};
+constexpr RectFraction kPageLabelRect{0.725f, 0.29f, 0.075f, 0.045f};
+constexpr RectFraction kPageNextRect{0.8f, 0.29f, 0.03f, 0.045f};
+
+UiRect guideRect(const UiRect& L, const RectFraction& f) {
+    return subRect(L, f.x, f.y, f.width, f.height);
+}
+
+bool isPagerButton(int32_t button) {
+    return button == kFieldGuidePageBack || button == kFieldGuidePageNext;
+}
+
+bool pagerButtonEnabled(const GameClient* client, int32_t button) {
+    const int32_t count = fieldGuidePageCount(client);
+    const int32_t shown = client->fieldGuideTextPages.shown;
+    return count > 1 && (button == kFieldGuidePageBack ? shown > 0 : shown + 1 < count);
+}
 
 const FieldGuideTopic& selectedTopic(const GameClient* client) {
     return kFieldGuideTopics[static_cast<size_t>(
@@ -170,6 +190,20 @@ void drawScroll(GameClient* client, const UiRect& L) {
     platform::setBlendMode(client->device, platform::BlendMode::Opaque);
 }
 
+void drawPageTurner(GameClient* client, const UiRect& L, float mx, float my, float textScale) {
+    const int32_t count = fieldGuidePageCount(client);
+    if (count < 2) return;
+    for (int32_t button : {kFieldGuidePageBack, kFieldGuidePageNext}) {
+        const UiRect rect = fieldGuideButtonRect(client, button);
+        drawButton(client, rect, button == kFieldGuidePageBack ? "<" : ">", ButtonStyle::LightFace,
+                   fieldGuideButtonState(client, button, rectContains(rect, mx, my)), 0.0f,
+                   textScale, true, 1.0f, {});
+    }
+    drawTextInRect(client, pagerText(client->fieldGuideTextPages.shown, count),
+                   guideRect(L, kPageLabelRect), {0.0f, 0.0f, 1.0f, 1.0f}, TextStyle::Regular12,
+                   kInk, TextAlign::Centre, false);
+}
+
 }  // namespace
 
 void markGuideSeen(GameClient* client, size_t flag) {
@@ -190,6 +224,10 @@ UiRect fieldGuideButtonRect(const GameClient* client, int32_t button) {
             return subRect(L, 0.43f, 0.705f, 0.4f, 0.055f);
         case kFieldGuideControls:
             return subRect(L, 0.61f, 0.786f, 0.22f, 0.05f);
+        case kFieldGuidePageBack:
+            return guideRect(L, kPageBackRect);
+        case kFieldGuidePageNext:
+            return guideRect(L, kPageNextRect);
         default:
             return {};
     }
@@ -198,6 +236,9 @@ UiRect fieldGuideButtonRect(const GameClient* client, int32_t button) {
 int32_t hitTestPilotGuide(const GameClient* client, float x, float y) {
     if (client->fieldGuideOpenTimer > 0.0f) return -1;
     for (int32_t button = 0; button < kFieldGuideButtonCount; ++button)
+        if (rectContains(fieldGuideButtonRect(client, button), x, y)) return button;
+    if (fieldGuidePageCount(client) < 2) return -1;
+    for (int32_t button : {kFieldGuidePageBack, kFieldGuidePageNext})
         if (rectContains(fieldGuideButtonRect(client, button), x, y)) return button;
     return -1;
 }
@@ -209,6 +250,7 @@ std::string_view fieldGuideActionLabel(const GameClient* client) {
 
 ButtonState fieldGuideButtonState(const GameClient* client, int32_t button, bool hovered) {
     if (button == kFieldGuideAction && !actionAvailable(client)) return ButtonState::Disabled;
+    if (isPagerButton(button) && !pagerButtonEnabled(client, button)) return ButtonState::Disabled;
     if (hovered) return client->guidePressed == button ? ButtonState::Pressed : ButtonState::Hover;
     return button == client->fieldGuidePage ? ButtonState::Highlighted : ButtonState::Normal;
 }
@@ -230,7 +272,8 @@ void drawFieldGuide(GameClient* client) {
                    TextStyle::Semibold14, kInk, TextAlign::Leading, false);
     drawTextInRect(client, topic.subtitle, subRect(L, 0.43f, 0.351f, 0.4f, 0.045f), whole,
                    TextStyle::Regular14, kSubtitle, TextAlign::Leading, false);
-    drawTextInRect(client, topic.text, subRect(L, 0.43f, 0.413f, 0.4f, 0.265f), whole,
+    layOutFieldGuidePages(client);
+    drawTextInRect(client, fieldGuideShownText(client), fieldGuideTextRect(client), whole,
                    TextStyle::Regular14, kInk, TextAlign::Leading, true);
 
     const float mx = static_cast<float>(client->mouseX);
@@ -256,6 +299,7 @@ void drawFieldGuide(GameClient* client) {
                    fieldGuideButtonState(client, button, rectContains(rect, mx, my)), 0.0f,
                    textScale, true, 1.0f, {});
     }
+    drawPageTurner(client, L, mx, my, textScale);
 }
 
 void closeFieldGuide(GameClient* client) {
@@ -274,6 +318,7 @@ void releaseFieldGuideButton(GameClient* client, float x, float y) {
     if (pressed < 0 || pressed != hitTestPilotGuide(client, x, y)) return;
     if (pressed < kFieldGuideTopicCount) {
         client->fieldGuidePage = pressed;
+        resetFieldGuidePage(client);
         markGuideSeen(client, topicSeenFlag(pressed));
         return;
     }
@@ -288,6 +333,11 @@ void releaseFieldGuideButton(GameClient* client, float x, float y) {
             break;
         case kFieldGuideAction:
             runAction(client);
+            break;
+        case kFieldGuidePageBack:
+        case kFieldGuidePageNext:
+            if (pagerButtonEnabled(client, pressed))
+                turnFieldGuidePage(client, pressed == kFieldGuidePageBack ? -1 : 1);
             break;
         case kFieldGuideControls:
             markGuideSeen(client, kGuideSeenControls);

@@ -24,6 +24,9 @@ inline constexpr int32_t kFieldGuideAutomatic = 9;
 inline constexpr int32_t kFieldGuideAction = 10;
 inline constexpr int32_t kFieldGuideControls = 11;
 inline constexpr int32_t kFieldGuideButtonCount = 12;
+// The pager of a topic whose text takes more than one page, beside its title.
+inline constexpr int32_t kFieldGuidePageBack = 12;
+inline constexpr int32_t kFieldGuidePageNext = 13;
 
 // The pilot flags the guide sets: topic 0, topic 1, topics 2-7 (one for all), the controls.
 inline constexpr size_t kGuideSeenControls = 3;
@@ -42,7 +45,8 @@ extern const std::array<FieldGuideTopic, kFieldGuideTopicCount> kFieldGuideTopic
 
 // The button rectangles, shared by drawing and the hit test.
 UiRect fieldGuideButtonRect(const GameClient* client, int32_t button);
-// The button under the point (edges included), -1 for none and while the guide unrolls.
+// The button under the point (edges included), -1 for none and while the guide unrolls. The
+// pager's buttons are found only while the selected topic has more than one page.
 int32_t hitTestPilotGuide(const GameClient* client, float x, float y);
 // The action button's label for the selected topic.
 std::string_view fieldGuideActionLabel(const GameClient* client);

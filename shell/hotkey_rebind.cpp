@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "frontend/field_guide_pages.h"
 #include "platform/window/window.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
@@ -118,6 +119,7 @@ void cancelHotkeyRebind(GameClient* client) {
     if (client->returnToFieldGuide) {
         client->fieldGuideOpen = 1;
         client->fieldGuidePage = 0;
+        resetFieldGuidePage(client);
         client->returnToFieldGuide = 0;
     }
     client->pilotGuideOpen = 0;

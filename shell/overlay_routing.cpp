@@ -6,6 +6,7 @@
 #include "client/game_client.h"
 #include "client/text_field_edit.h"
 #include "frontend/field_guide.h"
+#include "frontend/field_guide_pages.h"
 #include "hud/flight_readouts.h"
 #include "hud/station_proximity.h"
 #include "render/panel_rects.h"
@@ -117,11 +118,17 @@ bool routeFieldGuide(GameClient* c, const RoutedMessage& m) {
             return true;
         case WM_LBUTTONUP:
             storePointer(c, m);
-            releasePointer();
+            // Giving the capture back reports a capture change, which drops every pressed
+            // control: the button acts first.
             releaseFieldGuideButton(c, pointerX(m), pointerY(m));
+            releasePointer();
+            return true;
+        case WM_MOUSEWHEEL:
+            // A long topic's pages turn with the wheel too: towards the reader shows the next.
+            if (live) turnFieldGuidePage(c, wheelDelta(m.wParam) > 0 ? -1 : 1);
             return true;
         default:
-            return isKeyboardMessage(m) || isRightPress(m) || m.message == WM_MOUSEWHEEL;
+            return isKeyboardMessage(m) || isRightPress(m);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/game_client.h"
 #include "frontend/field_guide.h"
+#include "frontend/field_guide_pages.h"
 #include "render/later_passes.h"
 #include "render/panel_rects.h"
 #include "render/pending_panel_deps.h"
@@ -104,6 +105,7 @@ void openFieldGuide(GameClient* client) {
     if (zoneTransferRunning(client)) return;
     client->fieldGuideOpen = 1;
     client->fieldGuidePage = 0;
+    resetFieldGuidePage(client);
     client->returnToFieldGuide = 0;
     client->pilotGuideOpen = 0;
     client->hotkeyRebindSlot = -1;

@@ -229,6 +229,7 @@ void requestSquadChange(GameClient* client) {
     }
     if (!client->docked || !isDockedAtNexus(client)) {
         client->squadEditText = "FULL NEXUS DOCKING REQUIRED";
+        client->squadNumberField.invalid = 1;
         return;
     }
     const auto squad = static_cast<uint16_t>(std::stoi(digits));

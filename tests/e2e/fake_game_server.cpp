@@ -1,23 +1,35 @@
-// A game server stand-in as a program, for playing the built client end to end: it greets the
-// client, accepts any password login, deploys the space crawl on the client's mode request
-// (layout, baseline and entry grant, each after the client's acknowledgement of the one before)
-// and completes a logout at once. It prints its port and public key for the test script and
-// writes what it receives, one line per event, to the log file named on its command line.
+// A game server stand-in as a program, for playing the built client end to end and by hand on
+// one machine. It is a test tool, not a game server: it greets every client that connects,
+// accepts any password login, keeps the pilot's field-guide flags while it runs, deploys the
+// space crawl on the client's mode request (layout, baseline and entry grant, each after the
+// client's acknowledgement of the one before) and completes a logout at once. Nothing else is
+// played on it. It prints its port and public key once it listens and serves each connection
+// in a session of its own until it is stopped (Ctrl+C or SIGTERM).
 //
-// Usage: fake_game_server LOG_FILE [SECONDS]
-// It ends when the client's connection ends after a login, or after SECONDS (default 90).
+// Usage: fake_game_server [--port N] [--key-file FILE] [--log FILE] [--once] [--seconds N]
+//   --port N         listen on 127.0.0.1 port N (default: any free port)
+//   --key-file FILE  keep the server's key pair in FILE, made on first use and readable only by
+//                    its owner, so the public key a client is given stays the same from run to
+//                    run (default: a new key pair every run)
+//   --log FILE       write what the clients send, one line per event, to FILE
+//   --once           end when the first session that logged in ends
+//   --seconds N      end after N seconds
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/fake_server_pilot_flags.h"
+#include "tests/e2e/fake_server_setup.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/transfer_chunks.h"
 #include "tests/support/transfer_payloads.h"
@@ -74,19 +86,28 @@ uint32_t u32At(std::span<const uint8_t> m, size_t at) {
                      (static_cast<uint32_t>(m[at + 3]) << 24);
 }
 
+void writeLine(FILE* log, const std::string& line) {
+    if (log == nullptr) return;
+    std::fprintf(log, "%s\n", line.c_str());
+    std::fflush(log);
+}
+
+// One client's connection, from its greeting to its end.
 struct Session {
-    GameServerFake server;
+    GameServerFake& server;
     FILE* log = nullptr;
+    PilotFlagsBook& pilots;
     transport::ConnectionHandle client = transport::kInvalidConnection;
-    size_t cursor = 0;
+    uint32_t number = 0;
     bool loggedIn = false;
-    bool ended = false;
+    std::string pilot;
     uint32_t stateSequence = 0;
 
-    void note(const std::string& line) {
-        std::fprintf(log, "%s\n", line.c_str());
-        std::fflush(log);
-    }
+    Session(GameServerFake& server, FILE* log, PilotFlagsBook& pilots,
+            transport::ConnectionHandle client, uint32_t number)
+        : server(server), log(log), pilots(pilots), client(client), number(number) {}
+
+    void note(const std::string& line) { writeLine(log, line); }
 
     void sendAll(const std::vector<std::vector<uint8_t>>& messages) {
         for (const auto& m : messages)
@@ -126,6 +147,22 @@ struct Session {
         identity.u32(8, kOwnPilot);
         server.send(client, identity.bytes);
         loggedIn = true;
+        pilot = opened.name;
+        server.send(client, pilotFlagsStateMessage(0, pilots.of(pilot)));
+        note("sent " + pilotFlagsLine(pilots.of(pilot)));
+    }
+
+    // The flags are kept for the pilot and confirmed with the request's own sequence.
+    void answerPilotFlags(std::span<const uint8_t> request) {
+        uint32_t sequence = 0;
+        GuideFlags flags{};
+        if (!loggedIn || !readPilotFlagsUpdate(request, &sequence, &flags)) {
+            note("received " + describeMessage(request));
+            return;
+        }
+        pilots.of(pilot) = flags;
+        note(pilotFlagsLine(flags));
+        server.send(client, pilotFlagsStateMessage(sequence, flags));
     }
 
     void answerModeRequest(std::span<const uint8_t> request) {
@@ -193,66 +230,105 @@ struct Session {
             case T::LogoutRequest:
                 answerLogout(m);
                 break;
+            case T::PilotFlagsUpdate:
+                answerPilotFlags(m);
+                break;
             default:
                 note("received " + describeMessage(m));
                 break;
         }
     }
+};
+
+// Every open connection has its session; a session ends with its connection.
+struct StandIn {
+    GameServerFake server;
+    FILE* log = nullptr;
+    PilotFlagsBook pilots;
+    std::vector<std::unique_ptr<Session>> sessions;
+    uint32_t sessionsOpened = 0;
+    bool once = false;
+    bool ended = false;
+
+    Session* sessionOf(transport::ConnectionHandle connection) {
+        for (auto& session : sessions)
+            if (session->client == connection) return session.get();
+        return nullptr;
+    }
 
     void step() {
         server.pump();
-        if (client == transport::kInvalidConnection && !server.clients.empty()) {
-            client = server.clients.back();
-            note("connected");
-            server.send(client, sessionHelloMessage(kHelloToken));
+        for (transport::ConnectionHandle connection : server.clients) {
+            if (server.isClosed(connection) || sessionOf(connection) != nullptr) continue;
+            sessions.push_back(
+                std::make_unique<Session>(server, log, pilots, connection, ++sessionsOpened));
+            writeLine(log, "connected session=" + std::to_string(sessionsOpened));
+            server.send(connection, sessionHelloMessage(kHelloToken));
         }
-        for (; cursor < server.received.size(); ++cursor)
-            if (server.received[cursor].connection == client) handle(server.received[cursor]);
-        if (client != transport::kInvalidConnection && server.isClosed(client)) {
-            note("disconnected");
-            if (loggedIn) {
-                ended = true;
-            } else {
-                // A connection that ended before its login: the next one is served afresh.
-                client = transport::kInvalidConnection;
-                server.clients.clear();
-                server.closedClients.clear();
-            }
-        }
+        for (const transport::Message& message : server.received)
+            if (Session* session = sessionOf(message.connection)) session->handle(message);
+        // Served messages are not kept: a stand-in that runs for hours would fill up with them.
+        server.received.clear();
+        std::erase_if(sessions, [this](const std::unique_ptr<Session>& session) {
+            if (!server.isClosed(session->client)) return false;
+            writeLine(log, "disconnected session=" + std::to_string(session->number));
+            if (once && session->loggedIn) ended = true;
+            // Ends the transport's record of a connection the client closed.
+            transport::closeConnection(server.sockets, session->client, 0, "", false);
+            std::erase(server.clients, session->client);
+            std::erase(server.closedClients, session->client);
+            return true;
+        });
     }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s LOG_FILE [SECONDS]\n", argv[0]);
+    const std::optional<FakeServerOptions> options = parseFakeServerOptions(argc, argv);
+    if (!options) {
+        std::fputs(kFakeServerUsage, stderr);
         return 2;
     }
-    const int seconds = argc > 2 ? std::atoi(argv[2]) : 90;
+    if (sodium_init() < 0) {
+        std::fprintf(stderr, "libsodium could not be initialised\n");
+        return 1;
+    }
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
-    Session session;
-    session.log = std::fopen(argv[1], "w");
-    if (!session.log) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 2;
+    StandIn standIn;
+    standIn.once = options->once;
+    if (!options->logFile.empty()) {
+        standIn.log = std::fopen(options->logFile.c_str(), "w");
+        if (!standIn.log) {
+            std::fprintf(stderr, "cannot write %s\n", options->logFile.c_str());
+            return 2;
+        }
     }
+    transport::KeyPair key;
+    if (options->keyFile.empty() ? !transport::generateKeyPair(&key)
+                                 : !loadOrMakeServerKey(options->keyFile, &key))
+        return 2;
     std::string error;
-    if (!session.server.start(&error)) {
+    const bool started = standIn.server.start(&error, options->port, key);
+    sodium_memzero(key.secretKey.data(), key.secretKey.size());
+    if (!started) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::printf("port=%u\nkey=%s\n", static_cast<unsigned>(session.server.port),
-                session.server.publicKeyHex().c_str());
+    std::printf("port=%u\nkey=%s\n", static_cast<unsigned>(standIn.server.port),
+                standIn.server.publicKeyHex().c_str());
     std::fflush(stdout);
+    std::fprintf(stderr, "fake_game_server: serving on 127.0.0.1:%u until stopped\n",
+                 static_cast<unsigned>(standIn.server.port));
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!stopRequested && !session.ended && std::chrono::steady_clock::now() < deadline) {
-        session.step();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options->seconds);
+    while (!stopRequested && !standIn.ended &&
+           (options->seconds == 0 || std::chrono::steady_clock::now() < deadline)) {
+        standIn.step();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    session.note(session.ended ? "ended" : "stopped");
-    std::fclose(session.log);
+    writeLine(standIn.log, standIn.ended ? "ended" : "stopped");
+    if (standIn.log) std::fclose(standIn.log);
     return 0;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The client played end to end against the game server stand-in: the login form, a typed pilot
-# name and password, the login, the space crawl's zone entry, a few seconds of flight with the
-# thrust and steering keys held, and the logout, after which the client ends with exit code 0.
-# It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool. Screenshots of
-# every step go to the folder given as the third argument.
+# name and password, the login, the space crawl's zone entry, the field guide opened with F12
+# and used with the mouse, a few seconds of flight, and the logout, after which the client ends
+# with exit code 0; then the client is started again and logs in a second time against the same
+# stand-in. It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool.
+# Screenshots of every step go to the folder given as the third argument.
 #
 # Usage: play_against_fake_server.sh CLIENT FAKE_SERVER SCREENSHOT_FOLDER
 set -u
@@ -56,6 +57,12 @@ wait_for() {
   fail "timed out after ${timeout}s waiting for: $what"
 }
 
+# The window's client area is the screen's 1280x720 middle: its point (x, y) is (x, y + 40) on
+# the screen, and every screen's rectangles are fractions of it.
+click_at() {
+  xdotool mousemove --sync "$1" "$(($2 + 40))"
+  xdotool click 1
+}
 # ImageMagick's own programs, not whatever else a PATH puts first under their names.
 magick_convert=/usr/bin/convert
 magick_compare=/usr/bin/compare
@@ -70,9 +77,16 @@ changed_pixels() {
   "$magick_compare" -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
 }
 server_logged() { grep -q "$1" "$work/server.log" 2>/dev/null; }
+server_count() { grep -c "$1" "$work/server.log" 2>/dev/null; }
+# The brightness (0-765) of one screen pixel of a screenshot.
+brightness() {
+  "$magick_convert" "$shots/$1.png" -format "%[fx:int(255*(p{$2,$3}.r+p{$2,$3}.g+p{$2,$3}.b))]" info:
+}
 
 # --- the fake game server: its port and public key on stdout, what it receives in its log
-"$server" "$work/server.log" 55 >"$work/server.out" 2>"$work/server.stderr" &
+# It serves every session until the test stops it, and ends by itself after 170 s should the
+# test be killed before it could.
+"$server" --log "$work/server.log" --seconds 170 >"$work/server.out" 2>"$work/server.stderr" &
 server_pid=$!
 wait_for 10 "the fake server's port and key" grep -q '^key=' "$work/server.out"
 port="$(sed -n 's/^port=//p' "$work/server.out")"
@@ -84,17 +98,19 @@ echo "fake game server on 127.0.0.1:$port"
 home="$work/home"
 mkdir -p "$home/.config/HalcyraArena"
 echo "server_public_key=$key" >"$home/.config/HalcyraArena/settings.cfg"
-env -u XDG_CONFIG_HOME HOME="$home" HALCYRA_SERVER="127.0.0.1:$port" SDL_AUDIODRIVER=dummy \
-  "$client" 2>"$work/client.stderr" &
-client_pid=$!
-
+start_client() {
+  env -u XDG_CONFIG_HOME HOME="$home" HALCYRA_SERVER="127.0.0.1:$port" SDL_AUDIODRIVER=dummy \
+    "$client" 2>>"$work/client.stderr" &
+  client_pid=$!
+  wait_for 20 "the client's window" find_window
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+}
 window=""
 find_window() {
   window="$(xdotool search --onlyvisible --pid "$client_pid" 2>/dev/null | head -n 1)"
   [ -n "$window" ]
 }
-wait_for 20 "the client's window" find_window
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+start_client
 
 # The form is drawn once the screen shows more than a blank background; the client is connected
 # once the server has greeted it.
@@ -139,6 +155,43 @@ sleep 1
 shot 04_in_zone
 [ "$(colours 04_in_zone)" -gt 16 ] || fail "the zone view is blank"
 
+# --- the field guide: F12 unrolls it over the zone (its parchment then reaches the lower left
+# of the window, where the zone shows dark space). A click on REFIT & STORE (topic 6, at 0.135,
+# 0.608 of the window) shows that topic: its title row changes and the server hears that the
+# pilot saw it (the seen flag of topics 2-7). Its text takes several pages: the pager's ">"
+# (0.8, 0.29) and the wheel turn them. The close box (0.836, 0.156) closes the guide.
+xdotool key F12
+guide_open() { shot 05_guide_open && [ "$(brightness 05_guide_open 180 690)" -gt 540 ]; }
+wait_for 10 "the field guide unrolled" guide_open
+# Its buttons answer once it has unrolled all the way.
+sleep 0.3
+shot 05_guide_open
+wait_for 10 "the guide's opening told to the server" server_logged '^pilot_flags seen=1,'
+title_row="512x40+550+245"
+text_box="512x191+550+337"
+click_at 333 454
+topic_shown() {
+  shot 06_guide_refit_and_store &&
+    [ "$(changed_pixels 05_guide_open 06_guide_refit_and_store "$title_row")" -gt 150 ]
+}
+wait_for 10 "the REFIT & STORE topic shown after its click" topic_shown
+wait_for 10 "the topic's seen flag at the server" server_logged '^pilot_flags seen=1,0,1,0 '
+click_at 1043 225
+next_page() {
+  shot 07_guide_next_page &&
+    [ "$(changed_pixels 06_guide_refit_and_store 07_guide_next_page "$text_box")" -gt 500 ]
+}
+wait_for 10 "the topic's second page after a click on the pager" next_page
+xdotool click 5
+wheeled_page() {
+  shot 08_guide_wheeled_page &&
+    [ "$(changed_pixels 07_guide_next_page 08_guide_wheeled_page "$text_box")" -gt 500 ]
+}
+wait_for 10 "the topic's third page after a turn of the wheel" wheeled_page
+click_at 1086 128
+guide_closed() { shot 09_guide_closed && [ "$(brightness 09_guide_closed 180 690)" -lt 300 ]; }
+wait_for 10 "the field guide closed by its close box" guide_closed
+
 # --- flight: the ship is flown with the mouse. The server placed it with the NEXUS
 # 1000 units east, which the view (centred on the ship, 0.24 pixels a unit) shows 240 pixels
 # right of the centre; a double click on it starts the approach to its dock, and the steer word
@@ -161,23 +214,47 @@ thrusting() {
 }
 wait_for 10 "flight inputs with the approach's thrust" thrusting
 sleep 1.5
-shot 05_flying
+shot 10_flying
 sleep 1.5
-shot 06_flown
+shot 11_flown
 flown="$(grep '^flight' "$work/server.log" | tail -n +"$((before + 1))")"
 echo "steer word before the click: $idle_controls; after it: $(echo "$flown" | wc -l) flight" \
   "inputs, $(echo "$flown" | grep -c 'controls=0x.......[4-7c-f] ') of them with thrust"
-[ "$(changed_pixels 05_flying 06_flown)" -gt 200 ] || fail "the view did not change while flying"
+[ "$(changed_pixels 10_flying 11_flown)" -gt 200 ] || fail "the view did not change while flying"
 
-# --- the logout: the server completes it and the client ends by itself
-xdotool key Escape
-wait_for 15 "the logout request" server_logged '^logout_request code=1'
-end=$((SECONDS + 20))
-while kill -0 "$client_pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
-kill -0 "$client_pid" 2>/dev/null && fail "the client did not end after the logout completed"
-wait "$client_pid"
-rc=$?
-client_pid=""
-echo "client exit code $rc"
-[ "$rc" -eq 0 ] || fail "the client ended with $rc"
-echo "played end to end"
+# --- the logout: the server completes it and the client ends by itself, with exit code 0.
+# $1: how many logout requests the server has received by then.
+log_out() {
+  xdotool key Escape
+  logout_requests() { [ "$(server_count '^logout_request code=1')" -ge "$1" ]; }
+  wait_for 15 "logout request $1" logout_requests "$1"
+  local end=$((SECONDS + 20))
+  while kill -0 "$client_pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
+  kill -0 "$client_pid" 2>/dev/null && fail "the client did not end after logout $1 completed"
+  wait "$client_pid"
+  local rc=$?
+  client_pid=""
+  echo "client exit code $rc"
+  [ "$rc" -eq 0 ] || fail "the client ended with $rc after logout $1"
+}
+log_out 1
+
+# --- a second session on the same stand-in: the saved pilot logs in again with the password and
+# the pilot's flags come back as the first session left them (the guide seen, its topics too).
+start_client
+wait_for 15 "the second connection" server_logged '^connected session=2'
+relogin_drawn() { shot 12_second_login && [ "$(colours 12_second_login)" -gt 16 ]; }
+wait_for 20 "the login form drawn again" relogin_drawn
+sleep 0.5
+xdotool type --delay 40 "$password"
+xdotool key Return
+second_login() { [ "$(server_count "^login name=$pilot mode=0$")" -ge 2 ]; }
+wait_for 15 "the second login at the server" second_login
+wait_for 15 "the kept flags sent back" server_logged '^sent pilot_flags seen=1,0,1,0 '
+second_entry() { [ "$(server_count '^transfer_ack kind=1 status=0')" -ge 2 ]; }
+wait_for 15 "the second zone entry" second_entry
+sleep 1
+shot 13_second_session_in_zone
+[ "$(colours 13_second_session_in_zone)" -gt 16 ] || fail "the second zone view is blank"
+log_out 2
+echo "played end to end, twice"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "frontend/field_guide_pages.h"
 #include "net/sealed_login.h"
 #include "render/ui_layout.h"
 #include "sim/input_panels.h"
@@ -120,6 +121,42 @@ TEST_F(FieldGuide, CompletedClicksActOnTheButtonPressed) {
         EXPECT_EQ(client.returnToFieldGuide, c.returnToGuide) << c.name;
         EXPECT_EQ(client.guidePressed, -1) << c.name << ": every release clears the press";
     }
+}
+
+// A topic laid out in three pages: its pager turns them, each way up to the end, and a new topic
+// starts on its first page. The pager is not there for a topic of one page.
+TEST_F(FieldGuide, ThePagerOfALongTopicTurnsItsPages) {
+    EXPECT_EQ(hitTestPilotGuide(&client, centreOf(kFieldGuidePageNext).x,
+                                centreOf(kFieldGuidePageNext).y),
+              -1)
+        << "one page: no pager";
+    client.fieldGuidePage = 6;
+    client.fieldGuideTextPages.topic = 6;
+    client.fieldGuideTextPages.count = 3;
+    for (int32_t button : {kFieldGuidePageBack, kFieldGuidePageNext}) {
+        const Vec2 c = centreOf(button);
+        EXPECT_EQ(hitTestPilotGuide(&client, c.x, c.y), button);
+    }
+    EXPECT_EQ(fieldGuideButtonState(&client, kFieldGuidePageBack, true), ButtonState::Disabled);
+    const struct {
+        int32_t press, release, shown;
+    } clicks[] = {
+        {kFieldGuidePageBack, kFieldGuidePageBack, 0},
+        {kFieldGuidePageNext, kFieldGuidePageNext, 1},
+        {kFieldGuidePageNext, kFieldGuidePageBack, 1},
+        {kFieldGuidePageNext, kFieldGuidePageNext, 2},
+        {kFieldGuidePageNext, kFieldGuidePageNext, 2},
+        {kFieldGuidePageBack, kFieldGuidePageBack, 1},
+    };
+    for (const auto& c : clicks) {
+        click(c.press, c.release);
+        EXPECT_EQ(client.fieldGuideTextPages.shown, c.shown) << c.press << " " << c.release;
+        EXPECT_EQ(client.fieldGuideOpen, 1);
+    }
+    EXPECT_EQ(fieldGuideButtonState(&client, kFieldGuidePageNext, false), ButtonState::Normal);
+    click(6, 6);
+    EXPECT_EQ(client.fieldGuideTextPages.shown, 0) << "choosing a topic starts on its first page";
+    EXPECT_EQ(client.fieldGuidePage, 6);
 }
 
 TEST_F(FieldGuide, TheAutomaticGuideSwitchFlipsBothWays) {

@@ -133,6 +133,7 @@ TEST_F(SquadDialog, UndockingBeforeSavingIsRefused) {
     click(0, 0);
     EXPECT_EQ(client.squadDialogOpen, 1);
     EXPECT_EQ(client.squadEditText, "FULL NEXUS DOCKING REQUIRED");
+    EXPECT_EQ(client.squadNumberField.invalid, 1) << "every refusal turns the status line red";
 }
 
 TEST_F(SquadDialog, SavingOnlineSendsTheNumberAndCloses) {

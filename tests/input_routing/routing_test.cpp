@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/game_client.h"
+#include "frontend/field_guide_pages.h"
 #include "hud/contact_list.h"
 #include "platform/window/window.h"
 #include "render/ui_layout.h"
@@ -479,6 +480,25 @@ TEST_F(Routing, FieldGuideIgnoresThePointerWhileItFadesIn) {
     mouse(WM_LBUTTONDOWN, 100, 100);
     EXPECT_EQ(client.guidePressed, -1);
     mouse(WM_LBUTTONUP, 100, 100);
+    EXPECT_EQ(client.fieldGuideOpen, 1);
+}
+
+// A long topic's pages turn with the wheel as with its pager; other layers never see the wheel.
+TEST_F(Routing, TheWheelTurnsTheFieldGuidesPages) {
+    key(VK_F12);
+    ASSERT_EQ(client.fieldGuideOpen, 1);
+    client.fieldGuideOpenTimer = 0.0f;
+    client.fieldGuidePage = 6;
+    client.fieldGuideTextPages.topic = 6;
+    client.fieldGuideTextPages.count = 3;
+    const struct {
+        int delta;
+        int32_t shown;
+    } notches[] = {{-120, 1}, {-120, 2}, {-120, 2}, {120, 1}, {120, 0}, {120, 0}};
+    for (const auto& n : notches) {
+        wheel(n.delta, 640, 360);
+        EXPECT_EQ(client.fieldGuideTextPages.shown, n.shown) << n.delta;
+    }
     EXPECT_EQ(client.fieldGuideOpen, 1);
 }
 

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "frontend/field_guide.h"
 #include "platform/window/window.h"
 #include "platform/window/window_native.h"
 #include "shell/input_predicates.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
+#include "sim/input_panels.h"
 
 namespace halcyra {
 namespace {
@@ -123,6 +125,54 @@ TEST_F(WindowRouting, FieldGuideKeysAndTheEscapeThatClosesIt) {
     EXPECT_EQ(client_.fieldGuideOpen, 0);
     pressKey(SDL_SCANCODE_O);
     EXPECT_EQ(client_.modeSelectOpen, 1);
+}
+
+// A click on a guide button is a press and a release through the real window: the press takes
+// the mouse capture and the release gives it back, which the window reports as a capture change.
+// That report must not cost the button its press before the release has acted on it.
+TEST_F(WindowRouting, FieldGuideButtonsActOnAClickThroughTheWindow) {
+    struct Case {
+        const char* what;
+        int32_t button;
+        int32_t page;
+        uint8_t open;
+        uint8_t pilotGuideOpen;
+        uint8_t automatic;
+    } const cases[] = {
+        {"a topic", 3, 3, 1, 0, 0},
+        {"the last topic", 7, 7, 1, 0, 0},
+        {"the close box", kFieldGuideClose, 0, 0, 0, 0},
+        {"the automatic guide switch", kFieldGuideAutomatic, 0, 1, 0, 1},
+        {"controls & display", kFieldGuideControls, 0, 0, 1, 0},
+        {"the system map of the first topic", kFieldGuideAction, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        client_.pilotGuideOpen = 0;
+        client_.returnToFieldGuide = 0;
+        client_.noticeText.clear();
+        client_.fieldGuideOpen = 0;
+        openFieldGuide(&client_);
+        ASSERT_EQ(client_.fieldGuideOpen, 1) << c.what;
+        client_.fieldGuideOpenTimer = 0.0f;
+        client_.pilotFlagSync.flags = {};
+        const UiRect r = fieldGuideButtonRect(&client_, c.button);
+        const int x = static_cast<int>(r.x + 0.5f * r.width);
+        const int y = static_cast<int>(r.y + 0.5f * r.height);
+        pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+        EXPECT_EQ(client_.guidePressed, c.button) << c.what;
+        EXPECT_EQ(captureWindow(), window_) << c.what;
+        pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+        EXPECT_EQ(captureWindow(), nullptr) << c.what;
+        EXPECT_EQ(client_.guidePressed, -1) << c.what;
+        EXPECT_EQ(client_.fieldGuidePage, c.page) << c.what;
+        EXPECT_EQ(client_.fieldGuideOpen, c.open) << c.what;
+        EXPECT_EQ(client_.pilotGuideOpen, c.pilotGuideOpen) << c.what;
+        EXPECT_EQ(client_.pilotFlagSync.flags[kAutomaticGuideFlag], c.automatic) << c.what;
+        // Without a zone the map refuses to open, and says so: the action ran.
+        if (c.button == kFieldGuideAction) {
+            EXPECT_EQ(client_.noticeText, "ZONE MAP NOT AVAILABLE") << c.what;
+        }
+    }
 }
 
 TEST_F(WindowRouting, RightPressOutsideTheTargetMenuClosesItAndSwallowsTheRelease) {

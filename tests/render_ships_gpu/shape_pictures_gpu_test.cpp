@@ -113,7 +113,9 @@ TEST_F(ShapePictureDrawing, APictureAtRestHasTheOverlaysPixelsWhereverItStandsIn
             ASSERT_TRUE(drawShapePicture(&client_, pictureKey(1, {figure.radius}), at, queueFigure,
                                          &figure));
             const std::vector<uint8_t> drawn = this->frame();
-            if (frame == 1) EXPECT_LE(maxDifference(drawn, expected), kRounding);
+            if (frame == 1) {
+                EXPECT_LE(maxDifference(drawn, expected), kRounding);
+            }
         }
     }
 }
@@ -183,7 +185,9 @@ TEST_F(ShapePictureDrawing, AMovingShapeReusesQuarterPixelPicturesAndRestsExactl
         beginFrame();
         ASSERT_TRUE(drawShapePicture(&client_, key, rest, queueFigure, &figure));
         const std::vector<uint8_t> drawn = this->frame();
-        if (frame == 1) EXPECT_LE(maxDifference(drawn, expected), kRounding);
+        if (frame == 1) {
+            EXPECT_LE(maxDifference(drawn, expected), kRounding);
+        }
     }
 }
 

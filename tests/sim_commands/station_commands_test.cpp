@@ -199,7 +199,7 @@ TEST_F(StationCommands, SquadNumbersAreFourDigitsChangedAtTheNexus) {
         {"three digits", "123", 1, "ENTER FOUR DIGITS · 0000 = SOLO", 1},
         {"a letter", "12A4", 1, "ENTER FOUR DIGITS · 0000 = SOLO", 1},
         {"five digits", "12345", 1, "ENTER FOUR DIGITS · 0000 = SOLO", 1},
-        {"in flight", "1234", 0, "FULL NEXUS DOCKING REQUIRED", 0},
+        {"in flight", "1234", 0, "FULL NEXUS DOCKING REQUIRED", 1},
         {"link down", "1234", 1, "SQUAD LINK FAILED", 1},
     };
     for (const Case& c : cases) {

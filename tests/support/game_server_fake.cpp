@@ -89,22 +89,33 @@ GameServerFake::~GameServerFake() {
 }
 
 bool GameServerFake::start(std::string* error) {
-    sockets = transport::init(error);
-    if (!sockets) return false;
-    if (!transport::generateKeyPair(&key)) {
+    transport::KeyPair made;
+    if (sodium_init() < 0 || !transport::generateKeyPair(&made)) {
         if (error) *error = "server key could not be made";
-        stop();
         return false;
     }
+    const bool started = start(error, 0, made);
+    sodium_memzero(made.secretKey.data(), made.secretKey.size());
+    return started;
+}
+
+bool GameServerFake::start(std::string* error, uint16_t wantedPort,
+                           const transport::KeyPair& serverKey) {
+    sockets = transport::init(error);
+    if (!sockets) return false;
+    key = serverKey;
     transport::ListenOptions options;
     options.onStatusChanged = onServerStatus;
     options.user = this;
     options.serverKey = key;
-    listenSocket =
-        transport::createListenSocket(sockets, transport::ipv4Address(0x7F000001, 0), options);
+    listenSocket = transport::createListenSocket(
+        sockets, transport::ipv4Address(0x7F000001, wantedPort), options);
     port = listenSocket ? transport::listenSocketPort(sockets, listenSocket) : 0;
     if (port == 0) {
-        if (error) *error = "game server fake could not listen on loopback";
+        if (error) {
+            *error = "game server fake could not listen on loopback";
+            if (wantedPort != 0) *error += " port " + std::to_string(wantedPort) + " (in use?)";
+        }
         stop();
         return false;
     }

@@ -83,6 +83,8 @@ struct GameServerFake {
 
     // Listens on 127.0.0.1 at a free port; false with a reason in `error`.
     bool start(std::string* error);
+    // The same at `port` (0: a free one), with the given key pair instead of a new one.
+    bool start(std::string* error, uint16_t port, const transport::KeyPair& serverKey);
     void stop();
     // Delivers status changes, takes every waiting client message and runs the script.
     void pump();
