@@ -10,14 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "net/secret_memory.h"
 #include "net/wire_fields.h"
 #include "platform/protect/protect.h"
 
 namespace halcyra {
 
 struct DevicePasskey {
-    std::string pilotName;              // empty when no passkey is loaded
-    std::array<uint8_t, 32> passkey{};  // all zero when none is loaded
+    std::string pilotName;             // empty when no passkey is loaded
+    SecretArray<uint8_t, 32> passkey;  // all zero when none is loaded; kept out of core dumps
 };
 
 inline constexpr size_t kPasskeyPlaintextSize = 60;
