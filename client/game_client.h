@@ -43,6 +43,7 @@
 #include "shell/frame_stats.h"
 #include "shell/module_hotkeys.h"
 #include "shell/passkey_file.h"
+#include "shell/settings.h"
 #include "sim/bookmark_save_status.h"
 #include "sim/effects.h"
 #include "sim/flight_controls.h"
@@ -254,6 +255,7 @@ struct GameClient {
     // Title, files and the device passkey.
     std::string windowTitle;
     std::filesystem::path settingsPath;
+    SettingsFileState settingsFile;
     std::filesystem::path passkeyPath;
     DevicePasskey devicePasskey;
 

@@ -390,8 +390,8 @@ float NetworkClient::takeValueAward() {
 
 bool NetworkClient::takeIssuedDevicePasskey(std::array<uint8_t, kIssuedPasskeyBytes>& out) {
     if (!impl_->issuedDevicePasskeyPresent) return false;
-    out = impl_->issuedDevicePasskey;
-    sodium_memzero(impl_->issuedDevicePasskey.data(), impl_->issuedDevicePasskey.size());
+    std::copy(impl_->issuedDevicePasskey.begin(), impl_->issuedDevicePasskey.end(), out.begin());
+    impl_->issuedDevicePasskey.wipe();
     impl_->issuedDevicePasskeyPresent = 0;
     return true;
 }

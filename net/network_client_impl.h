@@ -17,6 +17,7 @@
 
 #include "net/casino_table.h"
 #include "net/network_client.h"
+#include "net/secret_memory.h"
 #include "net/transfer_assembler.h"
 // Connection, tick and sealed login.
 #include "net/server_endpoint.h"
@@ -184,7 +185,7 @@ struct NetworkClient::Impl {
     uint8_t loginResultCode = kNoLoginResult;
     std::string loginStatusText;
     std::string pilotName;
-    std::array<uint8_t, kIssuedPasskeyBytes> issuedDevicePasskey{};
+    SecretArray<uint8_t, kIssuedPasskeyBytes> issuedDevicePasskey;  // kept out of core dumps
     uint8_t issuedDevicePasskeyPresent = 0;
     uint64_t burstBalance = 0;
     uint32_t currentLayerValue = kDefaultLayerValue;

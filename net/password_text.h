@@ -1,13 +1,14 @@
 #pragma once
 // A password as it is typed: a fixed buffer that never reallocates (a growing string would
-// leave copies of the secret in freed memory), wiped on every change that drops characters and
-// when it goes away.
+// leave copies of the secret in freed memory), kept out of core dumps, wiped on every change that
+// drops characters and when it goes away.
 
 #include <sodium.h>
 
-#include <array>
 #include <cstddef>
 #include <string_view>
+
+#include "net/secret_memory.h"
 
 namespace halcyra {
 
@@ -15,7 +16,7 @@ namespace halcyra {
 inline constexpr size_t kMaxPasswordLength = 128;
 
 struct PasswordText {
-    std::array<char, kMaxPasswordLength + 1> bytes{};
+    SecretArray<char, kMaxPasswordLength + 1> bytes;
     size_t length = 0;
 
     PasswordText() = default;

@@ -22,7 +22,9 @@ void NetworkClient::Impl::receiveMessages() {
             // Once a message of another protocol version has ended the connection, the rest of
             // the batch belongs to a session that no longer exists.
             if (connection != 0) receiveMessage(message.data);
-            message.data.clear();
+            // Wiped at once rather than when the slot is next filled: the batch lives as long as
+            // the client, and a login result left in it would keep its passkey until then.
+            transport::wipeBytes(message.data);
         }
     }
 }

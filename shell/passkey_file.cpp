@@ -1,12 +1,13 @@
 #include "shell/passkey_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "net/wire_fields.h"
 #include "platform/files/files.h"
+#include "shell/settings.h"
 
 namespace halcyra {
 namespace {
@@ -23,12 +24,63 @@ struct WipedBuffer {
     ~WipedBuffer() { platform::wipeMemory(bytes, N); }
 };
 
+// What a passkey file at a path is good for.
+enum class PasskeyFileState { Missing, Loaded, Unusable };
+
+// Reads and opens the file into `passkey` without a word; `why` says what made it unusable.
+PasskeyFileState openPasskeyFile(const std::filesystem::path& path, DevicePasskey* passkey,
+                                 const platform::ProtectKeyStore& keys, std::string* why) {
+    passkey->pilotName.clear();
+    platform::wipeMemory(passkey->passkey.data(), passkey->passkey.size());
+
+    std::string blob;
+    int code = 0;
+    if (!platform::readFileLimited(path, kPasskeyFileMaxSize, blob, code)) {
+        if (code == ENOENT) return PasskeyFileState::Missing;
+        *why = code == EFBIG ? "it is larger than " + std::to_string(kPasskeyFileMaxSize) +
+                                   " bytes, which no passkey file is"
+                             : "it cannot be read: " + platform::describeFileError(code);
+        return PasskeyFileState::Unusable;
+    }
+    if (blob.empty()) {
+        *why = "it is empty";
+        return PasskeyFileState::Unusable;
+    }
+
+    WipedBuffer<kPasskeyPlaintextSize + 1> plain;
+    size_t plainSize = 0;
+    if (!platform::unprotectData(
+            keys, std::span(reinterpret_cast<const uint8_t*>(blob.data()), blob.size()),
+            kPasskeyRecordContext, plain.bytes, sizeof(plain.bytes), &plainSize, why)) {
+        return PasskeyFileState::Unusable;
+    }
+    const std::span<const uint8_t> nameField(plain.bytes + kNameOffset, kPasskeyNameFieldSize);
+    const std::span<const uint8_t> key(plain.bytes + kPasskeyOffset, 32);
+    if (plainSize != kPasskeyPlaintextSize || std::memcmp(plain.bytes, kTag, sizeof(kTag)) != 0 ||
+        !isValidPilotNameField(nameField) || allZero(key)) {
+        *why = "it opens but holds no passkey record of this program";
+        return PasskeyFileState::Unusable;
+    }
+    passkey->pilotName.assign(reinterpret_cast<const char*>(nameField.data()));
+    std::copy(key.begin(), key.end(), passkey->passkey.begin());
+    return PasskeyFileState::Loaded;
+}
+
+void reportNotSaved(const std::filesystem::path& path, std::string_view why) {
+    reportFileProblem(path, "the device passkey was not saved: " + std::string(why) +
+                                "; the next start asks for the password");
+}
+
 }  // namespace
 
 bool deleteDevicePasskey(const std::filesystem::path& path) {
     if (path.empty()) return true;
     std::error_code ec;
     std::filesystem::remove(path, ec);
+    if (ec) {
+        reportFileProblem(path, "the refused device passkey could not be removed: " +
+                                    platform::describeFileError(ec.value()));
+    }
     return !ec;
 }
 
@@ -40,44 +92,29 @@ platform::ProtectKeyStore passkeyKeyStore(const std::filesystem::path& passkeyPa
 
 bool loadDevicePasskey(const std::filesystem::path& path, DevicePasskey* passkey,
                        const platform::ProtectKeyStore& keys) {
-    passkey->pilotName.clear();
-    platform::wipeMemory(passkey->passkey.data(), passkey->passkey.size());
-    if (path.empty()) return false;
-
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size < 1 || size > kPasskeyFileMaxSize) return false;
-    std::string blob(static_cast<size_t>(size), '\0');
-    {
-        std::ifstream file(path, std::ios::binary);
-        if (!file.read(blob.data(), static_cast<std::streamsize>(blob.size())) ||
-            file.gcount() != static_cast<std::streamsize>(blob.size()) || file.peek() != EOF) {
-            return false;
-        }
+    if (path.empty()) {
+        passkey->pilotName.clear();
+        platform::wipeMemory(passkey->passkey.data(), passkey->passkey.size());
+        return false;
     }
-
-    WipedBuffer<kPasskeyPlaintextSize + 1> plain;
-    size_t plainSize = 0;
-    const bool opened = platform::unprotectData(
-        keys, std::span(reinterpret_cast<const uint8_t*>(blob.data()), blob.size()),
-        kPasskeyRecordContext, plain.bytes, sizeof(plain.bytes), &plainSize);
-    if (!opened || plainSize != kPasskeyPlaintextSize) return false;
-    if (std::memcmp(plain.bytes, kTag, sizeof(kTag)) != 0) return false;
-    const std::span<const uint8_t> nameField(plain.bytes + kNameOffset, kPasskeyNameFieldSize);
-    const std::span<const uint8_t> key(plain.bytes + kPasskeyOffset, 32);
-    if (!isValidPilotNameField(nameField) || allZero(key)) return false;
-
-    passkey->pilotName.assign(reinterpret_cast<const char*>(nameField.data()));
-    std::copy(key.begin(), key.end(), passkey->passkey.begin());
-    return true;
+    std::string why;
+    const PasskeyFileState state = openPasskeyFile(path, passkey, keys, &why);
+    if (state == PasskeyFileState::Unusable) {
+        reportFileProblem(path, "the device passkey cannot be used: " + why +
+                                    "; the file is kept and the login asks for the password");
+    }
+    return state == PasskeyFileState::Loaded;
 }
 
 bool saveDevicePasskey(const std::filesystem::path& path, std::string_view pilotName,
                        std::span<const uint8_t, 32> passkey,
                        const platform::ProtectKeyStore& keys) {
     if (path.empty()) return false;
-    if (pilotName.empty() || pilotName.size() > kPasskeyNameFieldSize - 1 || allZero(passkey))
+    if (pilotName.empty() || pilotName.size() > kPasskeyNameFieldSize - 1 || allZero(passkey)) {
+        reportNotSaved(path, allZero(passkey) ? "the server's passkey is empty"
+                                              : "the pilot name does not fit the file");
         return false;
+    }
 
     WipedBuffer<kPasskeyPlaintextSize> plain;
     std::memcpy(plain.bytes, kTag, sizeof(kTag));
@@ -85,24 +122,49 @@ bool saveDevicePasskey(const std::filesystem::path& path, std::string_view pilot
     std::copy(passkey.begin(), passkey.end(), plain.bytes + kPasskeyOffset);
     if (!isValidPilotNameField(
             std::span<const uint8_t>(plain.bytes + kNameOffset, kPasskeyNameFieldSize))) {
+        reportNotSaved(path, "the pilot name breaks the pilot-name rules");
         return false;
     }
 
     std::vector<uint8_t> blob;
-    const bool sealed = platform::protectData(keys, plain.bytes, kPasskeyRecordContext, &blob);
+    std::string why;
+    const bool sealed =
+        platform::protectData(keys, plain.bytes, kPasskeyRecordContext, &blob, &why);
     platform::wipeMemory(plain.bytes, sizeof(plain.bytes));
-    if (!sealed) return false;
+    if (!sealed) {
+        reportNotSaved(path, why);
+        return false;
+    }
+    const auto wipeBlob = [&] { platform::wipeMemory(blob.data(), blob.size()); };
 
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
-        platform::wipeMemory(blob.data(), blob.size());
+        wipeBlob();
+        reportNotSaved(path,
+                       "its folder cannot be made: " + platform::describeFileError(ec.value()));
         return false;
+    }
+    // A file that is there but could not be used may be one a person can still mend (its key
+    // came back, its permissions were wrong): it is kept beside the new one, never lost.
+    DevicePasskey current;
+    if (openPasskeyFile(path, &current, keys, &why) == PasskeyFileState::Unusable) {
+        std::filesystem::path kept = path;
+        kept += ".damaged";
+        int code = 0;
+        if (!platform::linkOrCopy(path, kept, code)) {
+            wipeBlob();
+            reportNotSaved(path, "the unusable file there could not be kept as " + kept.string() +
+                                     ": " + platform::describeFileError(code));
+            return false;
+        }
+        reportFileProblem(path, "the unusable device passkey file is kept as " + kept.string());
     }
     int code = 0;
     const bool written = platform::writeFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size()), code);
-    platform::wipeMemory(blob.data(), blob.size());
+    wipeBlob();
+    if (!written) reportNotSaved(path, platform::describeFileError(code));
     return written;
 }
 

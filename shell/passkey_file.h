@@ -10,14 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "net/secret_memory.h"
 #include "net/wire_fields.h"
 #include "platform/protect/protect.h"
 
 namespace halcyra {
 
 struct DevicePasskey {
-    std::string pilotName;              // empty when no passkey is loaded
-    std::array<uint8_t, 32> passkey{};  // all zero when none is loaded
+    std::string pilotName;             // empty when no passkey is loaded
+    SecretArray<uint8_t, 32> passkey;  // all zero when none is loaded; kept out of core dumps
 };
 
 inline constexpr size_t kPasskeyPlaintextSize = 60;
@@ -31,17 +32,19 @@ inline constexpr uint8_t kPasskeyRecordContext[24] = {'H', 'a', 'l', 'c', 'y', '
                                                       's', 'k', 'e', 'y', ' ', 'v', '0', '1'};
 
 // Reads the file into `passkey`; true when a passkey was loaded. Every failure leaves the record
-// empty (and says nothing: the login screen then asks for the password).
+// empty and the file as it is; a file that is there but cannot be used says why on stderr (the
+// login screen then asks for the password).
 bool loadDevicePasskey(const std::filesystem::path& path, DevicePasskey* passkey,
                        const platform::ProtectKeyStore& keys);
 
 // Replaces the file; true on success. The previous file stays intact until the new one is
-// complete. An empty path (no per-user folder) saves nothing.
+// complete; one that could not be used is kept beside it as "<name>.damaged". A failure says
+// why on stderr. An empty path (no per-user folder) saves nothing.
 bool saveDevicePasskey(const std::filesystem::path& path, std::string_view pilotName,
                        std::span<const uint8_t, 32> passkey, const platform::ProtectKeyStore& keys);
 
-// Removes the file (a passkey the server refused); true when no file is left. An empty path has
-// nothing to remove.
+// Removes the file (a passkey the server refused); true when no file is left, else says why on
+// stderr. An empty path has nothing to remove.
 bool deleteDevicePasskey(const std::filesystem::path& path);
 
 // Where the master key of a passkey file lives when no keyring answers.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "client/game_client.h"
 #include "net/server_key.h"
@@ -32,13 +31,73 @@ bool startsWith(std::string_view line, std::string_view key) {
     return line.size() >= key.size() && line.substr(0, key.size()) == key;
 }
 
-float parseZoom(std::string_view value) {
+// False (and the default) when the value holds no usable number; the fix-up after loading does
+// the same to a value that is not finite.
+bool parseZoom(std::string_view value, float* zoom) {
     const std::string text(value);
     errno = 0;
     char* end = nullptr;
-    const float zoom = std::strtof(text.c_str(), &end);
-    if (end == text.c_str() || errno == ERANGE) return kDefaultZoom;
-    return zoom;
+    const float parsed = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() || errno == ERANGE) {
+        *zoom = kDefaultZoom;
+        return false;
+    }
+    *zoom = parsed;
+    return std::isfinite(parsed);
+}
+
+// A value as it stands in the file, cut and with control bytes shown, for a line on stderr.
+std::string shownValue(std::string_view value) {
+    constexpr size_t kShown = 40;
+    std::string text = "\"";
+    for (const char c : value.substr(0, kShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            text += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02X", byte);
+            text += escaped;
+        }
+    }
+    if (value.size() > kShown) text += "...";
+    return text + "\"";
+}
+
+// Reads the file into `text`. False when there is no file to read (the defaults hold and the
+// first save creates it) or when the file cannot be used at all; the latter is said and
+// marks the file as kept.
+bool readSettingsFile(const std::filesystem::path& path, std::string* text,
+                      SettingsFileState* state) {
+    constexpr std::string_view kKept =
+        "; the defaults are used and the file is left as it is (no change is saved over it in "
+        "this run)";
+    int code = 0;
+    if (!platform::readFileLimited(path, kMaxSettingsFileSize, *text, code)) {
+        if (code == ENOENT) return false;
+        state->kept = true;
+        if (code == EFBIG) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(path, ec);
+            reportFileProblem(path, "is " + (ec ? std::string("more than") : std::to_string(size)) +
+                                        " bytes, more than a settings file holds (at most " +
+                                        std::to_string(kMaxSettingsFileSize) + ")" +
+                                        std::string(kKept));
+        } else {
+            reportFileProblem(
+                path, "cannot be read: " + platform::describeFileError(code) + std::string(kKept));
+        }
+        return false;
+    }
+    // A NUL never stands in a text file; such a file is something else that took the name.
+    if (const size_t nul = text->find('\0'); nul != std::string::npos) {
+        state->kept = true;
+        reportFileProblem(path, "is not a settings text (byte " + std::to_string(nul) +
+                                    " is a NUL)" + std::string(kKept));
+        text->clear();
+        return false;
+    }
+    return true;
 }
 
 // The key the login is sealed to and the server must prove it holds. Empty means the built-in
@@ -48,11 +107,10 @@ void applyServerPublicKey(GameClient* client) {
     if (text.empty()) return;
     transport::Key key{};
     if (!parseServerPublicKey(text, &key)) {
-        std::fprintf(stderr,
-                     "settings.cfg: server_public_key must be %zu hexadecimal digits (it has %zu "
-                     "characters); keeping the built-in server key\n",
-                     kServerPublicKeyHexDigits, text.size());
-        std::fflush(stderr);
+        reportFileProblem(client->settingsPath,
+                          "server_public_key must be " + std::to_string(kServerPublicKeyHexDigits) +
+                              " hexadecimal digits (it has " + std::to_string(text.size()) +
+                              " characters); keeping the built-in server key");
         return;
     }
     client->network.setServerPublicKey(key);
@@ -108,14 +166,18 @@ void loadSettings(GameClient* client) {
 
     // The file is a few hundred bytes; anything far larger is not a settings file of ours and is
     // not read at all.
-    std::error_code sizeError;
-    const auto size = std::filesystem::file_size(client->settingsPath, sizeError);
-    std::ifstream file;
-    if (!sizeError && size <= kMaxSettingsFileSize) file.open(client->settingsPath);
-    std::string line;
-    while (file && std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string_view view(line);
+    std::string text;
+    const bool read = readSettingsFile(client->settingsPath, &text, &client->settingsFile);
+    bool damaged = false;
+    size_t strayLines = 0;
+    size_t firstStrayLine = 0;
+    size_t lineNumber = 0;
+    for (size_t at = 0; read && at < text.size();) {
+        const size_t next = text.find('\n', at);
+        std::string_view view = std::string_view(text).substr(at, next - at);
+        at = next == std::string::npos ? text.size() : next + 1;
+        ++lineNumber;
+        if (!view.empty() && view.back() == '\r') view.remove_suffix(1);
         if (startsWith(view, "player_name=")) {
             client->pilotNameText = normalizePilotName(view.substr(12));
         } else if (startsWith(view, "companion_enabled=")) {
@@ -123,7 +185,12 @@ void loadSettings(GameClient* client) {
         } else if (startsWith(view, "sound_enabled=")) {
             client->soundEnabled = view.substr(14) == "0" ? 0 : 1;
         } else if (startsWith(view, "camera_zoom=")) {
-            client->cameraZoom = parseZoom(view.substr(12));
+            if (!parseZoom(view.substr(12), &client->cameraZoom)) {
+                damaged = true;
+                reportFileProblem(client->settingsPath,
+                                  "camera_zoom " + shownValue(view.substr(12)) +
+                                      " is not a usable number; the zoom starts at 0.36");
+            }
         } else if (view == "module_hotkeys_revision=3") {
             hotkeyMarkerSeen = true;
         } else if (view == "camera_zoom_revision=2") {
@@ -132,13 +199,25 @@ void loadSettings(GameClient* client) {
             hotkeyText = view.substr(15);
             hotkeyTextKept = true;
         } else if (startsWith(view, kServerKeyPrefix)) {
-            // Control bytes (a stray CR, a NUL) are never part of a key, and kept they would not
-            // read back the same after a save.
+            // Control bytes (a stray CR) are never part of a key, and kept they would not read
+            // back the same after a save.
             client->serverPublicKeyText.clear();
             for (const char c : view.substr(kServerKeyPrefix.size()))
                 if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
                     client->serverPublicKeyText += c;
+        } else if (!view.empty() && view.find('=') == std::string_view::npos) {
+            // Keys this client does not know may be another version's; a line that is no
+            // setting at all is damage (a cut write, an edit gone wrong).
+            if (strayLines++ == 0) firstStrayLine = lineNumber;
         }
+    }
+    if (strayLines > 0) {
+        damaged = true;
+        reportFileProblem(client->settingsPath,
+                          std::to_string(strayLines) +
+                              (strayLines == 1 ? " line is" : " lines are") +
+                              " not a setting (key=value), the first is line " +
+                              std::to_string(firstStrayLine) + "; they are ignored");
     }
     applyServerPublicKey(client);
 
@@ -152,8 +231,16 @@ void loadSettings(GameClient* client) {
                 client->legacyHotkeysKept = 1;
                 client->legacyHotkeysText = hotkeyText;
             }
+        } else {
+            damaged = true;
+            reportFileProblem(client->settingsPath, "module_hotkeys " + shownValue(hotkeyText) +
+                                                        " is not a hotkey list; the default "
+                                                        "hotkeys are used");
         }
     }
+    // The text as read goes beside the file with the first save, so that what could not be
+    // used is still there for whoever wants to mend it.
+    if (damaged) client->settingsFile.damagedText = text;
     client->cameraZoom = fixZoom(client->cameraZoom, zoomMarkerSeen);
 
     loadDevicePasskey(client->passkeyPath, &client->devicePasskey,
@@ -193,14 +280,50 @@ std::string formatSettings(const GameClient& client) {
     return text;
 }
 
+void reportFileProblem(const std::filesystem::path& path, std::string_view what) {
+    std::fprintf(stderr, "%s: %.*s\n", path.c_str(), static_cast<int>(what.size()), what.data());
+    std::fflush(stderr);
+}
+
 void saveSettings(GameClient* client) {
     if (client->settingsPath.empty()) return;
+    SettingsFileState& state = client->settingsFile;
+    // Loading said so already: the file on disk stays the one the user has.
+    if (state.kept) return;
+    const std::filesystem::path& path = client->settingsPath;
+    // Saves follow every zoom step: a failure that repeats is said once.
+    const auto failed = [&](int code, const std::string& what) {
+        if (code != state.saveErrorSaid)
+            reportFileProblem(path, "could not be saved: " + what +
+                                        "; the file on disk is left "
+                                        "as it was");
+        state.saveErrorSaid = code;
+    };
     std::error_code ec;
-    std::filesystem::create_directories(client->settingsPath.parent_path(), ec);
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        failed(ec.value(), "its folder cannot be made: " + platform::describeFileError(ec.value()));
+        return;
+    }
+    int code = 0;
+    if (!state.damagedText.empty()) {
+        std::filesystem::path kept = path;
+        kept += ".damaged";
+        if (!platform::writeFileAtomically(kept, state.damagedText, code)) {
+            failed(code, "the damaged text it holds could not be kept as " + kept.string() + ": " +
+                             platform::describeFileError(code));
+            return;
+        }
+        reportFileProblem(path, "the text it held before this save is kept as " + kept.string());
+        state.damagedText.clear();
+    }
     // Written beside the file and renamed over it, so a crash or a full disk never leaves a
     // half-written file behind.
-    int code = 0;
-    platform::writeFileAtomically(client->settingsPath, formatSettings(*client), code);
+    if (!platform::writeFileAtomically(path, formatSettings(*client), code)) {
+        failed(code, platform::describeFileError(code));
+        return;
+    }
+    state.saveErrorSaid = 0;
 }
 
 }  // namespace halcyra

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,48 @@ bool closeOutputFileUnsynced(OutputFile& file, int& code) {
         return false;
     }
     return true;
+}
+
+bool readFileLimited(const std::filesystem::path& path, std::uint64_t limit, std::string& bytes,
+                     int& code) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        code = errno;
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        code = errno;
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        code = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return false;
+    }
+    // Read one byte past the limit, so that a file that grew after its size was taken is still
+    // held to it.
+    const bool ok = forEachChunk(fd, code, [&](const char* chunk, std::size_t count) {
+        if (bytes.size() + count > limit) {
+            code = EFBIG;
+            return false;
+        }
+        bytes.append(chunk, count);
+        return true;
+    });
+    ::close(fd);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+std::string describeFileError(int code) {
+    char buffer[128] = {};
+    // The GNU form returns the text, which may or may not be the buffer.
+    const char* text = ::strerror_r(code, buffer, sizeof(buffer));
+    return std::string(text != nullptr ? text : "unknown error") + " (error " +
+           std::to_string(code) + ")";
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, int& code) {

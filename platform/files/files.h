@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace halcyra::platform {
@@ -34,7 +35,19 @@ bool closeOutputFile(OutputFile& file, int& code);
 // step reads it back or syncs what it makes of it. Errors that close reports still fail it.
 bool closeOutputFileUnsynced(OutputFile& file, int& code);
 
-// Writes <path>.tmp, syncs it and renames it over path.
+// Reads a whole regular file of at most limit bytes (links are followed: a user's own files may
+// be links). Never waits on a FIFO. Fails with ENOENT when there is nothing at path, EISDIR for
+// a folder, EINVAL for anything else that is not a regular file and EFBIG when it holds more than
+// limit bytes; bytes is then empty.
+bool readFileLimited(const std::filesystem::path& path, std::uint64_t limit, std::string& bytes,
+                     int& code);
+
+// The system's text for an errno value and the value itself, for lines a person reads:
+// "Permission denied (error 13)".
+std::string describeFileError(int code);
+
+// Writes <path>.tmp, syncs it and renames it over path. On failure nothing is left at
+// <path>.tmp and path is as it was.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, int& code);
 
 // Copies a regular file (never through a link) and syncs the copy; with overwrite false the

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -77,6 +78,41 @@ struct Host {
         std::make_shared<std::atomic<int64_t>>(0);
 };
 
+// A connection's keys live on guarded pages that core dumps leave out (libsodium's guarded
+// allocation): with them, whoever recorded the traffic could read the session, the login
+// result's passkey among it. Where the system refuses such pages the keys take ordinary memory,
+// wiped all the same.
+struct GuardedKeys {
+    struct Keys {
+        ClientHandshake handshake;
+        SessionKeys session;
+    };
+    Keys* keys = nullptr;
+    bool guarded = true;
+
+    GuardedKeys() {
+        void* memory = sodium_malloc(sizeof(Keys));
+        if (memory == nullptr) {
+            memory = ::operator new(sizeof(Keys));
+            guarded = false;
+        }
+        keys = new (memory) Keys();
+    }
+    GuardedKeys(const GuardedKeys&) = delete;
+    GuardedKeys& operator=(const GuardedKeys&) = delete;
+    ~GuardedKeys() {
+        wipeKeys(&keys->session);
+        wipeHandshake(&keys->handshake);
+        keys->~Keys();
+        if (guarded) {
+            sodium_free(keys);
+        } else {
+            sodium_memzero(keys, sizeof(Keys));
+            ::operator delete(keys);
+        }
+    }
+};
+
 struct Connection {
     ConnectionHandle handle = kInvalidConnection;
     ListenSocketHandle listenSocket = kInvalidListenSocket;
@@ -91,8 +127,9 @@ struct Connection {
     StatusCallback callback = nullptr;
     void* user = nullptr;
     IpAddress remote;
-    ClientHandshake handshake;
-    SessionKeys keys;
+    GuardedKeys guardedKeys;
+    ClientHandshake& handshake = guardedKeys.keys->handshake;
+    SessionKeys& keys = guardedKeys.keys->session;
     std::deque<Message> inbox;
     uint64_t inboxBytes = 0;
     // inbox.size(), for a receive that finds nothing without taking the lock.
@@ -117,13 +154,8 @@ struct Connection {
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    ~Connection() {
-        wipeKeys(&keys);
-        wipeHandshake(&handshake);
-        // Unread messages may carry secrets (a login result carries a passkey).
-        for (Message& message : inbox)
-            sodium_memzero(message.data.data(), message.data.size());
-    }
+    // The keys wipe themselves with guardedKeys; unread messages as they go.
+    ~Connection() = default;
 };
 
 struct Listener {
@@ -487,6 +519,7 @@ void deliver(Sockets* sockets, Connection* connection, std::vector<uint8_t>&& pl
     if (connection->inboxBytes + size > kMaxQueuedReceiveBytes ||
         connection->inbox.size() >= kMaxQueuedReceiveMessages) {
         connection->droppedFrames += 1;
+        wipeBytes(plain);
         // A reliable message cannot be dropped without breaking the stream's promise.
         if (reliable) {
             endWithReason(sockets, connection, ConnectionState::ProblemDetectedLocally,
@@ -592,6 +625,7 @@ void onSealedFrame(Sockets* sockets, Connection* connection, uint8_t channel,
             text = sentText.empty() ? endReasonText(reason) : sentText;
         }
         endConnection(sockets, connection, ConnectionState::ClosedByPeer, reason, text, false);
+        wipeBytes(plain);
         return;
     }
     deliver(sockets, connection, std::move(plain), kind == FrameKind::Reliable);
@@ -914,6 +948,40 @@ std::vector<uint8_t> closePayload(int32_t reason, const char* text) {
 
 }  // namespace
 
+void wipeBytes(std::vector<uint8_t>& bytes) {
+    // The bytes past the size are the buffer's too: a message that was cleared for reuse keeps
+    // its last content there.
+    bytes.resize(bytes.capacity());
+    sodium_memzero(bytes.data(), bytes.size());
+    bytes.clear();
+}
+
+Message& Message::operator=(Message&& other) noexcept {
+    if (this != &other) {
+        wipeBytes(data);
+        data = std::move(other.data);
+        connection = other.connection;
+        reliable = other.reliable;
+        messageNumber = other.messageNumber;
+    }
+    return *this;
+}
+
+Message& Message::operator=(const Message& other) {
+    if (this != &other) {
+        wipeBytes(data);
+        data = other.data;
+        connection = other.connection;
+        reliable = other.reliable;
+        messageNumber = other.messageNumber;
+    }
+    return *this;
+}
+
+Message::~Message() {
+    wipeBytes(data);
+}
+
 Sockets* init(std::string* errorText) {
     auto fail = [&](const char* text) -> Sockets* {
         if (errorText != nullptr) *errorText = text;
@@ -1032,10 +1100,7 @@ bool closeConnection(Sockets* sockets, ConnectionHandle handle, int32_t reason,
     // out first either way; the linger deadline bounds how long that may take.
     (void)linger;
     disconnectPeer(connection, static_cast<enet_uint32>(sentReason), true);
-    for (Message& message : connection->inbox) {
-        sodium_memzero(message.data.data(), message.data.size());
-    }
-    connection->inbox.clear();
+    connection->inbox.clear();  // each message wipes its bytes
     connection->inboxBytes = 0;
     connection->queued.store(0, std::memory_order_relaxed);
     detach(connection, nowMicroseconds());

@@ -93,11 +93,26 @@ struct ListenOptions {
     uint32_t maxPendingHellosPerAddress = kMaxPendingHellosPerAddress;
 };
 
+// Overwrites every byte a buffer holds, up to its capacity, and leaves it empty with its
+// capacity kept: what a received message carried may be a secret.
+void wipeBytes(std::vector<uint8_t>& bytes);
+
+// A received message, in the clear. A message may carry a secret (a login result carries a
+// device passkey), so its bytes are wiped whenever it lets go of them: when it is destroyed and
+// when another message or copy is assigned over it. A buffer moved out of it is the taker's to
+// wipe.
 struct Message {
     std::vector<uint8_t> data;
     ConnectionHandle connection = kInvalidConnection;
     bool reliable = false;
     int64_t messageNumber = 0;  // order of arrival on the connection, from 1
+
+    Message() = default;
+    Message(Message&& other) noexcept = default;
+    Message(const Message& other) = default;
+    Message& operator=(Message&& other) noexcept;
+    Message& operator=(const Message& other);
+    ~Message();
 };
 
 struct RealTimeStatus {

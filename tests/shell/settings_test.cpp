@@ -282,7 +282,7 @@ TEST_F(SettingsTest, AnUnwritableFolderIsLeftAsItWas) {
     loadSettings(&client);
     writeFile(root_ / "blocked", "a file where the folder should be");
     client.settingsPath = root_ / "blocked" / "settings.cfg";
-    saveSettings(&client);  // silent
+    saveSettings(&client);  // said on stderr, see the file fault cases
     EXPECT_EQ(readFile(root_ / "blocked"), "a file where the folder should be");
 }
 
