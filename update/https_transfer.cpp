@@ -266,17 +266,16 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
     return true;
 }
 
-bool linkOrCopyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
-                       std::string& hexDigest, int& code) {
+bool copyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string& hexDigest, int& code) {
     hexDigest.clear();
     StreamDigest hashed;
     startStreamDigest(hashed);
-    bool linked = false;
     const auto sink = [&](const void* bytes, std::size_t count) {
         addToStreamDigest(hashed, static_cast<const unsigned char*>(bytes), count);
         return true;
     };
-    if (!platform::linkOrCopyReading(from, to, sink, linked, code)) return false;
+    if (!platform::copyRegularFileReading(from, to, sink, code)) return false;
     hexDigest = finishStreamDigest(hashed);
     return true;
 }

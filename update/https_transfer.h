@@ -39,11 +39,12 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
                        const DownloadProgress& progress, std::string& error,
                        const TransferOptions& options, std::string* streamedDigest = nullptr);
 
-// Gives the local file at from the new name to (a hard link on the same file system, else an
-// unsynced copy) and its SHA-256 from that same single pass over its bytes; hexDigest stays
-// empty only when the hash could not be computed. code holds the errno value of a failure.
-bool linkOrCopyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
-                       std::string& hexDigest, int& code);
+// Copies the local file at from to the new file to (unsynced) and gives the SHA-256 of exactly
+// the bytes copied, from that same single pass; hexDigest stays empty only when the hash could
+// not be computed. What is later read from to is what was hashed, whatever becomes of from.
+// code holds the errno value of a failure.
+bool copyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string& hexDigest, int& code);
 
 // Lower-case hex SHA-256 of bytes held in memory.
 std::string sha256Hex(std::string_view bytes);

@@ -162,21 +162,24 @@ TEST_F(HttpsTransfer, StreamedDigestCoversEveryByteWhereverTheBodyEnds) {
     }
 }
 
-// A local package is hashed in the pass that links it, by the same pieces.
-TEST_F(HttpsTransfer, LinkedPackageDigestCoversEveryByte) {
+// A local package is hashed in the pass that copies it, by the same pieces, and the copy holds
+// those bytes whatever becomes of the package's own file afterwards.
+TEST_F(HttpsTransfer, CopiedPackageDigestCoversEveryByte) {
     for (const std::size_t size :
          {std::size_t{0}, std::size_t{1} << 20, (std::size_t{5} << 20) + 3}) {
         std::string content(size, '\0');
         for (std::size_t i = 0; i < size; ++i)
             content[i] = static_cast<char>(i * 13 + i / 4096);
         const auto from = folder->path / ("package" + std::to_string(size));
-        const auto to = folder->path / ("linked" + std::to_string(size));
+        const auto to = folder->path / ("copied" + std::to_string(size));
         std::ofstream(from, std::ios::binary) << content;
         std::string digest;
         int code = 0;
-        ASSERT_TRUE(linkOrCopyHashing(from, to, digest, code)) << size << ": " << code;
+        ASSERT_TRUE(copyHashing(from, to, digest, code)) << size << ": " << code;
         EXPECT_EQ(digest, sha256Hex(content)) << size;
-        EXPECT_EQ(std::filesystem::file_size(to), size);
+        std::ofstream(from, std::ios::binary | std::ios::in) << "rewritten in place";
+        std::ifstream copied(to, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), content) << size;
     }
 }
 
