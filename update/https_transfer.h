@@ -22,12 +22,24 @@ struct TransferOptions {
     std::uint32_t connectTimeoutMs = kConnectTimeoutMs;
     std::uint32_t sendTimeoutMs = kSendTimeoutMs;
     std::uint32_t receiveTimeoutMs = kReceiveTimeoutMs;
+    std::uint32_t manifestTransferMs = kManifestTransferMs;
+    std::uint32_t inventoryTransferMs = kInventoryTransferMs;
+    std::uint32_t lowestRateBytesPerSecond = kLowestRateBytesPerSecond;
+    std::uint32_t lowestRateWindowMs = kLowestRateWindowMs;
     std::string trustedAuthorityFile;
     std::string downloadsAddress;
 };
 
 TransferOptions defaultTransferOptions();
 
+// What bounds a download beyond the stall time-out: the file inventory, at most 384 KiB,
+// arrives whole within its time; packages and changed files keep up the lowest rate.
+enum class DownloadBound {
+    InventoryTime,
+    LowestRate,
+};
+
+// The manifest must arrive whole within options.manifestTransferMs.
 bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error,
                    const TransferOptions& options);
 bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error);
@@ -36,7 +48,7 @@ bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error)
 // SHA-256 of exactly the bytes written, so the caller need not read the file again. The file
 // is not synced: the caller reads it back, and syncs whatever it installs from it.
 bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, std::uint64_t limit,
-                       const DownloadProgress& progress, std::string& error,
+                       DownloadBound bound, const DownloadProgress& progress, std::string& error,
                        const TransferOptions& options, std::string* streamedDigest = nullptr);
 
 // Copies the local file at from to the new file to (unsynced) and gives the SHA-256 of exactly

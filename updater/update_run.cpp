@@ -221,6 +221,7 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
                            "Downloading Ostravel " + update::widenText(manifest.version) + "...",
                            12);
             if (!update::downloadHttpsFile(manifest.url, package, manifest.size,
+                                           update::DownloadBound::LowestRate,
                                            reportFullDownloadProgress(manifest, progress), error,
                                            environment.transfer, &streamedDigest))
                 return kExitDownload;

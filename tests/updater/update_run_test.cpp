@@ -589,25 +589,44 @@ TEST_F(HttpsUpdateRun, IncrementalDownloadsOnlyChangedFiles) {
               std::string::npos);
 }
 
+// Among them hosts that send every part whole, but in pieces that never let the stall time-out
+// end them: the manifest misses its time, the package the lowest rate.
 TEST_F(HttpsUpdateRun, TransferFaults) {
+    // Trickled parts take 12 s whole, the package at about 5 KB/s. Their stall time-out is
+    // longer than either bound, so that only the bound under test can end them.
+    UpdateEnvironment trickling = environment;
+    trickling.transfer.receiveTimeoutMs = 3000;
+    trickling.transfer.manifestTransferMs = 1000;
+    trickling.transfer.lowestRateBytesPerSecond = 262144;
+    trickling.transfer.lowestRateWindowMs = 2000;
     struct Case {
         const char* name;
         std::string package;
+        std::string manifest;
+        bool trickled;
         int exitCode;
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"truncated download", "ZEV-alpha-229-truncated.zip", 15,
+        {"truncated download", "ZEV-alpha-229-truncated.zip", "ZEV-alpha.manifest", false, 15,
          "The HTTPS update download did not match its advertised size."},
-        {"stalled download", "ZEV-alpha-229-stalled.zip", 15,
+        {"stalled download", "ZEV-alpha-229-stalled.zip", "ZEV-alpha.manifest", false, 15,
          "The HTTPS update download ended unexpectedly (error 28)"},
+        {"trickled download", "ZEV-alpha-229-trickled.zip", "ZEV-alpha.manifest", true, 15,
+         "The HTTPS update download was slower than 262144 bytes per second for 2 seconds."},
+        {"trickled manifest", "ZEV-alpha-229.zip", "ZEV-alpha-trickled.manifest", true, 11,
+         "The HTTPS update transfer took longer than 1 second."},
     };
     for (const Case& c : cases) {
         publish(c.package);
+        server.put("downloads/ZEV-alpha-trickled.manifest",
+                   readFile(server.root / "downloads/ZEV-alpha.manifest"));
+        UpdateEnvironment used = c.trickled ? trickling : environment;
+        used.manifestAddress = server.address("/downloads/" + c.manifest);
         std::string error;
-        EXPECT_EQ(runUpdate(arguments(), error, {}, environment), c.exitCode) << c.name;
+        EXPECT_EQ(runUpdate(arguments(), error, {}, used), c.exitCode) << c.name;
         EXPECT_EQ(error, c.text) << c.name;
-        EXPECT_EQ(snapshot(install), expectedOldFolder()) << c.name;
+        EXPECT_TRUE(snapshot(install) == expectedOldFolder()) << c.name;
     }
     std::filesystem::remove(server.root / "downloads/ZEV-alpha-229.zip");
     publish("ZEV-alpha-229.zip");
