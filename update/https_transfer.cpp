@@ -40,8 +40,30 @@ std::string hexOf(const platform::Sha256Digest& digest) {
     return out;
 }
 
+platform::HttpsSettings settingsWithin(const TransferOptions& options, std::uint32_t totalMs) {
+    platform::HttpsSettings settings = httpsSettingsOf(options);
+    settings.totalTimeoutMs = totalMs;
+    return settings;
+}
+
+platform::HttpsSettings settingsFor(const TransferOptions& options, DownloadBound bound) {
+    if (bound == DownloadBound::InventoryTime)
+        return settingsWithin(options, options.inventoryTransferMs);
+    platform::HttpsSettings settings = httpsSettingsOf(options);
+    settings.lowestRateBytesPerSecond = options.lowestRateBytesPerSecond;
+    settings.lowestRateWindowMs = options.lowestRateWindowMs;
+    return settings;
+}
+
+std::string durationText(std::uint32_t ms) {
+    if (ms % 1000 != 0) return std::to_string(ms) + " ms";
+    const std::uint32_t seconds = ms / 1000;
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
 // The texts of every way a request can end; an earlier, more specific text stays.
-void describeOutcome(const platform::HttpsOutcome& outcome, std::string& error) {
+void describeOutcome(const platform::HttpsOutcome& outcome, const platform::HttpsSettings& settings,
+                     std::string& error) {
     using platform::HttpsStage;
     switch (outcome.stage) {
         case HttpsStage::Done:
@@ -78,6 +100,16 @@ void describeOutcome(const platform::HttpsOutcome& outcome, std::string& error) 
             return;
         case HttpsStage::BodyRefused:
             setErrorOnce(error, "Unable to store the downloaded update.");
+            return;
+        case HttpsStage::TimedOut:
+            setErrorOnce(error, "The HTTPS update transfer took longer than " +
+                                    durationText(settings.totalTimeoutMs) + ".");
+            return;
+        case HttpsStage::TooSlow:
+            setErrorOnce(error, "The HTTPS update download was slower than " +
+                                    std::to_string(settings.lowestRateBytesPerSecond) +
+                                    " bytes per second for " +
+                                    durationText(settings.lowestRateWindowMs) + ".");
             return;
     }
 }
@@ -206,10 +238,11 @@ bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error,
         body.append(reinterpret_cast<const char*>(bytes), count);
         return true;
     };
+    const platform::HttpsSettings settings = settingsWithin(options, options.manifestTransferMs);
     const platform::HttpsOutcome outcome =
-        platform::httpsGet(url, httpsSettingsOf(options), kManifestLimit, callbacks);
+        platform::httpsGet(url, settings, kManifestLimit, callbacks);
     if (outcome.stage != platform::HttpsStage::Done) {
-        describeOutcome(outcome, error);
+        describeOutcome(outcome, settings, error);
         return false;
     }
     std::string parseError;
@@ -225,7 +258,7 @@ bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error)
 }
 
 bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, std::uint64_t limit,
-                       const DownloadProgress& progress, std::string& error,
+                       DownloadBound bound, const DownloadProgress& progress, std::string& error,
                        const TransferOptions& options, std::string* streamedDigest) {
     platform::OutputFile file;
     StreamDigest hashed;
@@ -249,10 +282,10 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
         return true;
     };
     if (progress) callbacks.onProgress = progress;
-    const platform::HttpsOutcome outcome =
-        platform::httpsGet(url, httpsSettingsOf(options), limit, callbacks);
+    const platform::HttpsSettings settings = settingsFor(options, bound);
+    const platform::HttpsOutcome outcome = platform::httpsGet(url, settings, limit, callbacks);
     bool ok = outcome.stage == platform::HttpsStage::Done;
-    describeOutcome(outcome, error);
+    describeOutcome(outcome, settings, error);
     if (opened) {
         int code = 0;
         if (!platform::closeOutputFileUnsynced(file, code)) ok = false;
@@ -266,17 +299,16 @@ bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, 
     return true;
 }
 
-bool linkOrCopyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
-                       std::string& hexDigest, int& code) {
+bool copyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string& hexDigest, int& code) {
     hexDigest.clear();
     StreamDigest hashed;
     startStreamDigest(hashed);
-    bool linked = false;
     const auto sink = [&](const void* bytes, std::size_t count) {
         addToStreamDigest(hashed, static_cast<const unsigned char*>(bytes), count);
         return true;
     };
-    if (!platform::linkOrCopyReading(from, to, sink, linked, code)) return false;
+    if (!platform::copyRegularFileReading(from, to, sink, code)) return false;
     hexDigest = finishStreamDigest(hashed);
     return true;
 }

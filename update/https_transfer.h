@@ -22,12 +22,24 @@ struct TransferOptions {
     std::uint32_t connectTimeoutMs = kConnectTimeoutMs;
     std::uint32_t sendTimeoutMs = kSendTimeoutMs;
     std::uint32_t receiveTimeoutMs = kReceiveTimeoutMs;
+    std::uint32_t manifestTransferMs = kManifestTransferMs;
+    std::uint32_t inventoryTransferMs = kInventoryTransferMs;
+    std::uint32_t lowestRateBytesPerSecond = kLowestRateBytesPerSecond;
+    std::uint32_t lowestRateWindowMs = kLowestRateWindowMs;
     std::string trustedAuthorityFile;
     std::string downloadsAddress;
 };
 
 TransferOptions defaultTransferOptions();
 
+// What bounds a download beyond the stall time-out: the file inventory, at most 384 KiB,
+// arrives whole within its time; packages and changed files keep up the lowest rate.
+enum class DownloadBound {
+    InventoryTime,
+    LowestRate,
+};
+
+// The manifest must arrive whole within options.manifestTransferMs.
 bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error,
                    const TransferOptions& options);
 bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error);
@@ -36,14 +48,15 @@ bool fetchManifest(std::string_view url, Manifest& manifest, std::string& error)
 // SHA-256 of exactly the bytes written, so the caller need not read the file again. The file
 // is not synced: the caller reads it back, and syncs whatever it installs from it.
 bool downloadHttpsFile(std::string_view url, const std::filesystem::path& path, std::uint64_t limit,
-                       const DownloadProgress& progress, std::string& error,
+                       DownloadBound bound, const DownloadProgress& progress, std::string& error,
                        const TransferOptions& options, std::string* streamedDigest = nullptr);
 
-// Gives the local file at from the new name to (a hard link on the same file system, else an
-// unsynced copy) and its SHA-256 from that same single pass over its bytes; hexDigest stays
-// empty only when the hash could not be computed. code holds the errno value of a failure.
-bool linkOrCopyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
-                       std::string& hexDigest, int& code);
+// Copies the local file at from to the new file to (unsynced) and gives the SHA-256 of exactly
+// the bytes copied, from that same single pass; hexDigest stays empty only when the hash could
+// not be computed. What is later read from to is what was hashed, whatever becomes of from.
+// code holds the errno value of a failure.
+bool copyHashing(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string& hexDigest, int& code);
 
 // Lower-case hex SHA-256 of bytes held in memory.
 std::string sha256Hex(std::string_view bytes);

@@ -57,6 +57,16 @@ inline constexpr std::uint32_t kResolveTimeoutMs = 2500;
 inline constexpr std::uint32_t kConnectTimeoutMs = 2500;
 inline constexpr std::uint32_t kSendTimeoutMs = 3000;
 inline constexpr std::uint32_t kReceiveTimeoutMs = 5000;
+// Bounds that a host sending a byte now and then cannot stretch. The manifest and the file
+// inventory must arrive whole in a time: 8 KiB and 384 KiB at the lowest rate below take 2 s
+// and 96 s, beside up to 5 s to connect and 5 s to the first byte. Packages and changed files,
+// of any size up to 512 MiB, must keep up the lowest rate over every window instead: 4 KiB/s
+// (32 kbit/s) is half of what a throttled mobile link still carries (64 kbit/s), and a 30 s
+// window rides out the pauses that the stall time-out lets pass.
+inline constexpr std::uint32_t kManifestTransferMs = 30000;
+inline constexpr std::uint32_t kInventoryTransferMs = 120000;
+inline constexpr std::uint32_t kLowestRateBytesPerSecond = 4096;
+inline constexpr std::uint32_t kLowestRateWindowMs = 30000;
 
 // How long the updater waits for the running client to end.
 inline constexpr std::uint32_t kParentWaitMs = 120000;

@@ -138,7 +138,8 @@ bool stageIncremental(const Arguments& arguments, const update::Manifest& manife
     const std::filesystem::path inventoryPath = workFolder / update::kInventoryFileName;
     if (arguments.manifestFile.empty()) {
         if (!update::downloadHttpsFile(manifest.url + std::string(update::kInventorySuffix),
-                                       inventoryPath, update::kInventoryLimit, {}, error,
+                                       inventoryPath, update::kInventoryLimit,
+                                       update::DownloadBound::InventoryTime, {}, error,
                                        environment.transfer))
             return false;
     } else if (!arguments.inventoryFile.empty()) {
@@ -202,6 +203,7 @@ bool stageIncremental(const Arguments& arguments, const update::Manifest& manife
                     return failWith(error, "Unable to read a local update object.");
             } else if (!update::downloadHttpsFile(
                            environment.transfer.downloadsAddress + name, target, record.size,
+                           update::DownloadBound::LowestRate,
                            reportChangedFilesProgress(changedBytes, fetchedBytes, progress), error,
                            environment.transfer)) {
                 return false;

@@ -74,9 +74,17 @@ bool checkArchiveListing(std::string_view listing, std::string& error) {
         if (line.empty()) continue;
         std::string_view name = line;
         if (name.back() == '/') name.remove_suffix(1);
-        if (!update::isSafeRelativePath(line, true) ||
-            ++count > update::kArchiveListingEntryLimit || !names.insert(name).second) {
+        if (!update::isSafeRelativePath(line, true)) {
             error = "The update archive contains an unsafe path.";
+            return false;
+        }
+        if (++count > update::kArchiveListingEntryLimit) {
+            error = "The update archive contains more than " +
+                    std::to_string(update::kArchiveListingEntryLimit) + " entries.";
+            return false;
+        }
+        if (!names.insert(name).second) {
+            error = "The update archive contains a duplicate entry.";
             return false;
         }
     }

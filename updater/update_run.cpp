@@ -206,12 +206,14 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
 
         reportProgress(progress, "Preparing the complete update package...", 12);
         // The package's digest comes from the one pass that stages it; reading it again would
-        // double the bytes the update moves.
+        // double the bytes the update moves. A local package is copied in that pass, never
+        // linked: the archive tool reads the package three times after the check, and a link
+        // would show it whatever the package's own file is rewritten to meanwhile.
         std::string streamedDigest;
         if (!arguments.packageFile.empty()) {
             reportProgress(progress, "Preparing the verified update package...", 35);
             int code = 0;
-            if (!update::linkOrCopyHashing(arguments.packageFile, package, streamedDigest, code))
+            if (!update::copyHashing(arguments.packageFile, package, streamedDigest, code))
                 return failRun(error, "Unable to stage the local update package.",
                                kExitLocalPackage);
         } else {
@@ -219,6 +221,7 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
                            "Downloading Ostravel " + update::widenText(manifest.version) + "...",
                            12);
             if (!update::downloadHttpsFile(manifest.url, package, manifest.size,
+                                           update::DownloadBound::LowestRate,
                                            reportFullDownloadProgress(manifest, progress), error,
                                            environment.transfer, &streamedDigest))
                 return kExitDownload;
@@ -235,6 +238,7 @@ int runUpdate(Arguments arguments, std::string& error, const ProgressCallback& p
         if (digest != manifest.sha256)
             return failRun(error, "The update archive failed SHA-256 verification.",
                            kExitPackageDigest);
+        if (environment.packageVerified) environment.packageVerified();
 
         const std::filesystem::path& tool = environment.archiveTool;
         if (!tool.is_absolute() || !std::filesystem::is_directory(tool.parent_path(), ec))

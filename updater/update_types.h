@@ -21,6 +21,9 @@ struct UpdateEnvironment {
     std::filesystem::path archiveTool;
     std::uint32_t parentWaitMs = 0;
     std::uint64_t unpackedSizeLimit = 0;  // what a complete package may unpack to, in bytes
+    // Tests only: called once the package has passed its size and digest checks, before the
+    // archive tool first reads it, so that a test can change the package's source there.
+    std::function<void()> packageVerified;
 };
 
 UpdateEnvironment productionEnvironment();

@@ -1,5 +1,5 @@
 // SHA-256 verification throughput beside sha256sum on the same file, the local package's pass
-// (linked and hashed), the flushes of a release of many small files one by one and together,
+// (copied and hashed), the flushes of a release of many small files one by one and together,
 // and whole update runs of a 200 MiB package, from a local file and downloaded from the loopback
 // HTTPS test server, each beside the plain tools doing the same work without checks. Run on
 // demand: build/bench/update_bench.
@@ -21,7 +21,7 @@
 //   start_ms     the update's time before it turns to the package: the manifest, and on the
 //                download path the incremental road's request for a file inventory
 //   fetch_ms     the tools' copy or download of the package, beside
-//   package_ms   the update's link or download of the package with its hash
+//   package_ms   the update's copy or download of the package with its hash
 //   extract_ms   the tools' extraction, beside
 //   unpack_ms    the update's listing, extraction and wait for the extracted files
 
@@ -112,23 +112,23 @@ void Sha256File(benchmark::State& state) {
 }
 BENCHMARK(Sha256File)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The local package's one pass: linked beside itself and hashed as it is read.
-void LinkAndHashPackage(benchmark::State& state) {
+// The local package's one pass: copied beside itself and hashed as it is read.
+void CopyAndHashPackage(benchmark::State& state) {
     BenchFolder folder;
     const fs::path file = folder.path / "data.bin";
-    const fs::path linked = folder.path / "linked.bin";
+    const fs::path copied = folder.path / "copied.bin";
     writeNoise(file, kHashFileBytes, 7);
     for (auto _ : state) {
         std::string digest;
         int code = 0;
-        if (!update::linkOrCopyHashing(file, linked, digest, code) || digest.empty())
-            state.SkipWithError("linking and hashing failed");
+        if (!update::copyHashing(file, copied, digest, code) || digest.empty())
+            state.SkipWithError("copying and hashing failed");
         std::error_code ec;
-        fs::remove(linked, ec);
+        fs::remove(copied, ec);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kHashFileBytes));
 }
-BENCHMARK(LinkAndHashPackage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(CopyAndHashPackage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void Sha256sumTool(benchmark::State& state) {
     BenchFolder folder;

@@ -252,9 +252,8 @@ bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& 
     return false;
 }
 
-bool linkOrCopyReading(const std::filesystem::path& from, const std::filesystem::path& to,
-                       const FileBytesSink& sink, bool& linked, int& code) {
-    linked = false;
+bool copyRegularFileReading(const std::filesystem::path& from, const std::filesystem::path& to,
+                            const FileBytesSink& sink, int& code) {
     // Non-blocking, so that a FIFO in from's place cannot hold the caller; it fails below.
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) {
@@ -273,26 +272,8 @@ bool linkOrCopyReading(const std::filesystem::path& from, const std::filesystem:
         return false;
     }
     OutputFile out;
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        // Only the file that was opened may be read for the name: one swapped in at from
-        // between the open and the link is not it.
-        struct stat named {};
-        linked = ::lstat(to.c_str(), &named) == 0 && named.st_dev == source.st_dev &&
-                 named.st_ino == source.st_ino;
-        if (!linked) {
-            ::unlink(to.c_str());
-            code = EAGAIN;
-            ::close(in);
-            return false;
-        }
-    } else if (errno == EPERM || errno == EXDEV || errno == EMLINK || errno == EOPNOTSUPP) {
-        out.fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (out.fd < 0) {
-            code = errno;
-            ::close(in);
-            return false;
-        }
-    } else {
+    out.fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out.fd < 0) {
         code = errno;
         ::close(in);
         return false;
@@ -302,10 +283,10 @@ bool linkOrCopyReading(const std::filesystem::path& from, const std::filesystem:
             code = ECANCELED;
             return false;
         }
-        return linked || writeAll(out.fd, bytes, size, code);
+        return writeAll(out.fd, bytes, size, code);
     });
     ::close(in);
-    if (ok && !linked) ok = closeOutputFileUnsynced(out, code);
+    if (ok) ok = closeOutputFileUnsynced(out, code);
     if (!ok) ::unlink(to.c_str());
     return ok;
 }

@@ -65,13 +65,13 @@ bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& 
 // Each piece of a file's bytes, in order; false stops the reading.
 using FileBytesSink = std::function<bool(const void* bytes, std::size_t count)>;
 
-// Gives the regular file at from the new name to, and passes its every byte to sink, in one
-// pass: where both lie on one file system to is a hard link and the bytes are read once from
-// it; elsewhere (or where the file system refuses a link) each piece read goes to sink and into
-// a copy that is not synced. Never through a link; an existing to fails. On failure to is
-// removed again. linked tells which way it went.
-bool linkOrCopyReading(const std::filesystem::path& from, const std::filesystem::path& to,
-                       const FileBytesSink& sink, bool& linked, int& code);
+// Copies the regular file at from to the new file to and passes each piece it copies to sink,
+// in one pass, so that what sink saw is exactly what to holds. A second name for from's bytes
+// (a hard link) would not do: whoever can write from could change them after sink saw them.
+// Never through a link; an existing to fails; the copy is not synced. On failure to is removed
+// again.
+bool copyRegularFileReading(const std::filesystem::path& from, const std::filesystem::path& to,
+                            const FileBytesSink& sink, int& code);
 
 // Starts the disk writing a regular file's unwritten data (its first length bytes; 0 for all of
 // it) and returns without waiting, so that a later sync of it waits only for what is left.

@@ -22,13 +22,45 @@ struct Transfer {
     curl_off_t lastSeen = 0;
     std::chrono::milliseconds stallLimit{0};
     bool stalled = false;
+    // The lowest rate, judged over consecutive windows from the first call after the headers.
+    std::uint64_t lowestRate = 0;
+    std::chrono::milliseconds rateWindow{0};
+    bool windowStarted = false;
+    std::chrono::steady_clock::time_point windowStart;
+    std::uint64_t windowStartBytes = 0;
+    bool tooSlow = false;
 };
+
+// False once a whole window brought fewer bytes than the lowest rate asks for it: a host that
+// sends a byte now and then never stalls, yet would keep a large download going for years.
+bool keepsLowestRate(Transfer& transfer, std::chrono::steady_clock::time_point now) {
+    if (transfer.lowestRate == 0 || transfer.rateWindow.count() == 0) return true;
+    if (!transfer.windowStarted) {
+        transfer.windowStarted = true;
+        transfer.windowStart = now;
+        transfer.windowStartBytes = transfer.received;
+        return true;
+    }
+    const auto elapsed = now - transfer.windowStart;
+    if (elapsed < transfer.rateWindow) return true;
+    const auto elapsedMs = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    const std::uint64_t needed = transfer.lowestRate * elapsedMs / 1000;
+    if (transfer.received - transfer.windowStartBytes < needed) return false;
+    transfer.windowStart = now;
+    transfer.windowStartBytes = transfer.received;
+    return true;
+}
 
 // A response that moves no byte for the receive time-out is abandoned; connecting has its own
 // time-out, so the clock starts once the request is on its way.
 int onTransferInfo(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
     auto& transfer = *static_cast<Transfer*>(user);
     const auto now = std::chrono::steady_clock::now();
+    if (transfer.headersDone && !keepsLowestRate(transfer, now)) {
+        transfer.tooSlow = true;
+        return 1;
+    }
     curl_off_t connectTime = 0;
     curl_easy_getinfo(transfer.curl, CURLINFO_CONNECT_TIME_T, &connectTime);
     if (connectTime == 0 || received != transfer.lastSeen ||
@@ -100,6 +132,11 @@ size_t onBodyPiece(char* data, size_t size, size_t count, void* user) {
     }
     return length;
 }
+
+// The library's clock starts after ours but rounds its milliseconds, so it may call its
+// deadline a moment before ours shows it. The other time-outs that end in the same code
+// (connecting, the stall) never fall within a few milliseconds of the deadline by chance.
+constexpr std::chrono::milliseconds kDeadlineSlack{10};
 
 HttpsStage stageOfFailure(CURLcode code, const Transfer& transfer) {
     switch (code) {
@@ -174,6 +211,10 @@ HttpsOutcome httpsGet(std::string_view url, const HttpsSettings& settings, std::
     set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
     set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds));
     transfer.stallLimit = std::chrono::milliseconds(settings.receiveTimeoutMs);
+    if (settings.totalTimeoutMs != 0)
+        set(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeoutMs)));
+    transfer.lowestRate = settings.lowestRateBytesPerSecond;
+    transfer.rateWindow = std::chrono::milliseconds(settings.lowestRateWindowMs);
     set(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
     set(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onTransferInfo));
     set(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer));
@@ -193,9 +234,16 @@ HttpsOutcome httpsGet(std::string_view url, const HttpsSettings& settings, std::
     if (setup != CURLE_OK) {
         outcome = {HttpsStage::InitFailed, static_cast<int>(setup), 0};
     } else {
+        const auto started = std::chrono::steady_clock::now();
         const CURLcode result = curl_easy_perform(curl);
+        const auto elapsed = std::chrono::steady_clock::now() - started;
         if (transfer.outcome.stage != HttpsStage::Done) {
             outcome = transfer.outcome;
+        } else if (transfer.tooSlow) {
+            outcome = {HttpsStage::TooSlow, 0, 200};
+        } else if (result == CURLE_OPERATION_TIMEDOUT && settings.totalTimeoutMs != 0 &&
+                   elapsed + kDeadlineSlack >= std::chrono::milliseconds(settings.totalTimeoutMs)) {
+            outcome = {HttpsStage::TimedOut, static_cast<int>(result), 0};
         } else if (transfer.stalled) {
             outcome = {transfer.headersDone ? HttpsStage::ReadFailed : HttpsStage::RequestFailed,
                        CURLE_OPERATION_TIMEDOUT, 0};

@@ -1,6 +1,7 @@
 #pragma once
-// HTTPS GET over libcurl: HTTPS only, TLS verification always on, no redirects, a size limit
-// and stall time-outs. The caller turns the outcome into its own texts.
+// HTTPS GET over libcurl: HTTPS only, TLS verification always on, no redirects, a size limit,
+// stall time-outs and, where the caller sets them, a deadline and a lowest average rate. The
+// caller turns the outcome into its own texts.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,13 @@ struct HttpsSettings {
     std::uint32_t sendTimeoutMs = 3000;
     // A response that moves no byte for this long is abandoned (whole seconds, at least one).
     std::uint32_t receiveTimeoutMs = 5000;
+    // The whole transfer, from resolving the host to the last byte, ends within this; 0: none.
+    // A host that keeps a response alive with a byte now and then is not left to take forever.
+    std::uint32_t totalTimeoutMs = 0;
+    // Once the answer has begun, every window of lowestRateWindowMs must bring the body on by
+    // at least lowestRateBytesPerSecond on average; 0 for either: no lowest rate.
+    std::uint32_t lowestRateBytesPerSecond = 0;
+    std::uint32_t lowestRateWindowMs = 0;
     std::string userAgent;
     // Empty: the system's trust store. Tests name the file of their own certificate authority;
     // verification is never turned off.
@@ -34,6 +42,8 @@ enum class HttpsStage {
     ReadFailed,       // the body broke off or stalled
     SizeMismatch,     // the body ended before or after its advertised length
     BodyRefused,      // the limit was passed or onBody returned false
+    TimedOut,         // totalTimeoutMs passed before the transfer ended
+    TooSlow,          // a window of the body came in below the lowest rate
 };
 
 struct HttpsOutcome {

@@ -93,8 +93,8 @@ TEST_F(HttpsTransfer, ManifestFailures) {
 TEST_F(HttpsTransfer, StalledServersAreAbandoned) {
     const auto start = std::chrono::steady_clock::now();
     std::string error;
-    EXPECT_FALSE(downloadHttpsFile(server->address("/stall"), folder->path / "stall.bin", 1000, {},
-                                   error, server->options()));
+    EXPECT_FALSE(downloadHttpsFile(server->address("/stall"), folder->path / "stall.bin", 1000,
+                                   DownloadBound::LowestRate, {}, error, server->options()));
     EXPECT_EQ(error, "The HTTPS update download ended unexpectedly (error 28)");
     error.clear();
     Manifest manifest;
@@ -102,6 +102,50 @@ TEST_F(HttpsTransfer, StalledServersAreAbandoned) {
         fetchManifest(server->address("/stall-headers"), manifest, error, server->options()));
     EXPECT_EQ(error, "The HTTPS update request failed (error 28)");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+}
+
+// A host that keeps a response alive with a few bytes now and then never stalls. The manifest
+// and the file inventory must arrive whole in their time; packages and changed files may take
+// as long as they need, but never fall below the lowest rate.
+TEST_F(HttpsTransfer, HostsThatTrickleAreAbandonedAtTheirBound) {
+    TransferOptions options = server->options();
+    // Longer than any bound below, so that only the bound under test can end a transfer.
+    options.receiveTimeoutMs = 3000;
+    options.manifestTransferMs = 500;
+    options.inventoryTransferMs = 500;
+    options.lowestRateBytesPerSecond = 1000;
+    options.lowestRateWindowMs = 1000;
+    enum class Kind { Manifest, Inventory, Content };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::string path;  // /trickle/<bytes>/<bytes a piece>/<ms between pieces>
+        std::string error;
+    };
+    const std::string late = "The HTTPS update transfer took longer than 500 ms.";
+    const std::vector<Case> cases = {
+        {"manifest of 2 s", Kind::Manifest, "/trickle/200/10/100", late},
+        {"inventory of 2 s", Kind::Inventory, "/trickle/200/10/100", late},
+        {"package at half the lowest rate", Kind::Content, "/trickle/3000/50/100",
+         "The HTTPS update download was slower than 1000 bytes per second for 1 second."},
+        {"package well above the lowest rate, longer than either time", Kind::Content,
+         "/trickle/20000/1000/50", ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        bool ok = false;
+        if (c.kind == Kind::Manifest) {
+            Manifest manifest;
+            ok = fetchManifest(server->address(c.path), manifest, error, options);
+        } else {
+            const DownloadBound bound = c.kind == Kind::Inventory ? DownloadBound::InventoryTime
+                                                                  : DownloadBound::LowestRate;
+            ok = downloadHttpsFile(server->address(c.path), folder->path / "trickled.bin", 100000,
+                                   bound, {}, error, options);
+        }
+        EXPECT_EQ(ok, c.error.empty()) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
 }
 
 TEST_F(HttpsTransfer, RefusedConnection) {
@@ -126,7 +170,7 @@ TEST_F(HttpsTransfer, DownloadsWithProgressAndStreamedDigest) {
     std::string digest;
     const auto path = folder->path / "big.zip";
     ASSERT_TRUE(downloadHttpsFile(
-        server->address("/downloads/ZEV-big.zip"), path, content.size(),
+        server->address("/downloads/ZEV-big.zip"), path, content.size(), DownloadBound::LowestRate,
         [&](std::uint64_t received, std::uint64_t total) { reports.emplace_back(received, total); },
         error, server->options(), &digest))
         << error;
@@ -140,8 +184,8 @@ TEST_F(HttpsTransfer, DownloadsWithProgressAndStreamedDigest) {
 
     error.clear();
     EXPECT_FALSE(downloadHttpsFile(server->address("/downloads/ZEV-big.zip"),
-                                   folder->path / "limited.zip", content.size() - 1, {}, error,
-                                   server->options()));
+                                   folder->path / "limited.zip", content.size() - 1,
+                                   DownloadBound::LowestRate, {}, error, server->options()));
     EXPECT_EQ(error, "The update download is larger than the safety limit.");
     EXPECT_FALSE(std::filesystem::exists(folder->path / "limited.zip"));
 }
@@ -155,36 +199,40 @@ TEST_F(HttpsTransfer, StreamedDigestCoversEveryByteWhereverTheBodyEnds) {
         std::string digest = "stale";
         const auto path = folder->path / ("body" + std::to_string(size));
         ASSERT_TRUE(downloadHttpsFile(server->address("/length/" + std::to_string(size)), path,
-                                      size, {}, error, server->options(), &digest))
+                                      size, DownloadBound::LowestRate, {}, error, server->options(),
+                                      &digest))
             << size << ": " << error;
         EXPECT_EQ(std::filesystem::file_size(path), size);
         EXPECT_EQ(digest, sha256Hex(std::string(size, 'x'))) << size;
     }
 }
 
-// A local package is hashed in the pass that links it, by the same pieces.
-TEST_F(HttpsTransfer, LinkedPackageDigestCoversEveryByte) {
+// A local package is hashed in the pass that copies it, by the same pieces, and the copy holds
+// those bytes whatever becomes of the package's own file afterwards.
+TEST_F(HttpsTransfer, CopiedPackageDigestCoversEveryByte) {
     for (const std::size_t size :
          {std::size_t{0}, std::size_t{1} << 20, (std::size_t{5} << 20) + 3}) {
         std::string content(size, '\0');
         for (std::size_t i = 0; i < size; ++i)
             content[i] = static_cast<char>(i * 13 + i / 4096);
         const auto from = folder->path / ("package" + std::to_string(size));
-        const auto to = folder->path / ("linked" + std::to_string(size));
+        const auto to = folder->path / ("copied" + std::to_string(size));
         std::ofstream(from, std::ios::binary) << content;
         std::string digest;
         int code = 0;
-        ASSERT_TRUE(linkOrCopyHashing(from, to, digest, code)) << size << ": " << code;
+        ASSERT_TRUE(copyHashing(from, to, digest, code)) << size << ": " << code;
         EXPECT_EQ(digest, sha256Hex(content)) << size;
-        EXPECT_EQ(std::filesystem::file_size(to), size);
+        std::ofstream(from, std::ios::binary | std::ios::in) << "rewritten in place";
+        std::ifstream copied(to, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), content) << size;
     }
 }
 
 TEST_F(HttpsTransfer, EmptyDownloadAndUncreatableFile) {
     std::string error;
     const auto path = folder->path / "empty.bin";
-    ASSERT_TRUE(
-        downloadHttpsFile(server->address("/length/0"), path, 10, {}, error, server->options()))
+    ASSERT_TRUE(downloadHttpsFile(server->address("/length/0"), path, 10, DownloadBound::LowestRate,
+                                  {}, error, server->options()))
         << error;
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
     std::string digest;
@@ -193,7 +241,7 @@ TEST_F(HttpsTransfer, EmptyDownloadAndUncreatableFile) {
 
     error.clear();
     EXPECT_FALSE(downloadHttpsFile(server->address("/length/5"), folder->path / "no/such/dir", 10,
-                                   {}, error, server->options()));
+                                   DownloadBound::LowestRate, {}, error, server->options()));
     EXPECT_EQ(error, "Unable to create the temporary update archive.");
     error.clear();
     EXPECT_FALSE(sha256File(folder->path / "missing", digest, error));

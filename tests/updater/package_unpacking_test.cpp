@@ -27,6 +27,8 @@ TEST(CheckArchiveListing, Table) {
     for (int i = 0; i < 2048; ++i)
         entries2048 += "f" + std::to_string(i) + "\n";
     const std::string unsafe = "The update archive contains an unsafe path.";
+    const std::string tooMany = "The update archive contains more than 2048 entries.";
+    const std::string duplicate = "The update archive contains a duplicate entry.";
     struct Case {
         const char* name;
         std::string listing;
@@ -35,13 +37,15 @@ TEST(CheckArchiveListing, Table) {
     const std::vector<Case> cases = {
         {"crlf with folder entries", "dir/\r\ndir/a.txt\r\nHalcyraArena\r\n", ""},
         {"2048 entries", entries2048, ""},
-        {"2049 entries", entries2048 + "one-more\n", unsafe},
+        {"2049 entries", entries2048 + "one-more\n", tooMany},
+        {"2049th entry unsafe as well", entries2048 + "../b\n", unsafe},
         {"dot slash", "./a\n", unsafe},
         {"dot dot", "a/../../b\n", unsafe},
         {"absolute", "/etc/passwd\n", unsafe},
         {"work folder", ".zev-update/x\n", unsafe},
-        {"duplicate file", "a\nb\na\n", unsafe},
-        {"file and folder of one name", "a\na/\n", unsafe},
+        {"duplicate file", "a\nb\na\n", duplicate},
+        {"file and folder of one name", "a\na/\n", duplicate},
+        {"duplicate folder", "d/\nd/x\nd/\n", duplicate},
         {"tool warning line", "bsdtar: Damaged archive\n", unsafe},
         {"empty", "", "The update archive is empty."},
         {"blank lines only", "\n\r\n\n", "The update archive is empty."},

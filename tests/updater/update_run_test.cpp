@@ -151,6 +151,9 @@ TEST_F(UpdateRun, BadPackagesAndFaultsLeaveTheInstallationIntact) {
     };
     std::vector<PackageEntry> duplicated = packageEntriesOf(newRelease.files);
     duplicated.push_back({"file", "assets/ships/hull.png", "a second hull"});
+    std::vector<PackageEntry> crowded = packageEntriesOf(newRelease.files);
+    for (int i = 0; crowded.size() <= 2048; ++i)
+        crowded.push_back({"file", "assets/many/f" + std::to_string(i), ""});
 
     struct Case {
         const char* name;
@@ -166,7 +169,10 @@ TEST_F(UpdateRun, BadPackagesAndFaultsLeaveTheInstallationIntact) {
          "The update archive contains an unsafe path."},
         {"work folder entry", withEntry({"file", ".zev-update/backup/x", "x"}), "zip", 21,
          "The update archive contains an unsafe path."},
-        {"duplicate names", duplicated, "zip", 21, "The update archive contains an unsafe path."},
+        {"duplicate names", duplicated, "zip", 21,
+         "The update archive contains a duplicate entry."},
+        {"more than 2048 entries", crowded, "zip", 21,
+         "The update archive contains more than 2048 entries."},
         {"symbolic link in a zip", withEntry({"link", "zz-link", "/etc/passwd"}), "zip", 24,
          "The update archive contains an unsupported file type."},
         {"symbolic link in a tar", withEntry({"link", "aa-link", "../.."}), "tar", 24,
@@ -271,22 +277,19 @@ TEST_F(UpdateRun, InstallationChecks) {
 }
 
 TEST_F(UpdateRun, FullDiskFailsCleanly) {
-    // The package cannot be copied into the work folder. Only a package from another file
-    // system is copied; one on the work folder's own is linked and needs no room of its own.
+    // The package cannot be copied into the work folder, wherever it lies: it is copied from its
+    // own file system as from any other, and so needs room of its own.
     const MemoryFolder otherFileSystem;
     ASSERT_FALSE(onOneFileSystem(otherFileSystem.path, root.path));
     writeFile(otherFileSystem.path / "package.zip", package);
-    const std::vector<std::string> copied =
-        withPackageFile(localArguments(), otherFileSystem.path / "package.zip");
-    ProgramRun run = runUpdaterProgram(copied, root.path, package.size() / 2);
-    EXPECT_EQ(run.exitCode, 16) << run.output;
-    EXPECT_EQ(run.output, "Unable to stage the local update package.");
-    EXPECT_EQ(snapshot(install), expectedOldFolder());
-    // Linked, the same package stages on the same full disk; its files still do not fit.
-    run = runUpdaterProgram(localArguments(), root.path, package.size() / 2);
-    EXPECT_EQ(run.exitCode, 22) << run.output;
-    EXPECT_EQ(run.output, "The system archive tool rejected the update package.");
-    EXPECT_EQ(snapshot(install), expectedOldFolder());
+    for (const std::filesystem::path& folder : {otherFileSystem.path, local}) {
+        const ProgramRun run =
+            runUpdaterProgram(withPackageFile(localArguments(), folder / "package.zip"), root.path,
+                              package.size() / 2);
+        EXPECT_EQ(run.exitCode, 16) << folder << ": " << run.output;
+        EXPECT_EQ(run.output, "Unable to stage the local update package.") << folder;
+        EXPECT_EQ(snapshot(install), expectedOldFolder()) << folder;
+    }
 
     // The package fits but one of its files does not.
     FileMap big = newRelease.files;
@@ -294,17 +297,16 @@ TEST_F(UpdateRun, FullDiskFailsCleanly) {
     big["ZEV_MANAGED_FILES.txt"] = managedListOf(big);
     std::vector<PackageEntry> entries = packageEntriesOf(big);
     useNewPackage(entries);
-    run = runUpdaterProgram(localArguments(), root.path, 200000);
+    const ProgramRun run = runUpdaterProgram(localArguments(), root.path, 200000);
     EXPECT_EQ(run.exitCode, 22) << run.output;
     EXPECT_EQ(run.output, "The system archive tool rejected the update package.");
     EXPECT_EQ(snapshot(install), expectedOldFolder());
 }
 
-// A local package is linked into the work folder where it lies on the same file system and
-// copied where it does not. Either way its digest comes from that one pass over its bytes, so a
-// package that differs from its manifest by one byte is still refused, and the package itself
-// is left as it was.
-TEST_F(UpdateRun, LocalPackagesAreVerifiedWhetherLinkedOrCopied) {
+// A local package is copied into the work folder, from its own file system as from another,
+// and its digest comes from that one pass over its bytes: a package that differs from its
+// manifest by one byte is refused, and the package itself is left as it was.
+TEST_F(UpdateRun, LocalPackagesAreVerifiedWhereverTheyLie) {
     const MemoryFolder otherFileSystem;
     ASSERT_FALSE(onOneFileSystem(otherFileSystem.path, root.path));
     std::string changed = package;
@@ -317,11 +319,11 @@ TEST_F(UpdateRun, LocalPackagesAreVerifiedWhetherLinkedOrCopied) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"linked, as published", local, package, 0, ""},
-        {"linked, one byte changed", local, changed, 18,
+        {"same file system, as published", local, package, 0, ""},
+        {"same file system, one byte changed", local, changed, 18,
          "The update archive failed SHA-256 verification."},
-        {"copied, as published", otherFileSystem.path, package, 0, ""},
-        {"copied, one byte changed", otherFileSystem.path, changed, 18,
+        {"other file system, as published", otherFileSystem.path, package, 0, ""},
+        {"other file system, one byte changed", otherFileSystem.path, changed, 18,
          "The update archive failed SHA-256 verification."},
     };
     for (const Case& c : cases) {
@@ -337,6 +339,44 @@ TEST_F(UpdateRun, LocalPackagesAreVerifiedWhetherLinkedOrCopied) {
         EXPECT_EQ(snapshot(install), c.exitCode == 0 ? expectedNewFolder() : expectedOldFolder())
             << c.name;
         EXPECT_EQ(readFile(packageFile), c.bytes) << c.name;
+    }
+}
+
+// The archive tool reads the package three times after its check. A package file rewritten in
+// place (the same file, new bytes) right after the check must not reach the installation: the
+// update unpacks the bytes it hashed, wherever the package lies.
+TEST_F(UpdateRun, APackageRewrittenAfterItsCheckIsNotWhatIsInstalled) {
+    ReleaseFiles other =
+        makeRelease(229, launchLog, {{"assets/new/extra.dat", "rewritten after the check"}});
+    ASSERT_TRUE(makePackage(root.path / "other.zip", "zip", packageEntriesOf(other.files)));
+    const std::string rewritten = readFile(root.path / "other.zip");
+    const MemoryFolder otherFileSystem;
+    for (const std::filesystem::path& folder : {local, otherFileSystem.path}) {
+        installRelease(install, oldRelease);
+        std::filesystem::remove(install / "assets/new/extra.dat");
+        const std::filesystem::path packageFile = folder / "published.zip";
+        writeFile(packageFile, package);
+        platform::FileIdentity before;
+        ASSERT_TRUE(platform::identifyFile(packageFile, before));
+        UpdateEnvironment environment = productionEnvironment();
+        int rewrites = 0;
+        environment.packageVerified = [&] {
+            writeFile(packageFile, rewritten);
+            ++rewrites;
+        };
+        Arguments arguments = localRunArguments(false);
+        arguments.packageFile = packageFile;
+        std::string error;
+        EXPECT_EQ(runUpdate(arguments, error, {}, environment), 0) << folder << ": " << error;
+        EXPECT_EQ(rewrites, 1) << folder;
+        platform::FileIdentity after;
+        ASSERT_TRUE(platform::identifyFile(packageFile, after));
+        EXPECT_EQ(after, before) << folder;
+        EXPECT_EQ(readFile(packageFile), rewritten) << folder;
+        EXPECT_EQ(readFile(install / "assets/new/extra.dat"),
+                  newRelease.files["assets/new/extra.dat"])
+            << folder;
+        EXPECT_TRUE(snapshot(install) == expectedNewFolder()) << folder;
     }
 }
 
@@ -549,25 +589,44 @@ TEST_F(HttpsUpdateRun, IncrementalDownloadsOnlyChangedFiles) {
               std::string::npos);
 }
 
+// Among them hosts that send every part whole, but in pieces that never let the stall time-out
+// end them: the manifest misses its time, the package the lowest rate.
 TEST_F(HttpsUpdateRun, TransferFaults) {
+    // Trickled parts take 12 s whole, the package at about 5 KB/s. Their stall time-out is
+    // longer than either bound, so that only the bound under test can end them.
+    UpdateEnvironment trickling = environment;
+    trickling.transfer.receiveTimeoutMs = 3000;
+    trickling.transfer.manifestTransferMs = 1000;
+    trickling.transfer.lowestRateBytesPerSecond = 262144;
+    trickling.transfer.lowestRateWindowMs = 2000;
     struct Case {
         const char* name;
         std::string package;
+        std::string manifest;
+        bool trickled;
         int exitCode;
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"truncated download", "ZEV-alpha-229-truncated.zip", 15,
+        {"truncated download", "ZEV-alpha-229-truncated.zip", "ZEV-alpha.manifest", false, 15,
          "The HTTPS update download did not match its advertised size."},
-        {"stalled download", "ZEV-alpha-229-stalled.zip", 15,
+        {"stalled download", "ZEV-alpha-229-stalled.zip", "ZEV-alpha.manifest", false, 15,
          "The HTTPS update download ended unexpectedly (error 28)"},
+        {"trickled download", "ZEV-alpha-229-trickled.zip", "ZEV-alpha.manifest", true, 15,
+         "The HTTPS update download was slower than 262144 bytes per second for 2 seconds."},
+        {"trickled manifest", "ZEV-alpha-229.zip", "ZEV-alpha-trickled.manifest", true, 11,
+         "The HTTPS update transfer took longer than 1 second."},
     };
     for (const Case& c : cases) {
         publish(c.package);
+        server.put("downloads/ZEV-alpha-trickled.manifest",
+                   readFile(server.root / "downloads/ZEV-alpha.manifest"));
+        UpdateEnvironment used = c.trickled ? trickling : environment;
+        used.manifestAddress = server.address("/downloads/" + c.manifest);
         std::string error;
-        EXPECT_EQ(runUpdate(arguments(), error, {}, environment), c.exitCode) << c.name;
+        EXPECT_EQ(runUpdate(arguments(), error, {}, used), c.exitCode) << c.name;
         EXPECT_EQ(error, c.text) << c.name;
-        EXPECT_EQ(snapshot(install), expectedOldFolder()) << c.name;
+        EXPECT_TRUE(snapshot(install) == expectedOldFolder()) << c.name;
     }
     std::filesystem::remove(server.root / "downloads/ZEV-alpha-229.zip");
     publish("ZEV-alpha-229.zip");

@@ -10,8 +10,10 @@ state folder, serves the files of the root folder, and answers a few fault route
   /short/<declared>/<sent>  advertises <declared> bytes, sends <sent>, closes
   /nolength/<n>             <n> bytes without a Content-Length, then closes
   /length/<n>               <n> bytes with their Content-Length
+  /trickle/<n>/<k>/<ms>     advertises <n> bytes and sends them <k> at a time, <ms> apart
 Served files whose name holds "-truncated" stop after half their advertised length; those
-whose name holds "-stalled" send half and stall.
+whose name holds "-stalled" send half and stall; those whose name holds "-trickled" arrive
+whole in 120 pieces, 100 ms apart, so that bytes keep coming and the whole takes 12 s.
 Every request path is appended to requests.log; the port is written to the file port last.
 """
 import http.server
@@ -65,6 +67,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(data)
         self.wfile.flush()
 
+    def trickle(self, data, piece, pause):
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.flush()
+        try:
+            for start in range(0, len(data), piece):
+                time.sleep(pause)
+                self.wfile.write(data[start:start + piece])
+                self.wfile.flush()
+        except OSError:
+            self.close_connection = True  # the client gave up, as it should
+
     def do_GET(self):
         with log_lock, open(os.path.join(state, "requests.log"), "a") as f:
             f.write(self.path + "\n")
@@ -89,6 +104,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.body(200, b"x" * int(parts[2]), int(parts[1]), close=True)
         elif parts[0] == "nolength":
             self.body(200, b"x" * int(parts[1]), None, close=True)
+        elif parts[0] == "trickle":
+            self.trickle(b"x" * int(parts[1]), int(parts[2]), int(parts[3]) / 1000)
         elif parts[0] == "length":
             self.body(200, b"x" * int(parts[1]), int(parts[1]))
         else:
@@ -100,6 +117,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 data = f.read()
             if "-truncated" in path:
                 self.body(200, data[: len(data) // 2], len(data), close=True)
+            elif "-trickled" in path:
+                self.trickle(data, max(1, -(-len(data) // 120)), 0.1)
             elif "-stalled" in path:
                 self.send_response(200)
                 self.send_header("Content-Length", str(len(data)))
