@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/fake_server_snapshots.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/transfer_chunks.h"
 #include "tests/support/transfer_payloads.h"
@@ -82,6 +83,7 @@ struct Session {
     bool loggedIn = false;
     bool ended = false;
     uint32_t stateSequence = 0;
+    ZoneUpdateStream zoneUpdates;
 
     void note(const std::string& line) {
         std::fprintf(log, "%s\n", line.c_str());
@@ -154,6 +156,9 @@ struct Session {
             relocation.f32(28, kEntryX).f32(32, kEntryY).f32(36, 0.0f);
             server.send(client, relocation.bytes);
             note("sent grant and the ship's place");
+            zoneUpdates.start(client, sessionZoneMotion(kFixtureLayoutInstance, kFixtureLayoutId,
+                                                        kNexusX, kNexusY));
+            note("zone updates started");
         }
     }
 
@@ -201,6 +206,7 @@ struct Session {
 
     void step() {
         server.pump();
+        zoneUpdates.sendDue(server);
         if (client == transport::kInvalidConnection && !server.clients.empty()) {
             client = server.clients.back();
             note("connected");
