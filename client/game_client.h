@@ -364,7 +364,8 @@ struct GameClient {
     uint16_t heldControlMask = 0;
     uint8_t controlTransition = 0;       // a transit start or a closing modal masks the controls
     uint8_t serverNavigationActive = 0;  // a server-side navigation this client started
-    std::vector<SensorContact> localContacts;  // the sensors' list while the client runs the zone
+    std::vector<SensorContact> localContacts;   // the sensors' list while the client runs the zone
+    std::vector<SensorContact> serverContacts;  // the server's list, copied by the network step
     // The zone transfer a transit starts: stage (0 none, 1-7), stage timer, kind (0 through the
     // selected gate, 1 to a local zone) and target local zone (-1 none).
     int32_t zoneTransitionState = 0;
