@@ -144,7 +144,6 @@ struct GameClient {
     WorldPoint liveViewCentre;        // where the companion's live view looks while it is drawn
 
     // The frame's modes and gates.
-    uint8_t onlineMode = 0;
     uint8_t frontEndTransition = 0;
     uint8_t serverDisconnectScreen = 0;
     uint64_t pendingShipRecordAck = 0;  // a restored ship record awaits the server's word
@@ -275,6 +274,8 @@ struct GameClient {
     int32_t mouseY = 0;
     uint8_t commsInputOpen = 0;
     uint8_t squadDialogOpen = 0;
+    // The connection to the game server was started: online play, in which the server runs the
+    // zone and the client shows it; clear, the client runs its own local universe.
     uint8_t networkStarted = 0;
     uint8_t frontScreen = 0;
     uint8_t soundEnabled = 1;

@@ -306,7 +306,7 @@ void updateMining(GameClient* client, float dt) {
         client->miningPanelOpen = 0;
     }
     // Online the server runs the lasers and the regrowth.
-    if (client->onlineMode) return;
+    if (client->networkStarted) return;
 
     regrowAsteroids(client, dt);
     for (size_t slot = 0; slot < client->miningLasers.size(); ++slot)
@@ -314,7 +314,7 @@ void updateMining(GameClient* client, float dt) {
 }
 
 float miningLaserDrainRate(const GameClient* client) {
-    if (!client->onlineMode || client->docked || isPhaseCloaked(client) ||
+    if (!client->networkStarted || client->docked || isPhaseCloaked(client) ||
         client->inAlienWreckageField || !client->entities[0].alive)
         return 0;
     float rate = 0;

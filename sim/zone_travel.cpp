@@ -101,7 +101,8 @@ void advanceTransferStage(GameClient* client) {
     }
     switch (stage) {
         case 2:
-            if (!client->onlineMode) client->zoneTransitionSucceeded = switchZoneLocally(client);
+            if (!client->networkStarted)
+                client->zoneTransitionSucceeded = switchZoneLocally(client);
             enterTransferStage(client, 3);
             return;
         case 3:
@@ -151,7 +152,7 @@ bool undockMustWait(const GameClient* client) {
         client->pendingShipRecordAck != 0)
         return true;
     if (client->pendingMarketRequestId != 0 || client->depotRequestPending != 0) return true;
-    return client->onlineMode && !client->network.isZoneActive();
+    return client->networkStarted && !client->network.isZoneActive();
 }
 
 bool undockRefused(const GameClient* client) {
@@ -160,7 +161,7 @@ bool undockRefused(const GameClient* client) {
         return true;
     if (client->exitAfterHangarStore || client->signOutAfterHangarStore) return true;
     if (!client->escortMode && isDockedWithoutShip(client)) return true;
-    return client->onlineMode && !client->network.isOnline();
+    return client->networkStarted && !client->network.isOnline();
 }
 
 }  // namespace
@@ -191,7 +192,7 @@ void transitStep(GameClient* client) {
         });
     if (gate == client->gates.end()) return;
     if (isPilotSessionActive(client) || client->zoneTransitionState != 0) return;
-    if (client->onlineMode) {
+    if (client->networkStarted) {
         NetworkClient& network = client->network;
         const uint32_t requestId = network.sendTransitRequest(static_cast<uint32_t>(gate->id));
         if (requestId == 0) {
@@ -276,7 +277,7 @@ void runUndockStep(GameClient* client) {
     }
     if (undockMustWait(client)) return;
     client->undockRequested = 0;
-    if (client->onlineMode) {
+    if (client->networkStarted) {
         if (client->network.sendZoneAction(kZoneActionUndock, 0, 0, 0)) {
             client->dockAnimationTimer = kDockAnimationSeconds;
             postNotice(client, "UNDOCK REQUEST SENT", kUndockNoticeSeconds);

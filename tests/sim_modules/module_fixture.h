@@ -58,7 +58,7 @@ struct ModuleWorld {
     NetworkClientAccess::State& net() { return NetworkClientAccess::state(client.network); }
     // Online mode with the given zone instance entered and its layout held.
     void goOnline(uint32_t instance) {
-        client.onlineMode = 1;
+        client.networkStarted = 1;
         client.zoneInstanceId = instance;
         net().zoneLayout.instanceId = instance;
         net().zoneLayoutPresent = 1;
