@@ -49,6 +49,7 @@
 #include "sim/mining.h"
 #include "sim/notices.h"
 #include "sim/own_pilot_record.h"
+#include "sim/own_ship_state_sync.h"
 #include "sim/pose_correction.h"
 #include "sim/projectiles.h"
 #include "sim/station_service_data.h"
@@ -485,6 +486,7 @@ struct GameClient {
     OwnShipStateImage ownShipState = defaultMessageImage<MessageType::OwnShipState>();
     uint32_t lastOwnShipStateSequence = 0;
     float ownShipStateAge = 0.0f;
+    AutopilotEcho autopilotEcho;
     uint8_t logoutComplete = 0;
     std::string
         uplinkFailureText;  // the uplink failure screen's explanation; its detail is uplinkDetail

@@ -337,6 +337,7 @@ void allStop(GameClient* client, bool notify) {
     a.mode = NavAllStop;
     a.target = ContactRef{};
     a.cruiseThrottle = 0;
+    a.cruisePercentage = kDefaultCruisePercentage;
 }
 
 float scoreOrbitDirection(const OrbitScoreInputs& in, int direction) {
