@@ -51,6 +51,7 @@
 #include "sim/mining.h"
 #include "sim/notices.h"
 #include "sim/own_pilot_record.h"
+#include "sim/own_ship_state_sync.h"
 #include "sim/pose_correction.h"
 #include "sim/projectiles.h"
 #include "sim/station_service_data.h"
@@ -146,7 +147,6 @@ struct GameClient {
     WorldPoint liveViewCentre;        // where the companion's live view looks while it is drawn
 
     // The frame's modes and gates.
-    uint8_t onlineMode = 0;
     uint8_t frontEndTransition = 0;
     uint8_t serverDisconnectScreen = 0;
     uint64_t pendingShipRecordAck = 0;  // a restored ship record awaits the server's word
@@ -278,6 +278,8 @@ struct GameClient {
     int32_t mouseY = 0;
     uint8_t commsInputOpen = 0;
     uint8_t squadDialogOpen = 0;
+    // The connection to the game server was started: online play, in which the server runs the
+    // zone and the client shows it; clear, the client runs its own local universe.
     uint8_t networkStarted = 0;
     uint8_t frontScreen = 0;
     uint8_t soundEnabled = 1;
@@ -368,7 +370,8 @@ struct GameClient {
     uint16_t heldControlMask = 0;
     uint8_t controlTransition = 0;       // a transit start or a closing modal masks the controls
     uint8_t serverNavigationActive = 0;  // a server-side navigation this client started
-    std::vector<SensorContact> localContacts;  // the sensors' list while the client runs the zone
+    std::vector<SensorContact> localContacts;   // the sensors' list while the client runs the zone
+    std::vector<SensorContact> serverContacts;  // the server's list, copied by the network step
     // The zone transfer a transit starts: stage (0 none, 1-7), stage timer, kind (0 through the
     // selected gate, 1 to a local zone) and target local zone (-1 none).
     int32_t zoneTransitionState = 0;
@@ -488,6 +491,7 @@ struct GameClient {
     OwnShipStateImage ownShipState = defaultMessageImage<MessageType::OwnShipState>();
     uint32_t lastOwnShipStateSequence = 0;
     float ownShipStateAge = 0.0f;
+    AutopilotEcho autopilotEcho;
     uint8_t logoutComplete = 0;
     std::string
         uplinkFailureText;  // the uplink failure screen's explanation; its detail is uplinkDetail

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "net/replicated_records.h"
 #include "sim/flight_controls.h"
 
 namespace halcyra {
@@ -33,11 +34,22 @@ struct SensorContact {
     uint8_t disposition = 0;  // 1 and 3 calm, 2 hostile, 4 derelict
 };
 
+// One contact of the server's nearby-contact list, as its 64-byte record carries it.
+SensorContact contactFromServerRecord(std::span<const uint8_t, kTargetLockEntrySize> record);
+
+// Copies the network client's nearby-contact records into the client's own list of contacts;
+// the network step runs it after every tick, so the copy is the server's list of this frame.
+void refreshServerContacts(GameClient* client);
+
 // The current contact list: the server's online outside the wreckage field, else the client's
-// own. The server's list is filled in with its contact records; until then it is empty.
+// own. Valid until the next network step.
 std::span<const SensorContact> currentContacts(const GameClient* client);
 
-// The contact with that id and kind in the current list, or null.
+// A present MINING LASERS module is fitted in one of the slots.
+bool isMiningLaserFitted(const GameClient* client);
+
+// The contact with that id and kind in the current list, or null; an asteroid only while a
+// mining laser is fitted.
 const SensorContact* findContact(const GameClient* client, ContactRef ref);
 
 // The range the autopilot keeps when a command names none: 80 % of the shortest weapon range.

@@ -160,15 +160,15 @@ void drawWorldLayers(GameClient* client) {
     trace(client, "effects");
     static const std::vector<ZoneObject> kNoServerObjects;
     const std::vector<ZoneObject>& serverObjects =
-        client->onlineMode ? client->network.zoneObjects() : kNoServerObjects;
+        client->networkStarted ? client->network.zoneObjects() : kNoServerObjects;
     drawBeamEffects(client);
     flushGeometryAndResetBlend(client);
     flushBatchAndRestore2DStates(client);
-    if (client->onlineMode) drawObjectUpdateTrails(client);
+    if (client->networkStarted) drawObjectUpdateTrails(client);
     flushGeometryAndResetBlend(client);
     drawShipNotices(client);
     drawWorldShots(client);
-    if (client->onlineMode) drawStillZoneObjects(client, serverObjects);
+    if (client->networkStarted) drawStillZoneObjects(client, serverObjects);
     drawSparkEffects(client);
     drawFlickerSparkEffects(client);
     drawBlastRingEffects(client);
@@ -183,7 +183,7 @@ void drawWorldLayers(GameClient* client) {
                               {std::cos(projectile.heading), std::sin(projectile.heading)},
                               0.03f * projectile.x + 0.02f * projectile.y, false);
     }
-    if (client->onlineMode) drawMovingZoneObjectExhausts(client, serverObjects);
+    if (client->networkStarted) drawMovingZoneObjectExhausts(client, serverObjects);
     flushGeometryBatch(client);
     setAlpha(client, true);
     drawWorldObjectSprites(client);
@@ -278,7 +278,7 @@ void drawFlightHud(GameClient* client) {
     drawSensorScope(client);
     drawSystemFeed(client);
     drawZoneStatusLine(client);
-    if (client->onlineMode && client->network.isOnline() && !client->docked)
+    if (client->networkStarted && client->network.isOnline() && !client->docked)
         drawBurstBalance(client);
     if (!client->docked && !client->shipPanelOpen && ownShipAlive(client)) {
         trace(client, "moduleBar");

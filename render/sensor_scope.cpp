@@ -104,7 +104,7 @@ const ZoneLayout* currentLayout(const GameClient* client) {
 }
 
 void drawContacts(GameClient* client, const ScopeGeometry& scope) {
-    if (client->onlineMode && !client->inAlienWreckageField) {
+    if (client->networkStarted && !client->inAlienWreckageField) {
         for (const SensorContact& contact : currentContacts(client)) {
             const WorldPoint at{contact.x, contact.y};
             if (contact.kind != kContactPilot) {
@@ -245,7 +245,7 @@ JurisdictionView readJurisdiction(const JurisdictionStatusImage& status) {
 }
 
 void drawFactionAlert(GameClient* client) {
-    if (!client->onlineMode) return;
+    if (!client->networkStarted) return;
     const JurisdictionStatusImage* status = client->network.jurisdictionStatus();
     if (status == nullptr) return;
     const JurisdictionView view = readJurisdiction(*status);

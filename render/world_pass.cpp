@@ -110,7 +110,7 @@ float zoneObjectPhase(const ZoneObject& object) {
 }  // namespace
 
 void drawOnlineZoneObjectSprites(GameClient* client, const std::vector<ZoneObject>& objects) {
-    if (!client->onlineMode) return;
+    if (!client->networkStarted) return;
     const float t = client->clientClock;
     const uint32_t instance = client->network.zoneInstanceId();
     for (const ZoneObject& o : objects) {
@@ -241,9 +241,9 @@ void drawCasinoStation(GameClient* client) {
     const ZoneEntity& own = client->entities[0];
     const float dx = own.x - client->casinoPoint.x, dy = own.y - client->casinoPoint.y;
     if (dx * dx + dy * dy < 250.0f * 250.0f) {
-        drawScaledLabel(client, client->onlineMode ? "E  ENTER CASINO" : "ONLINE ACCESS REQUIRED",
-                        {c.x - 89.0f * k, c.y + 205.0f * k}, 1.25f * k,
-                        Color{0.45f, 1.0f, 0.85f, 1.0f});
+        drawScaledLabel(
+            client, client->networkStarted ? "E  ENTER CASINO" : "ONLINE ACCESS REQUIRED",
+            {c.x - 89.0f * k, c.y + 205.0f * k}, 1.25f * k, Color{0.45f, 1.0f, 0.85f, 1.0f});
     }
 }
 
@@ -341,7 +341,7 @@ void drawBeamEffects(GameClient* client) {
 }
 
 void drawObjectUpdateTrails(GameClient* client) {
-    if (!client->onlineMode || inChamber(client)) return;
+    if (!client->networkStarted || inChamber(client)) return;
     const ObjectUpdates& updates = client->network.objectUpdates();
     if (updates.instanceId != client->network.zoneInstanceId()) return;
     const float s = pixelsPerWorldUnit(client);
@@ -462,7 +462,7 @@ void drawWorldObjectSprites(GameClient* client) {
                                projectile.heading, singlePicture(client, PicSeekerMissile), 1.0f,
                                {0.0f, 0.0f}, kWhiteTint);
     }
-    if (!client->onlineMode || inChamber(client)) {
+    if (!client->networkStarted || inChamber(client)) {
         for (const HomingMissile& mine : client->homingMissiles) {
             const bool red = mineShowsRed(mine.state != MineSeeking, mine.triggerTimer);
             drawRotatedWorldSprite(

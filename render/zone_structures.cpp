@@ -121,7 +121,7 @@ void drawCasinoSite(GameClient* client) {
 }
 
 void drawGraveyardSites(GameClient* client) {
-    if (!client->onlineMode || client->escortInstance || client->inAlienWreckageField) return;
+    if (!client->networkStarted || client->escortInstance || client->inAlienWreckageField) return;
     if (client->currentZoneKind != kGraveyardZone || client->network.zoneLayout() == nullptr)
         return;
     const float s = pixelsPerWorldUnit(client);

@@ -305,9 +305,9 @@ void toggleGameMenu(GameClient* client) {
 }
 
 void fireOwnWeaponSlot(GameClient* client, int32_t slot) {
-    const bool localFire = !client->onlineMode || client->inAlienWreckageField;
+    const bool localFire = !client->networkStarted || client->inAlienWreckageField;
     if (localFire) client->ownFireCommand = client->ownFireCommand ? 0 : 1;
-    if (client->onlineMode) fireWeaponSlot(client, slot, false);
+    if (client->networkStarted) fireWeaponSlot(client, slot, false);
 }
 
 void keyCommands(GameClient* client, int virtualKey) {

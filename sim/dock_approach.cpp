@@ -87,7 +87,6 @@ constexpr uint8_t kContainerContact = 3;
 constexpr float kContainerApproachRange = 750.0f;
 constexpr float kAsteroidApproachRange = 1000.0f;
 constexpr size_t kLockRadiusAt = 12;
-constexpr size_t kLockKindAt = 26;
 
 bool covers(WorldPoint centre, float radius, WorldPoint point) {
     return distanceBetween(centre, point) <= radius;
@@ -124,22 +123,10 @@ float contactApproachRange(const GameClient* client, uint8_t kind) {
     return defaultEngagementRange(client);
 }
 
-// Approaches the first contact under the point: the server's target records online, the
+// Approaches the first contact under the point: the server's contact records online, the
 // client's own contacts otherwise.
 bool approachContactAtPoint(GameClient* client, WorldPoint point, float pick) {
-    if (client->onlineMode && !client->inAlienWreckageField) {
-        for (const TargetLockEntry& lock : client->network.lockedTargets().entries) {
-            const std::span<const uint8_t, kTargetLockEntrySize> r(lock);
-            if (!covers({loadF32<4>(r), loadF32<8>(r)}, loadF32<kLockRadiusAt>(r) + pick, point))
-                continue;
-            const uint8_t kind = loadU8<kLockKindAt>(r);
-            startAutopilotCommand(client, NavApproach, ContactRef{loadU32<0>(r), kind},
-                                  contactApproachRange(client, kind));
-            return true;
-        }
-        return false;
-    }
-    for (const SensorContact& c : client->localContacts) {
+    for (const SensorContact& c : currentContacts(client)) {
         if (!covers({c.x, c.y}, c.radius + pick, point)) continue;
         startAutopilotCommand(client, NavApproach, ContactRef{c.id, c.kind},
                               contactApproachRange(client, c.kind));

@@ -333,6 +333,7 @@ void allStop(GameClient* client, bool notify) {
     a.mode = NavAllStop;
     a.target = ContactRef{};
     a.cruiseThrottle = 0;
+    a.cruisePercentage = kDefaultCruisePercentage;
 }
 
 float scoreOrbitDirection(const OrbitScoreInputs& in, int direction) {
@@ -347,7 +348,7 @@ float scoreOrbitDirection(const OrbitScoreInputs& in, int direction) {
 }
 
 uint32_t ownShipPerformanceFlags(const GameClient* client) {
-    const bool clearForShields = !client->onlineMode || !client->shieldsAwaitingClearance;
+    const bool clearForShields = !client->networkStarted || !client->shieldsAwaitingClearance;
     return static_cast<uint32_t>(client->escortMode ? 1 : 0) |
            static_cast<uint32_t>(client->phaseCloakLevel > 0 ? 1 : 0) << 8 |
            static_cast<uint32_t>(client->shieldsArmed ? 1 : 0) << 16 |

@@ -67,6 +67,9 @@ struct AvoidanceState {
     float stuckTime = 0;
 };
 
+// The cruise setting the autopilot reports to the server when no course asks for another.
+inline constexpr float kDefaultCruisePercentage = 40.0f;
+
 struct AutopilotState {
     NavMode mode = NavAllStop;
     ContactRef target;
@@ -76,6 +79,7 @@ struct AutopilotState {
     float headingTarget = -1.0f;
     float range = 0;
     float startDistance = 0;
+    float cruisePercentage = kDefaultCruisePercentage;  // reported with the autopilot state
     WorldPoint targetPoint;
     AvoidanceState avoidance;
     int8_t orbitDirection = 0;  // +1 or -1 once chosen

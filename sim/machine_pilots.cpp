@@ -265,7 +265,7 @@ void flyPilot(GameClient* client, ZoneEntity& e, int32_t slot, float dt) {
 
 void stepMachinePilots(GameClient* client, float dt) {
     // The server flies every other ship online; the wreckage field has no raiders of its own.
-    if (client->onlineMode) return;
+    if (client->networkStarted) return;
     for (size_t slot = kFirstPilotSlot; slot <= kLastPilotSlot; ++slot) {
         if (client->inAlienWreckageField) return;
         ZoneEntity& e = client->entities[slot];

@@ -92,7 +92,7 @@ float distanceTo(const GameClient* client, WorldPoint p) {
 }
 
 uint8_t forgeWarningLevel(const GameClient* client) {
-    if (!client->onlineMode || client->outOfWorld || client->inAlienWreckageField ||
+    if (!client->networkStarted || client->outOfWorld || client->inAlienWreckageField ||
         client->escortMode || !client->entities[0].alive || !(client->forgeDockRadius > 0))
         return 0;
     const float d = distanceTo(client, client->forgeDockPoint);

@@ -303,7 +303,7 @@ void updateMining(GameClient* client, float dt) {
         client->miningPanelOpen = 0;
     }
     // Online the server runs the lasers and the regrowth.
-    if (client->onlineMode) return;
+    if (client->networkStarted) return;
 
     regrowAsteroids(client, dt);
     for (size_t slot = 0; slot < client->miningLasers.size(); ++slot)
@@ -318,7 +318,7 @@ bool miningLaserHolds(const GameClient* client, uint32_t asteroidId) {
 }
 
 float miningLaserDrainRate(const GameClient* client) {
-    if (!client->onlineMode || client->docked || isPhaseCloaked(client) ||
+    if (!client->networkStarted || client->docked || isPhaseCloaked(client) ||
         client->inAlienWreckageField || !client->entities[0].alive)
         return 0;
     float rate = 0;

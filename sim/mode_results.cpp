@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
@@ -23,6 +24,8 @@ constexpr int32_t kFrontEndInWorld = 3;
 constexpr int32_t kFrontEndEscortLobby = 4;
 constexpr size_t kModeResultTextOffset = 14;
 constexpr size_t kEscortLobbyMemberSize = kEscortMemberSize;
+// The mission's phase: 0 until the server launches it.
+constexpr size_t kMissionPhaseOffset = 16;
 
 // The server would not switch the mode while the pilot is still on the out-of-world screens:
 // without a mode there is nothing to show, so the connection starts over from the login.
@@ -39,16 +42,22 @@ void giveUpConnection(GameClient* client) {
     client->loginMessage = "PILOT LOGIN REQUIRED";
 }
 
-void deploySpaceCrawl(GameClient* client) {
+// The pilot leaves the out-of-world screens for a zone of the server's: the space crawl or, in
+// escort mode, a convoy's bounded zone. The zone held before is forgotten, so whatever the
+// server shows next is taken as new.
+void enterServerZone(GameClient* client, uint8_t escortMode, const ZoneBounds& bounds,
+                     std::string_view notice) {
     resetWorldTuning(client, true);
     resetLinkInterruptState(client);
+    client->currentZoneKind = 0;
     client->zoneInstanceId = 0;
-    client->escortMode = 0;
+    client->heldSnapshotRevision = 0;
+    client->escortMode = escortMode;
     client->outOfWorld = 0;
     client->frontScreen = 0;
     client->frontEndState = kFrontEndInWorld;
-    zoneBounds = kOpenZoneBounds;
-    postNotice(client, "SPACE CRAWL DEPLOYED", 3.0f);
+    zoneBounds = bounds;
+    postNotice(client, notice, 3.0f);
 }
 
 void enterEscortLobby(GameClient* client) {
@@ -73,7 +82,7 @@ bool applyModeResults(GameClient* client) {
             if (client->outOfWorld && client->frontEndState != kFrontEndEscortLobby)
                 giveUpConnection(client);
         } else if (mode == kModeSpaceCrawl) {
-            deploySpaceCrawl(client);
+            enterServerZone(client, 0, kOpenZoneBounds, "SPACE CRAWL DEPLOYED");
         } else if (mode == kModeLeave) {
             // The results behind an accepted leave belong to the session that just ended.
             requireLogin(client);
@@ -95,8 +104,14 @@ bool followEscortLobby(GameClient* client) {
             if (loadU32<0>(m) == own) client->escortLobbyReady = loadU8<4>(m);
         }
     }
-    // The convoy launch waits for the escort mission work; until then the lobby stays shown.
-    return false;
+    const EscortMissionStatusImage* mission = net.escortMission();
+    if (mission == nullptr || loadU8<kMissionPhaseOffset>(std::span(*mission)) == 0) return false;
+    // The server started the mission: the pilots leave the lobby for the convoy. The convoy's
+    // route bases were set for this run while in the lobby, so the reset must not take them.
+    std::vector<WorldPoint> route = std::move(client->midwayBasePoints);
+    enterServerZone(client, 1, kEscortZoneBounds, "ESCORT CONVOY LAUNCHED");
+    client->midwayBasePoints = std::move(route);
+    return true;
 }
 
 }  // namespace halcyra

@@ -57,7 +57,7 @@ const ModuleSlot* slotAt(const GameClient* client, int32_t row) {
 }
 
 bool runsAbilitiesOnServer(const GameClient* client) {
-    return client->onlineMode && !client->inAlienWreckageField;
+    return client->networkStarted && !client->inAlienWreckageField;
 }
 
 bool anyOverdriveCooling(const GameClient* client) {
@@ -340,7 +340,7 @@ bool canActivateModuleSlot(const GameClient* client, int32_t row) {
 }
 
 bool isInHarmonicField(const GameClient* client, WorldPoint position) {
-    if (!client->onlineMode || client->inAlienWreckageField) return false;
+    if (!client->networkStarted || client->inAlienWreckageField) return false;
     const ZoneLayout* layout = client->network.zoneLayout();
     if (!layout || layout->instanceId != client->zoneInstanceId) return false;
     const bool wrapX = (layout->flags & 1) != 0;

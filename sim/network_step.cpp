@@ -6,6 +6,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
+#include "hud/contact_list.h"
 #include "sim/destroyed_object_effects.h"
 #include "sim/fitting_results.h"
 #include "sim/hangar_store_step.h"
@@ -42,6 +43,7 @@ bool tickNetwork(GameClient* client, float dt, FlightControlBits controls) {
     OwnShipStatus status = defaultMessageImage<MessageType::OwnShipStatus>();
     client->network.tick(dt, buildOwnShipStatus(client, status), controls,
                          frameTargetHeading(client));
+    refreshServerContacts(client);
     return true;
 }
 

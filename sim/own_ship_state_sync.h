@@ -1,10 +1,25 @@
 #pragma once
 // The server's OwnShipState taken over: locks, autopilot, the logout, and the autopilot echo.
 
+#include <cstdint>
+
+#include "net/station_requests.h"
+
 namespace halcyra {
 
 struct GameClient;
 
+// The autopilot state last reported to the server (the payload of a code-0 logout request),
+// the zone instance it was reported in and whether the report went out.
+struct AutopilotEcho {
+    AutopilotStateBytes bytes{};
+    uint32_t instance = 0;
+    uint8_t sent = 0;
+};
+
 void syncOwnShipState(GameClient* client, float dt);
+
+// The 35 bytes that report the client's autopilot to the server.
+AutopilotStateBytes autopilotStateBytes(const GameClient* client);
 
 }  // namespace halcyra

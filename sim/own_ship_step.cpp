@@ -106,7 +106,7 @@ void flyOwnShip(GameClient* client, float dt, FlightControlBits controls) {
     const bool serverSteers = isPilotSessionActive(client);
     const FlightStepResult r =
         stepShipFlight(motion, energy, perf, controls, dt, zoneBounds, client, serverSteers);
-    if (client->onlineMode && !serverSteers)
+    if (client->networkStarted && !serverSteers)
         client->network.recordFlightInput(dt, controls, client->autopilot.headingTarget);
 
     own.x = motion.x;
@@ -120,7 +120,7 @@ void flyOwnShip(GameClient* client, float dt, FlightControlBits controls) {
     own.hull = energy.hull;
     own.capacitor = energy.capacitor;
     own.hitTimer = energy.hitTimer;
-    if (!client->onlineMode) {
+    if (!client->networkStarted) {
         client->shieldsAwaitingClearance = r.shieldRaiseBlocked;
         if (r.shieldsEngaged) {
             own.shieldFlash = kShieldsEngagedFlash;

@@ -498,7 +498,7 @@ void updateProjectiles(GameClient* client, float dt) {
 }
 
 void updateMissiles(GameClient* client, float dt) {
-    if (client->onlineMode && !client->inAlienWreckageField) {
+    if (client->networkStarted && !client->inAlienWreckageField) {
         client->homingMissiles.clear();
         return;
     }

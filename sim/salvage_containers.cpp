@@ -355,7 +355,7 @@ bool pickUpItemIntoCargo(GameClient* client, const ItemRecord& item) {
 }
 
 void updateSalvageContainers(GameClient* client, float dt) {
-    if (client->onlineMode && !client->inAlienWreckageField) return;
+    if (client->networkStarted && !client->inAlienWreckageField) return;
 
     const size_t count = client->localPickups.size();
     for (size_t i = 0; i < count; ++i) {
@@ -415,7 +415,7 @@ void updateContainerHover(GameClient* client, float dt) {
         client->hoveredContainer = hovered;
         client->containerHoverTime = 0;
     }
-    if (!client->onlineMode || client->inAlienWreckageField || hovered == 0 ||
+    if (!client->networkStarted || client->inAlienWreckageField || hovered == 0 ||
         client->containerHoverRequestTimer > 0)
         return;
     ContainerRequestImage request = defaultMessageImage<MessageType::ContainerRequest>();

@@ -100,7 +100,7 @@ void destroyZoneEntity(GameClient* client, ZoneEntity& e) {
     if (!e.alive || (own && client->docked)) return;
     const size_t firstPickup = client->localPickups.size();
     // Online the server drops the loot.
-    if (!client->onlineMode) dropLoot(client, e);
+    if (!client->networkStarted) dropLoot(client, e);
     const float radius = entityCollisionRadius(client, e);
     e.alive = 0;
     e.thrust = 0;
@@ -114,7 +114,7 @@ void destroyZoneEntity(GameClient* client, ZoneEntity& e) {
 }
 
 void gatherWreckLoot(GameClient* client, size_t firstPickup, WorldPoint position) {
-    if (client->onlineMode && !client->inAlienWreckageField) return;
+    if (client->networkStarted && !client->inAlienWreckageField) return;
     std::vector<LocalPickup> gathered;
     for (size_t i = firstPickup; i < client->localPickups.size(); ++i) {
         LocalPickup& pickup = client->localPickups[i];

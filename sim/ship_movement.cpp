@@ -122,7 +122,7 @@ void stepShip(GameClient* client, ZoneEntity& e, float dt) {
     if (e.powerUpTime <= 0) e.powerUpKind = 0;
     const bool own = isOwnShip(client, e);
     // A classed own ship is moved by the flight model, and online by nothing else.
-    if (own && (client->onlineMode || isRealHullClass(client->activeShipClass))) return;
+    if (own && (client->networkStarted || isRealHullClass(client->activeShipClass))) return;
     e.hitTimer -= dt;
     if (own && client->docked) return;
     rechargeShip(client, e, dt);
@@ -216,7 +216,7 @@ CollisionShape contactShape(const GameClient* client, const ZoneEntity& e) {
 void stepAllShips(GameClient* client, float dt) {
     for (ZoneEntity& e : client->entities) {
         if (!e.alive) continue;
-        if (client->onlineMode && e.entityNumber != 0) continue;
+        if (client->networkStarted && e.entityNumber != 0) continue;
         stepShip(client, e, dt);
     }
 }

@@ -187,7 +187,7 @@ bool passWorldGates(GameClient* client) {
 // False while the ship may not fly yet: a zone not entered, a ship record awaiting the server,
 // a route calibration, the casino or a ship being stored.
 bool passFlightGates(GameClient* client) {
-    const bool zonePending = client->onlineMode && client->network.isOnline() &&
+    const bool zonePending = client->networkStarted && client->network.isOnline() &&
                              !client->inAlienWreckageField && !client->network.isZoneActive();
     if (zonePending || client->pendingShipRecordAck != 0) {
         if (zonePending) clearCorrectionOffset(client);
@@ -227,7 +227,7 @@ void stepWorld(GameClient* client, float dt, FlightControlBits controls) {
     stepWeaponFire(client);
     for (ZoneEntity& e : client->entities)
         clampDown(e.shieldFlash, dt);
-    const bool local = !client->onlineMode;
+    const bool local = !client->networkStarted;
     if (local) stepMachinePilots(client, dt);
     stepAllShips(client, dt);
     if (local) resolveShipContacts(client);

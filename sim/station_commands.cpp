@@ -101,7 +101,7 @@ void stepGrade(ShipSystemsSelection& s, int32_t step) {
 }
 
 void installSelectedDrive(GameClient* client) {
-    if (!client->onlineMode) return;
+    if (!client->networkStarted) return;
     const std::vector<OwnedDrive> drives = listOwnedDrives(client);
     const int32_t i = client->shipSystemsSelection.driveIndex;
     if (i < 0 || static_cast<size_t>(i) >= drives.size()) return;
@@ -139,7 +139,7 @@ bool driveListControl(GameClient* client, int32_t control) {
 }
 
 void requestSystemRefit(GameClient* client) {
-    if (!client->onlineMode) return;
+    if (!client->networkStarted) return;
     const ShipSystemsSelection& s = client->shipSystemsSelection;
     const uint32_t value = static_cast<uint32_t>(s.grade + (s.system * 5 + s.variant) * 8);
     if (!client->network.sendZoneAction(kZoneActionSystemRefit, value)) return;
@@ -179,7 +179,7 @@ void requestPhaseJump(GameClient* client) {
 }
 
 void setPowerPriority(GameClient* client, uint8_t mode) {
-    if (client->onlineMode && !client->network.sendZoneAction(kZoneActionPowerPriority, mode))
+    if (client->networkStarted && !client->network.sendZoneAction(kZoneActionPowerPriority, mode))
         return;
     client->powerPriority.mode = mode;
 }
@@ -188,7 +188,7 @@ void setPowerPriority(GameClient* client, uint8_t mode) {
 
 void toggleShields(GameClient* client) {
     const uint8_t arm = client->shieldsArmed ? 0 : 1;
-    if (client->onlineMode && !client->network.sendZoneAction(kZoneActionShields, arm)) return;
+    if (client->networkStarted && !client->network.sendZoneAction(kZoneActionShields, arm)) return;
     client->shieldsArmed = arm;
     client->shieldsAwaitingClearance = arm;
     postNotice(client, arm ? "SHIELDS ARMING" : "SHIELDS DISCHARGED", kShieldNoticeSeconds);
@@ -196,8 +196,8 @@ void toggleShields(GameClient* client) {
 
 void openZoneMap(GameClient* client) {
     if (client->uplinkFailureScreen) return;
-    if (!client->zoneChartOpen &&
-        (client->network.zoneLayout() == nullptr || !client->onlineMode || client->outOfWorld)) {
+    if (!client->zoneChartOpen && (client->network.zoneLayout() == nullptr ||
+                                   !client->networkStarted || client->outOfWorld)) {
         postNotice(client, "ZONE MAP NOT AVAILABLE", kZoneMapNoticeSeconds);
         return;
     }

@@ -48,12 +48,6 @@ bool sameLockList(const std::vector<ContactRef>& a, const std::vector<ContactRef
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameRef);
 }
 
-bool hasPresentMiningLaser(const GameClient* client) {
-    for (const ModuleSlot& slot : client->moduleSlots)
-        if (slot.present && slot.kind == kind::MiningLasers) return true;
-    return false;
-}
-
 // Aggressive pilots and machine ships first, then rocks, containers and structures, then the
 // calm ships.
 int lockNextClass(const GameClient* client, const SensorContact& c) {
@@ -143,7 +137,7 @@ void lockNextTarget(GameClient* client) {
         postNotice(client, "TARGET LOCK CAPACITY FULL", kNoticeSeconds);
         return;
     }
-    const bool asteroids = hasPresentMiningLaser(client);
+    const bool asteroids = isMiningLaserFitted(client);
     const SensorContact* best = nullptr;
     int bestClass = std::numeric_limits<int>::max();
     for (const SensorContact& c : currentContacts(client)) {

@@ -105,7 +105,7 @@ void postSlotStopped(GameClient* client, size_t slot, std::string_view text) {
 // The zone instance of the lock list the weapon status is compared with: the server's list
 // online outside the wreckage field, else the client's own for the zone it runs.
 uint32_t lockListInstance(const GameClient* client) {
-    if (client->onlineMode && !client->inAlienWreckageField)
+    if (client->networkStarted && !client->inAlienWreckageField)
         return client->network.lockedTargets().instanceId;
     return client->zoneInstanceId;
 }
@@ -244,8 +244,8 @@ void stepWeaponFire(GameClient* client) {
     if (!client->ownFireCommand) return;
     ZoneEntity& own = client->entities[0];
     if (!own.alive || client->docked) return;
-    const bool wreckageField = client->onlineMode && client->inAlienWreckageField;
-    if (client->onlineMode && !wreckageField) return;
+    const bool wreckageField = client->networkStarted && client->inAlienWreckageField;
+    if (client->networkStarted && !wreckageField) return;
     const bool mounted = wreckageField || firesFromMounts(client);
     if (mounted && fireFittedWeaponsLocally(client, &own)) return;
     fireShipWeapon(client, own);

@@ -202,7 +202,7 @@ uint32_t replicatedShipId(const ReplicatedShip& ship) {
 void applyHazardFieldEffects(GameClient* client, ShipPerformance& performance, ShipEnergy& energy,
                              WorldPoint position, float dt) {
     performance.speedFactor = 1.0f;
-    const bool sheltered = client->onlineMode && isWithinNexusRange(client, position);
+    const bool sheltered = client->networkStarted && isWithinNexusRange(client, position);
     for (const FieldZone& field : client->fieldZones) {
         if (!(field.secondsLeft > 0.0f) || sheltered) continue;
         const WorldPoint d = wrappedDelta(position, {field.x, field.y});
@@ -223,7 +223,7 @@ const ZoneSite* nexusSite(const GameClient* client, const ZoneLayout* layout) {
 }
 
 bool isWithinNexusRange(const GameClient* client, WorldPoint position) {
-    if (!client->onlineMode) return false;
+    if (!client->networkStarted) return false;
     const ZoneLayout* layout = client->network.zoneLayout();
     const ZoneSite* nexus = nexusSite(client, layout);
     if (!nexus) return false;

@@ -109,7 +109,8 @@ void advanceTransferStage(GameClient* client) {
     }
     switch (stage) {
         case 2:
-            if (!client->onlineMode) client->zoneTransitionSucceeded = switchZoneLocally(client);
+            if (!client->networkStarted)
+                client->zoneTransitionSucceeded = switchZoneLocally(client);
             enterTransferStage(client, 3);
             return;
         case 3:
@@ -173,7 +174,7 @@ bool undockMustWait(const GameClient* client) {
         client->pendingShipRecordAck != 0)
         return true;
     if (client->pendingMarketRequestId != 0 || client->depotRequestPending != 0) return true;
-    return client->onlineMode && !client->network.isZoneActive();
+    return client->networkStarted && !client->network.isZoneActive();
 }
 
 bool undockRefused(const GameClient* client) {
@@ -182,7 +183,7 @@ bool undockRefused(const GameClient* client) {
         return true;
     if (client->exitAfterHangarStore || client->signOutAfterHangarStore) return true;
     if (!client->escortMode && isDockedWithoutShip(client)) return true;
-    return client->onlineMode && !client->network.isOnline();
+    return client->networkStarted && !client->network.isOnline();
 }
 
 }  // namespace
@@ -213,7 +214,7 @@ void transitStep(GameClient* client) {
         });
     if (gate == client->gates.end()) return;
     if (isPilotSessionActive(client) || client->zoneTransitionState != 0) return;
-    if (client->onlineMode) {
+    if (client->networkStarted) {
         NetworkClient& network = client->network;
         const uint32_t requestId = network.sendTransitRequest(static_cast<uint32_t>(gate->id));
         if (requestId == 0) {
@@ -298,7 +299,7 @@ void runUndockStep(GameClient* client) {
     }
     if (undockMustWait(client)) return;
     client->undockRequested = 0;
-    if (client->onlineMode) {
+    if (client->networkStarted) {
         if (client->network.sendZoneAction(kZoneActionUndock, 0, 0, 0)) {
             client->dockAnimationTimer = kDockAnimationSeconds;
             postNotice(client, "UNDOCK REQUEST SENT", kUndockNoticeSeconds);
@@ -324,7 +325,7 @@ void runUndockStep(GameClient* client) {
 void checkWaypointArrival(GameClient* client) {
     // The waypoint approach finishes its own course, arrival included.
     if (!client->waypointSet || client->autopilot.mode == NavWaypoint) return;
-    if (!client->onlineMode || !isInSurfaceSystem(client) ||
+    if (!client->networkStarted || !isInSurfaceSystem(client) ||
         client->waypointZoneInstance != client->zoneInstanceId) {
         clearNavigationTarget(client);
         return;

@@ -30,6 +30,7 @@
 
 #include "tests/e2e/fake_server_pilot_flags.h"
 #include "tests/e2e/fake_server_setup.h"
+#include "tests/e2e/fake_server_snapshots.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/transfer_chunks.h"
 #include "tests/support/transfer_payloads.h"
@@ -102,6 +103,7 @@ struct Session {
     bool loggedIn = false;
     std::string pilot;
     uint32_t stateSequence = 0;
+    ZoneUpdateStream zoneUpdates;
 
     Session(GameServerFake& server, FILE* log, PilotFlagsBook& pilots,
             transport::ConnectionHandle client, uint32_t number)
@@ -191,6 +193,9 @@ struct Session {
             relocation.f32(28, kEntryX).f32(32, kEntryY).f32(36, 0.0f);
             server.send(client, relocation.bytes);
             note("sent grant and the ship's place");
+            zoneUpdates.start(client, sessionZoneMotion(kFixtureLayoutInstance, kFixtureLayoutId,
+                                                        kNexusX, kNexusY));
+            note("zone updates started");
         }
     }
 
@@ -265,6 +270,8 @@ struct StandIn {
             writeLine(log, "connected session=" + std::to_string(sessionsOpened));
             server.send(connection, sessionHelloMessage(kHelloToken));
         }
+        for (auto& session : sessions)
+            session->zoneUpdates.sendDue(server);
         for (const transport::Message& message : server.received)
             if (Session* session = sessionOf(message.connection)) session->handle(message);
         // Served messages are not kept: a stand-in that runs for hours would fill up with them.

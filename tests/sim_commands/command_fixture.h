@@ -75,7 +75,6 @@ struct CommandClient : ::testing::Test {
             return false;
         }
         client.networkStarted = 1;
-        client.onlineMode = 1;
         net.zoneActive = 1;
         net.zoneInstanceId = kCommandZoneInstance;
         client.zoneInstanceId = kCommandZoneInstance;

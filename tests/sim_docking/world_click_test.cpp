@@ -146,6 +146,9 @@ TEST_F(WorldClick, OccupiedPointsAndTheOwnShipAreNotSteeredAt) {
     rock.y = 500.0f;
     rock.radius = 30.0f;
     client.localContacts = {rock};
+    // The sensors resolve rocks as targets only with a mining laser fitted.
+    client.moduleSlots[0].kind = kind::MiningLasers;
+    client.moduleSlots[0].present = 1;
     EXPECT_TRUE(clickAt({500.0f, 500.0f})) << "the contact under the ship is approached";
     EXPECT_EQ(client.autopilot.range, 1000.0f) << "an asteroid";
 

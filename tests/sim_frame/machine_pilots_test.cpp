@@ -59,7 +59,7 @@ TEST(MachinePilots, OnlineOrInTheWreckageFieldNoSlotChanges) {
     const Case cases[] = {{"online", 1, 0}, {"wreckage field", 0, 1}, {"both", 1, 1}};
     for (const Case& c : cases) {
         FrameWorld w;
-        w.client.onlineMode = c.online;
+        w.client.networkStarted = c.online;
         w.client.inAlienWreckageField = c.wreckageField;
         engage(w.raider(1, 300, 0));
         w.raider(2, 900, 40).vx = 60;

@@ -544,6 +544,49 @@ TEST(NetworkStep, EscortLobbyModeAndReadyFlag) {
     EXPECT_EQ(s.client.escortLobbyReady, 1);
 }
 
+TEST(NetworkStep, TheServerLaunchesTheConvoyFromTheLobby) {
+    StepClient s;
+    s.inWorld();
+    s.net.modeResults.push_back(modeResult(2, 1, "ESCORT LOBBY"));
+    s.step(0.016f);
+    ASSERT_EQ(s.client.frontEndState, 4);
+    s.client.zoneInstanceId = 77;
+    s.client.currentZoneKind = 3;
+    s.client.heldSnapshotRevision = 5;
+    s.client.frontScreen = 1;
+    // A cargo request whose wait runs out in the step after the launch: the step goes on.
+    s.client.pendingCargoActionId = 12;
+    s.client.pendingCargoActionTimer = 0.01f;
+    s.client.midwayBasePoints = {{1200.0f, -300.0f}, {9000.0f, 4000.0f}};
+
+    s.net.escortMissionPresent = 1;
+    s.step(0.0f);
+    EXPECT_EQ(s.client.frontEndState, 4) << "a mission the server has not launched yet";
+    EXPECT_EQ(s.client.outOfWorld, 1);
+
+    s.net.escortMission[16] = 1;  // running
+    s.step(0.016f);
+    EXPECT_EQ(s.client.frontEndState, 3);
+    EXPECT_EQ(s.client.outOfWorld, 0);
+    EXPECT_EQ(s.client.frontScreen, 0);
+    EXPECT_EQ(s.client.escortMode, 1);
+    EXPECT_EQ(s.client.zoneInstanceId, 0u);
+    EXPECT_EQ(s.client.currentZoneKind, 0);
+    EXPECT_EQ(s.client.heldSnapshotRevision, 0u);
+    EXPECT_EQ(zoneBounds.halfExtentX, 25000.0f);
+    EXPECT_EQ(zoneBounds.halfExtentY, 14000.0f);
+    EXPECT_EQ(zoneBounds.wrapX, 0);
+    EXPECT_EQ(zoneBounds.wrapY, 0);
+    EXPECT_EQ(s.client.pendingCargoActionId, 0u) << "the rest of the step ran";
+    ASSERT_EQ(s.client.midwayBasePoints.size(), 2u) << "the convoy's route outlives the reset";
+    EXPECT_EQ(s.client.midwayBasePoints[1].x, 9000.0f);
+    bool launched = false;
+    for (const SystemFeedEntry& e : s.client.systemFeed)
+        launched = launched || e.text == "ESCORT CONVOY LAUNCHED";
+    EXPECT_TRUE(launched);
+    zoneBounds = kOpenZoneBounds;
+}
+
 TEST(NetworkStep, DestroyedObjectsBlast) {
     EntityRemoval removal{};
     const float x = 120.0f, y = -40.0f;

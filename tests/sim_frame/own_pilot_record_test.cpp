@@ -102,7 +102,7 @@ struct Reconciling : ::testing::Test {
     ZoneEntity& own = client.entities[0];
 
     void SetUp() override {
-        client.onlineMode = 1;
+        client.networkStarted = 1;
         net.networkingStarted = 1;
         net.zoneActive = 1;
         net.connectionState = ConnectionState::NetOnline;

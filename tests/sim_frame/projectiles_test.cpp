@@ -221,7 +221,7 @@ TEST(UpdateMissiles, TheFirstShotInListOrderTakesTheMineAcrossTheSeamToo) {
 TEST(UpdateMissiles, OnlineOutsideTheWreckageFieldTheListEmpties) {
     FrameWorld w;
     GameClient& c = w.client;
-    c.onlineMode = 1;
+    c.networkStarted = 1;
     c.homingMissiles.push_back(mineAt(0, 0));
     c.inAlienWreckageField = 1;
     updateMissiles(&c, 0.1f);

@@ -65,7 +65,7 @@ TEST(ShipDestruction, NothingHappensToTheDeadOrTheDockedOwnShip) {
 TEST(ShipDestruction, OnlineExplodesButDropsNothing) {
     FrameWorld w;
     GameClient& client = w.client;
-    client.onlineMode = 1;
+    client.networkStarted = 1;
     ZoneEntity& e = w.raider(17, 50, 60);
     e.elite = 1;
     e.specialistIndex = 0;
@@ -199,7 +199,7 @@ TEST(ShipDestruction, WreckIsGatheredOnlyWhileTheClientRunsTheZone) {
                           {"online in the wreckage field", 1, 1, true}};
     for (const Case& c : cases) {
         FrameWorld w;
-        w.client.onlineMode = c.online;
+        w.client.networkStarted = c.online;
         w.client.inAlienWreckageField = c.wreckageField;
         w.client.localPickups.push_back(loose(5, 3));
         gatherWreckLoot(&w.client, 0, {});

@@ -216,7 +216,7 @@ TEST(SimulateFrame, OwnShipContactHurtsBothOncePerCooldown) {
 TEST(SimulateFrame, OnlineTheClientMovesOnlyItsOwnShipButStillDestroys) {
     FrameWorld w;
     GameClient& c = w.client;
-    c.onlineMode = 1;
+    c.networkStarted = 1;
     ZoneEntity& mover = w.raider(7, 1500, 0);
     mover.vx = 100;
     ZoneEntity& wreck = w.raider(8, -1500, 0);

@@ -411,7 +411,7 @@ TEST(StepWeaponFire, TheFrameFiresMountsOrTheBasicGunWhereTheClientFliesTheFight
             ASSERT_GE(laser, 0);
             c.moduleSlots[static_cast<size_t>(laser)] = ModuleSlot{kind::MiningLasers, 60, 0, 1};
         }
-        c.onlineMode = k.online ? 1 : 0;
+        c.networkStarted = k.online ? 1 : 0;
         c.inAlienWreckageField = k.wreckageField ? 1 : 0;
         c.ownFireCommand = k.fire ? 1 : 0;
         c.entities[0].capacitor = 1000;

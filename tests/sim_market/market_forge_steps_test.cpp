@@ -225,7 +225,7 @@ TEST_F(MarketStep, ANewPriceHourClosesTheOrderDialogAndFollowsTheSelectedListing
 struct ForgeWarnings : MarketStep {
     void SetUp() override {
         MarketStep::SetUp();
-        client.onlineMode = 1;
+        client.networkStarted = 1;
         client.zoneInstanceId = kCommandZoneInstance;
         client.forgeDockPoint = {0.0f, 0.0f};
         client.forgeDockRadius = 300.0f;
@@ -295,7 +295,7 @@ TEST_F(ForgeWarnings, NoWarningWhereTheForgeCannotReachTheShip) {
         void (*set)(GameClient&);
     };
     const Case cases[] = {
-        {"offline", [](GameClient& c) { c.onlineMode = 0; }},
+        {"offline", [](GameClient& c) { c.networkStarted = 0; }},
         {"front end", [](GameClient& c) { c.outOfWorld = 1; }},
         {"wreckage field", [](GameClient& c) { c.inAlienWreckageField = 1; }},
         {"escort", [](GameClient& c) { c.escortMode = 1; }},
@@ -309,7 +309,7 @@ TEST_F(ForgeWarnings, NoWarningWhereTheForgeCannotReachTheShip) {
     };
     for (const Case& c : cases) {
         GameClient fresh;
-        fresh.onlineMode = 1;
+        fresh.networkStarted = 1;
         fresh.outOfWorld = 0;
         fresh.entities[0].alive = 1;
         fresh.entities[0].x = 2000;

@@ -167,7 +167,7 @@ TEST_F(Mining, AnEmptiedAsteroidRegrowsAfter900Seconds) {
 
 TEST_F(Mining, OnlineTheServerRunsTheLasers) {
     placeRock(300, 0x00, 2000);
-    client.onlineMode = 1;
+    client.networkStarted = 1;
     client.miningLasers[0] = MiningLaserState{kRockId, 19.9f, 1};
     updateMining(&client, 0.25f);
     EXPECT_EQ(client.resourceAmounts[0], 0);
@@ -176,7 +176,7 @@ TEST_F(Mining, OnlineTheServerRunsTheLasers) {
     client.phaseCloakLevel = 1;
     EXPECT_EQ(miningLaserDrainRate(&client), 0.0f);
     client.phaseCloakLevel = 0;
-    client.onlineMode = 0;
+    client.networkStarted = 0;
     EXPECT_EQ(miningLaserDrainRate(&client), 0.0f) << "offline the mining step takes the energy";
 }
 
@@ -185,7 +185,7 @@ TEST_F(Mining, ThePendingTargetBecomesTheFocusOnceALaserCarriesIt) {
     updateMining(&client, 0.1f);
     EXPECT_EQ(client.pendingMiningTarget, static_cast<uint32_t>(kRockId));
     client.miningLasers[3].asteroidId = kRockId;
-    client.onlineMode = 1;
+    client.networkStarted = 1;
     updateMining(&client, 0.1f);
     EXPECT_EQ(client.autopilot.miningFocus, static_cast<uint32_t>(kRockId));
     EXPECT_EQ(client.pendingMiningTarget, 0u);
@@ -283,7 +283,7 @@ TEST_F(DestroyedObstacles, AnAsteroidDropsItsResource) {
         int32_t amount;
     };
     const Case cases[] = {{0x20, 0, 6}, {0x21, 4, 2}, {0x32, 5, 2}, {0x43, 6, 3}, {0x0C, 0, 0}};
-    client.onlineMode = 1;  // the drop stays loose where it fell
+    client.networkStarted = 1;  // the drop stays loose where it fell
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.shapeKind));
         client.localPickups.clear();

@@ -130,7 +130,7 @@ TEST_F(Salvage, ContainersAreListedOutTo7111Rz) {
 }
 
 TEST_F(Salvage, OnlineTheServerKeepsTheContainers) {
-    client.onlineMode = 1;
+    client.networkStarted = 1;
     client.localPickups.push_back(loosePickup(100, 4, 300));
     updateSalvageContainers(&client, 1);
     EXPECT_EQ(client.localPickups[0].kind, 4);

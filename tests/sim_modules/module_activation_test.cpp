@@ -131,7 +131,7 @@ TEST(ActivateModuleSlot, RefusalsPostTheirNoticeAndChangeNothing) {
         {"online request whose send fails", 3,
          [](ModuleWorld& w) {
              w.fit(kRow, kind::OverchargeReactor);
-             w.client.onlineMode = 1;
+             w.client.networkStarted = 1;
          },
          "COMPONENT LINK FAILED"},
     };
@@ -383,7 +383,7 @@ TEST(ActivateModuleSlot, WarpWithNoOpenPointKeepsTheShipAndCharges) {
 TEST(ActivateModuleSlot, OnlineActivationChangesNothingLocally) {
     ModuleWorld w;
     w.fit(kRow, kind::EmpI);
-    w.client.onlineMode = 1;
+    w.client.networkStarted = 1;
     activateModuleSlot(&w.client, kRow);
     EXPECT_EQ(w.own().capacitor, 100);
     EXPECT_EQ(w.client.slotCooldowns[kRow], 0);
@@ -429,10 +429,10 @@ TEST(ActivateModuleSlot, OfflineMiningLaserAssignsAndReleases) {
 TEST(ActivateModuleSlot, OnlineMiningLaserWhoseOrderFailsChangesNothing) {
     ModuleWorld w;
     w.fit(kRow, kind::MiningLasers);
-    w.contact(9, 2);
+    w.client.networkStarted = 1;
+    w.serverContact(9, 2);
     w.client.lockedTargets = {{9, 2}};
     w.client.selectedTarget = {9, 2};
-    w.client.onlineMode = 1;
     w.client.autopilot.miningFocus = 4;
     activateModuleSlot(&w.client, kRow);
     EXPECT_EQ(w.client.pendingMiningTarget, 0u);
@@ -544,7 +544,7 @@ TEST(IsInHarmonicField, OnlyInTheHeldLayoutOfTheCurrentInstance) {
     w.client.inAlienWreckageField = 1;
     EXPECT_FALSE(isInHarmonicField(&w.client, {950, 0}));
     w.client.inAlienWreckageField = 0;
-    w.client.onlineMode = 0;
+    w.client.networkStarted = 0;
     EXPECT_FALSE(isInHarmonicField(&w.client, {950, 0}));
 }
 

@@ -3,10 +3,12 @@
 // empty, and a few helpers to fit slots, give contacts and go online.
 
 #include <string>
+#include <vector>
 
 #include "client/game_client.h"
 #include "rules/item_kinds.h"
 #include "sim/zone_bounds.h"
+#include "tests/support/contact_records.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra::testing {
@@ -42,16 +44,27 @@ struct ModuleWorld {
         client.localContacts.push_back(c);
         return client.localContacts.back();
     }
+    // A contact of the server's list, the one online play reads.
+    void serverContact(uint32_t id, uint8_t kind, uint16_t distance = 100) {
+        SensorContact c;
+        c.id = id;
+        c.kind = kind;
+        c.distance = distance;
+        c.x = distance;
+        serverContacts.push_back(c);
+        holdServerContacts(client, serverContacts, client.zoneInstanceId);
+    }
     ZoneEntity& own() { return client.entities[0]; }
     NetworkClientAccess::State& net() { return NetworkClientAccess::state(client.network); }
     // Online mode with the given zone instance entered and its layout held.
     void goOnline(uint32_t instance) {
-        client.onlineMode = 1;
+        client.networkStarted = 1;
         client.zoneInstanceId = instance;
         net().zoneLayout.instanceId = instance;
         net().zoneLayoutPresent = 1;
     }
     GameClient client;
+    std::vector<SensorContact> serverContacts;
 };
 
 }  // namespace halcyra::testing

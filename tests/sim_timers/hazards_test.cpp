@@ -82,7 +82,7 @@ TEST_F(Hazards, TheNexusOfASurfaceSystemShelters) {
     net.zoneLayout.flags = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        client.onlineMode = c.online;
+        client.networkStarted = c.online;
         client.riftDepth = c.riftDepth;
         EXPECT_EQ(isWithinNexusRange(&client, c.at), c.sheltered);
         client.fieldZones = {FieldZone{c.at.x, c.at.y, 500, 5, 10, 100}};

@@ -42,7 +42,7 @@ TEST_F(ShieldsAndMap, OnlineTheShieldsAreAskedOfTheServer) {
 }
 
 TEST_F(ShieldsAndMap, ShieldsThatCannotBeAskedForStayAsTheyAre) {
-    client.onlineMode = 1;  // online, but the link is down
+    client.networkStarted = 1;  // online, but the link is down
     client.shieldsArmed = 1;
     toggleShields(&client);
     EXPECT_EQ(client.shieldsArmed, 1);
@@ -70,7 +70,7 @@ TEST_F(ShieldsAndMap, TheZoneMapOpensOnlyWithAZoneToShow) {
         SCOPED_TRACE(c.name);
         client.zoneChartOpen = 0;
         client.noticeText.clear();
-        client.onlineMode = c.online;
+        client.networkStarted = c.online;
         net.zoneLayoutPresent = c.layout;
         client.outOfWorld = c.outOfWorld;
         client.uplinkFailureScreen = c.uplinkFailure;
@@ -209,7 +209,7 @@ TEST_F(ShipSystemsPage, TheRefitAndPowerPriorityGoToTheServer) {
 }
 
 TEST_F(ShipSystemsPage, ARequestThatCannotBeSentChangesNothing) {
-    client.onlineMode = 1;  // the link is down
+    client.networkStarted = 1;  // the link is down
     client.powerPriority.mode = 0;
     client.shipSystemsSelection.system = 2;
     client.shipSystemsSelection.grade = 3;

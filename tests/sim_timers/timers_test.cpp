@@ -278,7 +278,7 @@ TEST_F(FrameTimers, DockedAtTheTrainingGroundsNeedsItsSiteInRange) {
         SCOPED_TRACE(c.name);
         net.zoneLayout.sites.clear();
         placeSite(21, c.kind, 0, 0, 300);
-        client.onlineMode = 1;
+        client.networkStarted = 1;
         client.docked = c.docked;
         EXPECT_EQ(isDockedAtTrainingGrounds(&client), c.expected);
     }

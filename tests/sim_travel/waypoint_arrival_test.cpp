@@ -58,7 +58,7 @@ TEST_F(WaypointArrival, AWaypointOfNoSurfaceSystemHereIsDropped) {
         void (*set)(WaypointArrival&, bool);
     };
     const Case cases[] = {
-        {"offline", [](WaypointArrival& t, bool on) { t.client.onlineMode = !on; }},
+        {"offline", [](WaypointArrival& t, bool on) { t.client.networkStarted = !on; }},
         {"set in another zone instance",
          [](WaypointArrival& t, bool on) {
              t.client.waypointZoneInstance = on ? 1 : kCommandZoneInstance;

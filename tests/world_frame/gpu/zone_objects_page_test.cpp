@@ -92,7 +92,7 @@ protected:
         ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
         ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
         client_.geometryBatch.reserve(kGeometryBatchCapacity);
-        client_.onlineMode = 1;
+        client_.networkStarted = 1;
         net_.zoneInstanceId = kInstance;
         net_.ownPilotId = kOwnPilot;
     }
@@ -164,7 +164,7 @@ TEST_F(ZoneObjectsPage, MinesBlinkRedOnlyWhileArmedAndProjectilesAreSprites) {
     EXPECT_FALSE(black(pixelAt(at(projectile.at))));
 
     // Offline the server's objects are not drawn.
-    client_.onlineMode = 0;
+    client_.networkStarted = 0;
     clear(0, 0, 0);
     drawWorldObjectSprites(&client_);
     drawOnlineZoneObjectSprites(&client_, client_.network.zoneObjects());
@@ -271,7 +271,7 @@ TEST_F(ZoneObjectsPage, AShipLabelUnderlinesThePilotsName) {
 // scope shades.
 void buildOnlineZone(GameClient* client) {
     auto& net = testing::NetworkClientAccess::state(client->network);
-    client->onlineMode = 1;
+    client->networkStarted = 1;
     // Close enough to tell the objects apart.
     client->cameraZoom = 0.86f;
     client->frequencyLayerIndex = kContestedLayer;

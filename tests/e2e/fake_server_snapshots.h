@@ -1,0 +1,64 @@
+#pragma once
+// What the game server stand-in tells a client about its zone once the pilot is in: twenty
+// times a second the zone's picture (a ZoneSnapshot) and the machine ships' states (a full
+// ship-update state transfer) of the same server tick, as a game server does. A few machine
+// ships circle the NEXUS at a steady speed; the baseline's ship, wreck, pickup and effect field
+// stay where the baseline put them, and the pickup and the field run out as their lives do.
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "net/zone_snapshot.h"
+#include "platform/transport/transport.h"
+
+namespace halcyra::testing {
+
+struct GameServerFake;
+
+inline constexpr float kZoneUpdateSeconds = 0.05f;
+// The first update is sent right after the grant, ticks and transfer ids counting on from these.
+inline constexpr uint32_t kFirstUpdateTick = 1202;
+inline constexpr uint32_t kFirstUpdateTransferId = 100;
+
+struct CircleCourse {
+    uint32_t shipId = 0;
+    float radius = 0;
+    float angularSpeed = 0;  // radians a second; its sign is the sense of turning
+    float startAngle = 0;
+};
+
+// The courses of the moving machine ships, around the given centre.
+struct ZoneMotion {
+    uint32_t instance = 0;
+    uint32_t layoutId = 0;
+    float centreX = 0;
+    float centreY = 0;
+    std::vector<CircleCourse> courses;
+};
+
+// The ships of update n: the baseline's parked ship, then each circling ship on its course at
+// n × kZoneUpdateSeconds, moving along the circle's tangent.
+std::vector<ReplicatedShip> zoneShipsAt(const ZoneMotion& motion, uint32_t n);
+
+// The two messages of update n, the snapshot first: a ZoneSnapshot and one chunk of a ship
+// update transfer (kind 3, the full list), both of tick kFirstUpdateTick + n.
+std::vector<std::vector<uint8_t>> zoneUpdateMessages(const ZoneMotion& motion, uint32_t n);
+
+// The stand-in's stream of updates to one client; started at the zone grant.
+struct ZoneUpdateStream {
+    ZoneMotion motion;
+    transport::ConnectionHandle client = transport::kInvalidConnection;
+    std::chrono::steady_clock::time_point started;
+    uint32_t sent = 0;
+
+    void start(transport::ConnectionHandle to, const ZoneMotion& zone);
+    // Sends the updates that are due by now; nothing before the start or once the client's
+    // link is closed.
+    void sendDue(GameServerFake& server);
+};
+
+// The motion of the session's zone: three ships circling the NEXUS at (x, y).
+ZoneMotion sessionZoneMotion(uint32_t instance, uint32_t layoutId, float nexusX, float nexusY);
+
+}  // namespace halcyra::testing
