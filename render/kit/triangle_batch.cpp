@@ -30,6 +30,16 @@ void append(const TriangleTarget& target, Vec2 p, const Color& c) {
     if (!batch.shapes.empty()) batch.shapes.push_back(ShapeVertex{});
 }
 
+// A plain triangle's three vertices go in at once: the batch grows by tens of thousands of them a
+// busy frame.
+void appendTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, const Color& c) {
+    GeometryBatch& batch = *target.batch;
+    const GeometryVertex v[3] = {deviceVertex(target, p0, c), deviceVertex(target, p1, c),
+                                 deviceVertex(target, p2, c)};
+    batch.vertices.insert(batch.vertices.end(), v, v + 3);
+    if (!batch.shapes.empty()) batch.shapes.resize(batch.shapes.size() + 3);
+}
+
 void appendShapeVertex(const TriangleTarget& target, Vec2 p, const Color& c, const Shape& s) {
     GeometryBatch& batch = *target.batch;
     // The batch's first shape: the plain vertices before it get their empty entries.
@@ -159,9 +169,7 @@ Vec2 normalize2(Vec2 v) {
 }
 
 void drawTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, const Color& color) {
-    append(target, p0, color);
-    append(target, p1, color);
-    append(target, p2, color);
+    appendTriangle(target, p0, p1, p2, color);
 }
 
 void drawFilledRect(const TriangleTarget& target, Vec2 p, float width, float height,
