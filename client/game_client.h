@@ -102,6 +102,9 @@ struct GameClient {
     platform::GpuVertexBuffer* geometryVertexBuffer = nullptr;
     platform::GpuProgram* geometryProgram = nullptr;
     platform::GpuInputLayout* geometryInputLayout = nullptr;
+    // The geometry batch's discs and rings: the shape stream beside the geometry vertices.
+    platform::GpuVertexBuffer* shapeVertexBuffer = nullptr;
+    platform::GpuInputLayout* shapeInputLayout = nullptr;
     platform::GpuVertexBuffer* spriteVertexBuffer = nullptr;
     platform::GpuProgram* spriteProgram = nullptr;
     platform::GpuInputLayout* spriteInputLayout = nullptr;

@@ -44,9 +44,10 @@ void drawPixelText(GameClient* client, std::string_view text, Vec2 origin, float
 }
 
 void flushGeometryBatch(GameClient* client) {
-    drawTriangleBatch({client->device, client->geometryProgram, client->geometryInputLayout,
-                       client->geometryVertexBuffer},
-                      &client->geometryBatch);
+    drawTriangleBatch(
+        {client->device, client->geometryProgram, client->geometryInputLayout,
+         client->geometryVertexBuffer, client->shapeInputLayout, client->shapeVertexBuffer},
+        &client->geometryBatch);
 }
 
 void flushAllLayers(GameClient* client) {

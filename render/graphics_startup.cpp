@@ -18,8 +18,11 @@
 namespace halcyra {
 namespace {
 
-constexpr platform::VertexElement kGeometryElements[] = {
-    {0, 2, 0}, {1, 4, 8}, {2, 2, 24}, {3, 4, 32}};
+// The vertices alone: the shape inputs keep their default of 0, a plain triangle.
+constexpr platform::VertexElement kGeometryElements[] = {{0, 2, 0}, {1, 4, 8}};
+// The same vertices (stream 0), and beside each its shape (stream 1).
+constexpr platform::VertexElement kShapeElements[] = {
+    {0, 2, 0, 0}, {1, 4, 8, 0}, {2, 2, 0, 1}, {3, 4, 8, 1}};
 
 }  // namespace
 
@@ -70,11 +73,26 @@ bool buildGeometryPipeline(GameClient* client) {
     if (client->geometryVertexBuffer == nullptr) {
         return setGraphicsError(client, "Unable to create the geometry buffer.", code);
     }
+    platform::releaseVertexBuffer(client->shapeVertexBuffer);
+    client->shapeVertexBuffer = platform::createDynamicVertexBuffer(
+        client->device, kGeometryBatchCapacity * sizeof(ShapeVertex), &code);
+    if (client->shapeVertexBuffer == nullptr) {
+        return setGraphicsError(client, "Unable to create the geometry buffer.", code);
+    }
     platform::releaseInputLayout(client->geometryInputLayout);
     client->geometryInputLayout =
         platform::createInputLayout(client->device, client->geometryVertexBuffer, kGeometryElements,
                                     sizeof(GeometryVertex), &code);
     if (client->geometryInputLayout == nullptr) {
+        return setGraphicsError(client, "Unable to create the geometry input layout.", code);
+    }
+    const platform::VertexStream streams[] = {
+        {client->geometryVertexBuffer, sizeof(GeometryVertex)},
+        {client->shapeVertexBuffer, sizeof(ShapeVertex)}};
+    platform::releaseInputLayout(client->shapeInputLayout);
+    client->shapeInputLayout =
+        platform::createInputLayout(client->device, streams, kShapeElements, &code);
+    if (client->shapeInputLayout == nullptr) {
         return setGraphicsError(client, "Unable to create the geometry input layout.", code);
     }
     return true;

@@ -87,6 +87,8 @@ void releaseGraphicsObjects(GameClient* client) {
     platform::releaseInputLayout(client->geometryInputLayout);
     platform::releaseVertexBuffer(client->geometryVertexBuffer);
     platform::releaseProgram(client->geometryProgram);
+    platform::releaseInputLayout(client->shapeInputLayout);
+    platform::releaseVertexBuffer(client->shapeVertexBuffer);
     client->nebulaSampler = nullptr;
     client->spriteSampler = nullptr;
     client->spriteInputLayout = nullptr;
@@ -95,6 +97,8 @@ void releaseGraphicsObjects(GameClient* client) {
     client->geometryInputLayout = nullptr;
     client->geometryVertexBuffer = nullptr;
     client->geometryProgram = nullptr;
+    client->shapeInputLayout = nullptr;
+    client->shapeVertexBuffer = nullptr;
 }
 
 }  // namespace halcyra

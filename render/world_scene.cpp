@@ -88,9 +88,9 @@ Color withAlpha(const float rgb[3], float alpha) {
 }
 
 // An ellipse point: radius a, vertical scale b, turned by r around (x, y).
-Vec2 ellipsePoint(Vec2 centre, float a, float b, float r, float theta) {
+// The point of an ellipse at parameter theta, with cr and sr the cosine and sine of its rotation.
+Vec2 ellipsePoint(Vec2 centre, float a, float b, float cr, float sr, float theta) {
     const float ct = std::cos(theta), st = std::sin(theta);
-    const float cr = std::cos(r), sr = std::sin(r);
     return {centre.x + a * ct * cr - a * b * st * sr, centre.y + a * ct * sr + a * b * st * cr};
 }
 
@@ -271,15 +271,19 @@ void drawScopeMarker(GameClient* client, Vec2 p) {
 void drawEllipseRing(GameClient* client, Vec2 centre, float a, float b, float r, float d,
                      const Color& colour, int n) {
     if (n < 1) return;
+    // Each point ends one segment and starts the next: worked out once.
+    const float cr = std::cos(r), sr = std::sin(r);
+    const TriangleTarget target = clientTriangles(client);
+    Vec2 p0 = ellipsePoint(centre, a, b, cr, sr, kTwoPi * 0.0f / static_cast<float>(n));
     for (int i = 0; i < n; ++i) {
-        const Vec2 p0 = ellipsePoint(centre, a, b, r, kTwoPi * static_cast<float>(i) / n);
-        const Vec2 p1 = ellipsePoint(centre, a, b, r, kTwoPi * static_cast<float>(i + 1) / n);
+        const Vec2 p1 = ellipsePoint(centre, a, b, cr, sr, kTwoPi * static_cast<float>(i + 1) / n);
         const Vec2 m = normalize2({-(p1.y - p0.y), p1.x - p0.x});
         const Vec2 e{m.x * d / 2.0f, m.y * d / 2.0f};
-        drawTriangle(client, {p0.x + e.x, p0.y + e.y}, {p1.x - e.x, p1.y - e.y},
+        drawTriangle(target, {p0.x + e.x, p0.y + e.y}, {p1.x - e.x, p1.y - e.y},
                      {p1.x + e.x, p1.y + e.y}, colour);
-        drawTriangle(client, {p0.x + e.x, p0.y + e.y}, {p0.x - e.x, p0.y - e.y},
+        drawTriangle(target, {p0.x + e.x, p0.y + e.y}, {p0.x - e.x, p0.y - e.y},
                      {p1.x - e.x, p1.y - e.y}, colour);
+        p0 = p1;
     }
 }
 
@@ -287,8 +291,9 @@ void queueOverlayEllipse(TextOverlay& overlay, Vec2 centre, float a, float b, fl
                          float strokeWidth, const Color& colour) {
     constexpr int kPoints = 128;
     Vec2 points[kPoints];
+    const float cr = std::cos(r), sr = std::sin(r);
     for (int i = 0; i < kPoints; ++i)
-        points[i] = ellipsePoint(centre, a, b, r, kTwoPi * static_cast<float>(i) / kPoints);
+        points[i] = ellipsePoint(centre, a, b, cr, sr, kTwoPi * static_cast<float>(i) / kPoints);
     overlay.addPolygon(points, kPoints, strokeWidth, colour);
 }
 

@@ -74,9 +74,30 @@ struct Scene {
     }
 };
 
-// Busy frames; when `moving`, the own ship, and the camera with it, sways a few pixels back and
+// One busy frame. When `moving`, the own ship, and the camera with it, sways a few pixels back and
 // forth, so that every world mark stands at another place inside its pixel each frame.
-void runBusyFrames(benchmark::State& state, bool moving) {
+void drawBusyFrame(GameClient* c, float homeX, float homeY, int frame, bool moving) {
+    c->clientClock += 1.0f / 60.0f;
+    if (moving) {
+        c->entities[0].x = homeX + 40.0f * std::sin(0.05f * static_cast<float>(frame));
+        c->entities[0].y = homeY + 25.0f * std::cos(0.037f * static_cast<float>(frame));
+    }
+    halcyra::drawFrame(c, false);
+    halcyra::testing::queueBusyTexts(c, 300);
+    halcyra::flushAllLayers(c);
+    uint8_t rgba[4];
+    halcyra::platform::readTargetPixels(c->device, 0, 0, 1, 1, rgba);
+    benchmark::DoNotOptimize(rgba);
+}
+
+// The frames that are timed, out of line so that a profiler can count exactly them
+// (valgrind --collect-atstart=no --toggle-collect='*timedBusyFrame*').
+[[gnu::noipa]] void timedBusyFrame(GameClient* c, float homeX, float homeY, int frame,
+                                   bool moving) {
+    drawBusyFrame(c, homeX, homeY, frame, moving);
+}
+
+void runBusyFrames(benchmark::State& state, bool moving, int warmUpFrames = 3) {
     Scene scene;
     if (!scene.open()) {
         state.SkipWithError(scene.error.c_str());
@@ -84,21 +105,12 @@ void runBusyFrames(benchmark::State& state, bool moving) {
     }
     GameClient* c = scene.client.get();
     const float homeX = c->entities[0].x, homeY = c->entities[0].y;
-    uint8_t rgba[4];
     int frame = 0;
-    for (auto _ : state) {
-        c->clientClock += 1.0f / 60.0f;
-        if (moving) {
-            ++frame;
-            c->entities[0].x = homeX + 40.0f * std::sin(0.05f * static_cast<float>(frame));
-            c->entities[0].y = homeY + 25.0f * std::cos(0.037f * static_cast<float>(frame));
-        }
-        halcyra::drawFrame(c, false);
-        halcyra::testing::queueBusyTexts(c, 300);
-        halcyra::flushAllLayers(c);
-        halcyra::platform::readTargetPixels(c->device, 0, 0, 1, 1, rgba);
-        benchmark::DoNotOptimize(rgba);
-    }
+    // The first frames compile the rasteriser's shader variants and fill the text caches.
+    while (frame < warmUpFrames)
+        drawBusyFrame(c, homeX, homeY, ++frame, moving);
+    for (auto _ : state)
+        timedBusyFrame(c, homeX, homeY, ++frame, moving);
 }
 
 void BM_BusyWorldFrame(benchmark::State& state) {
@@ -110,6 +122,18 @@ void BM_BusyWorldFrameMoving(benchmark::State& state) {
     runBusyFrames(state, true);
 }
 BENCHMARK(BM_BusyWorldFrameMoving)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Fixed runs of the moving frames, for instruction counts under a profiler, which is too slow for
+// a timed run (--benchmark_filter=BM_CountedMovingFrames): the first frames after start-up, and
+// frames once the pictures of every place the swaying camera visits are made (about 80 frames).
+void BM_CountedMovingFrames(benchmark::State& state) {
+    runBusyFrames(state, true, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_CountedMovingFrames)
+    ->ArgName("warm")
+    ->Arg(3)
+    ->Arg(120)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 // The busy frame's costliest overlay layers on their own, each drawn on a cleared window as the
 // frame draws it, with the clock moving so that animated layers change every iteration: the time

@@ -413,11 +413,15 @@ bool writeVertexBuffer(GpuVertexBuffer* buffer, const void* data, size_t bytes) 
     return ok;
 }
 
-GpuInputLayout* createInputLayout(GpuDevice* device, GpuVertexBuffer* buffer,
-                                  std::span<const VertexElement> elements, uint32_t stride,
-                                  uint32_t* code) {
+GpuInputLayout* createInputLayout(GpuDevice* device, std::span<const VertexStream> streams,
+                                  std::span<const VertexElement> elements, uint32_t* code) {
     if (code) *code = 0;
-    if (device == nullptr || buffer == nullptr || elements.empty()) {
+    bool usable = device != nullptr && !streams.empty() && !elements.empty();
+    for (const VertexStream& s : streams)
+        usable = usable && s.buffer != nullptr;
+    for (const VertexElement& e : elements)
+        usable = usable && e.stream < streams.size();
+    if (!usable) {
         if (code) *code = kGpuGenericFailure;
         return nullptr;
     }
@@ -425,11 +429,12 @@ GpuInputLayout* createInputLayout(GpuDevice* device, GpuVertexBuffer* buffer,
     GLuint vertexArray = 0;
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer->buffer);
     for (const VertexElement& e : elements) {
+        const VertexStream& s = streams[e.stream];
+        glBindBuffer(GL_ARRAY_BUFFER, s.buffer->buffer);
         glEnableVertexAttribArray(e.location);
         glVertexAttribPointer(e.location, e.components, GL_FLOAT, GL_FALSE,
-                              static_cast<GLsizei>(stride),
+                              static_cast<GLsizei>(s.stride),
                               reinterpret_cast<const void*>(static_cast<uintptr_t>(e.offset)));
     }
     glBindVertexArray(device->boundVertexArray);
@@ -441,6 +446,13 @@ GpuInputLayout* createInputLayout(GpuDevice* device, GpuVertexBuffer* buffer,
         return nullptr;
     }
     return new GpuInputLayout{vertexArray};
+}
+
+GpuInputLayout* createInputLayout(GpuDevice* device, GpuVertexBuffer* buffer,
+                                  std::span<const VertexElement> elements, uint32_t stride,
+                                  uint32_t* code) {
+    const VertexStream stream{buffer, stride};
+    return createInputLayout(device, {&stream, 1}, elements, code);
 }
 
 void releaseInputLayout(GpuInputLayout* layout) {

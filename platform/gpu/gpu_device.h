@@ -88,12 +88,23 @@ void releaseVertexBuffer(GpuVertexBuffer* buffer);
 // data does not fit or the buffer cannot be written.
 bool writeVertexBuffer(GpuVertexBuffer* buffer, const void* data, size_t bytes);
 
-// One float vertex input: its shader location, its component count and its byte offset.
+// One float vertex input: its shader location, its component count, its byte offset and the
+// stream (an index into the layout's buffers) it is read from.
 struct VertexElement {
     uint32_t location;
     int components;
     uint32_t offset;
+    uint32_t stream = 0;
 };
+// A buffer the vertex inputs read from, one vertex every `stride` bytes. Every stream of a layout
+// is read at the same vertex index.
+struct VertexStream {
+    GpuVertexBuffer* buffer;
+    uint32_t stride;
+};
+GpuInputLayout* createInputLayout(GpuDevice* device, std::span<const VertexStream> streams,
+                                  std::span<const VertexElement> elements, uint32_t* code);
+// The layout of a single stream.
 GpuInputLayout* createInputLayout(GpuDevice* device, GpuVertexBuffer* buffer,
                                   std::span<const VertexElement> elements, uint32_t stride,
                                   uint32_t* code);

@@ -10,23 +10,43 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-// What the pixel shader needs of a disc or ring; all zero but the centre for a plain triangle.
+// What the pixel shader needs of a disc or ring.
 struct Shape {
     Vec2 centre;
     float radius;
     float thickness;
-    float segments;  // signed as in GeometryVertex
+    float segments;  // signed as in ShapeVertex
     float neighbours;
 };
 
-void appendShapeVertex(const TriangleTarget& target, Vec2 p, const Color& c, const Shape& s) {
-    target.batch->push_back(GeometryVertex{
-        p.x / target.width * 2.0f - 1.0f, 1.0f - p.y / target.height * 2.0f, c.r, c.g, c.b, c.a,
-        p.x - s.centre.x, p.y - s.centre.y, s.radius, s.thickness, s.segments, s.neighbours});
+GeometryVertex deviceVertex(const TriangleTarget& target, Vec2 p, const Color& c) {
+    return {
+        p.x / target.width * 2.0f - 1.0f, 1.0f - p.y / target.height * 2.0f, c.r, c.g, c.b, c.a};
 }
 
 void append(const TriangleTarget& target, Vec2 p, const Color& c) {
-    appendShapeVertex(target, p, c, Shape{p, 0.0f, 0.0f, 0.0f, 0.0f});
+    GeometryBatch& batch = *target.batch;
+    batch.vertices.push_back(deviceVertex(target, p, c));
+    if (!batch.shapes.empty()) batch.shapes.push_back(ShapeVertex{});
+}
+
+// A plain triangle's three vertices go in at once: the batch grows by tens of thousands of them a
+// busy frame.
+void appendTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, const Color& c) {
+    GeometryBatch& batch = *target.batch;
+    const GeometryVertex v[3] = {deviceVertex(target, p0, c), deviceVertex(target, p1, c),
+                                 deviceVertex(target, p2, c)};
+    batch.vertices.insert(batch.vertices.end(), v, v + 3);
+    if (!batch.shapes.empty()) batch.shapes.resize(batch.shapes.size() + 3);
+}
+
+void appendShapeVertex(const TriangleTarget& target, Vec2 p, const Color& c, const Shape& s) {
+    GeometryBatch& batch = *target.batch;
+    // The batch's first shape: the plain vertices before it get their empty entries.
+    if (batch.shapes.size() < batch.vertices.size()) batch.shapes.resize(batch.vertices.size());
+    batch.vertices.push_back(deviceVertex(target, p, c));
+    batch.shapes.push_back(ShapeVertex{p.x - s.centre.x, p.y - s.centre.y, s.radius, s.thickness,
+                                       s.segments, s.neighbours});
 }
 
 // Shapes whose pixels lie within this distance of their centre are drawn from covering triangles;
@@ -149,9 +169,7 @@ Vec2 normalize2(Vec2 v) {
 }
 
 void drawTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, const Color& color) {
-    append(target, p0, color);
-    append(target, p1, color);
-    append(target, p2, color);
+    appendTriangle(target, p0, p1, p2, color);
 }
 
 void drawFilledRect(const TriangleTarget& target, Vec2 p, float width, float height,
@@ -278,9 +296,13 @@ void drawTriangleBatch(const TrianglePipeline& pipeline, GeometryBatch* batch) {
     if (batch->empty()) return;
     const uint32_t n =
         std::min<uint32_t>(static_cast<uint32_t>(batch->size()), kGeometryBatchCapacity);
-    if (platform::writeVertexBuffer(pipeline.vertexBuffer, batch->data(),
-                                    n * sizeof(GeometryVertex))) {
-        platform::drawTriangles(pipeline.device, pipeline.program, pipeline.inputLayout, nullptr,
+    const bool shapes = !batch->shapes.empty();
+    if (platform::writeVertexBuffer(pipeline.vertexBuffer, batch->vertices.data(),
+                                    n * sizeof(GeometryVertex)) &&
+        (!shapes || platform::writeVertexBuffer(pipeline.shapeBuffer, batch->shapes.data(),
+                                                n * sizeof(ShapeVertex)))) {
+        platform::drawTriangles(pipeline.device, pipeline.program,
+                                shapes ? pipeline.shapeInputLayout : pipeline.inputLayout, nullptr,
                                 nullptr, 0, (n / 3) * 3);
     }
     batch->clear();

@@ -6,6 +6,8 @@
 // Flat-coloured triangles in pixels of a target, collected in one list and drawn in one call per
 // layer. This layer knows nothing of the client: it draws into whatever batch and target size it
 // is given, so the widgets, the updater-style tools and the tests can use it alone.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,25 +20,56 @@ struct GpuVertexBuffer;
 
 namespace halcyra {
 
-// Position in normalized device coordinates (x -1 left .. +1 right, y +1 top .. -1 bottom) and a
-// straight-alpha colour. A disc or polygonal ring is not sent as its dozens of triangles but as one
-// or two triangles that cover it, each vertex carrying its offset from the shape's centre in pixels
-// and the shape itself; the pixel shader keeps exactly the pixels the polygon's triangles would
-// have covered (and blends a ring's overlapping corners as often as its segments overlap there).
-// The software rasteriser spends most of a busy frame per vertex on the main thread, so this is
-// where the frame's time goes. A plain triangle has every shape field 0.
+// One vertex of the geometry pipeline: its position in normalized device coordinates (x -1 left
+// .. +1 right, y +1 top .. -1 bottom) and a straight-alpha colour.
 struct GeometryVertex {
     float x, y;
     float r, g, b, a;
+};
+static_assert(sizeof(GeometryVertex) == 24);
+static_assert(offsetof(GeometryVertex, x) == 0 && offsetof(GeometryVertex, y) == 4);
+static_assert(offsetof(GeometryVertex, r) == 8 && offsetof(GeometryVertex, g) == 12 &&
+              offsetof(GeometryVertex, b) == 16 && offsetof(GeometryVertex, a) == 20);
+
+// A disc or polygonal ring is not sent as its dozens of triangles but as one or two triangles that
+// cover it; the pixel shader keeps exactly the pixels the polygon's triangles would have covered
+// (and blends a ring's overlapping corners as often as its segments overlap there). What it needs
+// of the shape comes beside each vertex, in a stream of its own. The software rasteriser's main
+// thread works per triangle, so a shape of dozens of segments costs dozens of times its cover.
+// A plain triangle's vertices carry all of it as 0.
+struct ShapeVertex {
     float u, v;        // offset from the shape's centre, pixels
     float radius;      // the polygon's corner radius, pixels
     float thickness;   // a ring's segment width, pixels
     float segments;    // n > 0: a filled n-gon; -n: a ring of n thick chords; 0: a plain triangle
     float neighbours;  // a ring's segments on either side that can reach into one segment's wedge
 };
-static_assert(sizeof(GeometryVertex) == 48);
+static_assert(sizeof(ShapeVertex) == 24);
+static_assert(offsetof(ShapeVertex, u) == 0 && offsetof(ShapeVertex, radius) == 8 &&
+              offsetof(ShapeVertex, segments) == 16);
 
-using GeometryBatch = std::vector<GeometryVertex>;
+// The triangles of one layer, in the order they are drawn. `shapes` stays empty while the batch
+// holds only plain triangles, which are then drawn without a shape stream; from the first disc or
+// ring on it holds one entry per vertex.
+struct GeometryBatch {
+    std::vector<GeometryVertex> vertices;
+    std::vector<ShapeVertex> shapes;
+
+    bool empty() const { return vertices.empty(); }
+    size_t size() const { return vertices.size(); }
+    size_t capacity() const { return std::min(vertices.capacity(), shapes.capacity()); }
+    const GeometryVertex& operator[](size_t i) const { return vertices[i]; }
+    std::vector<GeometryVertex>::const_iterator begin() const { return vertices.begin(); }
+    std::vector<GeometryVertex>::const_iterator end() const { return vertices.end(); }
+    void reserve(size_t count) {
+        vertices.reserve(count);
+        shapes.reserve(count);
+    }
+    void clear() {
+        vertices.clear();
+        shapes.clear();
+    }
+};
 
 inline constexpr uint32_t kGeometryBatchCapacity = 120000;
 
@@ -55,15 +88,20 @@ struct TriangleTarget {
     float height;
 };
 
-// The objects a batch is drawn with.
+// The objects a batch is drawn with. The input layout reads the vertices alone, so that every
+// shape input is 0 and each triangle is plain; the shape input layout reads the shape stream
+// beside them.
 struct TrianglePipeline {
     platform::GpuDevice* device;
     platform::GpuProgram* program;
     platform::GpuInputLayout* inputLayout;
     platform::GpuVertexBuffer* vertexBuffer;
+    platform::GpuInputLayout* shapeInputLayout;
+    platform::GpuVertexBuffer* shapeBuffer;
 };
 
-// The geometry pipeline's shader source (position and colour passed through).
+// The geometry pipeline's shader source: a plain triangle's colour passed through, a shape's
+// polygon kept pixel for pixel.
 extern const char* const kGeometryVertexShader;
 extern const char* const kGeometryPixelShader;
 
@@ -90,7 +128,8 @@ void drawRingSegments(const TriangleTarget& target, Vec2 centre, float radius, f
 void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
                     const Color& color, float feather);
 
-// Draws the batch (at most its first 120000 vertices) and empties it, keeping its capacity.
+// Draws the batch (at most its first 120000 vertices) in one call and empties it, keeping its
+// capacity.
 void drawTriangleBatch(const TrianglePipeline& pipeline, GeometryBatch* batch);
 
 }  // namespace halcyra

@@ -39,13 +39,30 @@ TEST_F(GpuTest, GeometryBlendsWithTheBoundState) {
     platform::setBlendMode(client_.device, platform::BlendMode::Opaque);
 }
 
+// Discs and rings carry their shapes in a stream beside the vertices, drawn in the same call: a
+// disc queued between two translucent layers of triangles is blended between them, and the
+// triangles before it stay plain triangles.
+TEST_F(GpuTest, ADiscBetweenTwoLayersOfTrianglesIsBlendedBetweenThem) {
+    clear(0, 0, 1);
+    platform::setBlendMode(client_.device, platform::BlendMode::Alpha);
+    drawFilledRect(&client_, {0, 0}, 64, 48, Color{1, 0, 0, 0.5f});
+    drawFilledDisc(&client_, {20, 24}, 8, Color{0, 1, 0, 0.5f}, 12);
+    drawFilledRect(&client_, {16, 0}, 48, 48, Color{1, 1, 1, 0.5f});
+    flushGeometryBatch(&client_);
+    platform::setBlendMode(client_.device, platform::BlendMode::Opaque);
+    EXPECT_TRUE(near(pixel(5, 5), 128, 0, 127));      // the first layer alone
+    EXPECT_TRUE(near(pixel(20, 24), 159, 191, 159));  // first layer, disc, second layer
+    EXPECT_TRUE(near(pixel(40, 40), 191, 128, 191));  // both layers, no disc
+    EXPECT_TRUE(near(pixel(10, 40), 128, 0, 127));    // beside the disc
+}
+
 TEST_F(GpuTest, AnOversizedBatchDrawsItsFirst120000VerticesAndEmpties) {
     clear(0, 0, 0);
     client_.geometryBatch.reserve(kGeometryBatchCapacity);
     // 40000 red triangles covering the window, then one more vertex that must be dropped.
     for (int i = 0; i < 20000; ++i)
         drawFilledRect(&client_, {0, 0}, 64, 48, Color{1, 0, 0, 1});
-    client_.geometryBatch.push_back(client_.geometryBatch.back());
+    client_.geometryBatch.vertices.push_back(client_.geometryBatch.vertices.back());
     ASSERT_EQ(client_.geometryBatch.size(), 120001u);
     flushGeometryBatch(&client_);
     EXPECT_TRUE(client_.geometryBatch.empty());
@@ -71,12 +88,12 @@ TEST(GeometryPrimitives, VertexCountsAndTheDeviceRule) {
     // polygon's own triangles are what the shader reproduces.
     drawFilledDisc(&client, {10, 10}, 5, c, 3);
     ASSERT_EQ(client.geometryBatch.size(), 3u);
-    EXPECT_EQ(client.geometryBatch[0].segments, 3.0f);
-    EXPECT_EQ(client.geometryBatch[0].radius, 5.0f);
+    EXPECT_EQ(client.geometryBatch.shapes[0].segments, 3.0f);
+    EXPECT_EQ(client.geometryBatch.shapes[0].radius, 5.0f);
     client.geometryBatch.clear();
     drawFilledDiscTriangles(clientTriangles(&client), {10, 10}, 5, c, 3);
     EXPECT_EQ(client.geometryBatch.size(), 9u);
-    EXPECT_EQ(client.geometryBatch[0].segments, 0.0f);
+    EXPECT_TRUE(client.geometryBatch.shapes.empty());  // plain triangles carry no shape stream
     client.geometryBatch.clear();
     drawFilledDisc(&client, {10, 10}, 5, c, 0);
     EXPECT_TRUE(client.geometryBatch.empty());
@@ -89,14 +106,37 @@ TEST(GeometryPrimitives, VertexCountsAndTheDeviceRule) {
     drawRing(&client, {50, 50}, 20, 2, c, 8);
     ASSERT_FALSE(client.geometryBatch.empty());
     EXPECT_EQ(client.geometryBatch.size() % 3, 0u);
-    EXPECT_EQ(client.geometryBatch[0].segments, -8.0f);
-    EXPECT_EQ(client.geometryBatch[0].thickness, 2.0f);
+    EXPECT_EQ(client.geometryBatch.shapes[0].segments, -8.0f);
+    EXPECT_EQ(client.geometryBatch.shapes[0].thickness, 2.0f);
     client.geometryBatch.clear();
     drawRingSegments(clientTriangles(&client), {50, 50}, 20, 2, c, 8);
     EXPECT_EQ(client.geometryBatch.size(), 8u * 6u);
     client.geometryBatch.clear();
     drawRing(&client, {50, 50}, 20, 0, c, 8);  // no width: nothing to see
     EXPECT_TRUE(client.geometryBatch.empty());
+}
+
+TEST(GeometryPrimitives, ShapesTravelInAStreamOfTheirOwn) {
+    GameClient client;
+    const Color c{1, 1, 1, 1};
+    drawFilledRect(&client, {0, 0}, 10, 10, c);
+    EXPECT_TRUE(client.geometryBatch.shapes.empty());  // plain triangles alone: no shape stream
+    drawFilledDisc(&client, {50, 50}, 5, c, 6);
+    drawTriangle(&client, {0, 0}, {1, 0}, {0, 1}, c);
+    const GeometryBatch& batch = client.geometryBatch;
+    ASSERT_EQ(batch.shapes.size(), batch.vertices.size());
+    ASSERT_EQ(batch.size(), 6u + 3u + 3u);
+    for (size_t i : {0u, 5u, 9u, 11u})
+        EXPECT_EQ(batch.shapes[i].segments, 0.0f) << i;  // the plain triangles around the disc
+    for (size_t i = 6; i < 9; ++i) {
+        EXPECT_EQ(batch.shapes[i].segments, 6.0f);
+        EXPECT_EQ(batch.shapes[i].radius, 5.0f);
+    }
+    // The offsets lead back to the disc's centre from where its cover's corners stand.
+    const float x = (batch[6].x + 1.0f) * 0.5f * static_cast<float>(client.clientWidth);
+    EXPECT_NEAR(x - batch.shapes[6].u, 50.0f, 0.01f);
+    client.geometryBatch.clear();
+    EXPECT_TRUE(client.geometryBatch.shapes.empty());
 }
 
 TEST(GeometryPrimitives, FeatheredRings) {
