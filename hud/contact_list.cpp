@@ -3,6 +3,7 @@
 #include <span>
 
 #include "client/game_client.h"
+#include "net/replicated_records.h"
 #include "rules/byte_codec.h"
 #include "rules/item_kinds.h"
 
@@ -13,18 +14,6 @@ namespace {
 // The range when no weapon is fitted.
 constexpr float kRangeWithoutWeapons = 500;
 
-// Where the fields of a contact lie in the server's 64-byte contact record.
-constexpr size_t kRecordX = 4;
-constexpr size_t kRecordY = 8;
-constexpr size_t kRecordRadius = 12;
-constexpr size_t kRecordHeading = 16;
-constexpr size_t kRecordDistance = 24;
-constexpr size_t kRecordKind = 26;
-constexpr size_t kRecordHostility = 32;
-constexpr size_t kRecordThreat = 34;
-constexpr size_t kRecordFactionShip = 62;
-constexpr size_t kRecordDisposition = 63;
-
 bool readsServerContacts(const GameClient* client) {
     return client->networkStarted && !client->inAlienWreckageField;
 }
@@ -33,17 +22,17 @@ bool readsServerContacts(const GameClient* client) {
 
 SensorContact contactFromServerRecord(std::span<const uint8_t, kTargetLockEntrySize> r) {
     SensorContact c;
-    c.id = loadU32<0>(r);
-    c.x = loadF32<kRecordX>(r);
-    c.y = loadF32<kRecordY>(r);
-    c.radius = loadF32<kRecordRadius>(r);
-    c.heading = loadF32<kRecordHeading>(r);
-    c.distance = loadU16<kRecordDistance>(r);
-    c.kind = loadU8<kRecordKind>(r);
-    c.hostility = loadU8<kRecordHostility>(r);
-    c.hostilityB = loadU8<kRecordThreat>(r);
-    c.factionShip = loadU8<kRecordFactionShip>(r);
-    c.disposition = loadU8<kRecordDisposition>(r);
+    c.id = loadU32<contact_record::kId>(r);
+    c.x = loadF32<contact_record::kX>(r);
+    c.y = loadF32<contact_record::kY>(r);
+    c.radius = loadF32<contact_record::kRadius>(r);
+    c.heading = loadF32<contact_record::kHeading>(r);
+    c.distance = loadU16<contact_record::kDistance>(r);
+    c.kind = loadU8<contact_record::kKind>(r);
+    c.hostility = loadU8<contact_record::kHostility>(r);
+    c.hostilityB = loadU8<contact_record::kThreat>(r);
+    c.factionShip = loadU8<contact_record::kFactionShip>(r);
+    c.disposition = loadU8<contact_record::kDisposition>(r);
     return c;
 }
 

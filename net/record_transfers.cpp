@@ -39,20 +39,26 @@ bool isValidPilotNameRecord(std::span<const uint8_t> r) {
 
 bool isValidTargetLockEntry(std::span<const uint8_t> e) {
     if (e.size() != kTargetLockEntrySize) return false;
-    const uint8_t kind = e[26];
-    const float range = recordF32(e, 20);
-    ByteReader value(e.subspan(24));
-    if (recordU32(e, 0) == 0 || !std::isfinite(recordF32(e, 4)) || !std::isfinite(recordF32(e, 8)))
+    const uint8_t kind = e[contact_record::kKind];
+    const float range = recordF32(e, contact_record::kRange);
+    ByteReader value(e.subspan(contact_record::kDistance));
+    if (recordU32(e, contact_record::kId) == 0 ||
+        !std::isfinite(recordF32(e, contact_record::kX)) ||
+        !std::isfinite(recordF32(e, contact_record::kY)))
         return false;
-    if (!finiteIn(recordF32(e, 12), 0, 10000) || !(recordF32(e, 12) > 0)) return false;
-    if (!finiteMagnitude(recordF32(e, 16), 100) || !finiteIn(range, 0, 16000)) return false;
+    if (!finiteIn(recordF32(e, contact_record::kRadius), 0, 10000) ||
+        !(recordF32(e, contact_record::kRadius) > 0))
+        return false;
+    if (!finiteMagnitude(recordF32(e, contact_record::kHeading), 100) || !finiteIn(range, 0, 16000))
+        return false;
     if (kind != 0 && range != 0) return false;
     if (value.u16() > 16000 || kind > 3 || e[27] > 21) return false;
     for (size_t at : {28, 29, 30, 31, 32, 34})
         if (e[at] > 2) return false;
     if (!percentageOrUnknown(e[35]) || !percentageOrUnknown(e[36]) || !percentageOrUnknown(e[37]))
         return false;
-    return e[61] == 0 && e[62] <= 1 && e[63] <= 4;
+    return e[61] == 0 && e[contact_record::kFactionShip] <= 1 &&
+           e[contact_record::kDisposition] <= 4;
 }
 
 bool isValidRealmHealthRecord(std::span<const uint8_t> r, uint32_t heldSequence) {

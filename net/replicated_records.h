@@ -22,6 +22,23 @@ inline constexpr size_t kTargetLockEntrySize = 64;
 inline constexpr size_t kRealmHealthSize = 79;
 inline constexpr size_t kIssuedPasskeyBytes = 32;
 
+// Where the fields of a nearby contact lie in its 64-byte record: the transfer's checks and the
+// contact list read them from this one table.
+namespace contact_record {
+inline constexpr size_t kId = 0;
+inline constexpr size_t kX = 4;
+inline constexpr size_t kY = 8;
+inline constexpr size_t kRadius = 12;
+inline constexpr size_t kHeading = 16;
+inline constexpr size_t kRange = 20;
+inline constexpr size_t kDistance = 24;
+inline constexpr size_t kKind = 26;
+inline constexpr size_t kHostility = 32;
+inline constexpr size_t kThreat = 34;
+inline constexpr size_t kFactionShip = 62;
+inline constexpr size_t kDisposition = 63;
+}  // namespace contact_record
+
 using PilotNameRecord = std::array<uint8_t, kPilotNameRecordSize>;
 using BaselinePilot = std::array<uint8_t, kBaselinePilotSize>;
 using EntityRemoval = std::array<uint8_t, kEntityRemovalSize>;
