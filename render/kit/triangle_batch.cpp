@@ -37,7 +37,10 @@ void appendTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, con
     const GeometryVertex v[3] = {deviceVertex(target, p0, c), deviceVertex(target, p1, c),
                                  deviceVertex(target, p2, c)};
     batch.vertices.insert(batch.vertices.end(), v, v + 3);
-    if (!batch.shapes.empty()) batch.shapes.resize(batch.shapes.size() + 3);
+    if (!batch.shapes.empty()) {
+        constexpr ShapeVertex kPlain[3] = {};
+        batch.shapes.insert(batch.shapes.end(), kPlain, kPlain + 3);
+    }
 }
 
 void appendShapeVertex(const TriangleTarget& target, Vec2 p, const Color& c, const Shape& s) {
