@@ -75,7 +75,9 @@ TEST(FindContact, ReadsTheListOfTheModeAndRocksOnlyWithAMiningLaser) {
         if (c.miningLaser) fitMiningLaser(w.client);
         const SensorContact* found = findContact(&w.client, c.ref);
         EXPECT_EQ(found != nullptr, c.found) << c.what;
-        if (found) EXPECT_EQ(found->x, 10.0f * static_cast<float>(c.ref.id)) << c.what;
+        if (found) {
+            EXPECT_EQ(found->x, 10.0f * static_cast<float>(c.ref.id)) << c.what;
+        }
     }
 }
 
