@@ -28,7 +28,6 @@ void drawPresenceLine(GameClient*) {}
 void drawSystemFeed(GameClient*) {}
 void drawZoneStatusLine(GameClient*) {}
 void drawBurstBalance(GameClient*) {}
-void drawModuleBar(GameClient*) {}
 void drawNearbyTargetList(GameClient*) {}
 void drawCommsPanel(GameClient*) {}
 void drawNavPanel(GameClient*) {}

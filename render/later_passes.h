@@ -38,7 +38,6 @@ void drawPresenceLine(GameClient* client);
 void drawSystemFeed(GameClient* client);
 void drawZoneStatusLine(GameClient* client);
 void drawBurstBalance(GameClient* client);
-void drawModuleBar(GameClient* client);
 void drawNearbyTargetList(GameClient* client);
 void drawCommsPanel(GameClient* client);
 void drawNavPanel(GameClient* client);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "hud/contact_list.h"
 #include "render/kit/ui_rect.h"
@@ -12,6 +13,7 @@
 namespace halcyra {
 
 struct GameClient;
+struct ItemRecord;
 
 // Whether an Astronav control (0 close, 1 higher, 2 lower, 3 travel) may be used.
 bool astronavControlEnabled(const GameClient* client, int control);
@@ -27,5 +29,10 @@ int32_t hitTestNavPanel(const GameClient* client, float x, float y);
 
 // Zone chart: the "Set heading" popup button.
 UiRect setHeadingButtonRect(const GameClient* client);
+
+// Item texts: an item's short display name (the catalogue name until the item texts exist), and
+// its EFFECT, CU and LOAD lines drawn in a rectangle (nothing yet).
+std::string itemDisplayName(const ItemRecord& item);
+void drawItemEffectLines(GameClient* client, const UiRect& rect, const ItemRecord& item);
 
 }  // namespace halcyra

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/game_client.h"
+#include "hud/flight_hud_controls.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"

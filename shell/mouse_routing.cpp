@@ -6,6 +6,7 @@
 #include "client/game_client.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
+#include "hud/flight_hud_controls.h"
 #include "hud/station_proximity.h"
 #include "render/later_passes.h"
 #include "render/panel_pointer.h"
@@ -39,7 +40,6 @@ constexpr int32_t kNavThrottle = 3;
 constexpr size_t kFeedLinesShown = 5;
 constexpr float kHeadingRingReach = 0.435f;
 constexpr float kHeadingRingDeadZone = 2.0f;
-constexpr int32_t kNoModuleButton = -2;
 constexpr uint8_t kStarbaseStoreShip = 8;
 constexpr int32_t kAstronavLayerBase = 100;
 

@@ -6,6 +6,7 @@
 #include "client/game_client.h"
 #include "frontend/field_guide.h"
 #include "frontend/field_guide_pages.h"
+#include "hud/flight_hud_controls.h"
 #include "render/later_passes.h"
 #include "render/panel_rects.h"
 #include "render/pending_panel_deps.h"

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "client/game_client.h"
+#include "hud/flight_hud_controls.h"
 #include "render/camera.h"
 #include "render/ui_layout.h"
 #include "sim/input_panels.h"

@@ -1,11 +1,13 @@
 #include "sim/module_bar.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
 #include "client/game_client.h"
 #include "render/kit/text_overlay.h"
+#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
@@ -51,7 +53,16 @@ int hotkeyScore(const GameClient* client, int32_t row) {
 
 ModuleBarLayout groupModuleSlotsForBar(const GameClient* client) {
     ModuleBarLayout layout;
-    std::vector<int32_t> fabricators;
+    groupModuleSlotsForBar(client, layout);
+    return layout;
+}
+
+void groupModuleSlotsForBar(const GameClient* client, ModuleBarLayout& layout) {
+    layout.weaponSlots.clear();
+    layout.lowerRow.clear();
+    layout.passiveSlots.clear();
+    std::array<int32_t, kModuleSlotCount> fabricators{};
+    size_t fabricatorCount = 0;
     const size_t slots =
         std::min<size_t>(shipClass(client->activeShipClass).slotCount, kModuleSlotCount);
     for (size_t i = 0; i < slots; ++i) {
@@ -63,16 +74,16 @@ ModuleBarLayout groupModuleSlotsForBar(const GameClient* client) {
         else if (isBarAbilityKind(slot.kind))
             layout.lowerRow.push_back(row);
         else if (isAmmoFabricatorKind(slot.kind))
-            fabricators.push_back(row);
+            fabricators[fabricatorCount++] = row;
         else
             layout.passiveSlots.push_back(row);
     }
-    for (int32_t row : fabricators)
-        if (layout.lowerRow.size() < kModuleBarLowerRowLimit) layout.lowerRow.push_back(row);
+    for (size_t k = 0; k < fabricatorCount; ++k)
+        if (layout.lowerRow.size() < kModuleBarLowerRowLimit)
+            layout.lowerRow.push_back(fabricators[k]);
     if (layout.lowerRow.size() < kModuleBarLowerRowLimit)
         layout.lowerRow.push_back(kModuleBarShieldsToggle);
-    return buildModuleBarLayout(hudPanelRect(client, kModuleBarPanel), layout.weaponSlots,
-                                layout.lowerRow, layout.passiveSlots);
+    placeModuleButtons(hudPanelRect(client, kModuleBarPanel), layout);
 }
 
 ModuleBarLayout buildModuleBarLayout(const UiRect& bar, std::span<const int32_t> weaponSlots,
@@ -82,6 +93,11 @@ ModuleBarLayout buildModuleBarLayout(const UiRect& bar, std::span<const int32_t>
     layout.weaponSlots.assign(weaponSlots.begin(), weaponSlots.end());
     layout.lowerRow.assign(lowerRow.begin(), lowerRow.end());
     layout.passiveSlots.assign(passiveSlots.begin(), passiveSlots.end());
+    placeModuleButtons(bar, layout);
+    return layout;
+}
+
+void placeModuleButtons(const UiRect& bar, ModuleBarLayout& layout) {
     if (!layout.passiveSlots.empty() && layout.lowerRow.size() < kModuleBarLowerRowLimit)
         layout.lowerRow.push_back(kModuleBarPassiveSystems);
 
@@ -97,14 +113,13 @@ ModuleBarLayout buildModuleBarLayout(const UiRect& bar, std::span<const int32_t>
     const float r = std::min(height * 0.21f / width, 0.44f / n);
     const float c = width * r / height;
     layout.buttonRadius = r;
-    layout.buttons.reserve(layout.weaponSlots.size() + layout.lowerRow.size());
+    layout.buttons.clear();
     for (int32_t slot : layout.weaponSlots)
         layout.buttons.push_back(
             ModuleButton{slot, (static_cast<float>(slot) + 0.5f) / n, 0.5f - c - 0.03f});
     for (size_t k = 0; k < layout.lowerRow.size(); ++k)
         layout.buttons.push_back(
             ModuleButton{layout.lowerRow[k], (static_cast<float>(k) + 0.5f) / n, 0.5f + c + 0.03f});
-    return layout;
 }
 
 float moduleBarCardHeight(const GameClient* client, size_t slot) {
@@ -115,9 +130,7 @@ float moduleBarCardHeight(const GameClient* client, size_t slot) {
     const float width = kCardListWidth * kCardTextShare * s;
     const float scale = s / 720.0f;
     const TextOverlay& text = client->textOverlay;
-    const std::string_view name =
-        item.kind < kItemKindCatalogueSize ? kItemKindCatalogue[item.kind] : std::string_view{};
-    return text.measureWrappedHeight(name, width, TextStyle::Regular14, scale) +
+    return text.measureWrappedHeight(itemDisplayName(item), width, TextStyle::Regular14, scale) +
            text.measureWrappedHeight(describeModuleEffect(client, item), width,
                                      TextStyle::Regular14, scale) +
            kCardMargin * s;
@@ -126,7 +139,11 @@ float moduleBarCardHeight(const GameClient* client, size_t slot) {
 UiRect moduleBarRect(const GameClient* client) {
     const float s =
         hudUnit(static_cast<float>(client->clientWidth), static_cast<float>(client->clientHeight));
-    const std::vector<int32_t> passives = groupModuleSlotsForBar(client).passiveSlots;
+    // Asked several times a frame (hit tests, the list's timer, its drawing): the lists keep their
+    // room instead of being made anew.
+    thread_local ModuleBarLayout layout;
+    groupModuleSlotsForBar(client, layout);
+    const std::vector<int32_t>& passives = layout.passiveSlots;
     const int32_t n = static_cast<int32_t>(passives.size());
     const int32_t first =
         std::clamp(client->moduleBarScroll, 0, std::max(n - kPassiveCardsShown, 0));
@@ -149,7 +166,8 @@ bool isModuleBarVisible(const GameClient* client) {
 
 bool hitTestModuleBar(const GameClient* client, float x, float y) {
     const UiRect bar = hudPanelRect(client, kModuleBarPanel);
-    const ModuleBarLayout layout = groupModuleSlotsForBar(client);
+    thread_local ModuleBarLayout layout;
+    groupModuleSlotsForBar(client, layout);
     float cx = kNoButtonCentre, cy = kNoButtonCentre;
     for (const ModuleButton& b : layout.buttons) {
         if (b.code != kModuleBarPassiveSystems) continue;

@@ -36,9 +36,14 @@ inline constexpr int kModuleBarPanel = 3;
 inline constexpr int32_t kPassiveCardsShown = 3;
 
 ModuleBarLayout groupModuleSlotsForBar(const GameClient* client);
+// The same into a layout whose lists keep their room, for callers that ask every frame.
+void groupModuleSlotsForBar(const GameClient* client, ModuleBarLayout& layout);
 ModuleBarLayout buildModuleBarLayout(const UiRect& bar, std::span<const int32_t> weaponSlots,
                                      std::span<const int32_t> lowerRow,
                                      std::span<const int32_t> passiveSlots);
+// Adds the PASSIVE SYSTEMS button where there is room, then places the buttons of the layout's
+// rows on the bar.
+void placeModuleButtons(const UiRect& bar, ModuleBarLayout& layout);
 
 // The passive list: cards naming the passive modules, opened above the bar from its PASSIVE
 // SYSTEMS button. The height of fitted slot n's card: its name and its effect line as wrapped.

@@ -43,10 +43,6 @@ int32_t hitTestCargoFilterDropdown(const GameClient*, float, float) {
     return -1;
 }
 
-int32_t hitTestFlightHud(const GameClient*, float, float) {
-    return -1;
-}
-
 void dragThrottleSlider(GameClient*, float) {}
 
 void dragHeadingDial(GameClient*, float, float) {}

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for what the field guide, the squad dialog, the login step and the world's press
-// handlers call of the inventory panels, the flight HUD, the navigation panel, the login panel,
+// handlers call of the inventory panels, the navigation panel, the login panel,
 // the login requests and the text fields until those are built. Each gives a neutral answer or
 // does the least its callers need.
 
@@ -36,7 +36,6 @@ int32_t inventoryEntryKey(const GameClient* client, const InventoryEntry& entry)
 uint64_t currentCargoHash(const GameClient* client);
 int32_t inventoryActionMenuHitTest(const GameClient* client, float x, float y);
 int32_t hitTestCargoFilterDropdown(const GameClient* client, float x, float y);
-int32_t hitTestFlightHud(const GameClient* client, float x, float y);
 void dragThrottleSlider(GameClient* client, float y);
 void dragHeadingDial(GameClient* client, float x, float y);
 void pressNavPanelButton(GameClient* client, int32_t element);

@@ -21,9 +21,6 @@ bool pressTargetList(GameClient*, float, float) {
 bool handleTargetListDoubleClick(GameClient*, float, float) {
     return false;
 }
-int32_t hitTestModuleButton(const GameClient*, float, float) {
-    return -2;
-}
 int32_t hitTestZoneChartOverlay(const GameClient*, float, float) {
     return -1;
 }

@@ -31,7 +31,6 @@ void onChatInputChar(GameClient* client, uint32_t character);
 void cycleChatChannel(GameClient* client);
 bool pressTargetList(GameClient* client, float x, float y);
 bool handleTargetListDoubleClick(GameClient* client, float x, float y);
-int32_t hitTestModuleButton(const GameClient* client, float x, float y);
 int32_t hitTestZoneChartOverlay(const GameClient* client, float x, float y);
 void pickHeadingOnChart(GameClient* client, float x, float y);
 void dragSystemFeedScroll(GameClient* client, float y);

@@ -8,6 +8,7 @@
 
 #include "client/game_client.h"
 #include "frontend/login_panel.h"
+#include "hud/flight_hud_controls.h"
 #include "net/zone_snapshot.h"
 #include "platform/window/window.h"
 #include "render/camera.h"

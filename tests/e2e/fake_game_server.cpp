@@ -195,7 +195,12 @@ struct Session {
             note("sent grant and the ship's place");
             zoneUpdates.start(client, sessionZoneMotion(kFixtureLayoutInstance, kFixtureLayoutId,
                                                         kNexusX, kNexusY));
+            zoneUpdates.ownX = kEntryX;
+            zoneUpdates.ownY = kEntryY;
             note("zone updates started");
+            server.send(client, activeShipUpdateMessage(++stateSequence, kFixtureLayoutInstance,
+                                                        kOwnPilot, sessionShip()));
+            note("sent the fitted ship");
         }
     }
 
@@ -238,6 +243,23 @@ struct Session {
             case T::PilotFlagsUpdate:
                 answerPilotFlags(m);
                 break;
+            case T::TargetLockRequest: {
+                // +21 order kind (1: a weapon slot's target), +22 slot, +23 count, +24 first id.
+                char line[120];
+                std::snprintf(line, sizeof line, "target_locks order=%u slot=%u count=%u first=%u",
+                              m.size() > 21 ? m[21] : 0u, m.size() > 22 ? m[22] : 0u,
+                              m.size() > 23 ? m[23] : 0u, u32At(m, 24));
+                note(line);
+                break;
+            }
+            case T::ZoneAction: {
+                // +16 the value, +20 the action code.
+                char line[80];
+                std::snprintf(line, sizeof line, "zone_action code=%u value=%u",
+                              m.size() > 20 ? m[20] : 0u, u32At(m, 16));
+                note(line);
+                break;
+            }
             default:
                 note("received " + describeMessage(m));
                 break;

@@ -1,8 +1,11 @@
 #include "tests/e2e/fake_server_snapshots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "net/replicated_records.h"
+#include "rules/item_kinds.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/transfer_chunks.h"
@@ -25,6 +28,23 @@ constexpr uint8_t kShipListKind = 3;
 constexpr uint8_t kFullListFlag = 4;
 // A stand-in that fell behind (a stalled test machine) sends the present, not a backlog.
 constexpr uint32_t kMostUpdatesAtOnce = 4;
+// The contact lists are transfers of their own kind, numbered apart from the ship lists.
+constexpr uint8_t kContactListKind = 10;
+constexpr uint32_t kFirstContactTransferId = 100000;
+constexpr float kContactRadius = 40.0f;
+constexpr uint8_t kNoReading = 255;
+
+// Items as the server fits them: of a real quality and size, drawing a little power.
+ItemRecord fittedItem(uint8_t kind, uint8_t quality, bool rolled) {
+    ItemRecord item;
+    item.kind = kind;
+    item.quality = quality;
+    item.size = 1;
+    item.present = 1;
+    item.reactorLoad = 8;
+    if (rolled) item.params.fill(60);
+    return item;
+}
 
 ReplicatedShip shipRecord(uint32_t id) {
     MessageBuilder m = payloadBuilder(kReplicatedShipSize);
@@ -115,6 +135,56 @@ std::vector<std::vector<uint8_t>> zoneUpdateMessages(const ZoneMotion& motion, u
     return {zoneSnapshot(motion, n, ships), shipUpdateChunk(motion, n, ships)};
 }
 
+std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, float ownX,
+                                         float ownY) {
+    const std::vector<ReplicatedShip> ships = zoneShipsAt(motion, n);
+    // The parked ship is the baseline's; the contacts are the circling ones.
+    const size_t count = ships.size() - 1;
+    MessageBuilder payload = payloadBuilder(4 + kTargetLockEntrySize * count);
+    payload.u32(0, static_cast<uint32_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        const CircleCourse& course = motion.courses[i];
+        float x = 0, y = 0;
+        std::memcpy(&x, ships[i + 1].data() + 4, sizeof x);
+        std::memcpy(&y, ships[i + 1].data() + 8, sizeof y);
+        const size_t at = 4 + kTargetLockEntrySize * i;
+        const float distance = std::hypot(x - ownX, y - ownY);
+        payload.u32(at + contact_record::kId, course.shipId);
+        payload.f32(at + contact_record::kX, x).f32(at + contact_record::kY, y);
+        payload.f32(at + contact_record::kRadius, kContactRadius);
+        payload.u16(at + contact_record::kDistance,
+                    static_cast<uint16_t>(std::min(distance, 16000.0f)));
+        payload.u8(at + 35, kNoReading).u8(at + 36, kNoReading).u8(at + 37, kNoReading);
+    }
+    const TransferFields head{kContactListKind, kFirstContactTransferId + n,
+                              motion.instance,  tickAt(n),
+                              motion.layoutId,  kFullListFlag};
+    return transferChunk(head, payload.bytes, 0);
+}
+
+ShipRecord sessionShip() {
+    ShipRecord ship;
+    ship.hullClass = 1;
+    ship.maxShields = ship.shields = 100;
+    ship.maxCapacitor = ship.capacitor = 125;
+    ship.maxHull = ship.hull = 100;
+    ship.fittedSlots[0] = fittedItem(kind::CadencePulseCannon, 80, true);
+    ship.fittedSlots[1] = fittedItem(kind::CadencePulseCannon, 60, true);
+    // Slots 0-2 are the VIPER's hardpoints; modules go after them.
+    ship.fittedSlots[3] = fittedItem(kind::OverchargeReactor, 70, false);
+    ship.fittedSlots[4] = fittedItem(kind::ReactiveArmor, 55, false);
+    return ship;
+}
+
+std::vector<uint8_t> activeShipUpdateMessage(uint32_t sequence, uint32_t instance, uint32_t pilot,
+                                             const ShipRecord& ship) {
+    MessageBuilder m(MessageType::ActiveShipUpdate, 1410);
+    m.u32(8, sequence).u32(12, instance).u32(20, pilot).raw(24, encodeShipRecord(ship));
+    // Undocked, not spectating, the whole ship, accepted.
+    m.u8(1409, 1);
+    return m.bytes;
+}
+
 void ZoneUpdateStream::start(transport::ConnectionHandle to, const ZoneMotion& zone) {
     motion = zone;
     client = to;
@@ -128,9 +198,11 @@ void ZoneUpdateStream::sendDue(GameServerFake& server) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const uint32_t due = static_cast<uint32_t>(elapsed / kZoneUpdateSeconds) + 1;
     if (due > sent + kMostUpdatesAtOnce) sent = due - kMostUpdatesAtOnce;
-    for (; sent < due; ++sent)
+    for (; sent < due; ++sent) {
         for (const std::vector<uint8_t>& m : zoneUpdateMessages(motion, sent))
             server.send(client, m);
+        server.send(client, zoneContactsMessage(motion, sent, ownX, ownY));
+    }
 }
 
 ZoneMotion sessionZoneMotion(uint32_t instance, uint32_t layoutId, float nexusX, float nexusY) {

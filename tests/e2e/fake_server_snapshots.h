@@ -11,6 +11,7 @@
 
 #include "net/zone_snapshot.h"
 #include "platform/transport/transport.h"
+#include "rules/ship_record.h"
 
 namespace halcyra::testing {
 
@@ -51,6 +52,9 @@ struct ZoneUpdateStream {
     transport::ConnectionHandle client = transport::kInvalidConnection;
     std::chrono::steady_clock::time_point started;
     uint32_t sent = 0;
+    // Where the pilot was placed; each update's contact list is measured from it.
+    float ownX = 0;
+    float ownY = 0;
 
     void start(transport::ConnectionHandle to, const ZoneMotion& zone);
     // Sends the updates that are due by now; nothing before the start or once the client's
@@ -60,5 +64,19 @@ struct ZoneUpdateStream {
 
 // The motion of the session's zone: three ships circling the NEXUS at (x, y).
 ZoneMotion sessionZoneMotion(uint32_t instance, uint32_t layoutId, float nexusX, float nexusY);
+
+// The nearby contacts of update n, as the server lists them to a pilot at (ownX, ownY): the
+// circling machine ships, one chunk of a target-lock transfer (kind 10) of tick
+// kFirstUpdateTick + n. The pilot can lock them and turn weapons on them.
+std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, float ownX,
+                                         float ownY);
+
+// The pilot's ship as the stand-in restores it once the pilot is in the zone: a VIPER with pulse
+// cannons in slots 0 and 1, an OVERCHARGE REACTOR in slot 3 and REACTIVE ARMOR in slot 4, whole
+// and charged, so the module bar has weapons, an ability, the shields and a passive system.
+ShipRecord sessionShip();
+// The ActiveShipUpdate that hands that ship to pilot `pilot` in zone instance `instance`.
+std::vector<uint8_t> activeShipUpdateMessage(uint32_t sequence, uint32_t instance, uint32_t pilot,
+                                             const ShipRecord& ship);
 
 }  // namespace halcyra::testing

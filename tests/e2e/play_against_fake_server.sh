@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The client played end to end against the game server stand-in: the login form, a typed pilot
 # name and password, the login, the space crawl's zone entry, the field guide opened with F12
-# and used with the mouse, a few seconds of flight, and the logout, after which the client ends
+# and used with the mouse, the module bar's weapons and shields used by click and by key, a few
+# seconds of flight, and the logout, after which the client ends
 # with exit code 0; then the client is started again and logs in a second time against the same
 # stand-in. It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool.
 # Screenshots of every step go to the folder given as the third argument.
@@ -191,6 +192,38 @@ wait_for 10 "the topic's third page after a turn of the wheel" wheeled_page
 click_at 1086 128
 guide_closed() { shot 09_guide_closed && [ "$(brightness 09_guide_closed 180 690)" -lt 300 ]; }
 wait_for 10 "the field guide closed by its close box" guide_closed
+
+# --- the module bar: the stand-in restored a VIPER with pulse cannons in slots 0 and 1, an
+# OVERCHARGE REACTOR and REACTIVE ARMOR, and lists the circling machine ships as contacts. The
+# bar's six columns put gun 0 at (43, 608), gun 1 at (103, 608) and the shields toggle at
+# (103, 669) of the window. F locks the best contact; a click on gun 0 and the key of gun 1
+# (F2) each send the engage request (a target-lock order of kind 1 for the slot, naming the
+# locked ship); a click on the shields toggle discharges the shields and its key H arms them.
+wait_for 10 "the fitted ship sent" server_logged '^sent the fitted ship'
+xdotool mousemove --sync 640 300
+sleep 0.5
+shot 09a_module_bar
+xdotool key f
+wait_for 10 "the lock on the best contact" server_logged '^target_locks order=0 slot=0 count=1 first=20[123]$'
+click_at 43 608
+wait_for 10 "the engage request of gun 0 after a click on its button" \
+  server_logged '^target_locks order=1 slot=0 count=1 first=20[123]$'
+weapon_tip_region="504x150+13+453"
+weapon_tooltip() {
+  shot 09b_weapon_tooltip &&
+    [ "$(changed_pixels 09a_module_bar 09b_weapon_tooltip "$weapon_tip_region")" -gt 500 ]
+}
+wait_for 10 "gun 0's tooltip over the bar while the pointer rests on it" weapon_tooltip
+xdotool key F2
+wait_for 10 "the engage request of gun 1 after its hotkey" \
+  server_logged '^target_locks order=1 slot=1 count=1 first=20[123]$'
+click_at 103 669
+wait_for 10 "the shields discharged by their toggle" server_logged '^zone_action code=7 value=0$'
+sleep 0.3
+shot 09c_shields_off
+xdotool key h
+wait_for 10 "the shields armed again by their key" server_logged '^zone_action code=7 value=1$'
+shot 09d_shields_arming
 
 # --- flight: the ship is flown with the mouse. The server placed it with the NEXUS
 # 1000 units east, which the view (centred on the ship, 0.24 pixels a unit) shows 240 pixels

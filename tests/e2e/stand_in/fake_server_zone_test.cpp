@@ -1,0 +1,46 @@
+// What the game server stand-in tells a pilot in its zone passes the client's own checks: the
+// fitted ship it restores and the nearby contacts it lists.
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "net/pilot_messages.h"
+#include "net/record_transfers.h"
+#include "net/replicated_records.h"
+#include "rules/item_kinds.h"
+#include "tests/e2e/fake_server_snapshots.h"
+
+namespace halcyra::testing {
+namespace {
+
+TEST(FakeServerZone, TheFittedShipIsOneTheClientTakes) {
+    const ShipRecord ship = sessionShip();
+    EXPECT_TRUE(ship.isValid());
+    EXPECT_EQ(ship.fittedSlots[0].kind, kind::CadencePulseCannon);
+    EXPECT_EQ(ship.fittedSlots[3].kind, kind::OverchargeReactor);
+    const std::vector<uint8_t> m = activeShipUpdateMessage(1, 4242, 1234, ship);
+    EXPECT_TRUE(isValidActiveShipUpdate(m));
+    EXPECT_FALSE(isValidActiveShipUpdate(activeShipUpdateMessage(1, 4242, 0, ship)))
+        << "the message names the pilot";
+}
+
+TEST(FakeServerZone, TheContactsAreTheCirclingShipsEachAValidEntry) {
+    const ZoneMotion motion = sessionZoneMotion(4242, 9, -500.0f, -2000.0f);
+    const std::vector<uint8_t> chunk = zoneContactsMessage(motion, 3, -1500.0f, -2000.0f);
+    // The chunk carries one target-lock entry per circling ship after its 4-byte count, at the
+    // end of the message.
+    const size_t count = motion.courses.size();
+    ASSERT_GE(chunk.size(), 4 + kTargetLockEntrySize * count);
+    const size_t first = chunk.size() - kTargetLockEntrySize * count;
+    EXPECT_EQ(chunk[first - 4], count);
+    for (size_t i = 0; i < count; ++i) {
+        const std::span<const uint8_t> entry(chunk.data() + first + kTargetLockEntrySize * i,
+                                             kTargetLockEntrySize);
+        EXPECT_TRUE(isValidTargetLockEntry(entry)) << i;
+        EXPECT_EQ(entry[contact_record::kId], motion.courses[i].shipId) << i;
+        EXPECT_EQ(entry[contact_record::kKind], 0) << "a machine ship";
+    }
+}
+
+}  // namespace
+}  // namespace halcyra::testing
