@@ -183,7 +183,7 @@ void drawCooldownSweep(GameClient* c, float cx, float cy, float a, int32_t slot)
 }
 
 void drawShieldsTooltip(GameClient* c, const UiRect& panel) {
-    drawFilledRect(c, {panel.x, panel.y}, panel.width, panel.height, kPanelFill);
+    drawRectOutline2D(c, panel, kPanelFill, 0.0f);
     drawTextInRect(
         c, c->shieldsArmed ? "SHIELDS ARMED · CLICK TO DISCHARGE" : "SHIELDS OFF · CLICK TO ARM",
         panel, kShieldsTipTitle, TextStyle::Semibold14, kShieldsArmed, TextAlign::Leading, false);
@@ -197,13 +197,15 @@ void drawSlotTooltip(GameClient* c, const UiRect& panel, int32_t slot) {
     const ModuleSlot& m = c->moduleSlots[static_cast<size_t>(slot)];
     const ItemRecord item = moduleSlotItem(m);
     const bool weapon = isWeaponKind(m.kind);
-    drawFilledRect(c, {panel.x, panel.y}, panel.width, panel.height, kPanelFill);
+    drawRectOutline2D(c, panel, kPanelFill, 0.0f);
     drawAccentPanel(c, panel, kAccentFill);
     drawTextInRect(c, itemDisplayName(item), panel, weapon ? kWeaponTipTitle : kModuleTipTitle,
                    TextStyle::Semibold14, toColor(rarityColour(m.quality)), TextAlign::Leading,
                    false);
     const std::string key = entryHotkeyText(c, slot);
     if (!weapon) {
+        // The effect lines may draw panels of their own: they go over this one.
+        flushAllLayers(c);
         drawItemEffectLines(c, fractionOf(panel, kModuleTipEffects), item);
         std::string& status = scratchText();
         const float remaining = c->slotCooldowns[static_cast<size_t>(slot)];
@@ -235,7 +237,7 @@ void drawSlotTooltip(GameClient* c, const UiRect& panel, int32_t slot) {
 void drawPassiveList(GameClient* c, const ModuleBarLayout& layout) {
     const float u = hudUnitOf(c);
     const UiRect r = moduleBarRect(c);
-    drawFilledRect(c, {r.x, r.y}, r.width, r.height, kPanelFill);
+    drawRectOutline2D(c, r, kPanelFill, 0.0f);
     drawAccentPanel(c, r, kAccentFill);
     const auto count = static_cast<int32_t>(layout.passiveSlots.size());
     c->moduleBarScroll = std::clamp(c->moduleBarScroll, 0, std::max(count - kPassiveCardsShown, 0));

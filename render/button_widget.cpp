@@ -195,12 +195,10 @@ void drawKeyCap(GameClient* client, const UiRect& r, std::string_view text, bool
     const Color fill =
         light ? Color{0.90f, 0.85f, 0.71f, 0.86f} : Color{0.008f, 0.025f, 0.040f, 0.96f};
     const float x = r.x, y = r.y, w = r.width, h = r.height;
-    drawFilledRect(client, {x, y}, w, h, fill);
-    const float b = std::max(0.045f * h, 1.0f);
-    drawThickLine(client, {x, y}, {x + w, y}, b, ink);
-    drawThickLine(client, {x, y + h}, {x + w, y + h}, b, ink);
-    drawThickLine(client, {x, y}, {x, y + h}, b, ink);
-    drawThickLine(client, {x + w, y}, {x + w, y + h}, b, ink);
+    // On the overlay with its label: a cap that does not change is repeated from the kept
+    // pixels of the flush, with nothing left for the geometry batch to draw.
+    drawRectOutline2D(client, r, fill, 0.0f);
+    drawRectOutline2D(client, r, ink, std::max(0.045f * h, 1.0f));
     client->textOverlay.addFittedText(text, {x + 0.09f * w, y + 0.15f * h, 0.82f * w, 0.7f * h},
                                       TextStyle::Regular12, ink,
                                       std::min(h / 13.0f, 1.1f * uiScale(client)));

@@ -380,9 +380,11 @@ void drawTextField(GameClient* client, const UiRect& r, std::string_view label,
 }
 
 void drawAccentPanel(GameClient* client, const UiRect& r, const Color& colour) {
-    drawFilledRect(client, {r.x, r.y}, r.width, r.height, colour);
-    drawThickLine(client, {r.x, r.y}, {r.x + r.width, r.y}, std::max(uiScale(client), 1.0f),
-                  {0.45f, 0.72f, 0.82f, 1.0f});
+    // On the overlay, under the texts a panel carries: an unchanged panel repeats from the kept
+    // pixels of its flush.
+    drawRectOutline2D(client, r, colour, 0.0f);
+    client->textOverlay.addLine(r.x, r.y, r.x + r.width, r.y, std::max(uiScale(client), 1.0f),
+                                {0.45f, 0.72f, 0.82f, 1.0f});
 }
 
 }  // namespace halcyra

@@ -20,7 +20,6 @@
 namespace halcyra {
 namespace {
 
-constexpr int32_t kFirstModuleButton = 300;
 constexpr int32_t kLastModuleButton = 399;
 constexpr float kRefusalSeconds = 3.0f;
 // The shipyard's hull groups show these classes first.
@@ -69,8 +68,8 @@ void chooseChannel(GameClient* client, uint8_t channel) {
 
 void runFlightHudControl(GameClient* client, int32_t code, float x, float y) {
     if (runHotkeyGuideControl(client, code)) return;
-    if (code >= kFirstModuleButton && code <= kLastModuleButton) {
-        moduleButton(client, code - kFirstModuleButton);
+    if (code >= kHudFirstModuleButton && code <= kLastModuleButton) {
+        moduleButton(client, code - kHudFirstModuleButton);
         return;
     }
     switch (code) {

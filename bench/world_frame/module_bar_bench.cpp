@@ -1,0 +1,178 @@
+// The module bar in the busy in-flight frame at 1280 x 720 on Mesa's software rasteriser: the
+// whole frame with a fitted ship whose bar shows a weapon's tooltip and the mining panel open on
+// an asteroid; and the bar with its tooltip on its own, drawn anew every frame (the overlay keeps
+// no pixels) and repeated while nothing changes (the overlay composites what it kept). Each
+// iteration ends by reading one pixel back, so the GL work is inside it.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "client/game_client.h"
+#include "hud/module_bar_drawing.h"
+#include "platform/gpu/gpu_device.h"
+#include "platform/process/process.h"
+#include "platform/window/window.h"
+#include "render/frame_composer.h"
+#include "render/geometry_batch.h"
+#include "render/graphics_startup.h"
+#include "render/sprite_pipeline.h"
+#include "render/texture_catalog.h"
+#include "render/ui_layout.h"
+#include "rules/item_kinds.h"
+#include "shell/main_window.h"
+#include "sim/module_bar.h"
+#include "tests/world_frame/busy_world.h"
+
+namespace {
+
+using halcyra::GameClient;
+
+struct FittedScene {
+    halcyra::platform::Window* window = nullptr;
+    std::unique_ptr<GameClient> client = std::make_unique<GameClient>();
+    std::string error;
+
+    bool open() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (!halcyra::platform::initWindowing(&error)) return false;
+        halcyra::platform::WindowDesc desc;
+        desc.title = "module bar bench";
+        desc.clientWidth = 1280;
+        desc.clientHeight = 720;
+        window = halcyra::platform::createWindow(desc, &error);
+        if (window == nullptr) return false;
+        GameClient* c = client.get();
+        c->hwnd = window;
+        if (!halcyra::createGraphicsDevice(c) || !halcyra::buildGeometryPipeline(c) ||
+            !halcyra::buildSpritePipeline(c) || !halcyra::resizeMainTarget(c) ||
+            !c->textOverlay.attachToSwapChain(c->device, window) ||
+            !halcyra::loadTextureCatalog(c, HALCYRA_ASSETS_DIR)) {
+            error = c->startupError.empty() ? "graphics start-up failed" : c->startupError;
+            return false;
+        }
+        c->geometryBatch.reserve(halcyra::kGeometryBatchCapacity);
+        if (!halcyra::testing::buildBusyWorld(c, true)) {
+            error = c->startupError;
+            return false;
+        }
+        fitShip(c);
+        halcyra::platform::keepFreedMemoryForReuse();
+        return true;
+    }
+
+    // A FALCHION with three guns, a mining laser, five abilities and two passive systems, one
+    // ability cooling down, the pointer on the first gun and the mining panel open.
+    static void fitShip(GameClient* c) {
+        namespace kind = halcyra::kind;
+        c->activeShipClass = 12;
+        const uint8_t kinds[] = {
+            kind::CadencePulseCannon, kind::CadencePulseCannon, 17,
+            kind::MiningLasers,       kind::OverchargeReactor,  kind::WarpDrive,
+            kind::PhaseCloak,         kind::TargetingJammer,    kind::EmpI,
+            kind::ReactiveArmor,      kind::SalvageConverter};
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            halcyra::ModuleSlot& s = c->moduleSlots[i];
+            s = halcyra::ModuleSlot{};
+            s.kind = kinds[i];
+            s.quality = static_cast<uint8_t>(50 + 4 * i);
+            s.present = 1;
+            s.params.fill(50);
+        }
+        c->slotCooldowns[4] = 12.0f;
+        const halcyra::ModuleBarLayout layout = halcyra::groupModuleSlotsForBar(c);
+        const halcyra::UiRect bar = halcyra::hudPanelRect(c, halcyra::kModuleBarPanel);
+        c->mouseX = static_cast<int32_t>(bar.x + bar.width * layout.buttons[0].x);
+        c->mouseY = static_cast<int32_t>(bar.y + bar.height * layout.buttons[0].y);
+        for (halcyra::WorldObstacle& rock : c->obstacles) {
+            if (!rock.active || !rock.placed) continue;
+            if (rock.id == 0) rock.id = 1;
+            c->selectedAsteroid = static_cast<uint32_t>(rock.id);
+            c->miningPanelOpen = 1;
+            break;
+        }
+    }
+
+    ~FittedScene() {
+        GameClient* c = client.get();
+        halcyra::releaseFrozenFrame(c);
+        c->textOverlay.releaseTarget();
+        halcyra::releaseGraphicsObjects(c);
+        halcyra::platform::destroyGpuDevice(c->device);
+        c->device = nullptr;
+        client.reset();
+        halcyra::platform::shutdownWindowing();
+    }
+};
+
+void readBack(GameClient* c) {
+    uint8_t rgba[4];
+    halcyra::platform::readTargetPixels(c->device, 0, 0, 1, 1, rgba);
+    benchmark::DoNotOptimize(rgba);
+}
+
+// The busy frame with the bar, its tooltip and the mining panel, the clock running.
+void BM_BusyFrameWithModuleBar(benchmark::State& state) {
+    FittedScene scene;
+    if (!scene.open()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    GameClient* c = scene.client.get();
+    auto frame = [c] {
+        c->clientClock += 1.0f / 60.0f;
+        halcyra::drawFrame(c, false);
+        halcyra::testing::queueBusyTexts(c, 300);
+        halcyra::flushAllLayers(c);
+        readBack(c);
+    };
+    for (int i = 0; i < 3; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
+}
+BENCHMARK(BM_BusyFrameWithModuleBar)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The bar with its tooltip alone on a cleared window; nothing changes from frame to frame.
+// kept 0: the overlay keeps no pixels, so every frame draws the bar anew; kept 1: it keeps them,
+// so a frame that queues what the one before queued only composites them.
+[[gnu::noipa]] void drawModuleBarFrame(GameClient* c) {
+    halcyra::platform::bindWindowTarget(c->device, c->hwnd, nullptr, nullptr);
+    halcyra::platform::clearTarget(c->device, 0.0f, 0.0f, 0.0f, 1.0f);
+    halcyra::drawModuleBar(c);
+    halcyra::flushAllLayers(c);
+    readBack(c);
+}
+
+void BM_ModuleBar(benchmark::State& state) {
+    FittedScene scene;
+    if (!scene.open()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    GameClient* c = scene.client.get();
+    c->textOverlay.setKeepFlushPixels(state.range(0) != 0);
+    for (int i = 0; i < 3; ++i)
+        drawModuleBarFrame(c);
+    const uint64_t repeatedBefore = c->textOverlay.flushCounts().repeated;
+    for (auto _ : state)
+        drawModuleBarFrame(c);
+    state.counters["repeated flushes"] =
+        static_cast<double>(c->textOverlay.flushCounts().repeated - repeatedBefore);
+}
+BENCHMARK(BM_ModuleBar)
+    ->ArgName("kept")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
+// Fixed runs for instruction counts under a profiler (--benchmark_filter=BM_CountedModuleBar;
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*drawModuleBarFrame*').
+void BM_CountedModuleBar(benchmark::State& state) {
+    BM_ModuleBar(state);
+}
+BENCHMARK(BM_CountedModuleBar)->ArgName("kept")->Arg(0)->Arg(1)->Iterations(50);
+
+}  // namespace
