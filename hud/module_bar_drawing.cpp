@@ -202,11 +202,24 @@ void drawSlotTooltip(GameClient* c, const UiRect& panel, int32_t slot) {
     drawTextInRect(c, itemDisplayName(item), panel, weapon ? kWeaponTipTitle : kModuleTipTitle,
                    TextStyle::Semibold14, toColor(rarityColour(m.quality)), TextAlign::Leading,
                    false);
-    const std::string key = entryHotkeyText(c, slot);
     if (!weapon) {
         // The effect lines may draw panels of their own: they go over this one.
         flushAllLayers(c);
         drawItemEffectLines(c, fractionOf(panel, kModuleTipEffects), item);
+        return;
+    }
+    const std::string key = entryHotkeyText(c, slot);
+    if (!key.empty()) drawKeyCap(c, fractionOf(panel, kWeaponTipKey), key, false, false);
+    drawTextInRect(c, itemKindName(kFirstMountName + slot), panel, kWeaponTipMount,
+                   TextStyle::Regular12, kCyan, TextAlign::Leading, false);
+    drawTextInRect(c, describeModuleEffect(c, item), panel, kWeaponTipEffect, TextStyle::Regular14,
+                   kBright, TextAlign::Leading, true);
+}
+
+// The tooltip's line that changes while it shows: a module's countdown, a weapon's pulsing hint.
+void drawSlotTooltipState(GameClient* c, const UiRect& panel, int32_t slot) {
+    if (!isWeaponEntry(c, slot)) {
+        const std::string key = entryHotkeyText(c, slot);
         std::string& status = scratchText();
         const float remaining = c->slotCooldowns[static_cast<size_t>(slot)];
         if (remaining > 0.0f) {
@@ -221,11 +234,6 @@ void drawSlotTooltip(GameClient* c, const UiRect& panel, int32_t slot) {
                        TextAlign::Leading, false);
         return;
     }
-    if (!key.empty()) drawKeyCap(c, fractionOf(panel, kWeaponTipKey), key, false, false);
-    drawTextInRect(c, itemKindName(kFirstMountName + slot), panel, kWeaponTipMount,
-                   TextStyle::Regular12, kCyan, TextAlign::Leading, false);
-    drawTextInRect(c, describeModuleEffect(c, item), panel, kWeaponTipEffect, TextStyle::Regular14,
-                   kBright, TextAlign::Leading, true);
     drawTextInRect(c,
                    weaponEngagement(c, slot).engaged()
                        ? "CLICK TO STOP THIS WEAPON"
@@ -398,20 +406,24 @@ void drawModuleBar(GameClient* c) {
                 fractionOf(box, b.code == kModuleBarShieldsToggle ? kShieldsKeyCap : kSlotKeyCap),
                 key, false, false);
     }
+    const bool listOpen = isModuleBarVisible(c);
+    const bool slotTooltip = !listOpen && isSlotEntry(c, hovered);
+    if (listOpen) {
+        drawPassiveList(c, layout);
+    } else if (hovered == kModuleBarShieldsToggle) {
+        drawShieldsTooltip(c, moduleTooltipRect(c, hovered));
+    } else if (slotTooltip) {
+        drawSlotTooltip(c, moduleTooltipRect(c, hovered), hovered);
+    }
+
+    // What changes from frame to frame while it shows (the sweeps, a module's countdown, a
+    // weapon's pulsing hint) goes in a flush of its own, so the rest repeats from kept pixels.
+    flushAllLayers(c);
     for (const ModuleButton& b : layout.buttons) {
         const float cx = bar.x + bar.width * b.x, cy = bar.y + bar.height * b.y;
         drawCooldownSweep(c, cx, cy, a, b.code);
     }
-
-    if (isModuleBarVisible(c)) {
-        drawPassiveList(c, layout);
-        return;
-    }
-    if (hovered == kModuleBarShieldsToggle) {
-        drawShieldsTooltip(c, moduleTooltipRect(c, hovered));
-    } else if (isSlotEntry(c, hovered)) {
-        drawSlotTooltip(c, moduleTooltipRect(c, hovered), hovered);
-    }
+    if (slotTooltip) drawSlotTooltipState(c, moduleTooltipRect(c, hovered), hovered);
 }
 
 }  // namespace halcyra

@@ -34,7 +34,7 @@ struct FittedScene {
     std::unique_ptr<GameClient> client = std::make_unique<GameClient>();
     std::string error;
 
-    bool open() {
+    bool open(bool fitted = true) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (!halcyra::platform::initWindowing(&error)) return false;
@@ -58,7 +58,7 @@ struct FittedScene {
             error = c->startupError;
             return false;
         }
-        fitShip(c);
+        if (fitted) fitShip(c);
         halcyra::platform::keepFreedMemoryForReuse();
         return true;
     }
@@ -113,31 +113,44 @@ void readBack(GameClient* c) {
     benchmark::DoNotOptimize(rgba);
 }
 
-// The busy frame with the bar, its tooltip and the mining panel, the clock running.
+[[gnu::noipa]] void busyFrame(GameClient* c) {
+    c->clientClock += 1.0f / 60.0f;
+    halcyra::drawFrame(c, false);
+    halcyra::testing::queueBusyTexts(c, 300);
+    halcyra::flushAllLayers(c);
+    readBack(c);
+}
+
+// The busy frame, the clock running: fitted 1 with the bar of the fitted ship, its tooltip and
+// the mining panel; fitted 0 the busy world's own ship (a bar of the shields toggle alone).
 void BM_BusyFrameWithModuleBar(benchmark::State& state) {
     FittedScene scene;
-    if (!scene.open()) {
+    if (!scene.open(state.range(0) != 0)) {
         state.SkipWithError(scene.error.c_str());
         return;
     }
     GameClient* c = scene.client.get();
-    auto frame = [c] {
-        c->clientClock += 1.0f / 60.0f;
-        halcyra::drawFrame(c, false);
-        halcyra::testing::queueBusyTexts(c, 300);
-        halcyra::flushAllLayers(c);
-        readBack(c);
-    };
     for (int i = 0; i < 3; ++i)
-        frame();
+        busyFrame(c);
     for (auto _ : state)
-        frame();
+        busyFrame(c);
 }
-BENCHMARK(BM_BusyFrameWithModuleBar)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BusyFrameWithModuleBar)
+    ->ArgName("fitted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+// Fixed runs for instruction counts (valgrind --toggle-collect='*busyFrame*').
+void BM_CountedBusyFrameWithModuleBar(benchmark::State& state) {
+    BM_BusyFrameWithModuleBar(state);
+}
+BENCHMARK(BM_CountedBusyFrameWithModuleBar)->ArgName("fitted")->Arg(0)->Arg(1)->Iterations(20);
 
-// The bar with its tooltip alone on a cleared window; nothing changes from frame to frame.
-// kept 0: the overlay keeps no pixels, so every frame draws the bar anew; kept 1: it keeps them,
-// so a frame that queues what the one before queued only composites them.
+// The bar with its tooltip alone on a cleared window. kept 0: the overlay keeps no pixels, so
+// every frame draws the bar anew; kept 1: it keeps them, so a frame that queues what the one
+// before queued only composites them. clock 0: nothing changes from frame to frame; clock 1: the
+// clock runs, so the weapons' rims and the tooltip's hint pulse as in flight.
 [[gnu::noipa]] void drawModuleBarFrame(GameClient* c) {
     halcyra::platform::bindWindowTarget(c->device, c->hwnd, nullptr, nullptr);
     halcyra::platform::clearTarget(c->device, 0.0f, 0.0f, 0.0f, 1.0f);
@@ -154,18 +167,22 @@ void BM_ModuleBar(benchmark::State& state) {
     }
     GameClient* c = scene.client.get();
     c->textOverlay.setKeepFlushPixels(state.range(0) != 0);
+    const float tick = state.range(1) != 0 ? 1.0f / 60.0f : 0.0f;
     for (int i = 0; i < 3; ++i)
         drawModuleBarFrame(c);
     const uint64_t repeatedBefore = c->textOverlay.flushCounts().repeated;
-    for (auto _ : state)
+    for (auto _ : state) {
+        c->clientClock += tick;
         drawModuleBarFrame(c);
+    }
     state.counters["repeated flushes"] =
         static_cast<double>(c->textOverlay.flushCounts().repeated - repeatedBefore);
 }
 BENCHMARK(BM_ModuleBar)
-    ->ArgName("kept")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"kept", "clock"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);
 // Fixed runs for instruction counts under a profiler (--benchmark_filter=BM_CountedModuleBar;
@@ -173,6 +190,11 @@ BENCHMARK(BM_ModuleBar)
 void BM_CountedModuleBar(benchmark::State& state) {
     BM_ModuleBar(state);
 }
-BENCHMARK(BM_CountedModuleBar)->ArgName("kept")->Arg(0)->Arg(1)->Iterations(50);
+BENCHMARK(BM_CountedModuleBar)
+    ->ArgNames({"kept", "clock"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(50);
 
 }  // namespace

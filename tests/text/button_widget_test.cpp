@@ -92,9 +92,22 @@ TEST_F(ButtonTest, FlatRowUsesItsOpacity) {
 
 TEST_F(ButtonTest, KeyHintGetsACap) {
     drawButton(&client_, {0, 0, 300, 40}, "Q SHIELDS", ButtonStyle::ChamferedSteel,
+               ButtonState::Normal, 720, 1.0f, false, 1.0f, {});
+    const size_t withoutCap = shapes().size();
+    client_.textOverlay.clear();
+    drawButton(&client_, {0, 0, 300, 40}, "Q SHIELDS", ButtonStyle::ChamferedSteel,
                ButtonState::Normal, 720, 1.0f, true, 1.0f, {});
-    // The cap is drawn in the geometry batch, its key fitted in the overlay.
-    EXPECT_FALSE(client_.geometryBatch.empty());
+    // The cap is drawn on the overlay over the button, a filled box and its border, with its
+    // key fitted in it.
+    ASSERT_EQ(shapes().size(), withoutCap + 2);
+    const ShapeItem& fill = shapes()[withoutCap];
+    const ShapeItem& border = shapes()[withoutCap + 1];
+    EXPECT_EQ(fill.points.size(), 4u);
+    EXPECT_LE(fill.strokeWidth, 0.0f);
+    EXPECT_EQ(border.points.size(), 4u);
+    EXPECT_GT(border.strokeWidth, 0.0f);
+    EXPECT_LT(fill.points[0].x, 300.0f) << "inside the button";
+    EXPECT_GT(fill.points[0].x, 150.0f) << "at its right end";
     // (Fitting the key needs the text context, which this overlay has not been given.)
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_EQ(texts()[0].text, "SHIELDS");

@@ -224,5 +224,21 @@ TEST_F(ModuleBarPage, AnUnchangedBarAllocatesNothing) {
     EXPECT_EQ(testing::heapAllocations() - before, 0);
 }
 
+// The passive list lingers 0.32 s after the pointer left its button, and never opens on a ship
+// without passive systems.
+TEST_F(ModuleBarPage, ThePassiveListTimerFollowsThePointer) {
+    pointAt(button(kModuleBarPassiveSystems));
+    drawBar();
+    EXPECT_FLOAT_EQ(client_.moduleBarTimer, 0.32f);
+    pointAt({kWidth / 2.0f, kHeight / 2.0f});
+    client_.moduleBarTimer = 0.1f;
+    drawBar();
+    EXPECT_FLOAT_EQ(client_.moduleBarTimer, 0.1f) << "the frame step counts it down, not the bar";
+    client_.moduleSlots[9].present = 0;
+    client_.moduleSlots[10].present = 0;
+    drawBar();
+    EXPECT_FLOAT_EQ(client_.moduleBarTimer, 0.0f) << "no passive systems";
+}
+
 }  // namespace
 }  // namespace halcyra
