@@ -372,7 +372,9 @@ void drawModuleBar(GameClient* c) {
         c->moduleBarTimer = kPassiveListLinger;
     }
 
-    flushGeometryBatch(c);
+    // What the passes before queued is drawn first: the bar's own flushes then hold only the
+    // bar, and repeat from their kept pixels whatever the rest of the HUD does.
+    flushAllLayers(c);
     TextOverlay& overlay = c->textOverlay;
     for (const ModuleButton& b : layout.buttons) {
         const float cx = bar.x + bar.width * b.x, cy = bar.y + bar.height * b.y;
