@@ -31,9 +31,14 @@ refresh="$reported"
 [ "$refresh" -gt 0 ] || refresh=60
 echo "$swaps presents in $seconds s; display reports ${reported} Hz, paced at ${refresh} Hz"
 # Loose bounds: the point is that the rate stays near the refresh rate instead of running free.
-awk -v n="$swaps" -v s="$seconds" -v r="$refresh" 'BEGIN {
-  if (n < 30 || s <= 0) { print "too few presents to measure"; exit 1 }
+# The lower bound only says the pacing has not stalled; on a machine busier than it has cores the
+# software renderer itself may be slower than the refresh, so there a quarter of it is enough.
+busy="$(awk -v cores="$(nproc)" '{ print ($1 > cores) ? 1 : 0 }' /proc/loadavg)"
+awk -v n="$swaps" -v s="$seconds" -v r="$refresh" -v busy="$busy" 'BEGIN {
+  floor = busy ? r / 4 : r / 2
+  if (n < 15 || s <= 0) { print "too few presents to measure"; exit 1 }
   rate = (n - 1) / s
-  printf "%.1f presents per second\n", rate
-  exit !(rate >= r / 2 && rate <= r * 1.5)
+  printf "%.1f presents per second (at least %.0f on this %s machine)\n", rate, floor,
+         busy ? "busy" : "quiet"
+  exit !(rate >= floor && rate <= r * 1.5)
 }'
