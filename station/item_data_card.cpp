@@ -56,6 +56,11 @@ constexpr float kRowStep = 0.31f;
 constexpr float kRowHeight = 0.28f;
 constexpr float kEffectRest = 0.63f;
 constexpr Color kLowerValueColour{0.35f, 1.0f, 1.0f, 1.0f};
+// A panel's label and value boxes, as fractions of the panel; the EFFECT panel's differ.
+constexpr RectFraction kCellLabel{0.025f, 0.03f, 0.95f, 0.32f};
+constexpr RectFraction kCellValue{0.025f, 0.4f, 0.95f, 0.57f};
+constexpr RectFraction kEffectLabel{0.025f, 0.03f, 0.95f, 0.18f};
+constexpr RectFraction kEffectValue{0.025f, 0.24f, 0.95f, 0.72f};
 
 // The weapon-type icons of a hardpoint and the slash over a refused type.
 constexpr std::array<int, 4> kTypeIconKinds = {kind::CadencePulseCannon, kind::KestrelRailgun,
@@ -63,6 +68,10 @@ constexpr std::array<int, 4> kTypeIconKinds = {kind::CadencePulseCannon, kind::K
 constexpr float kTypeCellStep = 0.25f;
 constexpr float kTypeCellWidth = 0.23f;
 constexpr Color kSlashColour{0.43f, 0.5f, 0.54f, 1.0f};
+// The slash runs from the cell's lower left to its upper right, as fractions of the cell.
+constexpr Vec2 kSlashFrom{0.12f, 0.85f};
+constexpr Vec2 kSlashTo{0.88f, 0.15f};
+constexpr float kSlashThickness = 0.07f;  // of the rect's height, at least a pixel
 
 void text(GameClient* client, std::string_view s, const UiRect& box, TextStyle style,
           const Color& colour, TextAlign align, bool wrap) {
@@ -139,13 +148,11 @@ void drawItemEffectLines(GameClient* client, const UiRect& rect, const ItemRecor
                            effect ? kEffectRest - kRowStep * row : kRowHeight);
         }
         drawRectOutline2D(client, cell, kCellFill, 0.0f);
-        const UiRect label = subRect(cell, 0.025f, 0.03f, 0.95f, effect ? 0.18f : 0.32f);
-        const UiRect value =
-            subRect(cell, 0.025f, effect ? 0.24f : 0.4f, 0.95f, effect ? 0.72f : 0.57f);
-        text(client, lines[i].label, label, TextStyle::Regular12, kLabelColour, TextAlign::Leading,
-             false);
-        text(client, lines[i].value, value, TextStyle::Regular12,
-             i <= 2 ? kValueColour : kLowerValueColour, TextAlign::Leading, true);
+        drawTextInRect(client, lines[i].label, cell, effect ? kEffectLabel : kCellLabel,
+                       TextStyle::Regular12, kLabelColour, TextAlign::Leading, false);
+        drawTextInRect(client, lines[i].value, cell, effect ? kEffectValue : kCellValue,
+                       TextStyle::Regular12, i <= 2 ? kValueColour : kLowerValueColour,
+                       TextAlign::Leading, true);
     }
 }
 
@@ -157,9 +164,10 @@ void drawHardpointTypeIcons(GameClient* client, const UiRect& rect, int32_t slot
                           kTypeCellWidth * rect.width, rect.height};
         drawIconInRect(client, cell, itemIconTexture(client, kTypeIconKinds[i]));
         if ((mask & (1u << i)) != 0) continue;
-        drawThickLine(client, {cell.x + 0.12f * cell.width, rect.y + 0.85f * rect.height},
-                      {cell.x + 0.88f * cell.width, rect.y + 0.15f * rect.height},
-                      std::max(0.07f * rect.height, 1.0f), kSlashColour);
+        drawThickLine(client,
+                      {cell.x + kSlashFrom.x * cell.width, rect.y + kSlashFrom.y * rect.height},
+                      {cell.x + kSlashTo.x * cell.width, rect.y + kSlashTo.y * rect.height},
+                      std::max(kSlashThickness * rect.height, 1.0f), kSlashColour);
     }
 }
 
