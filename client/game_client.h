@@ -181,6 +181,10 @@ struct GameClient {
     uint8_t shieldsArmed = 1;
     uint8_t shieldsAwaitingClearance = 0;
     uint8_t recoveryRequested = 0;
+    // The own ship's weapon upgrade levels: each gun level adds 5 % to gun ranges, each missile
+    // level 4 % to missile ranges.
+    int32_t gunUpgradeLevel = 0;
+    int32_t missileUpgradeLevel = 0;
 
     // Frame timers.
     float travelRequestCooldown = 0.0f;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "hud/module_effects.h"
 #include "render/kit/text_overlay.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"

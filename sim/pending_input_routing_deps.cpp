@@ -42,9 +42,6 @@ void openAstronav(GameClient*) {}
 UiRect targetFilterButtonRect(const GameClient*) {
     return UiRect{};
 }
-std::string describeModuleEffect(const GameClient*, const ItemRecord&) {
-    return {};
-}
 bool onZoneMapWheel(GameClient*, float, float, int32_t) {
     return false;
 }
