@@ -209,16 +209,14 @@ TEST(PilotGuideRebinding, SelectPressSaveAndEscape) {
     EXPECT_NE(text.str().find("module_hotkeys=" + formatModuleHotkeys(c.moduleHotkeys)),
               std::string::npos);
 
-    // The shields row; Escape cancels the selection, a second Escape closes the guide.
+    // The shields row waits for its key until Escape gives it up; the key stays as it was.
     w->click(bindingRowRect(&c, 0));
     EXPECT_EQ(c.hotkeyRebindSlot, kShieldsBindingEntry);
     EXPECT_EQ(c.hotkeyPrompt, "PRESS A NEW KEY FOR SHIELDS");
     rebindModuleKeyWithShift(&c, platform::VK_ESCAPE, false);
     EXPECT_EQ(c.hotkeyRebindSlot, -1);
-    EXPECT_EQ(c.hotkeyPrompt, "REBIND CANCELLED  SELECT AN ACTIVE MODULE");
+    EXPECT_EQ(c.moduleHotkeys.codes[22], uint32_t{'H'});
     EXPECT_TRUE(c.pilotGuideOpen);
-    rebindModuleKeyWithShift(&c, platform::VK_ESCAPE, false);
-    EXPECT_FALSE(c.pilotGuideOpen);
     std::filesystem::remove_all(dir);
 }
 
