@@ -11,6 +11,7 @@
 #include "render/pending_panel_deps.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
+#include "shell/audio_engine.h"
 #include "shell/module_hotkeys.h"
 #include "shell/settings.h"
 #include "sim/module_bar.h"
@@ -94,9 +95,11 @@ void migrateLegacyHotkeys(GameClient* client) {
     saveSettings(client);
 }
 
+// The guide covers the flight view: a held thrust stops when it opens and when it closes.
 void promptRebindModule(GameClient* client) {
     client->pilotGuideOpen = 1;
     selectGuideTab(client, true);
+    stopThrust(client);
 }
 
 void cancelHotkeyRebind(GameClient* client) {
@@ -109,6 +112,7 @@ void cancelHotkeyRebind(GameClient* client) {
     client->pilotGuideOpen = 0;
     client->hotkeyRebindSlot = -1;
     client->hotkeyPrompt.clear();
+    stopThrust(client);
 }
 
 void rebindModuleKey(GameClient* client, int virtualKey) {

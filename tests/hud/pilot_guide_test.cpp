@@ -220,6 +220,23 @@ TEST(PilotGuideRebinding, SelectPressSaveAndEscape) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(PilotGuideRebinding, OpeningAndClosingStopAHeldThrust) {
+    auto w = std::make_unique<GuideWorld>(1280, 720);
+    GameClient& c = w->client;
+    cancelHotkeyRebind(&c);
+    for (bool open : {true, false}) {
+        c.thrustHeld = 1;
+        w->own().thrust = 1;
+        if (open)
+            promptRebindModule(&c);
+        else
+            rebindModuleKeyWithShift(&c, platform::VK_ESCAPE, false);
+        EXPECT_EQ(c.pilotGuideOpen, open ? 1 : 0);
+        EXPECT_EQ(c.thrustHeld, 0) << open;
+        EXPECT_EQ(w->own().thrust, 0) << open;
+    }
+}
+
 TEST(PilotGuideRebinding, TabsResetAndClose) {
     auto w = std::make_unique<GuideWorld>(1920, 1080);
     GameClient& c = w->client;
