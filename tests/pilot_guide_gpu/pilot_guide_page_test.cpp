@@ -5,8 +5,6 @@
 // no toggle, a shields key of 0 and upper-case texts.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
 #include <vector>
 
 #include "client/game_client.h"
@@ -16,35 +14,29 @@
 #include "platform/text/text_canvas.h"
 #include "render/geometry_batch.h"
 #include "render/sprite_drawing.h"
-#include "render/texture_catalog.h"
 #include "render/ui_layout.h"
 #include "shell/hotkey_rebind.h"
 #include "shell/module_hotkeys.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/screen_page.h"
 
 namespace halcyra {
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr size_t kFrameBytes = static_cast<size_t>(kWidth) * kHeight * 4;
 
-class PilotGuidePage : public testing::GpuClientTest<kWidth, kHeight> {
+using testing::Pixel;
+
+class PilotGuidePage : public testing::ScreenPageTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-        ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
         client_.outOfWorld = 0;
         client_.activeShipClass = 19;
         defaultModuleHotkeys(&client_.moduleHotkeys);
         client_.entities[0].alive = 1;
-    }
-    void TearDown() override {
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
     }
 
     void fit(size_t slot, uint8_t kind) {
@@ -69,39 +61,16 @@ protected:
     // Draws one frame and appends its pixels to the page.
     void capture(std::vector<uint8_t>& page) {
         drawFrame();
-        const size_t at = page.size();
-        page.resize(at + kFrameBytes);
-        ASSERT_TRUE(
-            platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, page.data() + at));
+        appendFrame(page);
     }
 
-    std::array<uint8_t, 4> pixelOf(const std::vector<uint8_t>& page, int frame, float x, float y) {
-        const size_t at = (static_cast<size_t>(frame) * kHeight + static_cast<size_t>(y)) * kWidth +
-                          static_cast<size_t>(x);
-        std::array<uint8_t, 4> rgba{};
-        std::memcpy(rgba.data(), page.data() + 4 * at, 4);
-        return rgba;
-    }
-    // Pixels of a frame inside a rectangle that pass a test.
-    template <typename Test>
-    size_t countIn(const std::vector<uint8_t>& page, int frame, const UiRect& r, Test test) {
-        size_t n = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
-                n += test(pixelOf(page, frame, static_cast<float>(x), static_cast<float>(y)));
-        return n;
-    }
-    static bool dark(const std::array<uint8_t, 4>& p) { return p[0] + p[1] + p[2] < 250; }
-    static bool amber(const std::array<uint8_t, 4>& p) {
-        return p[0] > 150 && p[1] > 70 && p[1] < 190 && p[2] < 90;
-    }
+    static bool dark(const Pixel& p) { return p[0] + p[1] + p[2] < 250; }
+    static bool amber(const Pixel& p) { return p[0] > 150 && p[1] > 70 && p[1] < 190 && p[2] < 90; }
     // The fill a bindings row has under the mouse or while it waits for its key.
-    static bool litFill(const std::array<uint8_t, 4>& p) {
+    static bool litFill(const Pixel& p) {
         return p[0] < 16 && p[1] > 16 && p[1] < 36 && p[2] > 28 && p[2] < 48;
     }
-    static bool plainFill(const std::array<uint8_t, 4>& p) {
-        return p[0] < 6 && p[1] < 12 && p[2] < 16;
-    }
+    static bool plainFill(const Pixel& p) { return p[0] < 6 && p[1] < 12 && p[2] < 16; }
 };
 
 TEST_F(PilotGuidePage, DrawsEachPageAndEveryRebindingState) {
