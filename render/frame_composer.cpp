@@ -13,6 +13,7 @@
 #include "frontend/out_of_world_screen.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
+#include "hud/pilot_guide.h"
 #include "hud/ship_labels.h"
 #include "hud/station_proximity.h"
 #include "platform/debug/debug_output.h"

@@ -40,7 +40,6 @@ void drawTargetFilterMenu(GameClient*) {}
 void drawMiningPanel(GameClient*) {}
 void drawTargetMenu(GameClient*) {}
 void drawContainerWindow(GameClient*) {}
-void drawPilotGuide(GameClient*) {}
 void drawFactionAttackDialog(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawAcquiringZone(GameClient*) {}

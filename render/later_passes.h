@@ -50,7 +50,6 @@ void drawTargetFilterMenu(GameClient* client);
 void drawMiningPanel(GameClient* client);
 void drawTargetMenu(GameClient* client);
 void drawContainerWindow(GameClient* client);
-void drawPilotGuide(GameClient* client);
 void drawFactionAttackDialog(GameClient* client);
 void drawZoneTransition(GameClient* client);
 void drawAcquiringZone(GameClient* client);

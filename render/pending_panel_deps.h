@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "hud/contact_list.h"
 #include "render/kit/ui_rect.h"
@@ -27,5 +28,10 @@ int32_t hitTestNavPanel(const GameClient* client, float x, float y);
 
 // Zone chart: the "Set heading" popup button.
 UiRect setHeadingButtonRect(const GameClient* client);
+
+// Module bar: the hotkey index that drives a bar or bindings entry (-1 none), and the name of the
+// key bound to it (empty without one).
+int32_t hotkeyIndexForEntry(const GameClient* client, int32_t entry);
+std::string entryHotkeyText(const GameClient* client, int32_t entry);
 
 }  // namespace halcyra

@@ -26,6 +26,11 @@ struct RectFraction {
 void drawTextInRect(GameClient* client, std::string_view text, const UiRect& rect,
                     const RectFraction& fraction, TextStyle style, const Color& colour,
                     TextAlign align, bool wrap);
+// The same for one line, made smaller where at the UI scale it would be wider or taller than its
+// box: a long name keeps its end, and a line never runs into what lies under its box.
+void drawTextShrunkToFit(GameClient* client, std::string_view text, const UiRect& rect,
+                         const RectFraction& fraction, TextStyle style, const Color& colour,
+                         TextAlign align);
 void drawCircle2D(GameClient* client, Vec2 centre, float radius, const Color& colour,
                   float strokeWidth);
 void drawOverlayCircle(GameClient* client, Vec2 centre, float radius, float strokeWidth,

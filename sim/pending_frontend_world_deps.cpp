@@ -2,6 +2,7 @@
 
 #include "client/game_client.h"
 #include "client/text_field.h"
+#include "hud/pilot_guide.h"
 #include "station/active_ship_record.h"
 
 namespace halcyra {
@@ -43,8 +44,10 @@ int32_t hitTestCargoFilterDropdown(const GameClient*, float, float) {
     return -1;
 }
 
-int32_t hitTestFlightHud(const GameClient*, float, float) {
-    return -1;
+// Of the flight HUD only the pilot guide answers yet.
+int32_t hitTestFlightHud(const GameClient* client, float x, float y) {
+    if (client->outOfWorld || client->frontScreen || !client->pilotGuideOpen) return -1;
+    return pilotGuideControlAt(client, x, y);
 }
 
 void dragThrottleSlider(GameClient*, float) {}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The client played end to end against the game server stand-in: the login form, a typed pilot
 # name and password, the login, the space crawl's zone entry, the field guide opened with F12
-# and used with the mouse, a few seconds of flight, and the logout, after which the client ends
+# and used with the mouse, the pilot guide opened from it and a module key rebound, a few
+# seconds of flight, and the logout, after which the client ends
 # with exit code 0; then the client is started again and logs in a second time against the same
 # stand-in. It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool.
 # Screenshots of every step go to the folder given as the third argument.
@@ -188,8 +189,51 @@ wheeled_page() {
     [ "$(changed_pixels 07_guide_next_page 08_guide_wheeled_page "$text_box")" -gt 500 ]
 }
 wait_for 10 "the topic's third page after a turn of the wheel" wheeled_page
+
+# --- the pilot guide, from the field guide's CONTROLS & DISPLAY (0.61, 0.786 of the window, 0.22
+# by 0.05): its sheet P is (0.115, 0.12, 0.77, 0.71) of the window. The MODULE BINDINGS tab
+# (0.35, 0.14 of P, 0.3 by 0.065) shows the list, whose first row (0.035, 0.24 of P) is the
+# shields; a click on it asks for a key, P binds it and the settings file keeps it (the shields
+# entry ends the list, default H = 72). Esc with no row selected closes the guide and brings
+# the field guide back.
+settings="$home/.config/HalcyraArena/settings.cfg"
+guide_rows="640x60+147+210"
+prompt_line="640x22+180+551"
+click_at 921 584
+pilot_guide_open() {
+  shot 09a_pilot_guide_commands &&
+    [ "$(changed_pixels 08_guide_wheeled_page 09a_pilot_guide_commands "$guide_rows")" -gt 2000 ]
+}
+wait_for 10 "the pilot guide on FLIGHT COMMANDS" pilot_guide_open
+wait_for 10 "the controls' seen flag at the server" server_logged '^pilot_flags seen=1,0,1,1 '
+click_at 640 175
+bindings_shown() {
+  shot 09b_pilot_guide_bindings &&
+    [ "$(changed_pixels 09a_pilot_guide_commands 09b_pilot_guide_bindings "$guide_rows")" -gt 2000 ]
+}
+wait_for 10 "the MODULE BINDINGS list after a click on its tab" bindings_shown
+click_at 330 235
+rebind_prompted() {
+  shot 09c_pilot_guide_rebinding &&
+    [ "$(changed_pixels 09b_pilot_guide_bindings 09c_pilot_guide_rebinding "$prompt_line")" -gt 100 ]
+}
+wait_for 10 "the rebinding prompt after a click on the shields row" rebind_prompted
+xdotool key p
+key_saved() { grep -q '^module_hotkeys=.*,80$' "$settings" 2>/dev/null; }
+wait_for 10 "the shields key P saved in the settings" key_saved
+key_assigned() {
+  shot 09d_pilot_guide_assigned &&
+    [ "$(changed_pixels 09c_pilot_guide_rebinding 09d_pilot_guide_assigned "$prompt_line")" -gt 100 ]
+}
+wait_for 10 "the prompt saying the key was assigned" key_assigned
+xdotool key Escape
+field_guide_back() {
+  shot 09e_field_guide_again &&
+    [ "$(changed_pixels 09d_pilot_guide_assigned 09e_field_guide_again "$guide_rows")" -gt 2000 ]
+}
+wait_for 10 "the field guide back after Esc closed the pilot guide" field_guide_back
 click_at 1086 128
-guide_closed() { shot 09_guide_closed && [ "$(brightness 09_guide_closed 180 690)" -lt 300 ]; }
+guide_closed() { shot 09f_guide_closed && [ "$(brightness 09f_guide_closed 180 690)" -lt 300 ]; }
 wait_for 10 "the field guide closed by its close box" guide_closed
 
 # --- flight: the ship is flown with the mouse. The server placed it with the NEXUS
@@ -240,7 +284,8 @@ log_out() {
 log_out 1
 
 # --- a second session on the same stand-in: the saved pilot logs in again with the password and
-# the pilot's flags come back as the first session left them (the guide seen, its topics too).
+# the pilot's flags come back as the first session left them (the guide seen, its topics and its
+# controls too).
 start_client
 wait_for 15 "the second connection" server_logged '^connected session=2'
 relogin_drawn() { shot 12_second_login && [ "$(colours 12_second_login)" -gt 16 ]; }
@@ -250,7 +295,7 @@ xdotool type --delay 40 "$password"
 xdotool key Return
 second_login() { [ "$(server_count "^login name=$pilot mode=0$")" -ge 2 ]; }
 wait_for 15 "the second login at the server" second_login
-wait_for 15 "the kept flags sent back" server_logged '^sent pilot_flags seen=1,0,1,0 '
+wait_for 15 "the kept flags sent back" server_logged '^sent pilot_flags seen=1,0,1,1 '
 second_entry() { [ "$(server_count '^transfer_ack kind=1 status=0')" -ge 2 ]; }
 wait_for 15 "the second zone entry" second_entry
 sleep 1
