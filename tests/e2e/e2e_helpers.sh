@@ -1,7 +1,28 @@
 # Shared steps of the end-to-end plays against the game server stand-in, sourced by each play.
-# The sourcing script sets `work` (its scratch folder, holding server.log and client.stderr),
-# `shots` (the screenshot folder), `home` (the client's home) and `port`, and calls
-# `start_client` to run the client against the stand-in.
+# The sourcing script calls `own_display "$@"` first, then sets `work` (its scratch folder,
+# holding server.log and client.stderr), `shots` (the screenshot folder), `client`, `home` (the
+# client's home) and `port`, and calls `start_client` to run the client against the stand-in.
+
+# Runs the play again on an X server of its own (1280x800) unless it has one already; without
+# the tools or a display it is skipped (exit code 77).
+own_display() {
+  if [ -z "${HALCYRA_E2E_DISPLAY_READY:-}" ]; then
+    local tool
+    for tool in xvfb-run xdotool xwd /usr/bin/convert /usr/bin/compare; do
+      if ! command -v "$tool" >/dev/null 2>&1; then echo "$tool is not installed: skipped"; exit 77; fi
+    done
+    HALCYRA_E2E_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1280x800x24 +extension GLX" \
+      bash "$0" "$@"
+  fi
+  if [ -z "${DISPLAY:-}" ]; then echo "no X display: skipped"; exit 77; fi
+}
+
+server_pid=""
+# Ends the client and the stand-in that are still running.
+stop_client_and_server() {
+  if [ -n "$client_pid" ] && kill -0 "$client_pid" 2>/dev/null; then kill -KILL "$client_pid"; fi
+  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then kill -TERM "$server_pid"; fi
+}
 
 fail() { echo "FAILED: $*"; exit 1; }
 

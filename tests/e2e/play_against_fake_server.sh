@@ -12,23 +12,14 @@ client="$1"
 server="$2"
 shots="$3"
 
-if [ -z "${HALCYRA_E2E_DISPLAY_READY:-}" ]; then
-  for tool in xvfb-run xdotool xwd /usr/bin/convert /usr/bin/compare; do
-    if ! command -v "$tool" >/dev/null 2>&1; then echo "$tool is not installed: skipped"; exit 77; fi
-  done
-  HALCYRA_E2E_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1280x800x24 +extension GLX" \
-    bash "$0" "$@"
-fi
-if [ -z "${DISPLAY:-}" ]; then echo "no X display: skipped"; exit 77; fi
+. "$(dirname "$0")/e2e_helpers.sh"
+own_display "$@"
 
 work="$(mktemp -d)"
 mkdir -p "$shots"
 rm -f "$shots"/*.png
-server_pid=""
-. "$(dirname "$0")/e2e_helpers.sh"
 finish() {
-  if [ -n "$client_pid" ] && kill -0 "$client_pid" 2>/dev/null; then kill -KILL "$client_pid"; fi
-  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then kill -TERM "$server_pid"; fi
+  stop_client_and_server
   echo "--- fake server log (flight lines summarised)"
   grep -v '^flight' "$work/server.log" 2>/dev/null
   echo "flight inputs received: $(grep -c '^flight' "$work/server.log" 2>/dev/null), the first and last:"

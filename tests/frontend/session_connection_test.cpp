@@ -84,14 +84,14 @@ TEST_F(SessionConnection, AReconnectionClosesTheScreenOnceBackInAZone) {
     net.zoneActive = 1;
     // Not while the login screens are still up, nor while a restored ship awaits its
     // acknowledgement.
-    client.frontScreen = 1;
-    handleServerDisconnect(&client);
-    EXPECT_EQ(client.uplinkReconnecting, 1);
-    client.frontScreen = 0;
-    client.pendingShipRecordAck = 42;
-    handleServerDisconnect(&client);
-    EXPECT_EQ(client.uplinkReconnecting, 1);
-    client.pendingShipRecordAck = 0;
+    for (const auto& holdBack : {+[](GameClient& c) { c.frontScreen = 1; },
+                                 +[](GameClient& c) { c.pendingShipRecordAck = 42; }}) {
+        holdBack(client);
+        handleServerDisconnect(&client);
+        EXPECT_EQ(client.uplinkReconnecting, 1);
+        client.frontScreen = 0;
+        client.pendingShipRecordAck = 0;
+    }
     handleServerDisconnect(&client);
     EXPECT_EQ(client.uplinkFailureScreen, 0);
     EXPECT_EQ(client.uplinkReconnecting, 0);
