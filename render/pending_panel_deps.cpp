@@ -1,6 +1,7 @@
 #include "render/pending_panel_deps.h"
 
 #include "client/game_client.h"
+#include "rules/item_kinds.h"
 
 namespace halcyra {
 
@@ -43,5 +44,18 @@ int32_t hitTestNavPanel(const GameClient*, float, float) {
 UiRect setHeadingButtonRect(const GameClient*) {
     return kNowhere;
 }
+
+std::string itemDisplayName(const ItemRecord& item) {
+    return item.kind < kItemKindCatalogueSize ? std::string(kItemKindCatalogue[item.kind])
+                                              : std::string("ITEM");
+}
+
+float itemStatSheetHeight(const GameClient*, const ItemRecord&, const UiRect&, float) {
+    return 0.0f;
+}
+
+void drawItemDataCard(GameClient*, const UiRect&, const ItemRecord&, const Color&) {}
+
+void drawInventoryRows(GameClient*, const UiRect&, const InventoryEntry&, bool, float) {}
 
 }  // namespace halcyra

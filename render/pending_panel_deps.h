@@ -5,9 +5,13 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "hud/contact_list.h"
+#include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
+#include "rules/item_record.h"
+#include "sim/pending_frontend_world_deps.h"
 
 namespace halcyra {
 
@@ -27,5 +31,15 @@ int32_t hitTestNavPanel(const GameClient* client, float x, float y);
 
 // Zone chart: the "Set heading" popup button.
 UiRect setHeadingButtonRect(const GameClient* client);
+
+// Item texts and cards: the catalogue name stands for the display name, the stat sheet has no
+// height and the cards draw nothing.
+std::string itemDisplayName(const ItemRecord& item);
+float itemStatSheetHeight(const GameClient* client, const ItemRecord& item, const UiRect& rect,
+                          float widthFactor);
+void drawItemDataCard(GameClient* client, const UiRect& rect, const ItemRecord& item,
+                      const Color& outline);
+void drawInventoryRows(GameClient* client, const UiRect& rect, const InventoryEntry& entry,
+                       bool selected, float scale);
 
 }  // namespace halcyra
