@@ -2,6 +2,7 @@
 // names of its rows, and taking and emptying a container offline and through the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,23 +28,6 @@ using namespace halcyra::testing;
 constexpr uint32_t kBoxId = 61;
 constexpr size_t kRowsAt = 27;
 constexpr size_t kRowBytes = 41;
-
-LocalPickup lootEntry(int32_t id, int32_t kind, int32_t amount) {
-    LocalPickup p;
-    p.id = id;
-    p.kind = kind;
-    p.amount = amount;
-    p.active = 1;
-    return p;
-}
-
-LocalPickup itemLoot(int32_t id, uint8_t itemKind, uint8_t quality) {
-    LocalPickup p = lootEntry(id, 9, 1);
-    p.itemKind = itemKind;
-    p.itemQuality = quality;
-    p.itemSize = 1;
-    return p;
-}
 
 // One row of a page the server sends: a valid pickup record of `kind`.
 struct PageRow {
@@ -312,6 +296,34 @@ TEST_F(ContainerWindow, ABurstTileIsTakenAtOnceAndOneAtATime) {
     EXPECT_EQ(link.received(MessageType::ContainerRequest, 1).size(), 1u);
 }
 
+TEST_F(ContainerWindow, ATakenBurstRowReadsCollectedToWallet) {
+    ServerLink link;
+    ASSERT_TRUE(goOnline(link));
+    SensorContact box;
+    box.id = kBoxId;
+    box.kind = kContactContainer;
+    client.serverContacts = {box};
+    client.containerPanelOpen = 1;
+    client.containerPanelId = kBoxId;
+    serverPage(10, 0, 2, 2, 70, 13);
+    click(tile(0));
+    const uint32_t take = client.containerRequestPending;
+    ASSERT_NE(take, 0u);
+    const auto answer = contentsMessage(take, kCommandZoneInstance, kBoxId, 0, 1, {{71, 13, 900}},
+                                        "Transferred to ship");
+    std::memcpy(net.containerContents.data(), answer.data(), answer.size());
+    frame();
+    ASSERT_EQ(client.containerPanelOpen, 1);
+    EXPECT_EQ(client.burstTakeRequestId, 0u) << "the BURST take is answered";
+    client.textOverlay.clear();
+    drawContainerWindow(&client);
+    std::vector<std::string> texts;
+    for (const TextItem& t : client.textOverlay.queuedTexts())
+        texts.push_back(t.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Collected to wallet"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Transferred to ship"), texts.end());
+}
+
 TEST_F(ContainerWindow, RowsAreNamedByWhatTheyHold) {
     struct Case {
         uint8_t kind, itemKind, quality;
@@ -339,7 +351,7 @@ TEST_F(ContainerWindow, RowsAreNamedByWhatTheyHold) {
 }
 
 TEST_F(ContainerWindow, OfflineTakingEmptiesTheContainerOrSaysTheHoldIsFull) {
-    openBox({lootEntry(300, 4, 250), itemLoot(301, 30, 60)});
+    openBox({lootEntry(300, 4, 250), itemEntry(301, 30, 60)});
     frame();
     ASSERT_EQ(client.containerRequestPending, 0u);
     ASSERT_EQ(readContainerPageHead(client.localContainerContents).filledRows, 2u);

@@ -12,6 +12,7 @@
 #include "rules/ship_classes.h"
 #include "sim/mining.h"
 #include "sim/mining_panel_input.h"
+#include "sim/world_input.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {
@@ -218,6 +219,17 @@ TEST_F(MiningPanel, TheButtonAssignsALaserOnlyWhenTheAsteroidCanBeMined) {
         client.zoneTransitionState = 0;
         client.obstacles.clear();
     }
+}
+
+TEST_F(MiningPanel, APressOnTheButtonIsTheOneItsReleaseActsOn) {
+    const UiRect b = miningButtonRect(&client);
+    const float x = b.x + 0.5f * b.width;
+    const float y = b.y + 0.5f * b.height;
+    ASSERT_TRUE(pressMiningPanel(&client, x, y));
+    EXPECT_EQ(client.miningDrag, 1);
+    EXPECT_EQ(miningButtonState(&client), ButtonState::Normal) << "the pointer is elsewhere";
+    dropOnMiningPanel(&client, x, y);
+    EXPECT_EQ(client.miningLasers[0].asteroidId, static_cast<uint32_t>(kRockId));
 }
 
 TEST_F(MiningPanel, AReleaseOffTheButtonAssignsNothing) {
