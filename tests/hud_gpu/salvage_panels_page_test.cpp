@@ -247,12 +247,12 @@ TEST_F(SalvagePanelsPage, TheContainerWindowFullBusyAndEmptyIsSaved) {
     const UiRect W = containerWindowRect(&client_);
     EXPECT_LT(at(W.x + 0.5f * W.width, W.y + 0.16f * W.height)[2], 20) << "the window's fill";
 
-    // Busy: TAKE ALL running on page 2, a hold-full message, the pointer on an item tile.
-    transferContainerLocally(&client_, 1, 0);
+    // Busy: TAKE ALL running, a hold-full message, the pointer on an item tile of the last
+    // column, whose data card then shows on the left.
     client_.containerSelectedRow = 0;
     client_.containerTakeAll = 1;
     client_.containerStatusText = "CARGO HOLD FULL";
-    const UiRect item = containerPanelSubRect(&client_, 0);
+    const UiRect item = containerPanelSubRect(&client_, 3);
     client_.mouseX = static_cast<int32_t>(item.x + 20);
     client_.mouseY = static_cast<int32_t>(item.y + 20);
     clear(0.02f, 0.03f, 0.06f);
