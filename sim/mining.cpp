@@ -375,6 +375,16 @@ UiRect miningPanelRect(const GameClient* client) {
                   0.16f * layout.height};
 }
 
+UiRect miningButtonRect(const GameClient* client) {
+    return subRect(miningPanelRect(client), 0.06f, 0.64f, 0.88f, 0.28f);
+}
+
+float miningLaserCycleSeconds(const GameClient* client, size_t slot) {
+    if (slot >= client->miningLasers.size()) return 0;
+    const MiningLaserState& laser = client->miningLasers[slot];
+    return client->networkStarted ? laser.cycleTimer : laser.progress;
+}
+
 uint32_t resourceRoomAboard(const GameClient* client, int resource) {
     const int hull = client->activeShipClass;
     const std::array<uint32_t, 4> amounts =

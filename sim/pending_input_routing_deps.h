@@ -78,8 +78,6 @@ bool isTargetListDragActive(const GameClient* client);
 void handleTargetListRelease(GameClient* client, float x, float y);
 void requestStarbaseTransaction(GameClient* client, uint8_t code, uint32_t value, uint32_t amount,
                                 std::string_view text);
-bool hitTestContainerPanel(GameClient* client, float x, float y, bool release);
-bool hitTestContainerTransfer(GameClient* client, float x, float y);
 void handleVaultScreenPress(GameClient* client, float x, float y);
 
 // Front end, casino and guides.
