@@ -79,10 +79,10 @@ inline constexpr size_t kDebrisLimit = 900;
 // way down to the limit.
 inline constexpr size_t kDebrisTrimCeiling = 1080;
 inline constexpr size_t kDebrisTrimBatch = 180;
-// The other lists that explosions fill, bounded too: a burst of server events that each spawn
-// an explosion must not grow them past what a screen can show.
+// The other lists that explosions fill, bounded too, well above what the fullest fight fills:
+// a burst of server events that each spawn an explosion must not grow them without end.
 inline constexpr size_t kBlastRingLimit = 1024;
-inline constexpr size_t kExplosionFlashLimit = 512;
+inline constexpr size_t kExplosionFlashLimit = 2048;
 inline constexpr size_t kFlickerSparkLimit = 2048;
 
 template <typename T>
