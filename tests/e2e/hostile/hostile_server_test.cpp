@@ -217,17 +217,21 @@ struct FlyingClient {
         return z;
     }
 
-    // Sends the burst reliably and runs frames until the client has taken every message off
-    // its link; false when it has not within `seconds`.
+    // Sends the burst reliably, lets it all arrive before the client's next frame (so the
+    // client takes it in as few frames as it can, the heaviest way), and runs frames until the
+    // client has taken every message off its link; false when it has not within `seconds`.
     bool deliver(HostileBurst burst, double seconds) {
         const uint64_t taken = net().messagesReceived + burst.size();
-        size_t sent = 0;
-        for (const std::vector<uint8_t>& m : burst) {
+        for (const std::vector<uint8_t>& m : burst)
             if (!server.send(link, m)) return false;
-            // The client takes its messages as they come, as it would from a real server.
-            if (++sent % 512 == 0) frame();
-        }
         burst = {};
+        const auto arrived = [&] {
+            transport::RealTimeStatus status;
+            return transport::getConnectionRealTimeStatus(server.sockets, link, &status) ==
+                       transport::kResultOk &&
+                   status.pendingReliableBytes == 0 && status.sentUnackedReliableBytes == 0;
+        };
+        server.waitFor(arrived, {}, std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
         return runUntil([&] { return net().messagesReceived >= taken; }, seconds);
     }
 
@@ -288,7 +292,7 @@ const StaysOpenCase kStaysOpen[] = {
     {"flood: 1500 snapshots with their ship transfers", snapshotFlood, 2 * kMiB},
     {"flood: 20000 ship updates of new ships", shipUpdateFlood, 2 * kMiB},
     // The tick book keeps each removed ship until the next ship transfer raises its floor.
-    {"flood: 20000 removals of ships", shipRemovalFlood, 3 * kMiB},
+    {"flood: 20000 removals of ships", shipRemovalFlood, 4 * kMiB},
     {"flood: 20000 shots", shotFlood, 2 * kMiB},
     {"flood: 1000 of the largest messages", largestMessagesFlood, 2 * kMiB},
     // Held open, a transfer keeps the bytes it claims, within the transfer budget.
