@@ -437,8 +437,9 @@ void addMiningBeam(GameClient* client, uint32_t shipId, WorldPoint point) {
 void destroyObstacle(GameClient* client, WorldObstacle& obstacle) {
     obstacle.active = 0;
     const WorldPoint at{obstacle.x, obstacle.y};
-    client->blastRings.push_back(
-        BlastRing{at.x, at.y, 0.7f, 0.7f, 106.0f, BlastRingPlain, 0.0f, 1.0f, 0.0f});
+    appendEffect(client->blastRings,
+                 BlastRing{at.x, at.y, 0.7f, 0.7f, 106.0f, BlastRingPlain, 0.0f, 1.0f, 0.0f},
+                 kBlastRingLimit);
     const Color sparks =
         obstacle.variantFlag ? Color{0.55f, 0.18f, 1.0f, 1.0f} : Color{0.55f, 0.75f, 0.8f, 1.0f};
     spawnSparks(client, Vec2{at.x, at.y}, sparks, 22, 190.0f, 1.0f);
