@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An idle client whose GL driver does not wait for the display (Mesa's software rasteriser under
 # Xvfb) still presents at about the display's refresh rate (60 Hz where the display reports none),
-# not as fast as it can draw.
+# not as fast as it can draw; also the login screen, whose frames are kept and shown only where
+# they change.
 set -u
 client="$1"
 counter="$2"
