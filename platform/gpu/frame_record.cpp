@@ -60,8 +60,33 @@ void pairCommands(const std::vector<const FrameCommand*>& now,
     }
 }
 
-// The triangles of two draws of the same state compared one by one: where one differs from its
-// counterpart, or has none, both of them damage.
+// Vertices first .. first + count - 1 of a stream's contents held at `offset` in the data, `bytes`
+// long; empty when they do not lie within them.
+std::span<const uint8_t> streamVertices(const std::vector<uint8_t>& data, const FrameCommand& draw,
+                                        uint32_t stride, size_t offset, size_t bytes) {
+    const size_t start = static_cast<size_t>(draw.first) * stride;
+    const size_t drawn = static_cast<size_t>(draw.count) * stride;
+    if (offset > data.size() || bytes > data.size() - offset || start > bytes ||
+        drawn > bytes - start) {
+        return {};
+    }
+    return {data.data() + offset + start, drawn};
+}
+
+// The bytes of triangle `t` of a stream's vertices, `triangle` bytes each; empty past its end.
+std::span<const uint8_t> triangleBytes(std::span<const uint8_t> vertices, size_t t,
+                                       size_t triangle) {
+    const size_t at = t * triangle;
+    if (at >= vertices.size()) return {};
+    return vertices.subspan(at, std::min(triangle, vertices.size() - at));
+}
+
+bool sameSpans(std::span<const uint8_t> a, std::span<const uint8_t> b) {
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
+}
+
+// The triangles of two draws of the same state compared one by one, in every stream: where one
+// differs from its counterpart, or has none, both of them damage where their positions lie.
 void addDifferingTriangles(const FrameRecord& current, const FrameCommand& c,
                            const FrameRecord& previous, const FrameCommand& p,
                            std::vector<FrameRect>* damage) {
@@ -72,16 +97,24 @@ void addDifferingTriangles(const FrameRecord& current, const FrameCommand& c,
         add(damage, p.bounds);
         return;
     }
+    std::span<const uint8_t> besideNow[kFrameBesideStreams], besideBefore[kFrameBesideStreams];
+    size_t besideTriangle[kFrameBesideStreams] = {};
+    for (size_t s = 0; s < c.besideCount; ++s) {
+        besideNow[s] = current.drawnBeside(c, s);
+        besideBefore[s] = previous.drawnBeside(p, s);
+        besideTriangle[s] = static_cast<size_t>(c.beside[s].stride) * 3;
+    }
     const auto offset = static_cast<uint32_t>(c.positionOffset);
-    const size_t longest = std::max(u.size(), v.size());
-    for (size_t at = 0; at < longest; at += triangle) {
-        const std::span<const uint8_t> a = at < u.size()
-                                               ? u.subspan(at, std::min(triangle, u.size() - at))
-                                               : std::span<const uint8_t>{};
-        const std::span<const uint8_t> b = at < v.size()
-                                               ? v.subspan(at, std::min(triangle, v.size() - at))
-                                               : std::span<const uint8_t>{};
-        if (a.size() == b.size() && sameBytes(a.data(), b.data(), a.size())) continue;
+    const size_t triangles = (std::max(u.size(), v.size()) + triangle - 1) / triangle;
+    for (size_t t = 0; t < triangles; ++t) {
+        const std::span<const uint8_t> a = triangleBytes(u, t, triangle);
+        const std::span<const uint8_t> b = triangleBytes(v, t, triangle);
+        bool same = sameSpans(a, b);
+        for (size_t s = 0; same && s < c.besideCount; ++s) {
+            same = sameSpans(triangleBytes(besideNow[s], t, besideTriangle[s]),
+                             triangleBytes(besideBefore[s], t, besideTriangle[s]));
+        }
+        if (same) continue;
         add(damage, drawBounds(a, c.stride, offset, current.width, current.height));
         add(damage, drawBounds(b, p.stride, offset, previous.width, previous.height));
     }
@@ -115,20 +148,26 @@ FrameRect boundingUnion(const FrameRect& a, const FrameRect& b) {
 }
 
 std::span<const uint8_t> FrameRecord::drawnVertices(const FrameCommand& draw) const {
-    const size_t start = static_cast<size_t>(draw.first) * draw.stride;
-    const size_t bytes = static_cast<size_t>(draw.count) * draw.stride;
-    if (draw.dataOffset > data.size() || start > draw.dataBytes || bytes > draw.dataBytes - start ||
-        draw.dataOffset + draw.dataBytes > data.size()) {
-        return {};
-    }
-    return {data.data() + draw.dataOffset + start, bytes};
+    return streamVertices(data, draw, draw.stride, draw.dataOffset, draw.dataBytes);
+}
+
+std::span<const uint8_t> FrameRecord::drawnBeside(const FrameCommand& draw, size_t stream) const {
+    if (stream >= draw.besideCount || stream >= kFrameBesideStreams) return {};
+    const FrameStream& s = draw.beside[stream];
+    return streamVertices(data, draw, s.stride, s.dataOffset, s.dataBytes);
 }
 
 bool sameDrawState(const FrameCommand& x, const FrameCommand& y) {
-    return x.op == FrameOp::Draw && y.op == FrameOp::Draw && x.blend == y.blend &&
-           x.program == y.program && x.layout == y.layout && x.sampler == y.sampler &&
-           x.texture == y.texture && x.textureVersion == y.textureVersion && x.stride == y.stride &&
-           x.positionOffset == y.positionOffset;
+    if (!(x.op == FrameOp::Draw && y.op == FrameOp::Draw && x.blend == y.blend &&
+          x.program == y.program && x.layout == y.layout && x.sampler == y.sampler &&
+          x.texture == y.texture && x.textureVersion == y.textureVersion && x.stride == y.stride &&
+          x.positionOffset == y.positionOffset && x.besideCount == y.besideCount &&
+          x.besideCount <= kFrameBesideStreams)) {
+        return false;
+    }
+    for (size_t s = 0; s < x.besideCount; ++s)
+        if (x.beside[s].stride != y.beside[s].stride) return false;
+    return true;
 }
 
 bool sameCommand(const FrameRecord& a, const FrameCommand& x, const FrameRecord& b,
@@ -139,8 +178,10 @@ bool sameCommand(const FrameRecord& a, const FrameCommand& x, const FrameRecord&
             return sameBytes(x.colour, y.colour, sizeof(x.colour)) && x.bounds == y.bounds;
         case FrameOp::Draw: {
             if (!sameDrawState(x, y) || x.count != y.count) return false;
-            const std::span<const uint8_t> u = a.drawnVertices(x), v = b.drawnVertices(y);
-            return u.size() == v.size() && sameBytes(u.data(), v.data(), u.size());
+            if (!sameSpans(a.drawnVertices(x), b.drawnVertices(y))) return false;
+            for (size_t s = 0; s < x.besideCount; ++s)
+                if (!sameSpans(a.drawnBeside(x, s), b.drawnBeside(y, s))) return false;
+            return true;
         }
         case FrameOp::Composite:
             return x.texture == y.texture && x.textureVersion == y.textureVersion &&

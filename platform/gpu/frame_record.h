@@ -32,10 +32,23 @@ enum class FrameOp : uint8_t {
     Write,      // pixels written into a rectangle of a texture; draws nothing itself
 };
 
+// The most vertex streams a recorded draw reads beside the one its positions come from.
+inline constexpr size_t kFrameBesideStreams = 3;
+
+// A stream a draw reads beside its positions' stream, vertex for vertex at the same index (what a
+// disc or ring needs of its shape, beside its covering triangles): its buffer's contents lie at
+// dataOffset in the record's data, dataBytes long, `stride` bytes a vertex.
+struct FrameStream {
+    const void* buffer = nullptr;
+    uint32_t stride = 0;
+    size_t dataOffset = 0;
+    size_t dataBytes = 0;
+};
+
 struct FrameCommand {
     FrameOp op = FrameOp::Clear;
     uint8_t blend = 0;  // the blend state it draws with
-    // Draw: what it draws with; the buffer is the one its vertices came from.
+    // Draw: what it draws with; the buffer is the one its vertices' positions came from.
     const void* program = nullptr;
     const void* layout = nullptr;
     const void* sampler = nullptr;
@@ -52,6 +65,9 @@ struct FrameCommand {
     int32_t positionOffset = -1;  // of a vertex's position (two floats); -1 when it has none
     size_t dataOffset = 0;
     size_t dataBytes = 0;
+    // Draw: the streams read beside the positions', the same vertices of each.
+    uint8_t besideCount = 0;
+    FrameStream beside[kFrameBesideStreams];
     uint64_t pixelHash = 0;                      // Write: of the pixels written
     float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // Clear
     FrameRect rect;    // Composite: the target rectangle; Write: the texture rectangle
@@ -69,12 +85,13 @@ struct FrameRecord {
         commands.clear();
         data.clear();
     }
-    // The bytes of the vertices a draw draws.
+    // The bytes of the vertices a draw draws: of its positions' stream, and of a stream beside it.
     std::span<const uint8_t> drawnVertices(const FrameCommand& draw) const;
+    std::span<const uint8_t> drawnBeside(const FrameCommand& draw, size_t stream) const;
 };
 
 // True when both commands draw the same pixels given the same textures: the same kind, state,
-// objects and values, and for draws the same bytes of the vertices drawn.
+// objects and values, and for draws the same bytes of the vertices drawn, in every stream.
 bool sameCommand(const FrameRecord& a, const FrameCommand& x, const FrameRecord& b,
                  const FrameCommand& y);
 // True when two draws differ at most in their vertices.
@@ -94,7 +111,9 @@ uint64_t pixelRowsHash(const uint8_t* first, int width, int height, int rowPixel
 // whole target when the two cannot be compared: another size, no previous frame, or a frame that
 // does not begin by clearing the whole target. Two draws that differ only in some of their
 // vertices damage only where the triangles that differ lie: a pixel that no differing triangle
-// reaches is covered by the same triangles in the same order in both.
+// reaches is covered by the same triangles in the same order in both. A triangle differs where
+// any stream's bytes of its three vertices do, and damages where its positions lie (a shape's
+// pixels lie within the triangles that carry it).
 void frameDamage(const FrameRecord* previous, const FrameRecord& current,
                  std::vector<FrameRect>* damage);
 

@@ -411,15 +411,23 @@ GpuInputLayout* createInputLayout(GpuDevice* device, std::span<const VertexStrea
         if (code) *code = err;
         return nullptr;
     }
-    // A kept frame compares a draw by the one buffer it reads; a layout over several streams has
-    // none to compare, so its draws are never held.
+    // A held draw records its positions' stream and the others beside it.
     auto* layout = new GpuInputLayout{vertexArray, device};
-    if (streams.size() == 1) {
-        layout->buffer = streams[0].buffer;
-        layout->stride = streams[0].stride;
-        for (const VertexElement& e : elements) {
-            if (e.location == 0 && e.components >= 2)
-                layout->positionOffset = static_cast<int32_t>(e.offset);
+    size_t positions = 0;
+    for (const VertexElement& e : elements) {
+        if (e.location == 0 && e.components >= 2) {
+            positions = e.stream;
+            layout->positionOffset = static_cast<int32_t>(e.offset);
+        }
+    }
+    if (streams.size() <= 1 + kFrameBesideStreams) {
+        layout->buffer = streams[positions].buffer;
+        layout->stride = streams[positions].stride;
+        for (size_t i = 0; i < streams.size(); ++i) {
+            if (i == positions) continue;
+            layout->beside[layout->besideCount] = streams[i].buffer;
+            layout->besideStride[layout->besideCount] = streams[i].stride;
+            ++layout->besideCount;
         }
     }
     return layout;
@@ -574,9 +582,15 @@ void drawTriangles(GpuDevice* device, GpuProgram* program, GpuInputLayout* layou
                    uint32_t count) {
     if (device == nullptr || program == nullptr || layout == nullptr || count == 0) return;
     GpuVertexBuffer* buffer = layout->buffer;
-    // A draw whose vertices the record holds waits for the present with the rest of the frame.
-    if (holding(device) && (buffer == nullptr || buffer->heldFrame != keptFrameSerial(device)))
-        settleKeptFrame(device);
+    // A draw whose vertices the record holds, in every stream, waits for the present with the
+    // rest of the frame.
+    if (holding(device)) {
+        const uint64_t frame = keptFrameSerial(device);
+        bool held = buffer != nullptr && buffer->heldFrame == frame;
+        for (size_t s = 0; held && s < layout->besideCount; ++s)
+            held = layout->beside[s]->heldFrame == frame;
+        if (!held) settleKeptFrame(device);
+    }
     if (holding(device)) {
         FrameCommand& c = recordCommand(device, FrameOp::Draw);
         c.blend = static_cast<uint8_t>(device->blend);
@@ -593,6 +607,11 @@ void drawTriangles(GpuDevice* device, GpuProgram* program, GpuInputLayout* layou
         c.positionOffset = layout->positionOffset;
         c.dataOffset = buffer->heldOffset;
         c.dataBytes = buffer->heldBytes;
+        c.besideCount = layout->besideCount;
+        for (size_t s = 0; s < layout->besideCount; ++s) {
+            const GpuVertexBuffer* b = layout->beside[s];
+            c.beside[s] = {b, layout->besideStride[s], b->heldOffset, b->heldBytes};
+        }
         boundDraw(device, c);
         if (texture != nullptr) texture->readInFrame = keptFrameSerial(device);
         return;

@@ -79,11 +79,11 @@ void pacePresent(PresentPacing* pacing, int64_t periodNs, const PresentClock& cl
 // that every present reaches the window system). An unchanged frame thus costs almost nothing,
 // and a frame with a few changed pixels little more. A frame that does not begin by clearing the
 // whole window is drawn whole, and so is one after the window's size changed or after the context
-// was current on another window. Held triangles take their vertices' first element (location 0,
-// two floats) as their position in device coordinates. Anything that cannot wait (reading pixels
-// back, binding another target, a streamed texture upload, changing or releasing what a held draw
-// uses) draws what is held at once and the rest of that frame as it comes. Where the back buffer
-// cannot be shown in parts, the window is drawn and swapped as any other.
+// was current on another window. Held triangles take their first element (location 0, two
+// floats) as their position in device coordinates, and differ where any stream they read does.
+// Anything that cannot wait (reading pixels back, binding another target, a streamed texture
+// upload, changing or releasing what a held draw uses) draws what is held at once and the rest of
+// that frame as it comes. Where the back buffer cannot be shown in parts, it is swapped whole.
 void setWindowFrameKept(GpuDevice* device, Window* window, bool kept);
 // Draws what the kept window's frame holds, so that its present only shows it.
 void finishWindowFrame(GpuDevice* device, Window* window);

@@ -62,14 +62,22 @@ struct GpuVertexBuffer {
     uint64_t heldFrame = 0;
     size_t heldOffset = 0;
     size_t heldBytes = 0;
+    // What a replay of the held frame last sent it: the replay, and the place of the contents.
+    uint64_t sentReplay = 0;
+    size_t sentOffset = 0;
 };
 
 struct GpuInputLayout {
     GLuint vertexArray = 0;
     GpuDevice* device = nullptr;
-    GpuVertexBuffer* buffer = nullptr;  // the buffer its vertices come from
+    // What a held draw records of its vertices: the stream its positions come from, and the
+    // streams read beside it. No buffer when it reads more streams than a record holds.
+    GpuVertexBuffer* buffer = nullptr;
     uint32_t stride = 0;
     int32_t positionOffset = -1;  // of the position (location 0, two floats); -1 none
+    uint8_t besideCount = 0;
+    GpuVertexBuffer* beside[kFrameBesideStreams] = {};
+    uint32_t besideStride[kFrameBesideStreams] = {};
 };
 
 struct GpuSampler {

@@ -36,6 +36,7 @@ struct KeptWindowFrame {
     bool showWhole = true;     // the next show shows the whole frame
     bool swapNext = true;      // the next show swaps: the back buffer must be made anew
     uint64_t frame = 0;        // serial of the open frame
+    uint64_t replays = 0;      // of held frames, counted to know what each sent its buffers
     uint32_t exposures = 0;    // the window's exposures the last show saw
     uint64_t madeCurrent = 0;  // the device's context changes its last bind saw
     FrameRecord current;
@@ -102,8 +103,15 @@ void replayHeld(GpuDevice* device, const FrameRect* within) {
         glScissor(within->x, k.height - within->y - within->height, within->width, within->height);
     }
     const FrameRecord& r = k.current;
-    const void* sentBuffer = nullptr;
-    size_t sentOffset = 0;
+    const uint64_t replay = ++k.replays;
+    // Each stream's contents are sent when they are not those its buffer has from this replay.
+    const auto send = [&](const void* object, size_t offset, size_t bytes) {
+        auto* buffer = static_cast<GpuVertexBuffer*>(const_cast<void*>(object));
+        if (buffer->sentReplay == replay && buffer->sentOffset == offset) return;
+        uploadVertices(buffer, r.data.data() + offset, bytes);
+        buffer->sentReplay = replay;
+        buffer->sentOffset = offset;
+    };
     for (const FrameCommand& c : r.commands) {
         if (within != nullptr && intersection(c.bounds, *within).empty()) continue;
         switch (c.op) {
@@ -112,11 +120,9 @@ void replayHeld(GpuDevice* device, const FrameRect* within) {
                 glClear(GL_COLOR_BUFFER_BIT);
                 break;
             case FrameOp::Draw: {
-                auto* buffer = static_cast<GpuVertexBuffer*>(const_cast<void*>(c.buffer));
-                if (sentBuffer != c.buffer || sentOffset != c.dataOffset) {
-                    uploadVertices(buffer, r.data.data() + c.dataOffset, c.dataBytes);
-                    sentBuffer = c.buffer, sentOffset = c.dataOffset;
-                }
+                send(c.buffer, c.dataOffset, c.dataBytes);
+                for (size_t s = 0; s < c.besideCount; ++s)
+                    send(c.beside[s].buffer, c.beside[s].dataOffset, c.beside[s].dataBytes);
                 applyBlend(static_cast<BlendMode>(c.blend));
                 drawNow(device, static_cast<GpuProgram*>(const_cast<void*>(c.program)),
                         static_cast<GpuInputLayout*>(const_cast<void*>(c.layout)),

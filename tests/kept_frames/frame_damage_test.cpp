@@ -1,6 +1,7 @@
 // Where a kept window's frame differs from the last one: the pixels a draw can reach, the damage of
-// two recorded frames (only the triangles that moved, the texels written anew where they are
-// composited, whole when the frames cannot be compared), and the tiles that cover it.
+// two recorded frames (only the triangles that moved or whose shape stream changed, the texels
+// written anew where they are composited, whole when the frames cannot be compared), and the
+// tiles that cover it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +34,13 @@ struct Vertex {
 };
 constexpr uint32_t kStride = sizeof(Vertex);
 
+// What a disc or ring carries beside each vertex of its covering triangles, in a stream of its own.
+struct Shape {
+    float radius, thickness;
+};
+constexpr uint32_t kShapeStride = sizeof(Shape);
+const int kShapeBuffer = 0;
+
 // Pixels to device coordinates.
 Vertex at(float px, float py, float shade = 1.0f) {
     return {px / kW * 2.0f - 1.0f, 1.0f - py / kH * 2.0f, shade, shade, shade, 1.0f};
@@ -63,6 +71,19 @@ struct Frame {
         }
         c.bounds = drawBounds(record.drawnVertices(c), kStride, 0, kW, kH);
         record.commands.push_back(c);
+        return *this;
+    }
+    // A draw whose vertices are read with a shape stream beside them, one shape a vertex.
+    Frame& drawShapes(std::initializer_list<Vertex> vertices, std::initializer_list<Shape> shapes) {
+        draw(vertices);
+        FrameCommand& c = record.commands.back();
+        c.besideCount = 1;
+        c.beside[0] = {&kShapeBuffer, kShapeStride, record.data.size(),
+                       shapes.size() * kShapeStride};
+        for (const Shape& s : shapes) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&s);
+            record.data.insert(record.data.end(), bytes, bytes + kShapeStride);
+        }
         return *this;
     }
     Frame& write(uint64_t texture, FrameRect texels, uint64_t pixels) {
@@ -99,6 +120,13 @@ FrameRect damageOf(const Frame& before, const Frame& now) {
         all = boundingUnion(all, r);
     return all;
 }
+
+// Two frames and the union of the damage between them.
+struct DamageCase {
+    const char* name;
+    Frame before, now;
+    FrameRect expected;
+};
 
 TEST(DrawBounds, ThePixelsATriangleCanReachWithAPixelToSpare) {
     // Pixel coordinates whose device coordinates are exact binary fractions.
@@ -167,13 +195,37 @@ TEST(FrameDamage, OnlyTheTrianglesThatDifferAreDamaged) {
     EXPECT_EQ(last, (FrameRect{399, 299, 22, 17}));
 }
 
-TEST(FrameDamage, DrawsOfAnotherStateOrWithoutCounterpartDamageWhereTheyDraw) {
-    struct Case {
-        const char* name;
-        Frame before, now;
-        FrameRect expected;
+TEST(FrameDamage, ATriangleWhoseShapeStreamAloneDiffersIsDamagedWhereItLies) {
+    // Two covering triangles far apart whose positions stay; what changes is read beside them.
+    const auto covers = [](Frame& f, std::initializer_list<Shape> shapes) {
+        f.drawShapes({at(10, 15), at(30, 15), at(10, 45), at(200, 105), at(220, 105), at(220, 120)},
+                     shapes);
     };
-    std::vector<Case> cases(3);
+    const Shape o{8, 3}, thin{8, 1};
+    std::vector<DamageCase> cases(4);
+    cases[0].name = "the same shapes";
+    covers(cases[0].before, {o, o, o, o, o, o});
+    covers(cases[0].now, {o, o, o, o, o, o});
+    cases[0].expected = {};
+    cases[1].name = "the second ring thinner";
+    covers(cases[1].before, {o, o, o, o, o, o});
+    covers(cases[1].now, {o, o, o, thin, thin, thin});
+    cases[1].expected = {199, 104, 22, 17};
+    cases[2].name = "one vertex of the first shape";
+    covers(cases[2].before, {o, o, o, o, o, o});
+    covers(cases[2].now, {o, thin, o, o, o, o});
+    cases[2].expected = {9, 14, 22, 32};
+    cases[3].name = "read with and without the stream";
+    covers(cases[3].before, {o, o, o, o, o, o});
+    covers(cases[3].now, {o, o, o, o, o, o});
+    cases[3].now.record.commands.back().besideCount = 0;
+    cases[3].expected = {9, 14, 212, 107};
+    for (const DamageCase& c : cases)
+        EXPECT_EQ(damageOf(c.before, c.now), c.expected) << c.name;
+}
+
+TEST(FrameDamage, DrawsOfAnotherStateOrWithoutCounterpartDamageWhereTheyDraw) {
+    std::vector<DamageCase> cases(3);
     cases[0].name = "another texture";
     quad(cases[0].before, 10, 10, 20, 20).draw({at(100, 105), at(140, 105), at(100, 150)}, 7);
     quad(cases[0].now, 10, 10, 20, 20).draw({at(100, 105), at(140, 105), at(100, 150)}, 8);
@@ -190,18 +242,13 @@ TEST(FrameDamage, DrawsOfAnotherStateOrWithoutCounterpartDamageWhereTheyDraw) {
     quad(cases[2].before, 300, 300, 20, 15);
     quad(cases[2].now, 10, 10, 20, 20);
     cases[2].expected = {299, 299, 22, 17};
-    for (const Case& c : cases)
+    for (const DamageCase& c : cases)
         EXPECT_EQ(damageOf(c.before, c.now), c.expected) << c.name;
 }
 
 TEST(FrameDamage, TexelsWrittenAnewAreDamagedWhereTheTextureIsComposited) {
     const FrameRect place{100, 50, 300, 200};
-    struct Case {
-        const char* name;
-        Frame before, now;
-        FrameRect expected;
-    };
-    std::vector<Case> cases(5);
+    std::vector<DamageCase> cases(5);
     cases[0].name = "the same pixels written again";
     cases[0].before.write(5, {10, 10, 40, 20}, 111).composite(5, place);
     cases[0].now.write(5, {10, 10, 40, 20}, 111).composite(5, place);
@@ -222,7 +269,7 @@ TEST(FrameDamage, TexelsWrittenAnewAreDamagedWhereTheTextureIsComposited) {
     cases[4].before.composite(5, place, 1);
     cases[4].now.composite(5, place, 2);
     cases[4].expected = place;
-    for (const Case& c : cases)
+    for (const DamageCase& c : cases)
         EXPECT_EQ(damageOf(c.before, c.now), c.expected) << c.name;
 }
 

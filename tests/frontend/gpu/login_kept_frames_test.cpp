@@ -3,13 +3,15 @@
 // ordinary way: while the screen idles (the panel frame's running light, the caret), when the
 // pointer moves onto a button, while a name is typed, when a status badge appears and pulses, and
 // when the panel changes to CREATE PILOT; the last frame is saved as login_kept_frame.png for
-// people to look at. A repeated frame draws nothing; a second window drawn between two frames
-// costs the next frame its kept pixels, and it is drawn whole.
+// people to look at. A repeated frame draws nothing; a disc or ring that changes only in its shape
+// stream is drawn again where it lies; a second window drawn between two frames costs the next
+// frame its kept pixels, and it is drawn whole.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,60 @@ TEST_F(LoginKeptFrames, ARepeatedFrameDrawsNothing) {
     EXPECT_EQ(after.pixelsDrawn, before.pixelsDrawn);
     EXPECT_TRUE(shown == again);
     EXPECT_TRUE(again == drawWhole());
+}
+
+// Discs and rings whose covering triangles stay where they are while only what the shape stream
+// beside them carries changes (a ring's thickness, a disc's segments), presented kept: each frame
+// shows what the same frame drawn whole shows, and only the blocks around the changed shape are
+// drawn again.
+TEST_F(LoginKeptFrames, AShapeChangedOnlyInItsShapeStreamIsDrawnAgainWhereItLies) {
+    struct Step {
+        const char* name;
+        float thickness;  // of the ring as drawn; its cover is made for a thickness of 6
+        int segments;     // of the disc
+    };
+    const Step steps[] = {{"as before", 6, 12},        {"as before", 6, 12},
+                          {"as before", 6, 12},        {"the ring thinner", 2, 12},
+                          {"the disc rounder", 2, 24}, {"both back", 6, 12}};
+    constexpr Vec2 kRing{300, 200}, kDisc{900, 500};
+    const Color amber{1.0f, 0.7f, 0.2f, 0.8f};
+    const auto frame = [&](const Step& step, bool kept) {
+        platform::setWindowFrameKept(client_.device, kept_, kept);
+        EXPECT_TRUE(platform::bindWindowTarget(client_.device, kept_, nullptr, nullptr));
+        platform::clearTarget(client_.device, 0.05f, 0.06f, 0.08f, 1.0f);
+        client_.geometryBatch.clear();
+        drawRing(&client_, kRing, 40, 6, amber, 24);
+        for (ShapeVertex& v : client_.geometryBatch.shapes)
+            v.thickness = step.thickness;
+        drawFilledDisc(&client_, kDisc, 30, amber, step.segments);
+        drawFilledRect(&client_, {600, 100}, 80, 40, amber);
+        flushGeometryBatch(&client_);
+        if (kept) {
+            platform::finishWindowFrame(client_.device, kept_);
+            uint32_t code = 0;
+            EXPECT_TRUE(platform::presentWindow(client_.device, kept_, 1, &code)) << code;
+        }
+        return readBound();
+    };
+    std::vector<std::vector<uint8_t>> whole;
+    for (const Step& step : steps)
+        whole.push_back(frame(step, false));
+    ASSERT_FALSE(whole[2] == whole[3]) << "a thinner ring shows";
+    ASSERT_FALSE(whole[3] == whole[4]) << "a rounder disc shows";
+
+    // The changed shape's cover, a pixel to spare, in whole blocks of 16.
+    constexpr uint64_t kCoverBlocks = 7 * 7 * 16 * 16;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const platform::KeptFrameCounts before = platform::keptFrameCounts(client_.device);
+        const std::vector<uint8_t> kept = frame(steps[i], true);
+        const platform::KeptFrameCounts after = platform::keptFrameCounts(client_.device);
+        EXPECT_TRUE(kept == whole[i]) << steps[i].name << ": " << firstDifference(kept, whole[i]);
+        EXPECT_EQ(after.settled, 0u) << steps[i].name;
+        if (i < 3) continue;  // the first frames, and the one after the first swap, are whole
+        EXPECT_EQ(after.whole, before.whole) << steps[i].name;
+        EXPECT_GT(after.pixelsDrawn, before.pixelsDrawn) << steps[i].name;
+        EXPECT_LE(after.pixelsDrawn - before.pixelsDrawn, 2 * kCoverBlocks) << steps[i].name;
+    }
 }
 
 // The software rasteriser makes a window's buffers anew when the context comes back to it from
