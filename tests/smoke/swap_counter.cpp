@@ -1,7 +1,9 @@
 // Loaded into the client by the present-rate smoke test (LD_PRELOAD): counts presents and, when
 // the process ends, writes to the file HALCYRA_SWAP_COUNT_FILE names one line: the number of
 // presents, the seconds from the first to the last, and the refresh rate SDL reported for the
-// display of the first swapped window (0 when it reported none).
+// display of the first swapped window (0 when it reported none). Where HALCYRA_SWAP_COUNT_START
+// names a file, presents count only once it exists: the test makes it when the client idles, so
+// that the seconds of starting up (loading, the first frames drawn whole) do not count.
 //
 // Mesa's software rasteriser shows a frame by putting its pixels into the window, whether a swap
 // shows the whole back buffer or a window that keeps its frames shows the rectangles that changed
@@ -10,6 +12,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +30,7 @@ struct PresentCount {
     Clock::time_point last;  // of the last put
     Clock::time_point lastPresent;
     int refreshRate = 0;
+    bool started = false;
 
     ~PresentCount() {
         const char* path = std::getenv("HALCYRA_SWAP_COUNT_FILE");
@@ -39,6 +43,11 @@ struct PresentCount {
     }
 
     void put() {
+        if (!started) {
+            const char* start = std::getenv("HALCYRA_SWAP_COUNT_START");
+            started = start == nullptr || access(start, F_OK) == 0;
+            if (!started) return;
+        }
         const Clock::time_point now = Clock::now();
         if (presents == 0 || now - last > kOnePresent) {
             if (presents == 0) first = now;
