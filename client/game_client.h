@@ -181,6 +181,10 @@ struct GameClient {
     uint8_t shieldsArmed = 1;
     uint8_t shieldsAwaitingClearance = 0;
     uint8_t recoveryRequested = 0;
+    // The own ship's weapon upgrade levels: each gun level adds 5 % to gun ranges, each missile
+    // level 4 % to missile ranges.
+    int32_t gunUpgradeLevel = 0;
+    int32_t missileUpgradeLevel = 0;
 
     // Frame timers.
     float travelRequestCooldown = 0.0f;
@@ -524,8 +528,8 @@ struct GameClient {
 
     // Panel hit tests and pointer handlers: the panel states their rectangles and handlers read.
     uint8_t hangarShipListMode = 0;
-    int32_t astronavSelection = -1;   // the layer picked on the Astronav, -1 none
-    uint8_t containerWindowOpen = 0;  // the salvage container panel
+    int32_t astronavSelection = -1;  // the layer picked on the Astronav, -1 none
+    uint8_t containerPanelOpen = 0;  // the salvage container panel
     uint8_t overlayPanelOpen = 0;
     uint8_t diagnosticsOpen = 0;
     float blackHoleBannerTimer = 0.0f;
@@ -583,6 +587,14 @@ struct GameClient {
     // the structure depot, the trade awaited, the panels Escape closes and the refused close.
     float dockCooldown = 0.0f;  // counted down by the frame
     uint32_t containerPanelId = 0;
+    // The row a right-click picked for COLLECT (0 none), drawn at the collect point (fractions of
+    // the letterbox); the row last taken or chosen, drawn highlighted; what the last press hit.
+    uint32_t containerSelectedRow = 0;
+    uint32_t containerTakenRow = 0;
+    float collectButtonX = 0.0f;
+    float collectButtonY = 0.0f;
+    uint32_t containerPressedValue = 0;
+    uint32_t containerPressedPanel = 0;
     uint32_t containerRequestPending = 0;  // request id, or the local answer's sequence
     uint8_t containerTakeAll = 0;
     std::string containerStatusText;
@@ -693,8 +705,8 @@ struct GameClient {
     uint32_t localContactInstance = 0;
     float containerRefreshTimer = 0.0f;
     uint32_t containerSeenSequence = 0;
-    std::vector<uint32_t> containerAskedRows;  // the rows a take-all has asked for
-    int64_t containerHoldFullUnits = -1;       // cargo units at a "hold full" answer, -1 none
+    std::vector<uint32_t> containerTakenItems;  // the rows a take-all has asked for
+    int64_t containerHoldFullUnits = -1;        // cargo units at a "hold full" answer, -1 none
     RefusedContainerRow containerRefusedRow;
     uint8_t containerRefusedRowHeld = 0;
     uint32_t hoveredContainer = 0;
@@ -749,7 +761,6 @@ struct GameClient {
     int32_t pressedCargoFilterEntry = -1;
     int32_t navDragPart = -1;
     int32_t pressedTopBarButton = -1;
-    uint8_t miningButtonPressed = 0;
     int32_t quantityEntryKey = -1;
     uint64_t quantityCargoHash = 0;
     // Zone events, docking and escort (rest): the snapshot object revision the world copied, the

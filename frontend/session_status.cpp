@@ -192,9 +192,10 @@ void handleServerDisconnect(GameClient* client) {
         }
     }
     if (!client->uplinkReconnecting) return;
-    // The ship-record acknowledgement wait belongs to the network step; until it keeps one,
-    // a reconnection completes once the client is back in an active zone.
-    if (network.isOnline() && network.isZoneActive() && !client->outOfWorld) {
+    // Complete once back in an active zone with the login screens gone and no restored ship
+    // still waiting for its acknowledgement.
+    if (network.isOnline() && network.isZoneActive() && !client->outOfWorld &&
+        !client->frontScreen && client->pendingShipRecordAck == 0) {
         client->uplinkFailureScreen = 0;
         client->uplinkReconnecting = 0;
         stopThrust(client);

@@ -24,11 +24,15 @@ void takeFinishedCheck(GameClient* client) {
     // The worker keeps its own reference; the client's is released when this returns.
     const std::shared_ptr<ManifestCheck> check = std::move(client->manifestCheck);
     client->uplinkReconnecting = 0;
-    if (!check->ok) {
+    // A check that could not be made (no manifest address in this build, or the downloads host
+    // unreachable) says nothing about this client's release: it reconnects as after a check
+    // that found nothing newer, so a pilot is never held on the uplink screen by it. Only after
+    // the server itself refused this version would a reconnect lead nowhere.
+    if (!check->ok && client->serverDemandedUpdate) {
         client->uplinkStatus = "UPDATE CHECK FAILED · RETRY WHEN READY";
         return;
     }
-    if (check->manifest.release > kClientRelease) {
+    if (check->ok && check->manifest.release > kClientRelease) {
         client->newerReleaseAvailable = 1;
         client->uplinkDetail = "A new Ostravel client is available.";
         client->uplinkStatus = "UPDATE REQUIRED · INSTALL TO RECONNECT";

@@ -11,9 +11,6 @@ namespace halcyra {
 
 namespace {
 
-// The range when no weapon is fitted.
-constexpr float kRangeWithoutWeapons = 500;
-
 bool readsServerContacts(const GameClient* client) {
     return client->networkStarted && !client->inAlienWreckageField;
 }
@@ -62,11 +59,6 @@ const SensorContact* findContact(const GameClient* client, ContactRef ref) {
         if (c.id == ref.id && c.kind == ref.kind) return &c;
     }
     return nullptr;
-}
-
-float defaultEngagementRange(const GameClient*) {
-    // Filled in with the fitted weapons.
-    return kRangeWithoutWeapons;
 }
 
 }  // namespace halcyra

@@ -52,7 +52,4 @@ bool isMiningLaserFitted(const GameClient* client);
 // mining laser is fitted.
 const SensorContact* findContact(const GameClient* client, ContactRef ref);
 
-// The range the autopilot keeps when a command names none: 80 % of the shortest weapon range.
-float defaultEngagementRange(const GameClient* client);
-
 }  // namespace halcyra

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "hud/pilot_guide.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
 #include "shell/companion_display.h"
 #include "sim/dock_buttons.h"
 #include "sim/module_bar.h"
-#include "sim/pending_input_commands_deps.h"
 
 namespace halcyra {
 
@@ -19,21 +19,6 @@ namespace {
 // The station page whose design category buttons the HUD answers for.
 constexpr int32_t kShipyardStationPage = 5;
 constexpr int32_t kShipyardCategories = 3;
-
-// Fractions of the pilot guide's sheet P of the letterbox L.
-constexpr float kGuideX = 0.115f, kGuideY = 0.12f, kGuideW = 0.77f, kGuideH = 0.71f;
-constexpr float kGuideTabTop = 0.14f, kGuideTabHeight = 0.065f;
-constexpr float kGuideFlightTabX = 0.035f, kGuideBindingsTabX = 0.35f, kGuideTabWidth = 0.3f;
-constexpr float kGuideSecondDisplayX = 0.675f, kGuideSecondDisplayWidth = 0.29f;
-constexpr float kGuideCloseMargin = 0.022f;  // of P's height, from its top right corner
-constexpr float kGuideCloseOfLetterbox = 0.04f, kGuideCloseOfPanel = 0.045f;
-constexpr float kGuideResetX = 0.035f, kGuideResetY = 0.885f, kGuideResetW = 0.26f,
-                kGuideResetH = 0.07f;
-// The MODULE BINDINGS rows: three columns from 0.24 of P's height, 0.58 of it high.
-constexpr int32_t kBindingColumns = 3;
-constexpr int32_t kBindingMinimumRows = 5;
-constexpr float kBindingLeft = 0.035f, kBindingColumnStep = 0.313f, kBindingWidth = 0.3f;
-constexpr float kBindingTop = 0.24f, kBindingSpan = 0.58f, kBindingGap = 0.013f;
 
 // The online pilots part of the presence line in box 4, and the comms panel's input strip.
 constexpr float kPresenceX = 0.68f, kPresenceW = 0.345f, kPresenceY = 0.79f, kPresenceH = 0.115f;
@@ -60,20 +45,6 @@ int32_t hitShipyardCategory(const GameClient* c, float x, float y) {
                             kCategoryHeight * content};
         if (rectContains(button, x, y)) return kHudFirstShipyardCategory + i;
     }
-    return kHudNoControl;
-}
-
-int32_t hitPilotGuide(const GameClient* c, float x, float y) {
-    for (int32_t code : {kHudSecondDisplay, kHudGuideFlightTab, kHudGuideBindingsTab}) {
-        if (code == kHudSecondDisplay && !isSecondDisplayToggleShown(c)) continue;
-        if (rectContains(pilotGuideTabRect(c, code), x, y)) return code;
-    }
-    if (rectContains(pilotGuideCloseRect(c), x, y)) return kHudGuideClose;
-    if (c->pilotGuideFlightTab) return kHudNoControl;
-    if (rectContains(resetDefaultsRect(c), x, y)) return kHudGuideReset;
-    const auto rows = static_cast<int32_t>(listBindableModules(c).size());
-    for (int32_t i = 0; i < rows; ++i)
-        if (rectContains(bindingRowRect(c, i), x, y)) return kHudFirstBindingRow + i;
     return kHudNoControl;
 }
 
@@ -115,7 +86,7 @@ int32_t hitTestFlightHud(const GameClient* c, float x, float y) {
         c->stationPage == kShipyardStationPage && c->itemMenuState < 0)
         return hitShipyardCategory(c, x, y);
     if (c->frontScreen) return kHudNoControl;
-    if (c->pilotGuideOpen) return hitPilotGuide(c, x, y);
+    if (c->pilotGuideOpen) return pilotGuideControlAt(c, x, y);
     if (c->docked || cargoPanelShown(c) || c->inCasino || c->astronavOpen) return kHudNoControl;
     return hitFlightControls(c, x, y);
 }
@@ -132,53 +103,6 @@ int32_t hitTestModuleButton(const GameClient* c, float x, float y) {
         if (dx * dx + dy * dy <= radius * radius) return b.code;
     }
     return kNoModuleButton;
-}
-
-UiRect pilotGuidePanelRect(const GameClient* c) {
-    return subRect(letterboxRect(c), kGuideX, kGuideY, kGuideW, kGuideH);
-}
-
-UiRect pilotGuideTabRect(const GameClient* c, int32_t code) {
-    const UiRect p = pilotGuidePanelRect(c);
-    switch (code) {
-        case kHudGuideFlightTab:
-            return subRect(p, kGuideFlightTabX, kGuideTabTop, kGuideTabWidth, kGuideTabHeight);
-        case kHudGuideBindingsTab:
-            return subRect(p, kGuideBindingsTabX, kGuideTabTop, kGuideTabWidth, kGuideTabHeight);
-        case kHudSecondDisplay:
-            return subRect(p, kGuideSecondDisplayX, kGuideTabTop, kGuideSecondDisplayWidth,
-                           kGuideTabHeight);
-        default:
-            return UiRect{};
-    }
-}
-
-UiRect pilotGuideCloseRect(const GameClient* c) {
-    const UiRect p = pilotGuidePanelRect(c);
-    const float side =
-        std::max(kGuideCloseOfLetterbox * letterboxRect(c).height, kGuideCloseOfPanel * p.height);
-    return UiRect{p.x + p.width - kGuideCloseMargin * p.height - side,
-                  p.y + kGuideCloseMargin * p.height, side, side};
-}
-
-UiRect resetDefaultsRect(const GameClient* c) {
-    return subRect(pilotGuidePanelRect(c), kGuideResetX, kGuideResetY, kGuideResetW, kGuideResetH);
-}
-
-UiRect bindingRowRect(const GameClient* c, int32_t row) {
-    const UiRect p = pilotGuidePanelRect(c);
-    const auto n = static_cast<int32_t>(listBindableModules(c).size());
-    const int32_t rows = std::max(kBindingMinimumRows, (n + 2) / kBindingColumns);
-    const float column = static_cast<float>(row % kBindingColumns);
-    const float line = static_cast<float>(row / kBindingColumns);
-    const float step = kBindingSpan / static_cast<float>(rows);
-    return UiRect{p.x + p.width * (kBindingLeft + kBindingColumnStep * column),
-                  p.y + p.height * (kBindingTop + line * step), kBindingWidth * p.width,
-                  p.height * (step - kBindingGap)};
-}
-
-bool isSecondDisplayToggleShown(const GameClient* c) {
-    return c->companion.monitorCount >= 2 || c->companion.companionWanted;
 }
 
 const ModuleSlot* findFittedModule(const GameClient* c, uint8_t kind) {

@@ -1,8 +1,8 @@
 #pragma once
 // The flight HUD's controls as one integer code each: which control lies under a point, found
 // from the same rectangles and circles the HUD draws, and those shapes for the panels that draw
-// them (the module bar's buttons, the pilot guide's tabs, close box, RESET DEFAULTS and rows).
-// The press stores the code; the release acts only on the same code.
+// them (the module bar's buttons); the pilot guide answers for its own controls
+// (hud/pilot_guide.h). The press stores the code; the release acts only on the same code.
 #include <cstdint>
 
 #include "render/kit/ui_rect.h"
@@ -15,18 +15,12 @@ struct ModuleSlot;
 // Codes of `hitTestFlightHud`; -1 is no control.
 inline constexpr int32_t kHudNoControl = -1;
 inline constexpr int32_t kHudFeedTab = 1;
-inline constexpr int32_t kHudGuideFlightTab = 10;
-inline constexpr int32_t kHudGuideBindingsTab = 11;
-inline constexpr int32_t kHudGuideReset = 12;
-inline constexpr int32_t kHudGuideClose = 13;
 inline constexpr int32_t kHudDockButton = 20;
 inline constexpr int32_t kHudPassiveSystems = 21;
 inline constexpr int32_t kHudShieldsToggle = 23;
 inline constexpr int32_t kHudOnlinePilots = 25;
 inline constexpr int32_t kHudCommsInput = 26;
-inline constexpr int32_t kHudSecondDisplay = 27;
 inline constexpr int32_t kHudZoneStatus = 29;
-inline constexpr int32_t kHudFirstBindingRow = 100;
 inline constexpr int32_t kHudFirstModuleButton = 300;
 inline constexpr int32_t kHudFirstShipyardCategory = 410;
 
@@ -38,18 +32,6 @@ int32_t hitTestFlightHud(const GameClient* client, float x, float y);
 // The module bar entry under a point: a slot index, -4 the shields toggle, -1 PASSIVE SYSTEMS;
 // -2 none.
 int32_t hitTestModuleButton(const GameClient* client, float x, float y);
-
-// The pilot guide's sheet over the letterbox.
-UiRect pilotGuidePanelRect(const GameClient* client);
-// The guide's tab row controls: FLIGHT COMMANDS (10), MODULE BINDINGS (11), SECOND DISPLAY (27);
-// an empty rectangle for any other code.
-UiRect pilotGuideTabRect(const GameClient* client, int32_t code);
-UiRect pilotGuideCloseRect(const GameClient* client);
-UiRect resetDefaultsRect(const GameClient* client);
-// Row i of the MODULE BINDINGS list.
-UiRect bindingRowRect(const GameClient* client, int32_t row);
-// Whether the SECOND DISPLAY toggle is offered: a second monitor, or the companion display on.
-bool isSecondDisplayToggleShown(const GameClient* client);
 
 // The first present fitted slot (0-21) holding that kind, null when none.
 const ModuleSlot* findFittedModule(const GameClient* client, uint8_t kind);

@@ -7,9 +7,9 @@
 
 #include "client/game_client.h"
 #include "hud/flight_hud_controls.h"
+#include "hud/module_effects.h"
 #include "render/button_widget.h"
 #include "render/kit/text_overlay.h"
-#include "render/pending_panel_deps.h"
 #include "render/sprite_drawing.h"
 #include "render/text_helpers.h"
 #include "render/texture_catalog.h"
@@ -18,12 +18,13 @@
 #include "rules/item_kinds.h"
 #include "rules/item_rolls.h"
 #include "rules/item_stats.h"
+#include "rules/item_texts.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
 #include "shell/module_hotkeys.h"
 #include "sim/module_bar.h"
-#include "sim/pending_input_routing_deps.h"
 #include "sim/target_locking.h"
+#include "station/item_data_card.h"
 
 namespace halcyra {
 

@@ -1,5 +1,7 @@
 #include "net/receive_dispatcher.h"
 
+#include <vector>
+
 #include "net/message_framing.h"
 #include "net/receive_steps.h"
 #include "net/transfer_assembler.h"
@@ -25,6 +27,9 @@ void NetworkClient::Impl::receiveMessages() {
             // Wiped at once rather than when the slot is next filled: the batch lives as long as
             // the client, and a login result left in it would keep its passkey until then.
             transport::wipeBytes(message.data);
+            // The next message brings its own buffer; one kept here would hold the largest the
+            // server ever sent (up to 16 MiB) in each slot of the batch for as long as it lives.
+            std::vector<uint8_t>().swap(message.data);
         }
     }
 }

@@ -187,6 +187,9 @@ void NetworkClient::Impl::Receive::shotFired(Impl& net, Bytes message) {
     ZoneShot shot;
     std::copy_n(m.begin() + 16, kZoneShotSize, shot.begin());
     const uint32_t id = recordId(shot);
+    // A zone holds at most the shots a snapshot lists: a new one past them is a flood, kept
+    // neither in the list every frame moves nor in the tick book.
+    if (net.zoneShots.size() >= kMaxSnapshotShots && net.isShotIdAbsent(id)) return;
     if (!halcyra::acceptEntityTick(net.entitySequences, kEntityKindShot, id, tick)) return;
     recordShotTrail(net.objectUpdates, shot, tick);
     if (net.isShotIdAbsent(id)) net.zoneShots.push_back(shot);
@@ -210,6 +213,9 @@ void NetworkClient::Impl::Receive::entityUpdate(Impl& net, Bytes message) {
     // The removal is asked first: a late update of a removed ship must not mark it live again
     // in the tick book.
     if (!net.isRemovedShipAbsent(id)) return;
+    // Likewise for ships: a new ship past the most a snapshot lists is a flood, and every frame
+    // walks the ship lists.
+    if (net.receivedShips.size() >= kMaxSnapshotShips && !holdsShip(net.receivedShips, id)) return;
     if (!halcyra::acceptEntityTick(net.entitySequences, kEntityKindShip, id, tick)) return;
     upsertShipRecord(net.zoneShips, ship);
     upsertShipRecord(net.receivedShips, ship);

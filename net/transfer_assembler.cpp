@@ -77,13 +77,12 @@ std::optional<CompletedTransfer> TransferAssembler::addChunk(std::span<const uin
     dropSuperseded(head.kind, head.transferId);
 
     const TransferKey key{head.kind, head.transferId};
+    if (!transfers.contains(key) && head.totalSize > transferBudget - transferBytesHeld)
+        return std::nullopt;
     auto [it, inserted] = transfers.try_emplace(key);
     PendingTransfer& pending = it->second;
     if (inserted) {
-        if (head.totalSize > transferBudget - transferBytesHeld) {
-            transfers.erase(it);
-            return std::nullopt;
-        }
+        pendingIds[key.kind].insert(key.transferId);
         pending.key = key;
         pending.head = head;
         pending.buffer.assign(static_cast<size_t>(head.totalSize), 0);
@@ -91,7 +90,7 @@ std::optional<CompletedTransfer> TransferAssembler::addChunk(std::span<const uin
         transferBytesHeld += head.totalSize;
     } else if (!sameTransfer(pending.head, head)) {
         transferBytesHeld -= pending.buffer.size();
-        transfers.erase(it);
+        erase(key);
         return std::nullopt;
     }
 
@@ -109,27 +108,43 @@ std::optional<CompletedTransfer> TransferAssembler::addChunk(std::span<const uin
     std::optional<CompletedTransfer> done;
     if (intact) done = CompletedTransfer{pending.head, std::move(pending.buffer)};
     transferBytesHeld -= pending.head.totalSize;
-    transfers.erase(it);
+    erase(key);
     return done;
 }
 
 void TransferAssembler::dropSuperseded(uint8_t kind, uint32_t transferId) {
-    for (auto it = transfers.begin(); it != transfers.end();) {
-        if (it->first.kind == kind && isSequenceAfter(transferId, it->first.transferId)) {
-            transferBytesHeld -= it->second.buffer.size();
-            it = transfers.erase(it);
-        } else {
-            ++it;
+    if (kind > kHighestTransferKind) return;
+    std::set<uint32_t>& ids = pendingIds[kind];
+    // The ids `transferId` is newer than: transferId - id in 1 .. 2^31 - 1, modulo 2^32, the
+    // range from transferId - (2^31 - 1) up to transferId - 1, which may wrap past 0.
+    const uint32_t first = transferId - 0x7FFFFFFFu;
+    const uint32_t last = transferId - 1u;
+    const auto dropRange = [&](std::set<uint32_t>::iterator from, std::set<uint32_t>::iterator to) {
+        for (auto id = from; id != to; ++id) {
+            const auto pending = transfers.find(TransferKey{kind, *id});
+            if (pending == transfers.end()) continue;
+            transferBytesHeld -= pending->second.buffer.size();
+            transfers.erase(pending);
         }
+        ids.erase(from, to);
+    };
+    if (first <= last) {
+        dropRange(ids.lower_bound(first), ids.upper_bound(last));
+    } else {
+        dropRange(ids.lower_bound(first), ids.end());
+        dropRange(ids.begin(), ids.upper_bound(last));
     }
 }
 
 bool TransferAssembler::erase(const TransferKey& key) {
+    if (key.kind <= kHighestTransferKind) pendingIds[key.kind].erase(key.transferId);
     return transfers.erase(key) != 0;
 }
 
 void TransferAssembler::clear() {
     transfers.clear();
+    for (std::set<uint32_t>& ids : pendingIds)
+        ids.clear();
     transferBytesHeld = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -98,6 +99,11 @@ struct TransferAssembler {
     uint64_t transferBudget = kTransferBudgetBytes;
     uint64_t transferBytesHeld = 0;
     std::unordered_map<TransferKey, PendingTransfer, TransferKeyHash> transfers;
+    // The ids of each kind's pending transfers, in order: the transfers a chunk supersedes are
+    // found as a range of them, so a chunk costs the same whether a few transfers or tens of
+    // thousands are pending (a server that keeps thousands open must not slow the receive loop
+    // down until it never ends).
+    std::array<std::set<uint32_t>, kHighestTransferKind + 1> pendingIds;
 
     // Stores one chunk; returns the transfer it completed when the whole payload's hash checks.
     std::optional<CompletedTransfer> addChunk(std::span<const uint8_t> message);

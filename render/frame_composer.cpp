@@ -13,7 +13,11 @@
 #include "frontend/out_of_world_screen.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
+#include "hud/container_hover_card.h"
+#include "hud/container_window.h"
+#include "hud/mining_panel.h"
 #include "hud/module_bar_drawing.h"
+#include "hud/pilot_guide.h"
 #include "hud/ship_labels.h"
 #include "hud/station_proximity.h"
 #include "platform/debug/debug_output.h"
@@ -439,6 +443,14 @@ namespace {
 
 void drawFrameBody(GameClient* client, bool present) {
     const bool live = client->liveViewActive != 0;
+    // Out of the world the screen hardly changes from one frame to the next: the window keeps
+    // its frames, so that a presented frame is drawn again only where it changed.
+    if (!live) {
+        platform::setWindowFrameKept(client->device, client->hwnd,
+                                     present && client->outOfWorld &&
+                                         !fullScreenOverlayOpen(client) &&
+                                         !isEscortMissionOver(client));
+    }
 
     if (!live && fullScreenOverlayOpen(client)) {
         trace(client, "fullScreenOverlay");
@@ -542,6 +554,7 @@ void presentFrame(GameClient* client) {
     flushGeometryBatch(client);
     client->textOverlay.flush();
     platform::bindWindowTarget(client->device, client->hwnd, nullptr, nullptr);
+    platform::finishWindowFrame(client->device, client->hwnd);
     const auto start = std::chrono::steady_clock::now();
     uint32_t code = 0;
     const bool ok = platform::presentWindow(client->device, client->hwnd, 1, &code);

@@ -34,12 +34,8 @@ void drawNavPanel(GameClient*) {}
 void drawPingLoss(GameClient*) {}
 void drawSetHeadingButton(GameClient*) {}
 void drawAstronav(GameClient*) {}
-void drawContainerHoverCard(GameClient*) {}
 void drawTargetFilterMenu(GameClient*) {}
-void drawMiningPanel(GameClient*) {}
 void drawTargetMenu(GameClient*) {}
-void drawContainerWindow(GameClient*) {}
-void drawPilotGuide(GameClient*) {}
 void drawFactionAttackDialog(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawAcquiringZone(GameClient*) {}

@@ -552,7 +552,7 @@ bool isOverHudPanel(const GameClient* c, float x, float y) {
 bool worldInputAllowed(const GameClient* c) {
     const bool modal = c->gameMenuFlag || !c->pendingFactionAttacks.empty() ||
                        c->ammunitionWorkshopOpen || isOnlinePlayActive(c) ||
-                       c->containerWindowOpen || c->overlayPanelOpen || c->squadDialogOpen ||
+                       c->containerPanelOpen || c->overlayPanelOpen || c->squadDialogOpen ||
                        moduleHotkeyRebindMode(c) || hotkeyKeyCapturePending(c);
     const bool elsewhere = c->docked || c->spectatorView || !c->entities[0].alive ||
                            c->outOfWorld || c->frontScreen || c->hangarShipListMode ||

@@ -1,8 +1,8 @@
 #include "render/pending_panel_deps.h"
 
+#include <algorithm>
+
 #include "client/game_client.h"
-#include "rules/item_kinds.h"
-#include "rules/item_record.h"
 
 namespace halcyra {
 
@@ -45,10 +45,5 @@ int32_t hitTestNavPanel(const GameClient*, float, float) {
 UiRect setHeadingButtonRect(const GameClient*) {
     return kNowhere;
 }
-
-std::string itemDisplayName(const ItemRecord& item) {
-    return std::string(itemKindName(item.kind));
-}
-void drawItemEffectLines(GameClient*, const UiRect&, const ItemRecord&) {}
 
 }  // namespace halcyra

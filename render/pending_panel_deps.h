@@ -30,9 +30,4 @@ int32_t hitTestNavPanel(const GameClient* client, float x, float y);
 // Zone chart: the "Set heading" popup button.
 UiRect setHeadingButtonRect(const GameClient* client);
 
-// Item texts: an item's short display name (the catalogue name until the item texts exist), and
-// its EFFECT, CU and LOAD lines drawn in a rectangle (nothing yet).
-std::string itemDisplayName(const ItemRecord& item);
-void drawItemEffectLines(GameClient* client, const UiRect& rect, const ItemRecord& item);
-
 }  // namespace halcyra

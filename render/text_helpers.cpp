@@ -24,6 +24,28 @@ void drawTextInRect(GameClient* client, std::string_view text, const UiRect& rec
     }
 }
 
+void drawTextShrunkToFit(GameClient* client, std::string_view text, const UiRect& rect,
+                         const RectFraction& f, TextStyle style, const Color& colour,
+                         TextAlign align) {
+    TextOverlay& overlay = client->textOverlay;
+    const UiRect box{rect.x + rect.width * f.x, rect.y + rect.height * f.y, rect.width * f.width,
+                     rect.height * f.height};
+    std::string_view shown = text;
+    if (overlay.uppercaseLabels) {
+        thread_local std::string upper;  // keeps its capacity between frames
+        uppercaseKeepingUnits(text, &upper);
+        shown = upper;
+    }
+    // Measured at scale 1: a layout is kept per text, so a steady frame measures from the cache.
+    constexpr float kOneLine = 1.0e6f;
+    const float width = overlay.measureTextWidth(shown, style, 1.0f);
+    const float height = overlay.measureWrappedHeight(shown, kOneLine, style, 1.0f);
+    float scale = uiScale(client);
+    if (width > 0.0f) scale = std::min(scale, box.width / width);
+    if (height > 0.0f) scale = std::min(scale, box.height / height);
+    overlay.addText(shown, box, style, align, colour, scale, false);
+}
+
 void drawCircle2D(GameClient* client, Vec2 centre, float radius, const Color& colour,
                   float strokeWidth) {
     client->textOverlay.addCircle(centre.x, centre.y, radius, strokeWidth, colour);

@@ -11,6 +11,7 @@ namespace halcyra {
 // slots and 76-79 the resources, and never stand in a record.
 namespace kind {
 inline constexpr uint8_t WarpDrive = 0;
+inline constexpr uint8_t ShieldShunt = 2;
 inline constexpr uint8_t PointDefense = 4;
 inline constexpr uint8_t OverchargeReactor = 6;
 inline constexpr uint8_t TargetingOracle = 8;

@@ -95,6 +95,12 @@ std::string formatTenThousandths(uint32_t value) {
     return std::string(buffer, static_cast<size_t>(n));
 }
 
+std::string formatTerahertz(uint32_t code) {
+    std::string text = formatTenThousandths(code);
+    text += " THz";
+    return text;
+}
+
 std::string uppercaseKeepingUnits(std::string_view text) {
     std::string out;
     uppercaseKeepingUnits(text, &out);

@@ -19,6 +19,8 @@ std::string formatFixed(float value, int32_t decimals);
 std::string formatNumberWithUnit(double value, std::string_view unit, int32_t decimals);
 std::string formatFourDigits(uint16_t value);
 std::string formatTenThousandths(uint32_t value);
+// A carrier frequency code as terahertz: 11840 is "1.1840 THz".
+std::string formatTerahertz(uint32_t code);
 // Letters of every word to upper case, except the unit words ("Rz", "kt", "Mt", "rad", "MJ",
 // "THz", and a single "s" or "t" after a number).
 std::string uppercaseKeepingUnits(std::string_view text);

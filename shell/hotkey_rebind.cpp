@@ -3,22 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <vector>
 
 #include "client/game_client.h"
 #include "frontend/field_guide_pages.h"
+#include "hud/module_bindings.h"
 #include "platform/window/window.h"
+#include "render/pending_panel_deps.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
+#include "shell/audio_engine.h"
 #include "shell/module_hotkeys.h"
 #include "shell/settings.h"
 #include "sim/module_bar.h"
-#include "sim/pending_input_commands_deps.h"
+#include "sim/world_input.h"
 
 namespace halcyra {
 namespace {
 
-constexpr int32_t kShieldsEntry = 22;
+constexpr int32_t kShieldsEntry = kShieldsBindingEntry;
 constexpr int32_t kLegacyShieldsEntry = 22;
 constexpr uint32_t kOldShieldsDefault = 'B';
 
@@ -33,24 +35,6 @@ bool isOldDefaultKey(size_t i, uint32_t code) {
     if (i >= 12 && i <= 21 && code == 65648 + (i - 12)) return true;
     if (i <= 9 && code == static_cast<uint32_t>(i == 9 ? '0' : '1' + i)) return true;
     return false;
-}
-
-// "SHIELDS" for the shields row, else the catalogue name of the slot's item.
-std::string rebindRowName(const GameClient* client, int32_t row) {
-    if (row == kShieldsEntry) return "SHIELDS";
-    if (row < 0 || row >= static_cast<int32_t>(kModuleSlotCount)) return "MODULE";
-    return std::string(itemKindName(client->moduleSlots[static_cast<size_t>(row)].kind));
-}
-
-// The table entry a selected row changes: 22 for the shields, a fitted ability's entry, a weapon
-// slot's own index, -1 for a slot outside the hull or empty.
-int32_t rebindTargetEntry(const GameClient* client, int32_t row) {
-    if (row == kShieldsEntry) return kShieldsEntry;
-    if (row < 0 || static_cast<size_t>(row) >= activeSlotCount(client)) return -1;
-    const ModuleSlot& slot = client->moduleSlots[static_cast<size_t>(row)];
-    if (!slot.present) return -1;
-    if (takesHardpoint(slot.kind)) return row;
-    return abilityHotkeyIndex(slot.kind);
 }
 
 void selectGuideTab(GameClient* client, bool flightTab) {
@@ -69,11 +53,12 @@ void restoreDefaultHotkeys(GameClient* client) {
 }
 
 void selectRebindRow(GameClient* client, int32_t index) {
-    const std::vector<int32_t> rows = listBindableModules(client);
-    if (index < 0 || static_cast<size_t>(index) >= rows.size()) return;
-    const int32_t row = rows[static_cast<size_t>(index)];
+    const BindableModules rows = bindableModules(client);
+    if (index < 0 || static_cast<size_t>(index) >= rows.count) return;
+    const int32_t row = rows.entries[static_cast<size_t>(index)];
     client->hotkeyRebindSlot = row;
-    client->hotkeyPrompt = "PRESS A NEW KEY FOR " + rebindRowName(client, row);
+    client->hotkeyPrompt = "PRESS A NEW KEY FOR ";
+    client->hotkeyPrompt += bindingEntryName(client, row);
 }
 
 }  // namespace
@@ -110,9 +95,11 @@ void migrateLegacyHotkeys(GameClient* client) {
     saveSettings(client);
 }
 
+// The guide covers the flight view: a held thrust stops when it opens and when it closes.
 void promptRebindModule(GameClient* client) {
     client->pilotGuideOpen = 1;
     selectGuideTab(client, true);
+    stopThrust(client);
 }
 
 void cancelHotkeyRebind(GameClient* client) {
@@ -125,6 +112,7 @@ void cancelHotkeyRebind(GameClient* client) {
     client->pilotGuideOpen = 0;
     client->hotkeyRebindSlot = -1;
     client->hotkeyPrompt.clear();
+    stopThrust(client);
 }
 
 void rebindModuleKey(GameClient* client, int virtualKey) {
@@ -161,13 +149,13 @@ void rebindModuleKeyWithShift(GameClient* client, int virtualKey, bool shift) {
                                    : "USE AN AVAILABLE LETTER OR SHIFT+F1–F10";
         return;
     }
-    const int32_t entry = rebindTargetEntry(client, row);
+    const int32_t entry = hotkeyIndexForEntry(client, row);
     const bool bound = rebindModuleHotkey(client->moduleHotkeys, entry, code);
     // A row whose key cannot change (a weapon's fixed key, a module no longer fitted) says so
     // rather than claiming an assignment that did not happen.
-    client->hotkeyPrompt = rebindRowName(client, row) +
-                           (bound ? " ASSIGNED TO " : " NOT ASSIGNED TO ") +
-                           hotkeyDisplayName(code);
+    client->hotkeyPrompt = bindingEntryName(client, row);
+    client->hotkeyPrompt += bound ? " ASSIGNED TO " : " NOT ASSIGNED TO ";
+    client->hotkeyPrompt += hotkeyDisplayName(code);
     client->hotkeyRebindSlot = -1;
     if (bound) saveSettings(client);
 }

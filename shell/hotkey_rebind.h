@@ -3,17 +3,11 @@
 // to the current layout once the active ship is known.
 #include <cstdint>
 
+#include "hud/pilot_guide.h"
+
 namespace halcyra {
 
 struct GameClient;
-
-// The pilot guide's controls that belong to the bindings.
-inline constexpr int32_t kGuideFlightTabControl = 10;
-inline constexpr int32_t kGuideBindingsTabControl = 11;
-inline constexpr int32_t kGuideResetControl = 12;
-inline constexpr int32_t kGuideCloseControl = 13;
-inline constexpr int32_t kGuideFirstRowControl = 100;
-inline constexpr int32_t kGuideLastRowControl = 199;
 
 // Applies a kept legacy hotkey list to the active ship's slots, then saves the settings.
 void migrateLegacyHotkeys(GameClient* client);

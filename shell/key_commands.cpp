@@ -172,13 +172,13 @@ void dockedKeys(GameClient* client, int key, KeyModifiers m) {
 bool anyEscapeCombatBlocker(const GameClient* client) {
     return client->gameMenuFlag || !client->pendingFactionAttacks.empty() ||
            client->factionAttackDialogOpen || client->routeCalibration >= 0 ||
-           client->ammunitionWorkshopOpen || client->modeSelectOpen ||
-           client->containerWindowOpen || client->shipInfoOpen || client->inCasino ||
-           client->astronavOpen || client->zoneChartOpen || client->pilotGuideOpen ||
-           client->fieldGuideOpen || client->squadDialogOpen || client->uplinkFailureScreen ||
-           client->spectatorView || !client->entities[0].alive || client->outOfWorld ||
-           client->frontScreen || isControlLockCountdownActive(client) ||
-           client->zoneTransitionState != 0 || isPilotShipLaunched(client);
+           client->ammunitionWorkshopOpen || client->modeSelectOpen || client->containerPanelOpen ||
+           client->shipInfoOpen || client->inCasino || client->astronavOpen ||
+           client->zoneChartOpen || client->pilotGuideOpen || client->fieldGuideOpen ||
+           client->squadDialogOpen || client->uplinkFailureScreen || client->spectatorView ||
+           !client->entities[0].alive || client->outOfWorld || client->frontScreen ||
+           isControlLockCountdownActive(client) || client->zoneTransitionState != 0 ||
+           isPilotShipLaunched(client);
 }
 
 void escapeCombat(GameClient* client) {
@@ -271,7 +271,7 @@ bool gameMenuMayOpen(const GameClient* client) {
              client->tradeOrderOpen || client->fieldGuideOpen || client->pilotGuideOpen ||
              isModeSelectShownOnline(client) || client->zoneChartOpen ||
              client->uplinkFailureScreen || client->squadDialogOpen || client->inCasino ||
-             client->ammunitionWorkshopOpen || client->containerWindowOpen ||
+             client->ammunitionWorkshopOpen || client->containerPanelOpen ||
              client->itemMenuState >= 0 || client->spectatorView ||
              client->zoneTransitionState != 0 || client->inputHoldTimer > 0 ||
              client->routeCalibration >= 0);

@@ -55,7 +55,7 @@ bool routeConfirmations(GameClient* c, const RoutedMessage& m) {
 bool routeWindowButtonsAndComms(GameClient* c, const RoutedMessage& m) {
     const bool left = isLeftPress(m) || m.message == WM_LBUTTONUP;
     if (m.message == WM_MOUSEMOVE || left) storePointer(c, m);
-    if (left && !isAnyModalOpen(c) && !c->containerWindowOpen) {
+    if (left && !isAnyModalOpen(c) && !c->containerPanelOpen) {
         const float x = pointerX(m);
         const float y = pointerY(m);
         bool taken = windowButtonsMouse(c, m.message, x, y);
@@ -78,8 +78,8 @@ bool routeWindowButtonsAndComms(GameClient* c, const RoutedMessage& m) {
 }
 
 bool routeCommsInput(GameClient* c, const RoutedMessage& m) {
-    if (!c->commsInputOpen || isAnyModalOpen(c) || c->containerWindowOpen ||
-        c->menuTarget.id != 0 || c->miningPanelOpen)
+    if (!c->commsInputOpen || isAnyModalOpen(c) || c->containerPanelOpen || c->menuTarget.id != 0 ||
+        c->miningPanelOpen)
         return false;
     if (m.message == WM_CHAR) {
         onChatInputChar(c, static_cast<uint32_t>(m.wParam));

@@ -6,6 +6,7 @@
 #include "client/game_client.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
+#include "hud/container_window.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/station_proximity.h"
 #include "render/later_passes.h"

@@ -328,7 +328,7 @@ bool translateRoutedMessage(GameClient* c, RoutedMessage& m) {
         m.message = WM_KEYDOWN;
     else if (m.message == WM_SYSKEYUP && isFunctionKey(keyOf(m)))
         return true;
-    if (m.message == WM_LBUTTONDBLCLK && c != nullptr && c->containerWindowOpen) {
+    if (m.message == WM_LBUTTONDBLCLK && c != nullptr && c->containerPanelOpen) {
         c->containerPressedPart = -1;
         return true;
     }

@@ -2,6 +2,7 @@
 // panel, the target filter popup and the chart's heading popup take the pointer while open, and
 // a press keeps it until its release, wherever the pointer goes.
 #include "client/game_client.h"
+#include "hud/container_window.h"
 #include "render/panel_pointer.h"
 #include "render/panel_rects.h"
 #include "render/pending_panel_deps.h"
@@ -37,7 +38,7 @@ bool headingPopupArmed(const GameClient* c) {
 }
 
 OpenPanel findOpenPanel(const GameClient* c, float x, float y) {
-    if (c->containerWindowOpen) return {CaptureContainerPanel, true};
+    if (c->containerPanelOpen) return {CaptureContainerPanel, true};
     if (c->menuTarget.id != 0) return {CaptureTargetMenu, rectContains(targetMenuRect(c), x, y)};
     if (c->miningPanelOpen) return {CaptureMiningPanel, rectContains(miningPanelRect(c), x, y)};
     if (c->filterMenuOpen)

@@ -242,7 +242,7 @@ bool routeAmmoWorkshop(GameClient* c, const RoutedMessage& m) {
 }
 
 bool routeContainerPanelKeys(GameClient* c, const RoutedMessage& m) {
-    if (!c->containerWindowOpen) return false;
+    if (!c->containerPanelOpen) return false;
     if (m.message == WM_KEYDOWN) {
         if (keyOf(m) == VK_ESCAPE) closeContainerPanel(c);
         return true;
@@ -253,7 +253,7 @@ bool routeContainerPanelKeys(GameClient* c, const RoutedMessage& m) {
 bool routeFullScreenKeys(GameClient* c, const RoutedMessage& m) {
     const bool altEnter = keyOf(m) == VK_RETURN && hasAltContext(m);
     if ((m.message == WM_KEYDOWN && keyOf(m) == VK_F11 && isFirstPress(m) &&
-         !c->containerWindowOpen) ||
+         !c->containerPanelOpen) ||
         (m.message == WM_SYSKEYDOWN && altEnter && isFirstPress(m))) {
         toggleMainFullscreen(c);
         return true;

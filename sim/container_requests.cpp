@@ -11,7 +11,9 @@
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
 #include "sim/cargo_capacity.h"
+#include "sim/container_contents.h"
 #include "sim/effects.h"
+#include "sim/input_panels.h"
 #include "sim/notices.h"
 #include "sim/salvage_containers.h"
 #include "sim/zone_bounds.h"
@@ -23,20 +25,17 @@ namespace {
 // ContainerContents: sequence, zone instance, container, page, total rows, filled rows, success,
 // twelve 41-byte rows and the 80-byte result text.
 constexpr size_t kContentsSequenceOffset = 8;
-constexpr size_t kContentsContainerOffset = 16;
 constexpr size_t kContentsRowCountOffset = 24;
 constexpr size_t kContentsSuccessOffset = 25;
 constexpr size_t kContentsRowsOffset = 27;
 constexpr size_t kContentsTextOffset = 519;
 constexpr size_t kContentsTextBytes = 80;
 constexpr size_t kRowBytes = 41;
-constexpr size_t kRowsPerPage = 12;
 constexpr size_t kRowKindOffset = 12;
 constexpr size_t kRowItemOffset = 14;
 constexpr size_t kRowAmountOffset = 28;
 
 constexpr int32_t kSalvageContainerKind = 12;
-constexpr uint8_t kBurstRowKind = 13;
 constexpr float kContainerReach = 1000.0f;
 
 // Pickup kinds that are resource amounts, and the resource each fills.
@@ -69,21 +68,13 @@ int resourceOfPickup(int32_t kind) {
 
 using ContentsView = std::span<const uint8_t, sizeof(ContainerContentsImage)>;
 
-const ContainerContentsImage& shownContents(const GameClient* client) {
-    if (client->networkStarted && !client->inAlienWreckageField)
-        return client->network.containerContents();
-    return client->localContainerContents;
-}
-
 // True when row `rowId` of the shown container is an amount of BURST.
 bool isBurstRow(const ContainerContentsImage& contents, uint32_t containerId, uint32_t rowId) {
-    const ContentsView view(contents);
-    if (rowId == 0 || loadU32<kContentsContainerOffset>(view) != containerId) return false;
-    const size_t filled = std::min<size_t>(loadU8<kContentsRowCountOffset>(view), kRowsPerPage);
-    for (size_t i = 0; i < filled; ++i) {
-        const auto row = view.subspan(kContentsRowsOffset + i * kRowBytes, kRowBytes);
-        ByteReader in(row);
-        if (in.u32() == rowId) return row[kRowKindOffset] == kBurstRowKind;
+    const ContainerPageHead head = readContainerPageHead(contents);
+    if (rowId == 0 || head.container != containerId) return false;
+    for (size_t i = 0; i < head.filledRows; ++i) {
+        const ContainerRow row = readContainerRow(contents, i);
+        if (row.id == rowId) return row.kind == kContainerRowBurst;
     }
     return false;
 }
@@ -187,13 +178,27 @@ void collectUpgrade(GameClient* client, LocalPickup& pickup) {
 
 }  // namespace
 
+void openContainerWindow(GameClient* client, uint32_t containerId) {
+    closeContainerPanel(client);
+    client->containerSelectedRow = 0;
+    client->containerTakenRow = 0;
+    client->containerTakenItems.clear();
+    client->containerRefreshTimer = 0;
+    client->containerHoldFullUnits = -1;
+    client->containerRefusedRowHeld = 0;
+    client->containerTakeIsBurst = 0;
+    client->containerPanelOpen = 1;
+    client->containerPanelId = containerId;
+    openContainer(client, 0, 0);
+}
+
 void openContainer(GameClient* client, uint16_t page, uint32_t rowId) {
     if (client->containerRequestPending != 0) return;
-    const bool burst = isBurstRow(shownContents(client), client->containerPanelId, rowId);
+    const bool burst = isBurstRow(shownContainerContents(client), client->containerPanelId, rowId);
     if (burst && client->burstTakeRequestId != 0) return;
     client->containerRequestRow = rowId;
     client->containerRequestAge = 0;
-    if (!client->networkStarted || client->inAlienWreckageField) {
+    if (!serverKeepsContainers(client)) {
         transferContainerLocally(client, page, rowId);
         client->containerRequestPending =
             loadU32<kContentsSequenceOffset>(ContentsView(client->localContainerContents));
@@ -251,13 +256,14 @@ void transferContainerLocally(GameClient* client, uint16_t page, uint32_t rowId)
     }
 
     const size_t total = loot.size();
-    const size_t lastPage = total == 0 ? 0 : (total - 1) / kRowsPerPage;
+    const size_t lastPage = total == 0 ? 0 : (total - 1) / kContainerRowsPerPage;
     const size_t shownPage = std::min<size_t>(page, lastPage);
     ByteWriter counts(std::span<uint8_t>(contents).subspan(20));
     counts.u16(static_cast<uint16_t>(shownPage));
     counts.u16(static_cast<uint16_t>(std::min<size_t>(total, UINT16_MAX)));
     size_t filled = 0;
-    for (size_t i = shownPage * kRowsPerPage; i < total && filled < kRowsPerPage; ++i, ++filled) {
+    for (size_t i = shownPage * kContainerRowsPerPage; i < total && filled < kContainerRowsPerPage;
+         ++i, ++filled) {
         const auto row = std::span<uint8_t>(contents).subspan(
             kContentsRowsOffset + filled * kRowBytes, kRowBytes);
         writeRow(row, loot[i]);

@@ -10,6 +10,9 @@ namespace halcyra {
 struct GameClient;
 struct LocalPickup;
 
+// Opens the container window on a container with nothing chosen or taken yet and asks for its
+// first page.
+void openContainerWindow(GameClient* client, uint32_t containerId);
 // Shows `page` of the container in `containerPanelId`, or takes row `rowId` (0 takes nothing).
 // Nothing while an answer is awaited, and one BURST take at a time.
 void openContainer(GameClient* client, uint16_t page, uint32_t rowId);

@@ -13,9 +13,12 @@ constexpr size_t kRemovalXOffset = 16;
 constexpr size_t kRemovalYOffset = 20;
 
 void spawnBlast(GameClient* client, Vec2 at) {
-    client->blastRings.push_back(BlastRing{at.x, at.y, 0.52f, 0.52f, 72.0f, 0, 0.0f, 1.0f, 0.0f});
-    client->explosionFlashes.push_back(ExplosionFlash{
-        at.x, at.y, 0.46f, 0.46f, 0.0f, Color{1.0f, 0.45f, 0.06f, 1.0f}, 94.0f, 1.0f, 0.0f});
+    appendEffect(client->blastRings,
+                 BlastRing{at.x, at.y, 0.52f, 0.52f, 72.0f, 0, 0.0f, 1.0f, 0.0f}, kBlastRingLimit);
+    appendEffect(client->explosionFlashes,
+                 ExplosionFlash{at.x, at.y, 0.46f, 0.46f, 0.0f, Color{1.0f, 0.45f, 0.06f, 1.0f},
+                                94.0f, 1.0f, 0.0f},
+                 kExplosionFlashLimit);
     spawnSparks(client, at, Color{1.0f, 0.42f, 0.055f, 1.0f}, 30, 270.0f, 1.0f);
     spawnSparks(client, at, Color{0.18f, 0.72f, 1.0f, 1.0f}, 12, 190.0f, 1.0f);
     client->audio.playExplosion();

@@ -7,6 +7,7 @@
 
 #include "client/game_client.h"
 #include "hud/contact_list.h"
+#include "hud/module_effects.h"
 #include "net/zone_layout.h"
 #include "render/camera.h"
 #include "render/panel_rects.h"

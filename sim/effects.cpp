@@ -22,8 +22,10 @@ Vec2 alongAngle(float angle, float length) {
 
 void addBlastRing(GameClient* client, Vec2 p, float life, float endRadius, uint8_t style,
                   float startRadius, float verticalScale, float angle) {
-    client->blastRings.push_back(
-        BlastRing{p.x, p.y, life, life, endRadius, style, startRadius, verticalScale, angle});
+    appendEffect(
+        client->blastRings,
+        BlastRing{p.x, p.y, life, life, endRadius, style, startRadius, verticalScale, angle},
+        kBlastRingLimit);
 }
 
 void addPlainRing(GameClient* client, Vec2 p, float life, float endRadius) {
@@ -31,13 +33,9 @@ void addPlainRing(GameClient* client, Vec2 p, float life, float endRadius) {
 }
 
 void addFlash(GameClient* client, Vec2 p, float life, float delay, Color colour, float size) {
-    client->explosionFlashes.push_back(
-        ExplosionFlash{p.x, p.y, life, life, delay, colour, size, 1.0f, 0.0f});
-}
-
-template <typename T>
-void dropOldest(std::vector<T>& list, size_t count) {
-    list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
+    appendEffect(client->explosionFlashes,
+                 ExplosionFlash{p.x, p.y, life, life, delay, colour, size, 1.0f, 0.0f},
+                 kExplosionFlashLimit);
 }
 
 // Ages every record with `step` and keeps the live ones in their order, in one pass.
@@ -212,9 +210,10 @@ void spawnExplosionEffect(GameClient* client, Vec2 point, Color colour, float si
         const Vec2 velocity = alongAngle(theta, speed);
         const Color flickerColour =
             i % 3 == 0 ? Color{1.0f, 0.28f, 0.025f, 1.0f} : Color{0.35f, 0.42f, 0.48f, 1.0f};
-        client->flickerSparks.push_back(FlickerSpark{point.x + offset.x, point.y + offset.y,
-                                                     velocity.x, velocity.y, theta, spin, life,
-                                                     life, flickerColour});
+        appendEffect(client->flickerSparks,
+                     FlickerSpark{point.x + offset.x, point.y + offset.y, velocity.x, velocity.y,
+                                  theta, spin, life, life, flickerColour},
+                     kFlickerSparkLimit);
     }
 }
 

@@ -6,6 +6,7 @@
 // drawing layers them by it) and compacted in place, so a running fight reuses the same storage.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "render/kit/triangle_batch.h"
 
@@ -78,6 +79,24 @@ inline constexpr size_t kDebrisLimit = 900;
 // way down to the limit.
 inline constexpr size_t kDebrisTrimCeiling = 1080;
 inline constexpr size_t kDebrisTrimBatch = 180;
+// The other lists that explosions fill, bounded too, well above what the fullest fight fills:
+// a burst of server events that each spawn an explosion must not grow them without end.
+inline constexpr size_t kBlastRingLimit = 1024;
+inline constexpr size_t kExplosionFlashLimit = 2048;
+inline constexpr size_t kFlickerSparkLimit = 2048;
+
+template <typename T>
+void dropOldest(std::vector<T>& list, size_t count) {
+    list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// Appends an effect to a list bounded by `limit`. A full list drops its oldest quarter at once,
+// so a long burst moves the list down only now and then.
+template <typename T>
+void appendEffect(std::vector<T>& list, const T& effect, size_t limit) {
+    if (list.size() >= limit) dropOldest(list, list.size() - limit + limit / 4);
+    list.push_back(effect);
+}
 
 // `count` sparks at `point`, thrown in random directions at up to `maxSpeed` Rz/s. A larger
 // `lifeScale` makes them live longer and fly slower. The oldest sparks give way so the list never

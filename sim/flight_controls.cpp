@@ -6,6 +6,7 @@
 #include "client/game_client.h"
 #include "frontend/session_status.h"
 #include "hud/contact_list.h"
+#include "hud/module_effects.h"
 #include "hud/nav_status.h"
 #include "rules/byte_codec.h"
 #include "rules/hull_shapes.h"

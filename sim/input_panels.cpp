@@ -72,7 +72,9 @@ void closeContainerPanel(GameClient* client) {
     client->containerRequestPending = 0;
     client->containerRequestRow = 0;
     client->containerRequestAge = 0;
-    client->containerWindowOpen = 0;
+    client->containerPanelOpen = 0;
+    client->containerSelectedRow = 0;
+    client->containerTakenRow = 0;
     client->containerStatusText.clear();
     client->containerPressedPart = -1;
 }
@@ -153,7 +155,7 @@ bool isDisplayMenuAllowed(const GameClient* client) {
         return false;
     if (client->companionPass) return true;
     return !(!client->pendingFactionAttacks.empty() || isSlotChooserOpen(client) ||
-             client->containerWindowOpen || client->ammunitionWorkshopOpen ||
+             client->containerPanelOpen || client->ammunitionWorkshopOpen ||
              client->shipNameDialogOpen || client->saleConfirmOpen || client->squadDialogOpen ||
              client->shipInfoOpen || client->docked || client->astronavOpen ||
              client->zoneChartOpen || client->fieldGuideOpen || client->inCasino);

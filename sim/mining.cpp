@@ -375,6 +375,16 @@ UiRect miningPanelRect(const GameClient* client) {
                   0.16f * layout.height};
 }
 
+UiRect miningButtonRect(const GameClient* client) {
+    return subRect(miningPanelRect(client), 0.06f, 0.64f, 0.88f, 0.28f);
+}
+
+float miningLaserCycleSeconds(const GameClient* client, size_t slot) {
+    if (slot >= client->miningLasers.size()) return 0;
+    const MiningLaserState& laser = client->miningLasers[slot];
+    return client->networkStarted ? laser.cycleTimer : laser.progress;
+}
+
 uint32_t resourceRoomAboard(const GameClient* client, int resource) {
     const int hull = client->activeShipClass;
     const std::array<uint32_t, 4> amounts =
@@ -427,8 +437,9 @@ void addMiningBeam(GameClient* client, uint32_t shipId, WorldPoint point) {
 void destroyObstacle(GameClient* client, WorldObstacle& obstacle) {
     obstacle.active = 0;
     const WorldPoint at{obstacle.x, obstacle.y};
-    client->blastRings.push_back(
-        BlastRing{at.x, at.y, 0.7f, 0.7f, 106.0f, BlastRingPlain, 0.0f, 1.0f, 0.0f});
+    appendEffect(client->blastRings,
+                 BlastRing{at.x, at.y, 0.7f, 0.7f, 106.0f, BlastRingPlain, 0.0f, 1.0f, 0.0f},
+                 kBlastRingLimit);
     const Color sparks =
         obstacle.variantFlag ? Color{0.55f, 0.18f, 1.0f, 1.0f} : Color{0.55f, 0.75f, 0.8f, 1.0f};
     spawnSparks(client, Vec2{at.x, at.y}, sparks, 22, 190.0f, 1.0f);

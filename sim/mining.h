@@ -73,6 +73,11 @@ uint32_t asteroidMinerals(uint8_t shapeKind);
 // The mining panel: 0.24 x 0.16 of the letterbox, its corner at the stored fractions kept on
 // screen.
 UiRect miningPanelRect(const GameClient* client);
+// The panel's one button, which also takes a module dragged onto the panel.
+UiRect miningButtonRect(const GameClient* client);
+// How far the laser of `slot` has come through its 20-second cycle, in seconds: the client's own
+// count offline, the server's figure online.
+float miningLaserCycleSeconds(const GameClient* client, size_t slot);
 // Minerals one batch of a laser of that quality cuts.
 int32_t miningYield(uint8_t laserQuality);
 

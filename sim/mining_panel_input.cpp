@@ -33,9 +33,7 @@ uint32_t asteroidYield(uint8_t kind) {
 }
 
 bool isInMiningDropStrip(const GameClient* client, float x, float y) {
-    const UiRect panel = miningPanelRect(client);
-    return x >= panel.x + panel.width * 0.06f && x <= panel.x + panel.width * 0.94f &&
-           y >= panel.y + panel.height * 0.64f && y <= panel.y + panel.height * 0.92f;
+    return rectContains(miningButtonRect(client), x, y);
 }
 
 bool openMiningPanelAtCursor(GameClient* client, float x, float y) {

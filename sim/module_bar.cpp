@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "hud/module_effects.h"
 #include "render/kit/text_overlay.h"
-#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
+#include "rules/item_texts.h"
 #include "rules/ship_classes.h"
 #include "sim/module_activation.h"
-#include "sim/pending_input_routing_deps.h"
 #include "sim/target_locking.h"
 
 namespace halcyra {

@@ -2,6 +2,7 @@
 
 #include "client/game_client.h"
 #include "client/text_field.h"
+#include "hud/pilot_guide.h"
 #include "station/active_ship_record.h"
 
 namespace halcyra {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "client/text_field_edit.h"
 #include "frontend/login_panel.h"
@@ -21,9 +20,6 @@ struct GameClient;
 struct ModuleHotkeyTable;
 struct TextFieldSpec;
 
-// The MODULE BINDINGS rows: 22 (the shields) first, then the first fitted slot of each ability
-// entry, in slot order.
-std::vector<int32_t> listBindableModules(const GameClient* client);
 void openStationTab(GameClient* client, int32_t page);
 void installCargoItem(GameClient* client);
 void recycleSelectedCargoItem(GameClient* client);

@@ -39,9 +39,6 @@ void openAstronav(GameClient*) {}
 UiRect targetFilterButtonRect(const GameClient*) {
     return UiRect{};
 }
-std::string describeModuleEffect(const GameClient*, const ItemRecord&) {
-    return {};
-}
 bool onZoneMapWheel(GameClient*, float, float, int32_t) {
     return false;
 }
@@ -132,12 +129,6 @@ void handleTargetListRelease(GameClient* client, float, float) {
     client->contactDrag = 0;
 }
 void requestStarbaseTransaction(GameClient*, uint8_t, uint32_t, uint32_t, std::string_view) {}
-bool hitTestContainerPanel(GameClient*, float, float, bool) {
-    return false;
-}
-bool hitTestContainerTransfer(GameClient*, float, float) {
-    return false;
-}
 void handleVaultScreenPress(GameClient*, float, float) {}
 int32_t casinoControlAt(const GameClient*, float, float) {
     return -1;

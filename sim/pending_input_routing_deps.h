@@ -21,7 +21,6 @@
 namespace halcyra {
 
 struct GameClient;
-struct ItemRecord;
 
 // Flight HUD, comms and charts.
 int32_t confirmDialogButtonAt(const GameClient* client, float x, float y);
@@ -39,8 +38,6 @@ UiRect systemFeedScrollThumbRect(const GameClient* client);
 bool pickTargetAtCursor(GameClient* client, float x, float y);
 void openAstronav(GameClient* client);
 UiRect targetFilterButtonRect(const GameClient* client);
-// The one-line effect text of a module, weapon or ammunition; empty until the texts exist.
-std::string describeModuleEffect(const GameClient* client, const ItemRecord& item);
 
 bool onZoneMapWheel(GameClient* client, float x, float y, int32_t delta);
 UiRect astronavLayerListRect(const GameClient* client);
@@ -80,8 +77,6 @@ bool isTargetListDragActive(const GameClient* client);
 void handleTargetListRelease(GameClient* client, float x, float y);
 void requestStarbaseTransaction(GameClient* client, uint8_t code, uint32_t value, uint32_t amount,
                                 std::string_view text);
-bool hitTestContainerPanel(GameClient* client, float x, float y, bool release);
-bool hitTestContainerTransfer(GameClient* client, float x, float y);
 void handleVaultScreenPress(GameClient* client, float x, float y);
 
 // Front end, casino and guides.

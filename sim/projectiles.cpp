@@ -169,10 +169,13 @@ bool projectileHitsObstacle(GameClient* client, const Projectile& p, WorldPoint 
 }
 
 void projectileBlast(GameClient* client, const Projectile& p) {
-    client->blastRings.push_back(
-        BlastRing{p.x, p.y, 0.52f, 0.52f, 72.0f, BlastRingPlain, 0.0f, 1.0f, 0.0f});
-    client->explosionFlashes.push_back(
-        ExplosionFlash{p.x, p.y, 0.46f, 0.46f, 0.0f, kProjectileFlashColour, 94.0f, 1.0f, 0.0f});
+    appendEffect(client->blastRings,
+                 BlastRing{p.x, p.y, 0.52f, 0.52f, 72.0f, BlastRingPlain, 0.0f, 1.0f, 0.0f},
+                 kBlastRingLimit);
+    appendEffect(
+        client->explosionFlashes,
+        ExplosionFlash{p.x, p.y, 0.46f, 0.46f, 0.0f, kProjectileFlashColour, 94.0f, 1.0f, 0.0f},
+        kExplosionFlashLimit);
     spawnSparks(client, Vec2{p.x, p.y}, kProjectileFireSparks, 30, 270.0f, 1.0f);
     spawnSparks(client, Vec2{p.x, p.y}, kProjectileBlueSparks, 12, 190.0f, 1.0f);
     client->audio.playExplosion();

@@ -22,6 +22,7 @@
 #include "rules/item_rolls.h"
 #include "rules/ship_classes.h"
 #include "sim/cargo_capacity.h"
+#include "sim/container_contents.h"
 #include "sim/container_requests.h"
 #include "sim/input_panels.h"
 #include "sim/mining.h"
@@ -47,64 +48,8 @@ constexpr float kRefreshSeconds = 1.0f;
 constexpr float kHintNoticeSeconds = 2.0f;
 constexpr float kAcquiredNoticeSeconds = 3.2f;
 constexpr float kCargoFullNoticeSeconds = 3.0f;
-constexpr size_t kRowsPerPage = 12;
 constexpr uint8_t kActionListPage = 0;
 constexpr uint8_t kActionHoverPreview = 2;
-
-// ContainerContents as both the server and the local answer write it.
-constexpr size_t kSequenceAt = 8;
-constexpr size_t kContainerAt = 16;
-constexpr size_t kPageAt = 20;
-constexpr size_t kTotalRowsAt = 22;
-constexpr size_t kFilledRowsAt = 24;
-constexpr size_t kSuccessAt = 25;
-constexpr size_t kRowsAt = 27;
-constexpr size_t kRowBytes = 41;
-constexpr size_t kRowKindAt = 12;
-constexpr size_t kRowItemKindAt = 14;
-constexpr size_t kTextAt = 519;
-constexpr size_t kTextBytes = 80;
-
-using ContentsView = std::span<const uint8_t, sizeof(ContainerContentsImage)>;
-
-struct ContentsHead {
-    uint32_t sequence;
-    uint32_t container;
-    uint16_t page;
-    uint16_t totalRows;
-    size_t filledRows;
-    bool ok;
-    std::string_view text;
-};
-
-ContentsHead readHead(const ContainerContentsImage& contents) {
-    const ContentsView view(contents);
-    const auto* text = reinterpret_cast<const char*>(contents.data() + kTextAt);
-    return ContentsHead{loadU32<kSequenceAt>(view),
-                        loadU32<kContainerAt>(view),
-                        loadU16<kPageAt>(view),
-                        loadU16<kTotalRowsAt>(view),
-                        std::min<size_t>(loadU8<kFilledRowsAt>(view), kRowsPerPage),
-                        loadU8<kSuccessAt>(view) != 0,
-                        std::string_view(text, strnlen(text, kTextBytes))};
-}
-
-RefusedContainerRow readRow(const ContainerContentsImage& contents, size_t index) {
-    const std::span<const uint8_t> row =
-        std::span<const uint8_t>(contents).subspan(kRowsAt + index * kRowBytes, kRowBytes);
-    ByteReader in(row);
-    return RefusedContainerRow{in.u32(), row[kRowKindAt], row[kRowItemKindAt]};
-}
-
-// Whether the server keeps the containers: the same choice `openContainer` makes.
-bool serverKeepsContainers(const GameClient* client) {
-    return client->networkStarted && !client->inAlienWreckageField;
-}
-
-const ContainerContentsImage& panelContents(const GameClient* client) {
-    return serverKeepsContainers(client) ? client->network.containerContents()
-                                         : client->localContainerContents;
-}
 
 float squaredDistanceFromOwnShip(const GameClient* client, WorldPoint point) {
     const ZoneEntity& own = client->entities[0];
@@ -155,12 +100,8 @@ bool refusedRowFits(const GameClient* client, const RefusedContainerRow& row) {
 }
 
 void resetPanel(GameClient* client) {
-    client->containerWindowOpen = 0;
-    client->containerTakeAll = 0;
+    closeContainerPanel(client);
     client->containerRefreshTimer = 0;
-    client->containerRequestPending = 0;
-    client->containerRequestAge = 0;
-    client->containerStatusText.clear();
     client->containerRefusedRowHeld = 0;
 }
 
@@ -191,16 +132,15 @@ bool containsText(std::string_view text, std::string_view part) {
 
 // Takes a new answer; false when it closed the panel.
 bool takeAnswer(GameClient* client, const ContainerContentsImage& contents,
-                const ContentsHead& head) {
+                const ContainerPageHead& head) {
     client->containerSeenSequence = head.sequence;
     client->containerRequestAge = 0;
     client->containerRequestPending = 0;
     if (client->burstTakeRequestId != 0 &&
         static_cast<int32_t>(head.sequence - client->burstTakeRequestId) >= 0) {
         client->burstTakeRequestId = 0;
-        client->containerTakeIsBurst = 0;
     }
-    if (!head.ok) {
+    if (!head.valid) {
         closeContainerPanel(client);
         postNotice(client, head.text, kHintNoticeSeconds);
         return false;
@@ -218,9 +158,9 @@ bool takeAnswer(GameClient* client, const ContainerContentsImage& contents,
         client->containerHoldFullUnits = used;
         client->containerRefusedRowHeld = 0;
         for (size_t i = 0; i < head.filledRows; ++i) {
-            const RefusedContainerRow row = readRow(contents, i);
+            const ContainerRow row = readContainerRow(contents, i);
             if (client->containerRequestRow == 0 || row.id != client->containerRequestRow) continue;
-            client->containerRefusedRow = row;
+            client->containerRefusedRow = RefusedContainerRow{row.id, row.kind, row.item.kind};
             client->containerRefusedRowHeld = 1;
         }
     } else if (client->containerRequestRow != 0 && head.text != "Transferred to ship" &&
@@ -254,16 +194,16 @@ void askNextPage(GameClient* client, uint16_t page) {
 }
 
 void stepTakeAll(GameClient* client, const ContainerContentsImage& contents,
-                 const ContentsHead& head) {
-    std::vector<uint32_t>& asked = client->containerAskedRows;
+                 const ContainerPageHead& head) {
+    std::vector<uint32_t>& asked = client->containerTakenItems;
     for (size_t i = 0; i < head.filledRows; ++i) {
-        const uint32_t id = readRow(contents, i).id;
+        const uint32_t id = readContainerRow(contents, i).id;
         if (std::find(asked.begin(), asked.end(), id) != asked.end()) continue;
         asked.push_back(id);
         openContainer(client, head.page, id);
         return;
     }
-    if ((size_t{head.page} + 1) * kRowsPerPage < head.totalRows)
+    if ((size_t{head.page} + 1) * kContainerRowsPerPage < head.totalRows)
         askNextPage(client, static_cast<uint16_t>(head.page + 1));
     else
         client->containerTakeAll = 0;
@@ -427,14 +367,14 @@ void updateContainerHover(GameClient* client, float dt) {
 }
 
 void updateContainerPanel(GameClient* client, float dt) {
-    if (!client->containerWindowOpen) return;
+    if (!client->containerPanelOpen) return;
     if (panelMustClose(client)) {
         resetPanel(client);
         return;
     }
-    if (!client->containerTakeAll) client->containerAskedRows.clear();
-    const ContainerContentsImage& contents = panelContents(client);
-    const ContentsHead head = readHead(contents);
+    if (!client->containerTakeAll) client->containerTakenItems.clear();
+    const ContainerContentsImage& contents = shownContainerContents(client);
+    const ContainerPageHead head = readContainerPageHead(contents);
     clearHoldFullHint(client);
 
     const bool ours = head.container == client->containerPanelId;

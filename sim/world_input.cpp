@@ -127,8 +127,8 @@ bool pressFlightHudControl(GameClient* client, float x, float y) {
 bool pressMiningPanel(GameClient* client, float x, float y) {
     if (client->selectedAsteroid == 0) return false;
     const UiRect panel = miningPanelRect(client);
-    const UiRect button = subRect(panel, 0.06f, 0.64f, 0.88f, 0.28f);
-    client->miningButtonPressed = canMineSelectedAsteroid(client) && rectContains(button, x, y);
+    client->miningDrag =
+        canMineSelectedAsteroid(client) && rectContains(miningButtonRect(client), x, y) ? 1 : 0;
     if (!rectContains(panel, x, y)) {
         client->selectedAsteroid = 0;
         client->miningPanelOpen = 0;

@@ -70,7 +70,9 @@ constexpr int32_t kBlackHolePullPhase = 5;
 constexpr float kConvoyBeamSeconds = 0.38f;
 
 void addBlastRing(GameClient* client, float x, float y, float life) {
-    client->blastRings.push_back({x, y, life, life, 106.0f, BlastRingPlain, 0.0f, 1.0f, 0.0f});
+    appendEffect(client->blastRings,
+                 BlastRing{x, y, life, life, 106.0f, BlastRingPlain, 0.0f, 1.0f, 0.0f},
+                 kBlastRingLimit);
 }
 
 Vec2 ownPoint(const GameClient* client) {

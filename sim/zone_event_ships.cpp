@@ -55,10 +55,14 @@ size_t pickSlot(const GameClient* client, const std::vector<ReplicatedShip>& shi
 }
 
 void announceWarpIn(GameClient* client, const ZoneEntity& e) {
-    client->explosionFlashes.push_back(
-        {e.x, e.y, 0.9f, 0.9f, 0.0f, {0.08f, 0.72f, 1.0f, 1.0f}, 150.0f, 1.0f, 0.0f});
-    client->explosionFlashes.push_back(
-        {e.x, e.y, 0.68f, 0.68f, 0.12f, {0.55f, 0.2f, 1.0f, 1.0f}, 110.0f, 1.0f, 0.0f});
+    appendEffect(
+        client->explosionFlashes,
+        ExplosionFlash{e.x, e.y, 0.9f, 0.9f, 0.0f, {0.08f, 0.72f, 1.0f, 1.0f}, 150.0f, 1.0f, 0.0f},
+        kExplosionFlashLimit);
+    appendEffect(client->explosionFlashes,
+                 ExplosionFlash{
+                     e.x, e.y, 0.68f, 0.68f, 0.12f, {0.55f, 0.2f, 1.0f, 1.0f}, 110.0f, 1.0f, 0.0f},
+                 kExplosionFlashLimit);
     spawnSparks(client, {e.x, e.y}, kWarpInSparkColour, kWarpInSparks, kWarpInSparkSpeed, 1.0f);
 }
 

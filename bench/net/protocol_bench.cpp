@@ -151,5 +151,25 @@ void BM_AssembleTransfer(benchmark::State& state) {
 }
 BENCHMARK(BM_AssembleTransfer)->Arg(64 << 10)->Arg(4 << 20);
 
+// One chunk, again, while `range(0)` transfers that never finish are pending: what a server that
+// keeps thousands of transfers open costs the receive loop per message. It should not grow with
+// the number pending.
+void BM_ChunkWithTransfersPending(benchmark::State& state) {
+    const uint32_t pending = static_cast<uint32_t>(state.range(0));
+    const std::vector<uint8_t> payload(2048, 0x5A);
+    TransferAssembler assembler;
+    std::vector<uint8_t> resent;
+    for (uint32_t i = 0; i < pending; ++i) {
+        TransferFields t;
+        t.transferId = 0x40000000u - i;  // counting down: none supersedes another
+        resent = transferChunk(t, payload, 0);
+        assembler.addChunk(resent);
+    }
+    if (assembler.transfers.size() != pending) state.SkipWithError("transfers were not held");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(assembler.addChunk(resent));
+}
+BENCHMARK(BM_ChunkWithTransfersPending)->Arg(10)->Arg(1000)->Arg(30000);
+
 }  // namespace
 }  // namespace halcyra

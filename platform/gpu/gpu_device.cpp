@@ -10,83 +10,16 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gpu/gpu_objects.h"
 #include "platform/window/window.h"
 #include "platform/window/window_native.h"
 
 namespace halcyra::platform {
 
-struct GpuDevice {
-    SDL_GLContext context = nullptr;
-    GpuDeviceInfo info;
-    GLuint transparentTexture = 0;  // stands in for a null texture: samples as transparent black
-    int textureStorage = -1;  // immutable texture storage available: 1, 0, or -1 not yet asked
-    BlendMode blend = BlendMode::Opaque;
-    int swapInterval = -2;
-    PresentClock presentClock = systemPresentClock();
-    PresentPacing pacing;
-    GLuint boundProgram = 0;
-    GLuint boundVertexArray = 0;
-    // The overlay composite's own program and empty vertex array (its quad comes from the vertex
-    // index), made the first time a composite is asked for.
-    GLuint compositeProgram = 0;
-    GLuint compositeVertexArray = 0;
-    GLint compositeRectLocation = -1;
-    GLint compositeSizeLocation = -1;
-    GLint compositeStreamedLocation = -1;
-    GLint compositeRegionLocation = -1;
-    // The composite of kept overlay pixels, made the first time one is asked for.
-    GLuint keptProgram = 0;
-    GLuint keptVertexArray = 0;
-    GLint keptRectLocation = -1;
-    GLint keptSizeLocation = -1;
-    uint64_t targetClears = 0;
-};
-
-struct GpuShaderStage {
-    GLuint shader = 0;
-};
-
-struct GpuProgram {
-    GLuint program = 0;
-};
-
-struct GpuVertexBuffer {
-    GLuint buffer = 0;
-    size_t bytes = 0;   // the most one write may give
-    size_t stored = 0;  // the storage the buffer has now, grown as writes need it
-};
-
-struct GpuInputLayout {
-    GLuint vertexArray = 0;
-};
-
-struct GpuSampler {
-    GLuint sampler = 0;
-};
-
-struct GpuTexture {
-    GLuint texture = 0;
-    int width = 0;
-    int height = 0;
-    int levels = 0;
-    int references = 1;
-    // A dynamic texture streams its rectangles through a buffer texture: each upload is written
-    // unsynchronised at the next free place of the buffer, so it never waits for a draw that
-    // still reads an earlier upload (a software rasteriser would finish its whole scene first).
-    GLuint streamBuffer = 0;
-    GLuint streamTexture = 0;
-    // The buffer's storage grows to what the uploads use, up to the limit: the software
-    // rasteriser clears all of a buffer's storage as it makes it, so unused room would be memory
-    // held for nothing.
-    size_t streamLimit = 0;     // bytes; 0 without streaming
-    size_t streamCapacity = 0;  // bytes of the storage the buffer has now
-    size_t streamCursor = 0;
-    // A dynamic texture that streams gets its own storage only when an upload cannot stream.
-    bool hasStorage = true;
-    size_t lastOffset = 0;  // texels
-    int lastX = 0, lastY = 0, lastWidth = 0, lastHeight = 0;
-    bool lastStreamed = false;
-};
+uint64_t newTextureSerial() {
+    static uint64_t serials = 0;
+    return ++serials;
+}
 
 namespace {
 
@@ -107,6 +40,8 @@ size_t grownStorage(size_t held, size_t needed, size_t first, size_t limit) {
     return std::min(std::max({needed, held * 2, first}), limit);
 }
 
+}  // namespace
+
 void applyBlend(BlendMode mode) {
     if (mode == BlendMode::Alpha) {
         glEnable(GL_BLEND);
@@ -115,8 +50,6 @@ void applyBlend(BlendMode mode) {
         glDisable(GL_BLEND);
     }
 }
-
-}  // namespace
 
 GpuDevice* createGpuDevice(Window* window, std::string* error, uint32_t* code) {
     if (code) *code = 0;
@@ -165,6 +98,7 @@ GpuDevice* createGpuDevice(Window* window, std::string* error, uint32_t* code) {
 void destroyGpuDevice(GpuDevice* device) {
     if (device == nullptr) return;
     if (device->context != nullptr) {
+        dropKeptFrame(device);
         if (device->transparentTexture != 0) glDeleteTextures(1, &device->transparentTexture);
         if (device->compositeProgram != 0) glDeleteProgram(device->compositeProgram);
         if (device->compositeVertexArray != 0)
@@ -186,12 +120,16 @@ bool bindWindowTarget(GpuDevice* device, Window* window, int* width, int* height
     if (device == nullptr || sdl == nullptr) return false;
     if (SDL_GL_GetCurrentWindow() != sdl || SDL_GL_GetCurrentContext() != device->context) {
         if (SDL_GL_MakeCurrent(sdl, device->context) != 0) return false;
+        ++device->madeCurrent;
     }
     int w = 1, h = 1;
     SDL_GL_GetDrawableSize(sdl, &w, &h);
     w = std::max(w, 1);
     h = std::max(h, 1);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (device->kept == nullptr || keptWindow(device) != window || !bindKeptFrame(device, w, h)) {
+        leaveKeptFrame(device);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glViewport(0, 0, w, h);
     if (width) *width = w;
     if (height) *height = h;
@@ -200,9 +138,15 @@ bool bindWindowTarget(GpuDevice* device, Window* window, int* width, int* height
 
 void clearTarget(GpuDevice* device, float r, float g, float b, float a) {
     if (device == nullptr) return;
+    ++device->targetClears;
+    if (holding(device)) {
+        FrameCommand& c = recordCommand(device, FrameOp::Clear);
+        c.colour[0] = r, c.colour[1] = g, c.colour[2] = b, c.colour[3] = a;
+        c.bounds = {0, 0, keptWidth(device), keptHeight(device)};
+        return;
+    }
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);
-    ++device->targetClears;
 }
 
 bool presentWindow(GpuDevice* device, Window* window, int syncInterval, uint32_t* code) {
@@ -212,11 +156,21 @@ bool presentWindow(GpuDevice* device, Window* window, int syncInterval, uint32_t
         if (code) *code = kGpuGenericFailure;
         return false;
     }
-    if (device->swapInterval != syncInterval) {
-        SDL_GL_SetSwapInterval(syncInterval);
-        device->swapInterval = syncInterval;
+    // A kept frame on the back buffer is shown where it changed, without a swap.
+    bool shown = false;
+    if (device->kept != nullptr && keptWindow(device) == window) {
+        finishKeptFrame(device);
+        shown = showKeptFrame(device);
+    } else {
+        settleKeptFrame(device);
     }
-    SDL_GL_SwapWindow(sdl);
+    if (!shown) {
+        if (device->swapInterval != syncInterval) {
+            SDL_GL_SetSwapInterval(syncInterval);
+            device->swapInterval = syncInterval;
+        }
+        SDL_GL_SwapWindow(sdl);
+    }
     // Swapping reports nothing itself; a lost or broken context shows up as a GL error.
     const GLenum err = glGetError();
     // A failing present is paced too: the loop goes on presenting and must not spin meanwhile.
@@ -279,6 +233,7 @@ void pacePresent(PresentPacing* pacing, int64_t periodNs, const PresentClock& cl
 
 bool readTargetPixels(GpuDevice* device, int x, int y, int width, int height, uint8_t* rgba) {
     if (device == nullptr || rgba == nullptr || width <= 0 || height <= 0) return false;
+    settleKeptFrame(device);
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int targetHeight = viewport[3];
@@ -353,11 +308,12 @@ GpuProgram* createProgram(GpuDevice* device, GpuShaderStage* vertex, GpuShaderSt
     const GLint samplerLocation = glGetUniformLocation(program, "spriteTexture");
     if (samplerLocation >= 0) glUniform1i(samplerLocation, 0);
     glUseProgram(device->boundProgram);
-    return new GpuProgram{program};
+    return new GpuProgram{program, device};
 }
 
 void releaseProgram(GpuProgram* program) {
     if (program == nullptr) return;
+    settleKeptFrame(program->device);
     glDeleteProgram(program->program);
     delete program;
 }
@@ -379,18 +335,17 @@ GpuVertexBuffer* createDynamicVertexBuffer(GpuDevice* device, size_t bytes, uint
         if (code) *code = err;
         return nullptr;
     }
-    return new GpuVertexBuffer{buffer, bytes, 0};
+    return new GpuVertexBuffer{buffer, bytes, 0, device};
 }
 
 void releaseVertexBuffer(GpuVertexBuffer* buffer) {
     if (buffer == nullptr) return;
+    settleKeptFrame(buffer->device);
     glDeleteBuffers(1, &buffer->buffer);
     delete buffer;
 }
 
-bool writeVertexBuffer(GpuVertexBuffer* buffer, const void* data, size_t bytes) {
-    if (buffer == nullptr || bytes > buffer->bytes) return false;
-    if (bytes == 0) return true;
+bool uploadVertices(GpuVertexBuffer* buffer, const void* data, size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer->buffer);
     if (bytes > buffer->stored) {
         constexpr size_t kFirstStorage = size_t{64} * 1024;
@@ -411,6 +366,17 @@ bool writeVertexBuffer(GpuVertexBuffer* buffer, const void* data, size_t bytes) 
     const bool ok = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return ok;
+}
+
+bool writeVertexBuffer(GpuVertexBuffer* buffer, const void* data, size_t bytes) {
+    if (buffer == nullptr || bytes > buffer->bytes) return false;
+    if (bytes == 0) return true;
+    if (holding(buffer->device)) {
+        recordVertices(buffer, data, bytes);
+        return true;
+    }
+    buffer->heldFrame = 0;
+    return uploadVertices(buffer, data, bytes);
 }
 
 GpuInputLayout* createInputLayout(GpuDevice* device, std::span<const VertexStream> streams,
@@ -445,7 +411,26 @@ GpuInputLayout* createInputLayout(GpuDevice* device, std::span<const VertexStrea
         if (code) *code = err;
         return nullptr;
     }
-    return new GpuInputLayout{vertexArray};
+    // A held draw records its positions' stream and the others beside it.
+    auto* layout = new GpuInputLayout{vertexArray, device};
+    size_t positions = 0;
+    for (const VertexElement& e : elements) {
+        if (e.location == 0 && e.components >= 2) {
+            positions = e.stream;
+            layout->positionOffset = static_cast<int32_t>(e.offset);
+        }
+    }
+    if (streams.size() <= 1 + kFrameBesideStreams) {
+        layout->buffer = streams[positions].buffer;
+        layout->stride = streams[positions].stride;
+        for (size_t i = 0; i < streams.size(); ++i) {
+            if (i == positions) continue;
+            layout->beside[layout->besideCount] = streams[i].buffer;
+            layout->besideStride[layout->besideCount] = streams[i].stride;
+            ++layout->besideCount;
+        }
+    }
+    return layout;
 }
 
 GpuInputLayout* createInputLayout(GpuDevice* device, GpuVertexBuffer* buffer,
@@ -457,6 +442,7 @@ GpuInputLayout* createInputLayout(GpuDevice* device, GpuVertexBuffer* buffer,
 
 void releaseInputLayout(GpuInputLayout* layout) {
     if (layout == nullptr) return;
+    settleKeptFrame(layout->device);
     glDeleteVertexArrays(1, &layout->vertexArray);
     delete layout;
 }
@@ -484,11 +470,12 @@ GpuSampler* createSampler(GpuDevice* device, const SamplerDesc& desc, uint32_t* 
         if (code) *code = err;
         return nullptr;
     }
-    return new GpuSampler{sampler};
+    return new GpuSampler{sampler, device};
 }
 
 void releaseSampler(GpuSampler* sampler) {
     if (sampler == nullptr) return;
+    settleKeptFrame(sampler->device);
     glDeleteSamplers(1, &sampler->sampler);
     delete sampler;
 }
@@ -533,8 +520,10 @@ GpuTexture* createTexture(GpuDevice* device, std::span<const TextureLevel> level
         if (code) *code = err;
         return nullptr;
     }
-    return new GpuTexture{texture, levels[0].width, levels[0].height,
-                          static_cast<int>(levels.size()), 1};
+    auto* result = new GpuTexture{texture, levels[0].width, levels[0].height,
+                                  static_cast<int>(levels.size()), 1};
+    result->device = device;
+    return result;
 }
 
 GpuTexture* retainTexture(GpuTexture* texture) {
@@ -544,6 +533,7 @@ GpuTexture* retainTexture(GpuTexture* texture) {
 
 void releaseTexture(GpuTexture* texture) {
     if (texture == nullptr || --texture->references > 0) return;
+    if (heldFrameReads(texture)) settleKeptFrame(texture->device);
     glDeleteTextures(1, &texture->texture);
     if (texture->streamTexture != 0) glDeleteTextures(1, &texture->streamTexture);
     if (texture->streamBuffer != 0) glDeleteBuffers(1, &texture->streamBuffer);
@@ -570,10 +560,8 @@ BlendMode blendMode(const GpuDevice* device) {
     return device ? device->blend : BlendMode::Opaque;
 }
 
-void drawTriangles(GpuDevice* device, GpuProgram* program, GpuInputLayout* layout,
-                   const GpuTexture* texture, const GpuSampler* sampler, uint32_t first,
-                   uint32_t count) {
-    if (device == nullptr || program == nullptr || layout == nullptr || count == 0) return;
+void drawNow(GpuDevice* device, GpuProgram* program, GpuInputLayout* layout,
+             const GpuTexture* texture, const GpuSampler* sampler, uint32_t first, uint32_t count) {
     if (device->boundProgram != program->program) {
         glUseProgram(program->program);
         device->boundProgram = program->program;
@@ -587,6 +575,48 @@ void drawTriangles(GpuDevice* device, GpuProgram* program, GpuInputLayout* layou
                   texture != nullptr ? texture->texture : device->transparentTexture);
     glBindSampler(0, sampler != nullptr ? sampler->sampler : 0);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
+
+void drawTriangles(GpuDevice* device, GpuProgram* program, GpuInputLayout* layout,
+                   const GpuTexture* texture, const GpuSampler* sampler, uint32_t first,
+                   uint32_t count) {
+    if (device == nullptr || program == nullptr || layout == nullptr || count == 0) return;
+    GpuVertexBuffer* buffer = layout->buffer;
+    // A draw whose vertices the record holds, in every stream, waits for the present with the
+    // rest of the frame.
+    if (holding(device)) {
+        const uint64_t frame = keptFrameSerial(device);
+        bool held = buffer != nullptr && buffer->heldFrame == frame;
+        for (size_t s = 0; held && s < layout->besideCount; ++s)
+            held = layout->beside[s]->heldFrame == frame;
+        if (!held) settleKeptFrame(device);
+    }
+    if (holding(device)) {
+        FrameCommand& c = recordCommand(device, FrameOp::Draw);
+        c.blend = static_cast<uint8_t>(device->blend);
+        c.program = program;
+        c.layout = layout;
+        c.sampler = sampler;
+        c.buffer = buffer;
+        c.textureObject = texture;
+        c.texture = texture != nullptr ? texture->serial : 0;
+        c.textureVersion = texture != nullptr ? texture->version : 0;
+        c.first = first;
+        c.count = count;
+        c.stride = layout->stride;
+        c.positionOffset = layout->positionOffset;
+        c.dataOffset = buffer->heldOffset;
+        c.dataBytes = buffer->heldBytes;
+        c.besideCount = layout->besideCount;
+        for (size_t s = 0; s < layout->besideCount; ++s) {
+            const GpuVertexBuffer* b = layout->beside[s];
+            c.beside[s] = {b, layout->besideStride[s], b->heldOffset, b->heldBytes};
+        }
+        boundDraw(device, c);
+        if (texture != nullptr) texture->readInFrame = keptFrameSerial(device);
+        return;
+    }
+    drawNow(device, program, layout, texture, sampler, first, count);
 }
 
 namespace {
@@ -714,6 +744,7 @@ GpuTexture* createDynamicTexture(GpuDevice* device, int width, int height, uint3
         return nullptr;
     }
     auto* result = new GpuTexture{texture, width, height, 1, 1};
+    result->device = device;
     // Room for one full-size upload before the buffer is orphaned and begun again; its storage is
     // made by the first upload.
     GLint maxTexels = 0;
@@ -756,6 +787,9 @@ bool updateTextureRegion(GpuDevice* device, GpuTexture* texture, int x, int y, i
         y + height > texture->height || rowPixels < x + width) {
         return false;
     }
+    // A composite draws from the last upload only: a held frame cannot wait for it.
+    settleKeptFrame(device);
+    ++texture->version;
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     texture->lastStreamed = false;
     if (texture->streamLimit >= bytes) {
@@ -849,6 +883,7 @@ void compositePremultiplied(GpuDevice* device, const GpuTexture* texture, int x,
         return;
     }
     if (!ensureCompositeProgram(device)) return;
+    settleKeptFrame(device);
     const CompositeState saved = beginComposite(targetWidth, targetHeight);
     glUseProgram(device->compositeProgram);
     glBindVertexArray(device->compositeVertexArray);
@@ -982,11 +1017,15 @@ GpuTexture* createKeptTexture(GpuDevice* device, int width, int height, uint32_t
         if (code) *code = err;
         return nullptr;
     }
-    return new GpuTexture{texture, width, height, 1, 1};
+    auto* result = new GpuTexture{texture, width, height, 1, 1};
+    result->device = device;
+    return result;
 }
 
 bool resizeKeptTexture(GpuDevice* device, GpuTexture* texture, int width, int height) {
     if (device == nullptr || texture == nullptr || width <= 0 || height <= 0) return false;
+    if (heldFrameReads(texture)) settleKeptFrame(device);
+    ++texture->version;
     clearErrors();
     allocateKeptStorage(texture->texture, width, height);
     if (glGetError() != GL_NO_ERROR) return false;
@@ -1002,6 +1041,17 @@ bool writeKeptTexture(GpuDevice* device, GpuTexture* texture, int x, int y, int 
         y + height > texture->height || rowPixels < width) {
         return false;
     }
+    // Pixels that a held frame has still to read as they are now must wait until it is drawn.
+    if (heldFrameReads(texture)) settleKeptFrame(device);
+    if (holding(device)) {
+        FrameCommand& c = recordCommand(device, FrameOp::Write);
+        c.textureObject = texture;
+        c.texture = texture->serial;
+        c.rect = {x, y, width, height};
+        c.pixelHash = pixelRowsHash(bgra, width, height, rowPixels);
+    } else {
+        ++texture->version;
+    }
     clearErrors();
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -1013,13 +1063,8 @@ bool writeKeptTexture(GpuDevice* device, GpuTexture* texture, int x, int y, int 
     return glGetError() == GL_NO_ERROR;
 }
 
-void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
-                          int height, int targetWidth, int targetHeight) {
-    if (device == nullptr || texture == nullptr || width <= 0 || height <= 0 ||
-        width > texture->width || height > texture->height || targetWidth <= 0 ||
-        targetHeight <= 0) {
-        return;
-    }
+void compositeKeptNow(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
+                      int height, int targetWidth, int targetHeight) {
     if (!ensureKeptProgram(device)) return;
     const CompositeState saved = beginComposite(targetWidth, targetHeight);
     glUseProgram(device->keptProgram);
@@ -1032,6 +1077,30 @@ void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, i
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
     endComposite(device, saved);
+}
+
+void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
+                          int height, int targetWidth, int targetHeight) {
+    if (device == nullptr || texture == nullptr || width <= 0 || height <= 0 ||
+        width > texture->width || height > texture->height || targetWidth <= 0 ||
+        targetHeight <= 0) {
+        return;
+    }
+    if (holding(device) &&
+        (targetWidth != keptWidth(device) || targetHeight != keptHeight(device))) {
+        settleKeptFrame(device);
+    }
+    if (holding(device)) {
+        FrameCommand& c = recordCommand(device, FrameOp::Composite);
+        c.textureObject = texture;
+        c.texture = texture->serial;
+        c.textureVersion = texture->version;
+        c.rect = {x, y, width, height};
+        c.bounds = intersection(c.rect, {0, 0, targetWidth, targetHeight});
+        texture->readInFrame = keptFrameSerial(device);
+        return;
+    }
+    compositeKeptNow(device, texture, x, y, width, height, targetWidth, targetHeight);
 }
 
 struct GpuRenderTexture {
@@ -1069,7 +1138,9 @@ GpuRenderTexture* createRenderTexture(GpuDevice* device, int width, int height, 
         if (code) *code = err != GL_NO_ERROR ? err : kGpuGenericFailure;
         return nullptr;
     }
-    return new GpuRenderTexture{new GpuTexture{texture, width, height, 1, 1}, framebuffer};
+    auto* colour = new GpuTexture{texture, width, height, 1, 1};
+    colour->device = device;
+    return new GpuRenderTexture{colour, framebuffer};
 }
 
 void releaseRenderTexture(GpuRenderTexture* target) {
@@ -1081,6 +1152,7 @@ void releaseRenderTexture(GpuRenderTexture* target) {
 
 bool bindRenderTexture(GpuDevice* device, GpuRenderTexture* target) {
     if (device == nullptr || target == nullptr) return false;
+    leaveKeptFrame(device);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glViewport(0, 0, target->colour->width, target->colour->height);
     return true;

@@ -71,6 +71,34 @@ struct PresentPacing {
 // display whose real rate differs a little from the reported one keeps its own times.
 void pacePresent(PresentPacing* pacing, int64_t periodNs, const PresentClock& clock);
 
+// A window whose frames are kept (one per device). Where the window system can show a rectangle
+// of the back buffer without a swap (GLX_MESA_copy_sub_buffer on X11), the back buffer is no
+// longer swapped and keeps the last frame: a frame's drawing is held from the first bind of the
+// window until the frame is finished (at the latest by its present), then drawn only in the tiles
+// where it differs from the last frame, and the present shows only those (at least one pixel, so
+// that every present reaches the window system). An unchanged frame thus costs almost nothing,
+// and a frame with a few changed pixels little more. A frame that does not begin by clearing the
+// whole window is drawn whole, and so is one after the window's size changed or after the context
+// was current on another window. Held triangles take their first element (location 0, two
+// floats) as their position in device coordinates, and differ where any stream they read does.
+// Anything that cannot wait (reading pixels back, binding another target, a streamed texture
+// upload, changing or releasing what a held draw uses) draws what is held at once and the rest of
+// that frame as it comes. Where the back buffer cannot be shown in parts, it is swapped whole.
+void setWindowFrameKept(GpuDevice* device, Window* window, bool kept);
+// Draws what the kept window's frame holds, so that its present only shows it.
+void finishWindowFrame(GpuDevice* device, Window* window);
+
+// What the kept window's frames cost, counted since it began to keep them.
+struct KeptFrameCounts {
+    uint64_t frames = 0;       // finished
+    uint64_t unchanged = 0;    // of those, drawn nowhere
+    uint64_t partial = 0;      // rectangles drawn again inside a frame
+    uint64_t whole = 0;        // frames drawn whole
+    uint64_t settled = 0;      // frames drawn as they went from something that could not wait
+    uint64_t pixelsDrawn = 0;  // the pixels of what was drawn again
+};
+KeptFrameCounts keptFrameCounts(const GpuDevice* device);
+
 // Reads back a rectangle of the bound target as RGBA8, rows from the top.
 bool readTargetPixels(GpuDevice* device, int x, int y, int width, int height, uint8_t* rgba);
 

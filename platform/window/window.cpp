@@ -21,6 +21,7 @@ struct Window {
     // A destroyed GL window stays behind, hidden, until windowing shuts down: the GL context made
     // on it must stay current while the client releases its GPU objects after the window closed.
     SDL_Window* retired = nullptr;
+    uint32_t exposures = 0;  // times the window system showed parts of it that it had lost
 };
 
 namespace {
@@ -126,6 +127,9 @@ void translateWindowEvent(const SDL_WindowEvent& e) {
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             enqueue(w, WM_SIZE, SIZE_MINIMIZED, 0, mods);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            ++w->exposures;
             break;
         default:
             break;
@@ -292,6 +296,10 @@ bool headlessDriver(const char* name) {
 
 SDL_Window* nativeWindow(const Window* window) {
     return window ? window->sdl : nullptr;
+}
+
+uint32_t windowExposures(const Window* window) {
+    return window ? window->exposures : 0;
 }
 
 bool initWindowing(std::string* error) {

@@ -609,38 +609,64 @@ PixelRect TextOverlay::measureQueue() {
 // The pixels of `area` where this queue and the kept one can differ: wherever an item that is not
 // the same at the same place left ink or leaves it now. Unchanged items keep their places and
 // order, so everywhere else both draw the same. A changed clip reaches every shape after it.
+// Queues of another length pair the items they begin and end with alike, so that an item that
+// comes or goes (a caret that blinks) does not count every item after it as changed.
 PixelRect TextOverlay::changedArea(const KeptFlush& kept, const PixelRect& area) const {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
-    const size_t shapes = std::max(kept.shapeCount, shapes_.size());
-    for (size_t i = 0; i < shapes; ++i) {
-        const bool before = i < kept.shapeCount, now = i < shapes_.size();
-        if (before && now && sameShape(kept.shapes[i], shapes_[i])) continue;
-        if ((before && kept.shapes[i].command != 0) || (now && shapes_[i].command != 0)) {
-            return area;
+    // Calls `differ(before, now)` for each pair that differs and each item without a pair (the
+    // other index then past its list's end); false as soon as it does.
+    const auto eachDifference = [](size_t beforeCount, size_t nowCount, auto same, auto differ) {
+        if (beforeCount == nowCount) {
+            for (size_t i = 0; i < nowCount; ++i)
+                if (!same(i, i) && !differ(i, i)) return false;
+            return true;
         }
-        if (before) {
-            const InkBox& b = kept.shapeBoxes[i];
-            widen(&x0, &y0, &x1, &y1, &any, b.x0, b.y0, b.x1, b.y1);
-        }
-        if (now) {
-            const InkBox& b = shapeBoxes_[i];
-            widen(&x0, &y0, &x1, &y1, &any, b.x0, b.y0, b.x1, b.y1);
-        }
-    }
-    const size_t texts = std::max(kept.textCount, texts_.size());
-    for (size_t i = 0; i < texts; ++i) {
-        const bool before = i < kept.textCount, now = i < texts_.size();
-        if (before && now && sameText(kept.texts[i], texts_[i])) continue;
-        if (before) {
-            const InkBox& b = kept.textBoxes[i];
-            widen(&x0, &y0, &x1, &y1, &any, b.x0, b.y0, b.x1, b.y1);
-        }
-        if (now) {
-            const InkBox& b = textBoxes_[i];
-            widen(&x0, &y0, &x1, &y1, &any, b.x0, b.y0, b.x1, b.y1);
-        }
-    }
+        const size_t shorter = std::min(beforeCount, nowCount);
+        size_t head = 0;
+        while (head < shorter && same(head, head))
+            ++head;
+        size_t tail = 0;
+        while (tail < shorter - head && same(beforeCount - 1 - tail, nowCount - 1 - tail))
+            ++tail;
+        for (size_t i = head; i < beforeCount - tail; ++i)
+            if (!differ(i, nowCount)) return false;
+        for (size_t i = head; i < nowCount - tail; ++i)
+            if (!differ(beforeCount, i)) return false;
+        return true;
+    };
+    const bool shapesBounded = eachDifference(
+        kept.shapeCount, shapes_.size(),
+        [&](size_t b, size_t n) { return sameShape(kept.shapes[b], shapes_[n]); },
+        [&](size_t b, size_t n) {
+            const bool before = b < kept.shapeCount, now = n < shapes_.size();
+            if ((before && kept.shapes[b].command != 0) || (now && shapes_[n].command != 0))
+                return false;
+            if (before) {
+                const InkBox& box = kept.shapeBoxes[b];
+                widen(&x0, &y0, &x1, &y1, &any, box.x0, box.y0, box.x1, box.y1);
+            }
+            if (now) {
+                const InkBox& box = shapeBoxes_[n];
+                widen(&x0, &y0, &x1, &y1, &any, box.x0, box.y0, box.x1, box.y1);
+            }
+            return true;
+        });
+    if (!shapesBounded) return area;
+    eachDifference(
+        kept.textCount, texts_.size(),
+        [&](size_t b, size_t n) { return sameText(kept.texts[b], texts_[n]); },
+        [&](size_t b, size_t n) {
+            if (b < kept.textCount) {
+                const InkBox& box = kept.textBoxes[b];
+                widen(&x0, &y0, &x1, &y1, &any, box.x0, box.y0, box.x1, box.y1);
+            }
+            if (n < texts_.size()) {
+                const InkBox& box = textBoxes_[n];
+                widen(&x0, &y0, &x1, &y1, &any, box.x0, box.y0, box.x1, box.y1);
+            }
+            return true;
+        });
     if (!any) return {};
     PixelRect r = coveringPixels(x0, y0, x1, y1, platform::textTargetWidth(target_),
                                  platform::textTargetHeight(target_));
@@ -892,6 +918,7 @@ bool TextOverlay::flush() {
         } else {
             ok = drawQueue(changed, kept, place, area);
             ++flushCounts_.redrawn;
+            flushCounts_.redrawnPixels += static_cast<uint64_t>(changed.width) * changed.height;
         }
     } else if (kept != nullptr && kept->misses < kUnsteadyFlushes) {
         ok = drawQueue(area, kept, place, area);

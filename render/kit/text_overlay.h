@@ -112,6 +112,7 @@ struct OverlayFlushCounts {
     uint64_t redrawn = 0;   // drawn only where items changed since the last frame
     uint64_t repeated = 0;  // composited from the last frame's pixels
     uint64_t inParts = 0;   // of those drawn whole, drawn as the separate parts its items cover
+    uint64_t redrawnPixels = 0;  // the pixels the redrawn flushes drew again
 };
 
 // A rectangle of canvas pixels; empty when it has no width or height.

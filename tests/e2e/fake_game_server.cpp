@@ -14,6 +14,8 @@
 //   --log FILE       write what the clients send, one line per event, to FILE
 //   --once           end when the first session that logged in ends
 //   --seconds N      end after N seconds
+// and the lost-link options of fake_server_link_faults.h (--cut, --issue-passkeys,
+// --open-transfers).
 
 #include <sodium.h>
 
@@ -50,6 +52,11 @@ constexpr uint32_t kBaselineTransferId = 8;
 constexpr uint32_t kBaselineTick = 1100;
 constexpr uint32_t kGrantTick = 1200;
 constexpr uint8_t kLogoutComplete = 3;
+constexpr uint8_t kPasswordLoginMode = 0;
+constexpr uint8_t kPasskeyLoginMode = 2;
+constexpr uint8_t kLoginRefused = 1;
+// The pilot has flown a little before the stand-in cuts the link in the zone.
+constexpr auto kZoneCutDelay = std::chrono::seconds(2);
 // The own ship is placed on entry with the NEXUS a short, clear flight east of it (away from the
 // layout's blocking terrain cell): the player flies by double-clicking the station, which starts
 // the approach to its dock.
@@ -98,36 +105,63 @@ struct Session {
     GameServerFake& server;
     FILE* log = nullptr;
     PilotFlagsBook& pilots;
+    LinkFaults& faults;
     transport::ConnectionHandle client = transport::kInvalidConnection;
     uint32_t number = 0;
     bool loggedIn = false;
     std::string pilot;
     uint32_t stateSequence = 0;
     ZoneUpdateStream zoneUpdates;
+    std::optional<std::chrono::steady_clock::time_point> cutDue;
+    HeldOpenTransfers heldOpen;
 
-    Session(GameServerFake& server, FILE* log, PilotFlagsBook& pilots,
+    Session(GameServerFake& server, FILE* log, PilotFlagsBook& pilots, LinkFaults& faults,
             transport::ConnectionHandle client, uint32_t number)
-        : server(server), log(log), pilots(pilots), client(client), number(number) {}
+        : server(server),
+          log(log),
+          pilots(pilots),
+          faults(faults),
+          client(client),
+          number(number) {}
 
     void note(const std::string& line) { writeLine(log, line); }
 
-    void sendAll(const std::vector<std::vector<uint8_t>>& messages) {
+    void sendAll(std::span<const std::vector<uint8_t>> messages) {
         for (const auto& m : messages)
             server.send(client, m);
     }
 
+    void cut(const std::string& where) {
+        server.closeClient(client, 0, "Stand-in cut the link");
+        note("cut session=" + std::to_string(number) + " " + where);
+    }
+
+    // The whole transfer, or its first half and then the end of the connection.
+    void sendTransfer(const std::vector<std::vector<uint8_t>>& chunks, LinkCut cutAt,
+                      const std::string& what) {
+        if (!faults.takeCut(cutAt)) {
+            sendAll(chunks);
+            note("sent " + what);
+            return;
+        }
+        sendAll(firstHalf(chunks));
+        cut("during the " + what + " (" + std::to_string(firstHalf(chunks).size()) + " of " +
+            std::to_string(chunks.size()) + " chunks sent)");
+    }
+
     void sendLayout() {
         const ZoneLayout layout = sessionLayout();
-        sendAll(transferChunks({0, kLayoutTransferId, layout.instanceId, 1000, layout.layoutId, 0},
-                               zoneLayoutMessage(layout)));
-        note("sent layout");
+        sendTransfer(
+            transferChunks({0, kLayoutTransferId, layout.instanceId, 1000, layout.layoutId, 0},
+                           zoneLayoutMessage(layout)),
+            LinkCut::DuringLayout, "layout");
     }
 
     void sendBaseline() {
-        sendAll(transferChunks(
-            {1, kBaselineTransferId, kFixtureLayoutInstance, kBaselineTick, kFixtureLayoutId, 0},
-            baselinePayload(kFixtureLayoutInstance, kBaselineTick)));
-        note("sent baseline");
+        sendTransfer(transferChunks({1, kBaselineTransferId, kFixtureLayoutInstance, kBaselineTick,
+                                     kFixtureLayoutId, 0},
+                                    baselinePayload(kFixtureLayoutInstance, kBaselineTick)),
+                     LinkCut::DuringBaseline, "baseline");
     }
 
     void answerLogin(std::span<const uint8_t> request) {
@@ -138,13 +172,27 @@ struct Session {
         }
         // Only that a login came, for whom and how: the password never reaches the log.
         note("login name=" + opened.name + " mode=" + std::to_string(opened.mode));
+        const bool refusedPasskey = faults.issuePasskeys && opened.mode == kPasskeyLoginMode &&
+                                    !isIssuedPasskey(server.key, opened);
         sodium_memzero(opened.secret.data(), opened.secret.size());
         LoginAnswer answer;
-        answer.result = 0;
         answer.name = opened.name;
-        answer.text = "WELCOME BACK";
         answer.balance = 1000;
+        if (refusedPasskey) {
+            answer.result = kLoginRefused;
+            answer.text = "DEVICE PASSKEY REJECTED";
+            server.send(client, loginResultMessage(answer));
+            note("refused the passkey");
+            return;
+        }
+        answer.text = "WELCOME BACK";
+        if (faults.issuePasskeys && opened.mode == kPasswordLoginMode) {
+            answer.issued = 1;
+            answer.passkey = issuedPasskey(server.key, opened.name);
+        }
         server.send(client, loginResultMessage(answer));
+        sodium_memzero(answer.passkey.data(), answer.passkey.size());
+        if (answer.issued) note("issued a passkey");
         MessageBuilder identity(T::PilotIdentity, 12);
         identity.u32(8, kOwnPilot);
         server.send(client, identity.bytes);
@@ -201,6 +249,13 @@ struct Session {
             server.send(client, activeShipUpdateMessage(++stateSequence, kFixtureLayoutInstance,
                                                         kOwnPilot, sessionShip()));
             note("sent the fitted ship");
+            if (faults.openTransfers != 0) {
+                heldOpen.open(server, client, faults.openTransfers, kFixtureLayoutInstance,
+                              kFixtureLayoutId, kGrantTick);
+                note("opened " + std::to_string(faults.openTransfers) + " transfers");
+            }
+            if (faults.takeCut(LinkCut::InZone))
+                cutDue = std::chrono::steady_clock::now() + kZoneCutDelay;
         }
     }
 
@@ -272,6 +327,7 @@ struct StandIn {
     GameServerFake server;
     FILE* log = nullptr;
     PilotFlagsBook pilots;
+    LinkFaults faults;
     std::vector<std::unique_ptr<Session>> sessions;
     uint32_t sessionsOpened = 0;
     bool once = false;
@@ -287,13 +343,19 @@ struct StandIn {
         server.pump();
         for (transport::ConnectionHandle connection : server.clients) {
             if (server.isClosed(connection) || sessionOf(connection) != nullptr) continue;
-            sessions.push_back(
-                std::make_unique<Session>(server, log, pilots, connection, ++sessionsOpened));
+            sessions.push_back(std::make_unique<Session>(server, log, pilots, faults, connection,
+                                                         ++sessionsOpened));
             writeLine(log, "connected session=" + std::to_string(sessionsOpened));
             server.send(connection, sessionHelloMessage(kHelloToken));
         }
-        for (auto& session : sessions)
+        for (auto& session : sessions) {
             session->zoneUpdates.sendDue(server);
+            session->heldOpen.resendSome(server, session->client);
+            if (session->cutDue && std::chrono::steady_clock::now() >= *session->cutDue) {
+                session->cutDue.reset();
+                session->cut("in the zone");
+            }
+        }
         for (const transport::Message& message : server.received)
             if (Session* session = sessionOf(message.connection)) session->handle(message);
         // Served messages are not kept: a stand-in that runs for hours would fill up with them.
@@ -317,6 +379,7 @@ int main(int argc, char** argv) {
     const std::optional<FakeServerOptions> options = parseFakeServerOptions(argc, argv);
     if (!options) {
         std::fputs(kFakeServerUsage, stderr);
+        std::fputs(kLinkFaultsUsage, stderr);
         return 2;
     }
     if (sodium_init() < 0) {
@@ -327,6 +390,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     StandIn standIn;
     standIn.once = options->once;
+    standIn.faults = options->faults;
     if (!options->logFile.empty()) {
         standIn.log = std::fopen(options->logFile.c_str(), "w");
         if (!standIn.log) {

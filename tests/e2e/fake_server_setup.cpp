@@ -48,7 +48,10 @@ std::optional<FakeServerOptions> parseFakeServerOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (name == "--once") {
+        if (const int used = takeLinkFaultOption(argc, argv, i, &options.faults); used != 0) {
+            if (used < 0) return std::nullopt;
+            i += used - 1;
+        } else if (name == "--once") {
             options.once = true;
         } else if (name == "--port" && hasValue) {
             if (!parseNumber<uint16_t>(argv[++i], 1, 65535, &options.port)) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/transport/transport.h"
+#include "tests/e2e/fake_server_link_faults.h"
 
 namespace halcyra::testing {
 
@@ -18,6 +19,7 @@ struct FakeServerOptions {
     std::string logFile;
     bool once = false;
     int seconds = 0;  // 0: until stopped
+    LinkFaults faults;
 };
 
 // The options of the command line; nothing, after saying why on stderr, when one is unknown or

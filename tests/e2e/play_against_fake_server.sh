@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The client played end to end against the game server stand-in: the login form, a typed pilot
 # name and password, the login, the space crawl's zone entry, the field guide opened with F12
-# and used with the mouse, the module bar's weapons and shields used by click and by key, a few
+# and used with the mouse, the pilot guide opened from it and a module key rebound, the module
+# bar's weapons and shields used by click and by key, a few
 # seconds of flight, and the logout, after which the client ends
 # with exit code 0; then the client is started again and logs in a second time against the same
 # stand-in. It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool.
@@ -13,23 +14,14 @@ client="$1"
 server="$2"
 shots="$3"
 
-if [ -z "${HALCYRA_E2E_DISPLAY_READY:-}" ]; then
-  for tool in xvfb-run xdotool xwd /usr/bin/convert /usr/bin/compare; do
-    if ! command -v "$tool" >/dev/null 2>&1; then echo "$tool is not installed: skipped"; exit 77; fi
-  done
-  HALCYRA_E2E_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1280x800x24 +extension GLX" \
-    bash "$0" "$@"
-fi
-if [ -z "${DISPLAY:-}" ]; then echo "no X display: skipped"; exit 77; fi
+. "$(dirname "$0")/e2e_helpers.sh"
+own_display "$@"
 
 work="$(mktemp -d)"
 mkdir -p "$shots"
 rm -f "$shots"/*.png
-server_pid=""
-client_pid=""
 finish() {
-  if [ -n "$client_pid" ] && kill -0 "$client_pid" 2>/dev/null; then kill -KILL "$client_pid"; fi
-  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then kill -TERM "$server_pid"; fi
+  stop_client_and_server
   echo "--- fake server log (flight lines summarised)"
   grep -v '^flight' "$work/server.log" 2>/dev/null
   echo "flight inputs received: $(grep -c '^flight' "$work/server.log" 2>/dev/null), the first and last:"
@@ -39,50 +31,6 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-
-fail() { echo "FAILED: $*"; exit 1; }
-
-# Polls `$@` every 0.1 s for up to $timeout seconds; fails early when the client has ended.
-wait_for() {
-  local timeout="$1" what="$2"
-  shift 2
-  local end=$((SECONDS + timeout))
-  while [ "$SECONDS" -lt "$end" ]; do
-    if "$@"; then return 0; fi
-    if [ -n "$client_pid" ] && ! kill -0 "$client_pid" 2>/dev/null; then
-      wait "$client_pid"
-      fail "the client ended (exit code $?) while waiting for: $what"
-    fi
-    sleep 0.1
-  done
-  fail "timed out after ${timeout}s waiting for: $what"
-}
-
-# The window's client area is the screen's 1280x720 middle: its point (x, y) is (x, y + 40) on
-# the screen, and every screen's rectangles are fractions of it.
-click_at() {
-  xdotool mousemove --sync "$1" "$(($2 + 40))"
-  xdotool click 1
-}
-# ImageMagick's own programs, not whatever else a PATH puts first under their names.
-magick_convert=/usr/bin/convert
-magick_compare=/usr/bin/compare
-shot() { xwd -root -silent | "$magick_convert" xwd:- "$shots/$1.png"; }
-# Colours in a screenshot: a black or blank screen has one or two.
-colours() { "$magick_convert" "$shots/$1.png" -format '%k' info:; }
-# Pixels that differ between two screenshots, within a region (WxH+X+Y) or the whole screen.
-changed_pixels() {
-  local region="${3:-1280x800+0+0}"
-  "$magick_convert" "$shots/$1.png" -crop "$region" +repage "$work/a.png"
-  "$magick_convert" "$shots/$2.png" -crop "$region" +repage "$work/b.png"
-  "$magick_compare" -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
-}
-server_logged() { grep -q "$1" "$work/server.log" 2>/dev/null; }
-server_count() { grep -c "$1" "$work/server.log" 2>/dev/null; }
-# The brightness (0-765) of one screen pixel of a screenshot.
-brightness() {
-  "$magick_convert" "$shots/$1.png" -format "%[fx:int(255*(p{$2,$3}.r+p{$2,$3}.g+p{$2,$3}.b))]" info:
-}
 
 # --- the fake game server: its port and public key on stdout, what it receives in its log
 # It serves every session until the test stops it, and ends by itself after 170 s should the
@@ -99,18 +47,6 @@ echo "fake game server on 127.0.0.1:$port"
 home="$work/home"
 mkdir -p "$home/.config/HalcyraArena"
 echo "server_public_key=$key" >"$home/.config/HalcyraArena/settings.cfg"
-start_client() {
-  env -u XDG_CONFIG_HOME HOME="$home" HALCYRA_SERVER="127.0.0.1:$port" SDL_AUDIODRIVER=dummy \
-    "$client" 2>>"$work/client.stderr" &
-  client_pid=$!
-  wait_for 20 "the client's window" find_window
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-}
-window=""
-find_window() {
-  window="$(xdotool search --onlyvisible --pid "$client_pid" 2>/dev/null | head -n 1)"
-  [ -n "$window" ]
-}
 start_client
 
 # The form is drawn once the screen shows more than a blank background; the client is connected
@@ -189,8 +125,51 @@ wheeled_page() {
     [ "$(changed_pixels 07_guide_next_page 08_guide_wheeled_page "$text_box")" -gt 500 ]
 }
 wait_for 10 "the topic's third page after a turn of the wheel" wheeled_page
+
+# --- the pilot guide, from the field guide's CONTROLS & DISPLAY (0.61, 0.786 of the window, 0.22
+# by 0.05): its sheet P is (0.115, 0.12, 0.77, 0.71) of the window. The MODULE BINDINGS tab
+# (0.35, 0.14 of P, 0.3 by 0.065) shows the list, whose first row (0.035, 0.24 of P) is the
+# shields; a click on it asks for a key, P binds it and the settings file keeps it (the shields
+# entry ends the list, default H = 72). Esc with no row selected closes the guide and brings
+# the field guide back.
+settings="$home/.config/HalcyraArena/settings.cfg"
+guide_rows="640x60+147+210"
+prompt_line="640x22+180+551"
+click_at 921 584
+pilot_guide_open() {
+  shot 09a_pilot_guide_commands &&
+    [ "$(changed_pixels 08_guide_wheeled_page 09a_pilot_guide_commands "$guide_rows")" -gt 2000 ]
+}
+wait_for 10 "the pilot guide on FLIGHT COMMANDS" pilot_guide_open
+wait_for 10 "the controls' seen flag at the server" server_logged '^pilot_flags seen=1,0,1,1 '
+click_at 640 175
+bindings_shown() {
+  shot 09b_pilot_guide_bindings &&
+    [ "$(changed_pixels 09a_pilot_guide_commands 09b_pilot_guide_bindings "$guide_rows")" -gt 2000 ]
+}
+wait_for 10 "the MODULE BINDINGS list after a click on its tab" bindings_shown
+click_at 330 235
+rebind_prompted() {
+  shot 09c_pilot_guide_rebinding &&
+    [ "$(changed_pixels 09b_pilot_guide_bindings 09c_pilot_guide_rebinding "$prompt_line")" -gt 100 ]
+}
+wait_for 10 "the rebinding prompt after a click on the shields row" rebind_prompted
+xdotool key p
+key_saved() { grep -q '^module_hotkeys=.*,80$' "$settings" 2>/dev/null; }
+wait_for 10 "the shields key P saved in the settings" key_saved
+key_assigned() {
+  shot 09d_pilot_guide_assigned &&
+    [ "$(changed_pixels 09c_pilot_guide_rebinding 09d_pilot_guide_assigned "$prompt_line")" -gt 100 ]
+}
+wait_for 10 "the prompt saying the key was assigned" key_assigned
+xdotool key Escape
+field_guide_back() {
+  shot 09e_field_guide_again &&
+    [ "$(changed_pixels 09d_pilot_guide_assigned 09e_field_guide_again "$guide_rows")" -gt 2000 ]
+}
+wait_for 10 "the field guide back after Esc closed the pilot guide" field_guide_back
 click_at 1086 128
-guide_closed() { shot 09_guide_closed && [ "$(brightness 09_guide_closed 180 690)" -lt 300 ]; }
+guide_closed() { shot 09f_guide_closed && [ "$(brightness 09f_guide_closed 180 690)" -lt 300 ]; }
 wait_for 10 "the field guide closed by its close box" guide_closed
 
 # --- the module bar: the stand-in restored a VIPER with pulse cannons in slots 0 and 1, an
@@ -198,11 +177,12 @@ wait_for 10 "the field guide closed by its close box" guide_closed
 # bar's six columns put gun 0 at (43, 608), gun 1 at (103, 608) and the shields toggle at
 # (103, 669) of the window. F locks the best contact; a click on gun 0 and the key of gun 1
 # (F2) each send the engage request (a target-lock order of kind 1 for the slot, naming the
-# locked ship); a click on the shields toggle discharges the shields and its key H arms them.
+# locked ship); a click on the shields toggle discharges the shields and their key (P since the
+# pilot guide rebound it) arms them.
 wait_for 10 "the fitted ship sent" server_logged '^sent the fitted ship'
 xdotool mousemove --sync 640 300
 sleep 0.5
-shot 09a_module_bar
+shot 10a_module_bar
 xdotool key f
 wait_for 10 "the lock on the best contact" server_logged '^target_locks order=0 slot=0 count=1 first=20[123]$'
 click_at 43 608
@@ -210,8 +190,8 @@ wait_for 10 "the engage request of gun 0 after a click on its button" \
   server_logged '^target_locks order=1 slot=0 count=1 first=20[123]$'
 weapon_tip_region="504x150+13+453"
 weapon_tooltip() {
-  shot 09b_weapon_tooltip &&
-    [ "$(changed_pixels 09a_module_bar 09b_weapon_tooltip "$weapon_tip_region")" -gt 500 ]
+  shot 10b_weapon_tooltip &&
+    [ "$(changed_pixels 10a_module_bar 10b_weapon_tooltip "$weapon_tip_region")" -gt 500 ]
 }
 wait_for 10 "gun 0's tooltip over the bar while the pointer rests on it" weapon_tooltip
 xdotool key F2
@@ -220,10 +200,10 @@ wait_for 10 "the engage request of gun 1 after its hotkey" \
 click_at 103 669
 wait_for 10 "the shields discharged by their toggle" server_logged '^zone_action code=7 value=0$'
 sleep 0.3
-shot 09c_shields_off
-xdotool key h
-wait_for 10 "the shields armed again by their key" server_logged '^zone_action code=7 value=1$'
-shot 09d_shields_arming
+shot 10c_shields_off
+xdotool key p
+wait_for 10 "the shields armed again by their key (P, as the pilot guide rebound it)" server_logged '^zone_action code=7 value=1$'
+shot 10d_shields_arming
 
 # --- flight: the ship is flown with the mouse. The server placed it with the NEXUS
 # 1000 units east, which the view (centred on the ship, 0.24 pixels a unit) shows 240 pixels
@@ -273,7 +253,8 @@ log_out() {
 log_out 1
 
 # --- a second session on the same stand-in: the saved pilot logs in again with the password and
-# the pilot's flags come back as the first session left them (the guide seen, its topics too).
+# the pilot's flags come back as the first session left them (the guide seen, its topics and its
+# controls too).
 start_client
 wait_for 15 "the second connection" server_logged '^connected session=2'
 relogin_drawn() { shot 12_second_login && [ "$(colours 12_second_login)" -gt 16 ]; }
@@ -283,7 +264,7 @@ xdotool type --delay 40 "$password"
 xdotool key Return
 second_login() { [ "$(server_count "^login name=$pilot mode=0$")" -ge 2 ]; }
 wait_for 15 "the second login at the server" second_login
-wait_for 15 "the kept flags sent back" server_logged '^sent pilot_flags seen=1,0,1,0 '
+wait_for 15 "the kept flags sent back" server_logged '^sent pilot_flags seen=1,0,1,1 '
 second_entry() { [ "$(server_count '^transfer_ack kind=1 status=0')" -ge 2 ]; }
 wait_for 15 "the second zone entry" second_entry
 sleep 1

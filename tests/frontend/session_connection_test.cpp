@@ -78,9 +78,20 @@ TEST_F(SessionConnection, AReconnectionClosesTheScreenOnceBackInAZone) {
     client.uplinkReconnecting = 1;
     client.outOfWorld = 0;
     net.connectionState = ConnectionState::NetOnline;
+    client.frontScreen = 0;
     handleServerDisconnect(&client);
     EXPECT_EQ(client.uplinkFailureScreen, 1);  // online, but no zone yet
     net.zoneActive = 1;
+    // Not while the login screens are still up, nor while a restored ship awaits its
+    // acknowledgement.
+    for (const auto& holdBack : {+[](GameClient& c) { c.frontScreen = 1; },
+                                 +[](GameClient& c) { c.pendingShipRecordAck = 42; }}) {
+        holdBack(client);
+        handleServerDisconnect(&client);
+        EXPECT_EQ(client.uplinkReconnecting, 1);
+        client.frontScreen = 0;
+        client.pendingShipRecordAck = 0;
+    }
     handleServerDisconnect(&client);
     EXPECT_EQ(client.uplinkFailureScreen, 0);
     EXPECT_EQ(client.uplinkReconnecting, 0);

@@ -99,7 +99,10 @@ TEST_F(UpdateBanner, FinishedChecksShowTheirOutcome) {
         bool newer;
     };
     const Case cases[] = {
-        {"failed", false, 0, false, "UPDATE CHECK FAILED · RETRY WHEN READY", true, false},
+        // A check that could not be made (no manifest address built in) reconnects.
+        {"failed", false, 0, false, "", false, false},
+        {"failed after a server demand", false, 0, true, "UPDATE CHECK FAILED · RETRY WHEN READY",
+         true, false},
         {"newer", true, 229, false, "UPDATE REQUIRED · INSTALL TO RECONNECT", true, true},
         {"still publishing", true, 228, true,
          "SERVER UPDATE IS STILL BEING PUBLISHED · RETRY SHORTLY", true, false},
@@ -125,13 +128,15 @@ TEST_F(UpdateBanner, FinishedChecksShowTheirOutcome) {
     EXPECT_EQ(client.loginMessage, "CONNECTING TO PILOT SERVER");
 }
 
-TEST_F(UpdateBanner, ACurrentReleaseLogsInAgainOnlyWhenAskedAndAPasskeyIsHeld) {
+TEST_F(UpdateBanner, ACurrentReleaseOrNoCheckLogsInAgainOnlyWhenAskedAndAPasskeyIsHeld) {
     struct Case {
         bool relogin;
         bool passkey;
         uint8_t wantAutoLogin;
+        bool checkMade = true;
     };
-    const Case cases[] = {{true, true, 1}, {false, true, 0}, {true, false, 0}};
+    const Case cases[] = {
+        {true, true, 1}, {false, true, 0}, {true, false, 0}, {true, true, 1, false}};
     for (const Case& c : cases) {
         client.reloginAfterCheck = c.relogin ? 1 : 0;
         client.devicePasskey = {};
@@ -142,8 +147,9 @@ TEST_F(UpdateBanner, ACurrentReleaseLogsInAgainOnlyWhenAskedAndAPasskeyIsHeld) {
             client.devicePasskey.passkey[0] = 1;
         }
         client.serverDemandedUpdate = 0;
-        finishedCheck(true, 200);
+        finishedCheck(c.checkMade, 200);
         pollUpdateCheck(&client);
+        EXPECT_EQ(client.uplinkFailureScreen, 0);
         EXPECT_EQ(client.autoPasskeyLogin, c.wantAutoLogin) << c.relogin << c.passkey;
         EXPECT_EQ(client.uplinkReconnecting, c.wantAutoLogin) << c.relogin << c.passkey;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "hud/pilot_guide.h"
 #include "render/camera.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
@@ -200,25 +201,26 @@ TEST(HitTestFlightHud, PilotGuideControls) {
     Flight f;
     f.client.pilotGuideOpen = 1;
     f.client.pilotGuideFlightTab = 1;
-    const Vec2 secondDisplay = centreOf(pilotGuideTabRect(&f.client, kHudSecondDisplay));
+    const Vec2 secondDisplay = centreOf(pilotGuideTabRect(&f.client, kGuideSecondDisplayControl));
     const Vec2 reset = centreOf(resetDefaultsRect(&f.client));
     const Vec2 row0 = centreOf(bindingRowRect(&f.client, 0));
     const Vec2 row1 = centreOf(bindingRowRect(&f.client, 1));
-    EXPECT_EQ(f.at(centreOf(pilotGuideTabRect(&f.client, kHudGuideFlightTab))), kHudGuideFlightTab);
-    EXPECT_EQ(f.at(centreOf(pilotGuideTabRect(&f.client, kHudGuideBindingsTab))),
-              kHudGuideBindingsTab);
-    EXPECT_EQ(f.at(centreOf(pilotGuideCloseRect(&f.client))), kHudGuideClose);
+    EXPECT_EQ(f.at(centreOf(pilotGuideTabRect(&f.client, kGuideFlightTabControl))),
+              kGuideFlightTabControl);
+    EXPECT_EQ(f.at(centreOf(pilotGuideTabRect(&f.client, kGuideBindingsTabControl))),
+              kGuideBindingsTabControl);
+    EXPECT_EQ(f.at(centreOf(pilotGuideCloseRect(&f.client))), kGuideCloseControl);
     EXPECT_EQ(f.at(secondDisplay), kHudNoControl) << "one monitor, no companion display";
     EXPECT_EQ(f.at(reset), kHudNoControl) << "RESET DEFAULTS is on the bindings page";
     EXPECT_EQ(f.at(row0), kHudNoControl);
 
     f.client.companion.monitorCount = 2;
-    EXPECT_EQ(f.at(secondDisplay), kHudSecondDisplay);
+    EXPECT_EQ(f.at(secondDisplay), kGuideSecondDisplayControl);
     f.client.pilotGuideFlightTab = 0;
-    EXPECT_EQ(f.at(reset), kHudGuideReset);
+    EXPECT_EQ(f.at(reset), kGuideResetControl);
     // The shields entry and the reactor's group: two rows.
-    EXPECT_EQ(f.at(row0), kHudFirstBindingRow);
-    EXPECT_EQ(f.at(row1), kHudFirstBindingRow + 1);
+    EXPECT_EQ(f.at(row0), kGuideFirstRowControl);
+    EXPECT_EQ(f.at(row1), kGuideFirstRowControl + 1);
     EXPECT_EQ(f.at(centreOf(bindingRowRect(&f.client, 2))), kHudNoControl) << "no third entry";
 }
 

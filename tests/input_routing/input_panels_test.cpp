@@ -124,14 +124,14 @@ TEST(PanelClosers, LeaveNothingPressedOrPending) {
     EXPECT_EQ(client.pressedSquadButton, -1);
     EXPECT_TRUE(client.squadEditText.empty());
 
-    client.containerWindowOpen = 1;
+    client.containerPanelOpen = 1;
     client.containerPanelId = 44;
     client.containerTakeAll = 1;
     client.burstTakeRequestId = 9;
     client.containerRequestPending = 3;
     client.containerStatusText = "TAKING";
     closeContainerPanel(&client);
-    EXPECT_EQ(client.containerWindowOpen, 0);
+    EXPECT_EQ(client.containerPanelOpen, 0);
     EXPECT_EQ(client.containerTakeAll, 0);
     EXPECT_EQ(client.burstTakeRequestId, 0u);
     EXPECT_EQ(client.containerRequestPending, 0u);

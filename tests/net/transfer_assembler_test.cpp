@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "tests/support/transfer_chunks.h"
@@ -176,6 +177,39 @@ TEST(StateTransfer, IdsCompareAcrossTheWrap) {
     EXPECT_FALSE(assembler.addChunk(transferChunk(wrapped, p, 0)));
     EXPECT_EQ(assembler.transfers.count({3, 0xFFFFFFF0u}), 0u);
     EXPECT_EQ(assembler.transfers.count({3, 1}), 1u);
+}
+
+// A chunk drops exactly the pending ids of its kind it is newer than (the signed 32-bit
+// difference above 0), on both sides of 0 and of 2^31: after every chunk of a sequence that
+// walks those edges, what is pending is what the rule, applied to every pending id, leaves.
+TEST(StateTransfer, SupersedingDropsExactlyTheOlderIds) {
+    // (0 is no transfer id.)
+    const uint32_t ids[] = {5u,          3u,          0x80000004u, 0x80000003u, 0xFFFFFFF0u,
+                            0x7FFFFFFFu, 0x80000000u, 1u,          0x80000001u, 0xFFFFFFFFu,
+                            2u,          0x7FFFFFF0u, 0x80000010u, 0x40000000u, 0xC0000000u,
+                            0x3FFFFFFFu, 0xC0000001u, 0x80000002u};
+    const auto p = payloadOf(2048);
+    TransferAssembler assembler;
+    TransferFields other;
+    other.kind = 4;
+    other.transferId = 0x80000000u;
+    ASSERT_FALSE(assembler.addChunk(transferChunk(other, p, 0)));
+    std::vector<uint32_t> expected;
+    for (uint32_t id : ids) {
+        std::erase_if(expected, [id](uint32_t held) { return isSequenceAfter(id, held); });
+        expected.push_back(id);
+        TransferFields t;
+        t.transferId = id;
+        ASSERT_FALSE(assembler.addChunk(transferChunk(t, p, 0)));
+        std::vector<uint32_t> pending;
+        for (const auto& [key, transfer] : assembler.transfers)
+            if (key.kind == 3) pending.push_back(key.transferId);
+        std::sort(pending.begin(), pending.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(pending, expected) << "after id " << id;
+        EXPECT_EQ(assembler.transfers.count({4, 0x80000000u}), 1u);
+        EXPECT_EQ(assembler.transferBytesHeld, 2048u * assembler.transfers.size());
+    }
 }
 
 TEST(StateTransfer, SingleChunkSupersedesPendingOlderIds) {

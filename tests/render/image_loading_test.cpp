@@ -82,13 +82,17 @@ TEST(MipChain, OddEdgesRepeatTheLastRowAndColumn) {
     EXPECT_EQ(levels[1].rgba[0], 20);
 }
 
+// The pages the process holds, in memory or swapped out: on a busy machine the kernel may swap
+// out part of a picture while it is held, and those pages are still the process's.
 double residentMiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
+    double kib = 0;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+        if (line.rfind("VmRSS:", 0) == 0) kib += std::strtod(line.c_str() + 6, nullptr);
+        if (line.rfind("VmSwap:", 0) == 0) kib += std::strtod(line.c_str() + 7, nullptr);
     }
-    return 0;
+    return kib / 1024.0;
 }
 
 // Pictures pass through by the hundred at start-up; the pages of one that has gone to the GPU must

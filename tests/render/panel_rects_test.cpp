@@ -815,7 +815,7 @@ TEST_F(PanelRects, WorldInputIsClosedByEveryModalViewAndTransfer) {
          [](GameClient& c) { c.pendingFactionAttacks.emplace_back(); }},
         {"layer transfer", [](GameClient& c) { c.layerTransferActive = 1; }},
         {"ammunition workshop", [](GameClient& c) { c.ammunitionWorkshopOpen = 1; }},
-        {"salvage container panel", [](GameClient& c) { c.containerWindowOpen = 1; }},
+        {"salvage container panel", [](GameClient& c) { c.containerPanelOpen = 1; }},
         {"docked", [](GameClient& c) { c.docked = 1; }},
         {"overview camera", [](GameClient& c) { c.spectatorView = 1; }},
         {"own ship destroyed", [](GameClient& c) { c.entities[0].alive = 0; }},

@@ -6,9 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "hud/module_bindings.h"
 #include "platform/window/window.h"
 #include "shell/module_hotkeys.h"
-#include "sim/pending_input_commands_deps.h"
+#include "sim/world_input.h"
 #include "tests/sim_modules/module_fixture.h"
 
 namespace halcyra {

@@ -51,6 +51,28 @@ void putF32(std::array<uint8_t, N>& m, size_t at, float v) {
     std::memcpy(m.data() + at, &v, 4);
 }
 
+// A row of a salvage container's loot.
+inline LocalPickup lootEntry(int32_t id, int32_t kind, int32_t amount) {
+    LocalPickup p;
+    p.id = id;
+    p.kind = kind;
+    p.amount = amount;
+    p.active = 1;
+    return p;
+}
+
+// An item row of a salvage container's loot, every item byte set.
+inline LocalPickup itemEntry(int32_t id, uint8_t itemKind, uint8_t quality) {
+    LocalPickup p = lootEntry(id, 9, 1);
+    p.itemKind = itemKind;
+    p.itemQuality = quality;
+    p.itemSize = 2;
+    p.itemReactorLoad = 0x1234;
+    p.itemParams = {1, 2, 3, 4, 5, 6, 7, 8};
+    p.itemFlags = 0x40;
+    return p;
+}
+
 struct CommandClient : ::testing::Test {
     GameClient client;
     NetworkClientAccess::State& net = NetworkClientAccess::state(client.network);

@@ -13,26 +13,6 @@ using namespace halcyra::testing;
 
 constexpr int32_t kContainerId = 77;
 
-LocalPickup lootEntry(int32_t id, int32_t kind, int32_t amount) {
-    LocalPickup p;
-    p.id = id;
-    p.kind = kind;
-    p.amount = amount;
-    p.active = 1;
-    return p;
-}
-
-LocalPickup itemEntry(int32_t id, uint8_t itemKind, uint8_t quality) {
-    LocalPickup p = lootEntry(id, 9, 1);
-    p.itemKind = itemKind;
-    p.itemQuality = quality;
-    p.itemSize = 2;
-    p.itemReactorLoad = 0x1234;
-    p.itemParams = {1, 2, 3, 4, 5, 6, 7, 8};
-    p.itemFlags = 0x40;
-    return p;
-}
-
 struct ContainerRequests : CommandClient {
     void SetUp() override {
         CommandClient::SetUp();

@@ -184,7 +184,7 @@ TEST_F(CommandClient, APressOnTheMiningPanelIsAlwaysTaken) {
     // On the button of a rock that cannot be mined from here: taken, the button stays up.
     EXPECT_TRUE(
         pressMiningPanel(&client, panel.x + 0.5f * panel.width, panel.y + 0.8f * panel.height));
-    EXPECT_EQ(client.miningButtonPressed, 0);
+    EXPECT_EQ(client.miningDrag, 0);
     EXPECT_EQ(client.selectedAsteroid, 77u);
     EXPECT_EQ(client.thrustHeld, 0) << "a taken press stops manual thrust";
     // Outside the panel: taken, and the rock is let go.

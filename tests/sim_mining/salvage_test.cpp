@@ -43,7 +43,7 @@ struct Salvage : CommandClient {
         client.localPickups.push_back(box);
         client.containerContents[box.id] = std::move(loot);
         client.containerPanelId = kBoxId;
-        client.containerWindowOpen = 1;
+        client.containerPanelOpen = 1;
         updateSalvageContainers(&client, 0);
     }
     void frame(float dt = 0.1f) {
@@ -163,7 +163,7 @@ TEST_F(Salvage, ThePanelClosesWhenTheShipCannotReachTheContainer) {
         client.entities[0].alive = c.alive;
         client.docked = c.docked;
         updateContainerPanel(&client, 0.1f);
-        EXPECT_EQ(client.containerWindowOpen == 0, c.closed);
+        EXPECT_EQ(client.containerPanelOpen == 0, c.closed);
         EXPECT_EQ(client.containerStatusText.empty(), c.closed);
     }
 }
@@ -178,9 +178,9 @@ TEST_F(Salvage, TakeAllEmptiesTheContainerAndClosesThePanel) {
     openBoxAt(0, loot);
     openContainer(&client, 0, 0);
     client.containerTakeAll = 1;
-    for (int i = 0; i < 60 && client.containerWindowOpen; ++i)
+    for (int i = 0; i < 60 && client.containerPanelOpen; ++i)
         frame();
-    EXPECT_EQ(client.containerWindowOpen, 0);
+    EXPECT_EQ(client.containerPanelOpen, 0);
     EXPECT_EQ(client.resourceAmounts[0], 140) << "both pages were taken";
     EXPECT_EQ(client.localPickups[0].active, 0);
 }
@@ -217,12 +217,12 @@ TEST_F(Salvage, AnUnansweredRequestIsReportedAfterEightSeconds) {
     EXPECT_EQ(client.containerRequestPending, 0u);
     EXPECT_EQ(client.containerTakeAll, 0);
     EXPECT_EQ(client.containerStatusText, "COLLECTION RESPONSE DELAYED");
-    EXPECT_EQ(client.containerWindowOpen, 1);
+    EXPECT_EQ(client.containerPanelOpen, 1);
 }
 
 TEST_F(Salvage, TheHoverCardFollowsTheContainerUnderThePointer) {
     openBoxAt(300, {loosePickup(0, 4, 300)});
-    client.containerWindowOpen = 0;
+    client.containerPanelOpen = 0;
     const Vec2 at = worldToScreen(&client, WorldPoint{300, 0});
     client.mouseX = static_cast<int32_t>(at.x);
     client.mouseY = static_cast<int32_t>(at.y);
@@ -239,7 +239,7 @@ TEST_F(Salvage, TheHoverCardFollowsTheContainerUnderThePointer) {
 
 TEST_F(Salvage, OfflineHoverNeverAsksTheServer) {
     openBoxAt(0, {loosePickup(0, 4, 300)});
-    client.containerWindowOpen = 0;
+    client.containerPanelOpen = 0;
     updateContainerHover(&client, 0.1f);
     EXPECT_EQ(client.containerHoverRequestTimer, 0.0f);
 }

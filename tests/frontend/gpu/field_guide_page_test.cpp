@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,27 +21,22 @@
 #include "render/ui_layout.h"
 #include "sim/input_panels.h"
 #include "sim/player_requests.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/screen_page.h"
 
 namespace halcyra {
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr size_t kFrameBytes = static_cast<size_t>(kWidth) * kHeight * 4;
 
-class FieldGuidePage : public testing::GpuClientTest<kWidth, kHeight> {
+using testing::Pixel;
+
+class FieldGuidePage : public testing::ScreenPageTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-        ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
         client_.outOfWorld = 0;
-    }
-    void TearDown() override {
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
     }
 
     // Draws one frame and appends its pixels to the page.
@@ -52,41 +46,17 @@ protected:
         flushAllLayers(&client_);
         draw(&client_);
         flushAllLayers(&client_);
-        const size_t at = page.size();
-        page.resize(at + kFrameBytes);
-        ASSERT_TRUE(
-            platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, page.data() + at));
+        appendFrame(page);
     }
 
     // Dark ink pixels of one frame inside a rectangle.
     size_t inkIn(const std::vector<uint8_t>& page, int frame, const UiRect& r) {
-        size_t ink = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-                const auto p = pixelOf(page, frame, x, y);
-                ink += p[0] + p[1] + p[2] < 250;
-            }
-        }
-        return ink;
+        return countIn(page, frame, r, [](const Pixel& p) { return p[0] + p[1] + p[2] < 250; });
     }
     // Pixels of the refusal red inside a rectangle.
     size_t redIn(const std::vector<uint8_t>& page, int frame, const UiRect& r) {
-        size_t red = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-                const auto p = pixelOf(page, frame, x, y);
-                red += p[0] > 170 && p[1] < 120 && p[2] < 110;
-            }
-        }
-        return red;
-    }
-
-    std::array<uint8_t, 4> pixelOf(const std::vector<uint8_t>& page, int frame, int x, int y) {
-        const size_t at = (static_cast<size_t>(frame) * kHeight + static_cast<size_t>(y)) * kWidth +
-                          static_cast<size_t>(x);
-        std::array<uint8_t, 4> rgba{};
-        std::memcpy(rgba.data(), page.data() + 4 * at, 4);
-        return rgba;
+        return countIn(page, frame, r,
+                       [](const Pixel& p) { return p[0] > 170 && p[1] < 120 && p[2] < 110; });
     }
 };
 

@@ -220,6 +220,38 @@ TEST_F(KeptFlushTest, KeptPixelsGoWithTheTargetAndStayWithinTheirLimit) {
               platform::keptPixelLimit(client_.textOverlay.target()));
 }
 
+// A text that comes and goes between others (a blinking caret after an empty field) is redrawn in
+// its own box: the texts after it are not taken for changed because they moved up the queue.
+TEST_F(KeptFlushTest, AnItemThatComesAndGoesAmongOthersRedrawsOnlyItsBox) {
+    auto frame = [&](TextOverlay& o, bool caret) {
+        platform::clearTarget(client_.device, 0.1f, 0.12f, 0.15f, 1.0f);
+        for (int row = 0; row < 8; ++row) {
+            if (row == 1 && !caret) continue;
+            o.addText(row == 1 ? "|" : "PILOT NAME", {10, 8.0f + row * 22.0f, 150, 20},
+                      TextStyle::Regular16, TextAlign::Leading, Color{0.85f, 1.0f, 1.0f, 1.0f},
+                      1.0f, false);
+        }
+        o.flush();
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        return rgba;
+    };
+    TextOverlay& o = client_.textOverlay;
+    for (int warm = 0; warm < 2; ++warm) {
+        frame(o, true);
+        frame(o, false);
+    }
+    for (int blink = 0; blink < 4; ++blink) {
+        const bool caret = blink % 2 == 0;
+        const OverlayFlushCounts before = o.flushCounts();
+        EXPECT_EQ(frame(o, caret), frame(redrawn_, caret)) << "blink " << blink;
+        const OverlayFlushCounts after = o.flushCounts();
+        EXPECT_EQ(after.redrawn - before.redrawn, 1u) << "blink " << blink;
+        // The caret's row, a text box of 150 x 20 and a pixel around it.
+        EXPECT_LE(after.redrawnPixels - before.redrawnPixels, 152u * 22u) << "blink " << blink;
+    }
+}
+
 // A layer of a few items far apart, drawn anew, is drawn as the separate parts its items cover:
 // the window must show what drawing its whole area shows, where items overlap, under a clip and
 // where a text's box reaches another part.

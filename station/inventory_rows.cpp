@@ -1,0 +1,124 @@
+#include "station/inventory_rows.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "client/game_client.h"
+#include "render/geometry_batch.h"
+#include "render/sprite_drawing.h"
+#include "render/text_helpers.h"
+#include "render/texture_catalog.h"
+#include "render/ui_layout.h"
+#include "rules/item_kinds.h"
+#include "rules/item_rolls.h"
+#include "rules/item_texts.h"
+#include "rules/number_format.h"
+#include "station/item_data_card.h"
+
+namespace halcyra {
+
+namespace {
+
+constexpr Color kSelectedFill{0.05f, 0.17f, 0.21f, 0.96f};
+constexpr Color kHoveredFill{0.035f, 0.1f, 0.13f, 0.94f};
+constexpr Color kNormalFill{0.016f, 0.034f, 0.05f, 0.92f};
+constexpr Color kResourceBorder{0.35f, 0.78f, 0.86f, 1.0f};
+constexpr Color kResourceTitle{0.85f, 1.0f, 1.0f, 1.0f};
+constexpr Color kCountColour{0.85f, 1.0f, 1.0f, 1.0f};
+constexpr Color kBarTrack{0.08f, 0.14f, 0.17f, 1.0f};
+constexpr Color kBarFill{0.3f, 1.0f, 0.62f, 1.0f};
+
+// Fractions of the card.
+constexpr RectFraction kTitleBox{0.04f, 0.03f, 0.92f, 0.27f};
+constexpr RectFraction kIconBox{0.24f, 0.35f, 0.52f, 0.44f};
+constexpr RectFraction kBarBox{0.045f, 0.82f, 0.91f, 0.045f};
+constexpr RectFraction kCountBox{0.045f, 0.87f, 0.91f, 0.12f};
+constexpr RectFraction kGradeBox{0.045f, 0.81f, 0.91f, 0.17f};
+
+struct Stack {
+    uint32_t count;
+    uint32_t capacity;
+    std::string_view unit;
+};
+
+// The count, capacity and unit of a stackable entry; capacity 0 for an entry that is not one.
+Stack stackOf(const InventoryEntry& entry) {
+    if (entry.isResource != 0) return {entry.amount, 1000, " UNITS"};
+    const ItemRecord& item = entry.record;
+    if (item.kind == kind::RailgunSlugs) return {item.ammoCount(), 1000, " ROUNDS"};
+    if (item.kind == kind::BasicMissiles) return {item.ammoCount(), 200, " MISSILES"};
+    if (isKnowledgeKind(item.kind)) return {item.params[0], 100, " COPIES"};
+    return {0, 0, {}};
+}
+
+UiRect part(const UiRect& r, const RectFraction& f) {
+    return subRect(r, f.x, f.y, f.width, f.height);
+}
+
+void fittedText(GameClient* client, std::string_view text, const UiRect& box, TextStyle style,
+                const Color& colour, float scale) {
+    TextOverlay& overlay = client->textOverlay;
+    if (!overlay.uppercaseLabels) {
+        overlay.addFittedText(text, box, style, colour, scale);
+        return;
+    }
+    thread_local std::string upper;  // keeps its capacity between frames
+    uppercaseKeepingUnits(text, &upper);
+    overlay.addFittedText(upper, box, style, colour, scale);
+}
+
+}  // namespace
+
+void drawInventoryRows(GameClient* client, const UiRect& rect, const InventoryEntry& entry,
+                       bool selected, float scale) {
+    const bool resource = entry.isResource != 0;
+    const bool hovered =
+        rectContains(rect, static_cast<float>(client->mouseX), static_cast<float>(client->mouseY));
+    const Color border = resource ? kResourceBorder : toColor(rarityColour(entry.record.quality));
+    drawRectOutline2D(client, rect,
+                      selected  ? kSelectedFill
+                      : hovered ? kHoveredFill
+                                : kNormalFill,
+                      0.0f);
+    drawRectOutline2D(client, rect, border, std::max(1.0f, scale));
+
+    const ItemRecord& item = entry.record;
+    const size_t resourceIndex = std::min<size_t>(entry.index, kResourceIconCount - 1);
+    std::string title;
+    if (resource) {
+        title = itemKindName(kind::FirstResourceName + static_cast<int>(resourceIndex));
+    } else if (isAmmoKind(item.kind)) {
+        title = itemKindName(item.kind);
+    } else {
+        title = itemDisplayName(item);
+    }
+    fittedText(client, title, part(rect, kTitleBox), TextStyle::Semibold14,
+               resource ? kResourceTitle : border, scale);
+
+    const platform::GpuTexture* icon =
+        resource ? client->textures
+                       .slots[static_cast<size_t>(resourceSlot(static_cast<int>(resourceIndex)))]
+                 : itemCardIcon(client, item);
+    drawIconInRect(client, part(rect, kIconBox), icon);
+
+    const Stack stack = stackOf(entry);
+    if (stack.capacity == 0) {
+        std::string grade(rarityName(item.quality));
+        grade += ' ';
+        grade += std::to_string(item.quality);
+        fittedText(client, grade, part(rect, kGradeBox), TextStyle::Regular12, border, scale);
+        return;
+    }
+    const UiRect bar = part(rect, kBarBox);
+    const float share = std::clamp(
+        static_cast<float>(stack.count) / static_cast<float>(stack.capacity), 0.0f, 1.0f);
+    drawRectOutline2D(client, bar, kBarTrack, 0.0f);
+    if (share > 0.0f)
+        drawRectOutline2D(client, {bar.x, bar.y, bar.width * share, bar.height}, kBarFill, 0.0f);
+    std::string count = formatValuePair(stack.count, stack.capacity);
+    count += stack.unit;
+    fittedText(client, count, part(rect, kCountBox), TextStyle::Regular12, kCountColour, scale);
+}
+
+}  // namespace halcyra
