@@ -93,14 +93,8 @@ constexpr float kListFirstRow = 0.055f, kListNameGap = 0.006f;
 constexpr float kListFooterUp = 0.035f, kListFooterHeight = 0.028f;
 
 constexpr int32_t kShieldsEntry = 22;
-// The shields toggle shows the SHIELD SHUNT picture.
-constexpr int kShieldShuntKind = 2;
 constexpr float kTargetingJammerBase = 120.0f, kTargetingJammerRange = 60.0f;
 constexpr float kPassiveListLinger = 0.32f;  // seconds the list stays open after the pointer left
-
-Color toColor(const Rgba& c) {
-    return Color{c.r, c.g, c.b, c.a};
-}
 
 float hudUnitOf(const GameClient* c) {
     return hudUnit(static_cast<float>(c->clientWidth), static_cast<float>(c->clientHeight));
@@ -396,10 +390,10 @@ void drawModuleBar(GameClient* c) {
             drawPassiveButton(c, box, layout.passiveSlots.size(), layout.buttonRadius);
             continue;
         }
-        const int kind = b.code == kModuleBarShieldsToggle
-                             ? kShieldShuntKind
+        const int icon = b.code == kModuleBarShieldsToggle
+                             ? kind::ShieldShunt
                              : c->moduleSlots[static_cast<size_t>(b.code)].kind;
-        drawSprite(c, {cx, cy}, kIconHalfSize * a, itemIconTexture(c, kind), 1.0f);
+        drawSprite(c, {cx, cy}, kIconHalfSize * a, itemIconTexture(c, icon), 1.0f);
         if (isWeaponEntry(c, b.code)) drawLockNumber(c, box, b.code);
         const std::string key =
             entryHotkeyText(c, b.code == kModuleBarShieldsToggle ? kShieldsEntry : b.code);

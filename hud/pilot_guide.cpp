@@ -4,11 +4,11 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "hud/module_bar_drawing.h"
 #include "hud/module_bindings.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/button_widget.h"
 #include "render/geometry_batch.h"
-#include "render/pending_panel_deps.h"
 #include "render/sprite_drawing.h"
 #include "render/text_helpers.h"
 #include "render/texture_catalog.h"

@@ -6,9 +6,9 @@
 
 #include "client/game_client.h"
 #include "frontend/field_guide_pages.h"
+#include "hud/module_bar_drawing.h"
 #include "hud/module_bindings.h"
 #include "platform/window/window.h"
-#include "render/pending_panel_deps.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
 #include "shell/audio_engine.h"

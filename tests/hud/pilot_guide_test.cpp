@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "hud/flight_hud_controls.h"
 #include "hud/module_bindings.h"
 #include "platform/window/window.h"
 #include "render/ui_layout.h"
