@@ -197,8 +197,14 @@ void drawKeyCap(GameClient* client, const UiRect& r, std::string_view text, bool
     const float x = r.x, y = r.y, w = r.width, h = r.height;
     // On the overlay with its label: a cap that does not change is repeated from the kept
     // pixels of the flush, with nothing left for the geometry batch to draw.
-    drawRectOutline2D(client, r, fill, 0.0f);
-    drawRectOutline2D(client, r, ink, std::max(0.045f * h, 1.0f));
+    // The overlay smooths its edges: the cap is set on whole pixels and its rim stroked inside
+    // them, so a one-pixel rim stays one crisp pixel as the batch drew it.
+    const float left = std::round(x), top = std::round(y);
+    const UiRect cap{left, top, std::round(x + w) - left, std::round(y + h) - top};
+    const float b = std::max(std::round(0.045f * h), 1.0f);
+    drawRectOutline2D(client, cap, fill, 0.0f);
+    drawRectOutline2D(client, {cap.x + 0.5f * b, cap.y + 0.5f * b, cap.width - b, cap.height - b},
+                      ink, b);
     client->textOverlay.addFittedText(text, {x + 0.09f * w, y + 0.15f * h, 0.82f * w, 0.7f * h},
                                       TextStyle::Regular12, ink,
                                       std::min(h / 13.0f, 1.1f * uiScale(client)));
