@@ -42,7 +42,8 @@
 #define HALCYRA_HEAP_FROM_SANITIZER 1
 #endif
 #if defined(HALCYRA_HEAP_FROM_SANITIZER)
-#include <sanitizer/allocator_interface.h>
+// GCC's sanitizer runtime has the call but ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
