@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/support/bench_graphics.h"
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
@@ -41,7 +42,6 @@ using halcyra::GameClient;
 namespace platform = halcyra::platform;
 
 struct Scene {
-    platform::Window* window = nullptr;
     std::unique_ptr<GameClient> client = std::make_unique<GameClient>();
     std::string error;
 
@@ -58,22 +58,9 @@ struct Scene {
             if (!windowing) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         if (!windowing) return false;
-        platform::WindowDesc desc;
-        desc.title = "login screen bench";
-        desc.clientWidth = width;
-        desc.clientHeight = height;
-        window = platform::createWindow(desc, &error);
-        if (window == nullptr) return false;
         GameClient* c = client.get();
-        c->hwnd = window;
-        if (!halcyra::createGraphicsDevice(c) || !halcyra::buildGeometryPipeline(c) ||
-            !halcyra::buildSpritePipeline(c) || !halcyra::resizeMainTarget(c) ||
-            !c->textOverlay.attachToSwapChain(c->device, window) ||
-            !halcyra::loadTextureCatalog(c, HALCYRA_ASSETS_DIR)) {
-            error = c->startupError.empty() ? "graphics start-up failed" : c->startupError;
+        if (!halcyra::bench::startBenchGraphics(c, "login screen bench", width, height, &error))
             return false;
-        }
-        c->geometryBatch.reserve(halcyra::kGeometryBatchCapacity);
         // The screen of a client that cannot reach its server: no saved pilot, the name field
         // focused with its caret blinking, the server offline.
         c->outOfWorld = 1;
@@ -91,10 +78,7 @@ struct Scene {
 
     ~Scene() {
         GameClient* c = client.get();
-        c->textOverlay.releaseTarget();
-        halcyra::releaseGraphicsObjects(c);
-        platform::destroyGpuDevice(c->device);
-        c->device = nullptr;
+        halcyra::bench::stopBenchGraphics(c);
         client.reset();
         platform::shutdownWindowing();
     }

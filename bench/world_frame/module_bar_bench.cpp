@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/bench_graphics.h"
 #include "client/game_client.h"
 #include "hud/module_bar_drawing.h"
 #include "platform/gpu/gpu_device.h"
@@ -30,7 +31,6 @@ namespace {
 using halcyra::GameClient;
 
 struct FittedScene {
-    halcyra::platform::Window* window = nullptr;
     std::unique_ptr<GameClient> client = std::make_unique<GameClient>();
     std::string error;
 
@@ -38,22 +38,9 @@ struct FittedScene {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (!halcyra::platform::initWindowing(&error)) return false;
-        halcyra::platform::WindowDesc desc;
-        desc.title = "module bar bench";
-        desc.clientWidth = 1280;
-        desc.clientHeight = 720;
-        window = halcyra::platform::createWindow(desc, &error);
-        if (window == nullptr) return false;
         GameClient* c = client.get();
-        c->hwnd = window;
-        if (!halcyra::createGraphicsDevice(c) || !halcyra::buildGeometryPipeline(c) ||
-            !halcyra::buildSpritePipeline(c) || !halcyra::resizeMainTarget(c) ||
-            !c->textOverlay.attachToSwapChain(c->device, window) ||
-            !halcyra::loadTextureCatalog(c, HALCYRA_ASSETS_DIR)) {
-            error = c->startupError.empty() ? "graphics start-up failed" : c->startupError;
+        if (!halcyra::bench::startBenchGraphics(c, "module bar bench", 1280, 720, &error))
             return false;
-        }
-        c->geometryBatch.reserve(halcyra::kGeometryBatchCapacity);
         if (!halcyra::testing::buildBusyWorld(c, true)) {
             error = c->startupError;
             return false;
@@ -98,10 +85,7 @@ struct FittedScene {
     ~FittedScene() {
         GameClient* c = client.get();
         halcyra::releaseFrozenFrame(c);
-        c->textOverlay.releaseTarget();
-        halcyra::releaseGraphicsObjects(c);
-        halcyra::platform::destroyGpuDevice(c->device);
-        c->device = nullptr;
+        halcyra::bench::stopBenchGraphics(c);
         client.reset();
         halcyra::platform::shutdownWindowing();
     }

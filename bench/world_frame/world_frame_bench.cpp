@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/bench_graphics.h"
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
@@ -29,7 +30,6 @@ namespace {
 using halcyra::GameClient;
 
 struct Scene {
-    halcyra::platform::Window* window = nullptr;
     std::unique_ptr<GameClient> client = std::make_unique<GameClient>();
     std::string error;
 
@@ -37,22 +37,9 @@ struct Scene {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (!halcyra::platform::initWindowing(&error)) return false;
-        halcyra::platform::WindowDesc desc;
-        desc.title = "world frame bench";
-        desc.clientWidth = 1280;
-        desc.clientHeight = 720;
-        window = halcyra::platform::createWindow(desc, &error);
-        if (window == nullptr) return false;
         GameClient* c = client.get();
-        c->hwnd = window;
-        if (!halcyra::createGraphicsDevice(c) || !halcyra::buildGeometryPipeline(c) ||
-            !halcyra::buildSpritePipeline(c) || !halcyra::resizeMainTarget(c) ||
-            !c->textOverlay.attachToSwapChain(c->device, window) ||
-            !halcyra::loadTextureCatalog(c, HALCYRA_ASSETS_DIR)) {
-            error = c->startupError.empty() ? "graphics start-up failed" : c->startupError;
+        if (!halcyra::bench::startBenchGraphics(c, "world frame bench", 1280, 720, &error))
             return false;
-        }
-        c->geometryBatch.reserve(halcyra::kGeometryBatchCapacity);
         if (!halcyra::testing::buildBusyWorld(c, true)) {
             error = c->startupError;
             return false;
@@ -65,10 +52,7 @@ struct Scene {
     ~Scene() {
         GameClient* c = client.get();
         halcyra::releaseFrozenFrame(c);
-        c->textOverlay.releaseTarget();
-        halcyra::releaseGraphicsObjects(c);
-        halcyra::platform::destroyGpuDevice(c->device);
-        c->device = nullptr;
+        halcyra::bench::stopBenchGraphics(c);
         client.reset();
         halcyra::platform::shutdownWindowing();
     }
