@@ -186,17 +186,47 @@ void drawWaypoint(GameClient* client, const ScopeGeometry& scope) {
                    Color{0.35f, 0.58f, 0.68f, 1.0f}, TextAlign::Trailing, false);
 }
 
+// Where a cell lies against the scope's 48-gon: wholly inside (its corners, clockwise, in
+// `corners`), cut by it (the part inside, as clockwise, in `clipped`), or outside.
+enum class ScopeCellPart { Outside, Whole, Cut };
+
+ScopeCellPart scopeCellPart(const ScopeGeometry& scope, Vec2 point, float width, float height,
+                            Vec2 corners[4], std::vector<Vec2>* clipped) {
+    const float limit = scope.radius - 6.0f;
+    const float hw = width * 0.5f;
+    const float hh = height * 0.5f;
+    corners[0] = {point.x - hw, point.y - hh};
+    corners[1] = {point.x + hw, point.y - hh};
+    corners[2] = {point.x + hw, point.y + hh};
+    corners[3] = {point.x - hw, point.y + hh};
+    if (std::all_of(corners, corners + 4, [&](Vec2 q) { return withinLimit(scope, q, limit); }))
+        return ScopeCellPart::Whole;
+    if (!withinLimit(scope, point, limit + std::sqrt(hw * hw + hh * hh)))
+        return ScopeCellPart::Outside;
+    clipScopeCell(scope.centre, limit, point, width, height, clipped);
+    return clipped->size() >= 3 ? ScopeCellPart::Cut : ScopeCellPart::Outside;
+}
+
 // A zone's raster holds far more cells than the scope can show, so the scope coordinates of the
 // cell centres are worked out once per column and once per row (axis by axis, as for a single
 // point), and only rows and columns whose centres lie near enough to the centre on their own axis
-// are visited. What `drawScopeCell` then draws is cell for cell what it would draw for every cell.
+// are visited. The cells kept are those `drawScopeCell` would draw, cut as it cuts them.
 void drawRasterFields(GameClient* client, const ScopeGeometry& scope) {
     constexpr Color kCell{0.45f, 0.48f, 0.52f, 0.2f};
     static thread_local std::vector<float> columnX;
     static thread_local std::vector<uint8_t> columnNear;
+    static thread_local std::vector<Vec2> quads;
+    static thread_local std::vector<Vec2> triangles;
+    static thread_local std::vector<Vec2> clipped;
+    quads.clear();
+    triangles.clear();
     const float limit = scope.radius - 6.0f;
     for (const TerrainTile& tile : client->terrainTiles) {
         const float side = std::max(tile.cellSize * scope.scale, 1.0f);
+        // Cells of a pixel or more lie side by side and are filled as one path, which inks each
+        // pixel once as their own fills would; smaller ones, widened to a pixel, overlap and are
+        // filled one by one so that their overlaps blend as before.
+        const bool batched = tile.cellSize * scope.scale >= 1.0f;
         const float half = side * 0.5f;
         // A cell is drawn only when its centre lies within `limit` and its half-diagonal of the
         // centre; a pixel more leaves room for rounding.
@@ -218,10 +248,28 @@ void drawRasterFields(GameClient* client, const ScopeGeometry& scope) {
                 if (!columnNear[l]) continue;
                 const size_t index = static_cast<size_t>(k) * tile.columns + l;
                 if (index >= tile.cells.size() || tile.cells[index] == 0) continue;
-                drawScopeCell(client, scope, {columnX[l], y}, side, side, kCell);
+                if (!batched) {
+                    drawScopeCell(client, scope, {columnX[l], y}, side, side, kCell);
+                    continue;
+                }
+                Vec2 corners[4];
+                switch (scopeCellPart(scope, {columnX[l], y}, side, side, corners, &clipped)) {
+                    case ScopeCellPart::Whole:
+                        quads.insert(quads.end(), corners, corners + 4);
+                        break;
+                    case ScopeCellPart::Cut:
+                        for (size_t i = 2; i < clipped.size(); ++i)
+                            triangles.insert(triangles.end(),
+                                             {clipped[0], clipped[i - 1], clipped[i]});
+                        break;
+                    case ScopeCellPart::Outside:
+                        break;
+                }
             }
         }
     }
+    client->textOverlay.addPolygonSet(quads.data(), quads.size(), 4, kCell);
+    client->textOverlay.addPolygonSet(triangles.data(), triangles.size(), 3, kCell);
 }
 
 // The jurisdiction status fields the alert line reads.
@@ -412,23 +460,19 @@ void clipScopeCell(Vec2 centre, float limit, Vec2 point, float width, float heig
 
 void drawScopeCell(GameClient* client, const ScopeGeometry& scope, Vec2 point, float width,
                    float height, const Color& colour) {
-    const float limit = scope.radius - 6.0f;
-    const float hw = width * 0.5f;
-    const float hh = height * 0.5f;
-    const Vec2 corners[4] = {{point.x - hw, point.y - hh},
-                             {point.x + hw, point.y - hh},
-                             {point.x + hw, point.y + hh},
-                             {point.x - hw, point.y + hh}};
-    if (std::all_of(std::begin(corners), std::end(corners),
-                    [&](Vec2 q) { return withinLimit(scope, q, limit); })) {
-        client->textOverlay.addPolygon(corners, 4, 0.0f, colour);
-        return;
-    }
-    if (!withinLimit(scope, point, limit + std::sqrt(hw * hw + hh * hh))) return;
+    Vec2 corners[4];
     static thread_local std::vector<Vec2> clipped;
-    clipScopeCell(scope.centre, limit, point, width, height, &clipped);
-    for (size_t i = 2; i < clipped.size(); ++i)
-        triangle(client, clipped[0], clipped[i - 1], clipped[i], colour);
+    switch (scopeCellPart(scope, point, width, height, corners, &clipped)) {
+        case ScopeCellPart::Whole:
+            client->textOverlay.addPolygon(corners, 4, 0.0f, colour);
+            return;
+        case ScopeCellPart::Cut:
+            for (size_t i = 2; i < clipped.size(); ++i)
+                triangle(client, clipped[0], clipped[i - 1], clipped[i], colour);
+            return;
+        case ScopeCellPart::Outside:
+            return;
+    }
 }
 
 void drawScopeSites(GameClient* client, const ScopeGeometry& scope, bool outlinePass) {

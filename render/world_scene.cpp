@@ -277,12 +277,7 @@ void drawEllipseRing(GameClient* client, Vec2 centre, float a, float b, float r,
     Vec2 p0 = ellipsePoint(centre, a, b, cr, sr, kTwoPi * 0.0f / static_cast<float>(n));
     for (int i = 0; i < n; ++i) {
         const Vec2 p1 = ellipsePoint(centre, a, b, cr, sr, kTwoPi * static_cast<float>(i + 1) / n);
-        const Vec2 m = normalize2({-(p1.y - p0.y), p1.x - p0.x});
-        const Vec2 e{m.x * d / 2.0f, m.y * d / 2.0f};
-        drawTriangle(target, {p0.x + e.x, p0.y + e.y}, {p1.x - e.x, p1.y - e.y},
-                     {p1.x + e.x, p1.y + e.y}, colour);
-        drawTriangle(target, {p0.x + e.x, p0.y + e.y}, {p0.x - e.x, p0.y - e.y},
-                     {p1.x - e.x, p1.y - e.y}, colour);
+        drawThickLine(target, p0, p1, d, colour);
         p0 = p1;
     }
 }

@@ -403,6 +403,14 @@ void TextOverlay::addPolyline(const ShapePoint* points, size_t count, float widt
     s.points.assign(points, points + count);
 }
 
+void TextOverlay::addPolygonSet(const ShapePoint* points, size_t count, size_t corners,
+                                const Color& colour) {
+    if (points == nullptr || corners < 3 || count < corners) return;
+    ShapeItem& s = nextShape();
+    s.colour = colour, s.pathCorners = static_cast<int32_t>(corners);
+    s.points.assign(points, points + count - count % corners);
+}
+
 void TextOverlay::pushCircleClip(float x, float y, float radius) {
     ShapeItem& s = nextShape();
     s.x = x, s.y = y, s.radius = radius, s.command = 1;
@@ -458,11 +466,12 @@ bool sameText(const TextItem& a, const TextItem& b) {
            a.fitted == b.fitted;
 }
 
-static_assert(sizeof(ShapeItem) == sizeof(std::vector<ShapePoint>) + 72,
+static_assert(sizeof(ShapeItem) == sizeof(std::vector<ShapePoint>) + 80,
               "compare the new field in sameShape");
 bool sameShape(const ShapeItem& a, const ShapeItem& b) {
     if (a.command != b.command || a.isArc != b.isArc || a.openPath != b.openPath ||
-        a.points.size() != b.points.size() || !sameColour(a.colour, b.colour)) {
+        a.pathCorners != b.pathCorners || a.points.size() != b.points.size() ||
+        !sameColour(a.colour, b.colour)) {
         return false;
     }
     const float fa[] = {a.x,          a.y,     a.radius, a.strokeWidth, a.fraction, a.innerRadius,
@@ -711,7 +720,7 @@ void TextOverlay::keepQueue(KeptFlush& kept, const PixelRect& area, bool held, b
         to.startAngle = from.startAngle, to.sweep = from.sweep;
         to.cutX = from.cutX, to.cutY = from.cutY, to.cutRadius = from.cutRadius;
         to.colour = from.colour, to.command = from.command;
-        to.isArc = from.isArc, to.openPath = from.openPath;
+        to.isArc = from.isArc, to.openPath = from.openPath, to.pathCorners = from.pathCorners;
         kept.shapeBoxes[i] = shapeBoxes_[i];
     }
     kept.shapeCount = shapes_.size();
@@ -1032,6 +1041,17 @@ void TextOverlay::drawShape(const ShapeItem& s, int* openClips) {
             platform::canvasArc(t, s.x, s.y, s.radius, top, top + kTwoPi * s.fraction, false);
             platform::canvasStroke(t, s.strokeWidth, LineCap::Flat, LineJoin::Miter);
         }
+        return;
+    }
+    if (s.pathCorners > 0) {
+        const size_t corners = static_cast<size_t>(s.pathCorners);
+        for (size_t first = 0; first + corners <= s.points.size(); first += corners) {
+            platform::canvasMoveTo(t, s.points[first].x, s.points[first].y);
+            for (size_t i = first + 1; i < first + corners; ++i)
+                platform::canvasLineTo(t, s.points[i].x, s.points[i].y);
+            platform::canvasClosePath(t);
+        }
+        platform::canvasFill(t);
         return;
     }
     platform::canvasMoveTo(t, s.points[0].x, s.points[0].y);

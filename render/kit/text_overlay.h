@@ -103,6 +103,8 @@ struct ShapeItem {
     int32_t command = 0;               // 0 draw, 1 push a circular clip, -1 pop the innermost clip
     bool isArc = false;
     bool openPath = false;
+    // Above 0: the points are closed polygons of this many corners each, filled as one path.
+    int32_t pathCorners = 0;
 };
 using QueuedShape = ShapeItem;
 
@@ -186,6 +188,10 @@ public:
     void addLine(float x1, float y1, float x2, float y2, float width, const Color& colour);
     void addPolygon(const ShapePoint* points, size_t count, float strokeWidth, const Color& colour);
     void addPolyline(const ShapePoint* points, size_t count, float width, const Color& colour);
+    // Fills many polygons of `corners` corners each, given one after another, as one path: what
+    // they cover is inked once, however many of them meet there. Hundreds of small cells cost one
+    // fill instead of hundreds. Points past the last whole polygon are left out.
+    void addPolygonSet(const ShapePoint* points, size_t count, size_t corners, const Color& colour);
     void pushCircleClip(float x, float y, float radius);
     void popClip();
 

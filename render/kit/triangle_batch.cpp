@@ -9,6 +9,8 @@ namespace halcyra {
 namespace {
 
 constexpr float kPi = 3.1415927f;
+// The shape code of a thick line (no polygon has one corner).
+constexpr float kLineShape = 1.0f;
 
 // What the pixel shader needs of a disc or ring.
 struct Shape {
@@ -50,6 +52,16 @@ void appendShapeVertex(const TriangleTarget& target, Vec2 p, const Color& c, con
     batch.vertices.push_back(deviceVertex(target, p, c));
     batch.shapes.push_back(ShapeVertex{p.x - s.centre.x, p.y - s.centre.y, s.radius, s.thickness,
                                        s.segments, s.neighbours});
+}
+
+// A thick line's vertex carries its place in the line's own axes: along it, and across it.
+void appendLineVertex(const TriangleTarget& target, Vec2 p, const Color& c, Vec2 local,
+                      const Shape& s) {
+    GeometryBatch& batch = *target.batch;
+    if (batch.shapes.size() < batch.vertices.size()) batch.shapes.resize(batch.vertices.size());
+    batch.vertices.push_back(deviceVertex(target, p, c));
+    batch.shapes.push_back(
+        ShapeVertex{local.x, local.y, s.radius, s.thickness, s.segments, s.neighbours});
 }
 
 // Shapes whose pixels lie within this distance of their centre are drawn from covering triangles;
@@ -116,7 +128,9 @@ void main() {
 }
 )";
 
-// A pixel of a disc is kept when it lies inside the triangle of the segment whose wedge holds it;
+// A pixel of a thick line is kept when the line's rectangle holds it (its offset is in the line's
+// own axes). A pixel of a disc is kept when it lies inside the triangle of the segment whose wedge
+// holds it;
 // a pixel of a ring is blended once for every segment rectangle that holds it, as the segments'
 // own triangles would have blended it, looking only at the segments whose rectangles can reach
 // that wedge.
@@ -129,6 +143,20 @@ const float kTau = 6.2831855;
 void main() {
     float n = abs(vShape.z);
     if (n == 0.0) {
+        outColor = vColor;
+        return;
+    }
+    if (vShape.z == 1.0) {
+        // Within a thousandth of a pixel of an edge counts as on it; such a pixel is kept only by
+        // the edge that owns it (bit 0: the end ahead along the line, bit 1: the side to its
+        // left in the line's axes, else the opposite one).
+        const float kOn = 0.001;
+        float along = abs(vOffset.x) - vShape.x;
+        float across = abs(vOffset.y) - 0.5 * vShape.y;
+        if (along > kOn || across > kOn) discard;
+        int owners = int(vShape.w);
+        if (along > -kOn && ((vOffset.x > 0.0) != ((owners & 1) != 0))) discard;
+        if (across > -kOn && ((vOffset.y > 0.0) != ((owners & 2) != 0))) discard;
         outColor = vColor;
         return;
     }
@@ -183,10 +211,34 @@ void drawFilledRect(const TriangleTarget& target, Vec2 p, float width, float hei
 
 void drawThickLine(const TriangleTarget& target, Vec2 a, Vec2 b, float thickness,
                    const Color& color) {
-    const Vec2 n = normalize2({-(b.y - a.y), b.x - a.x});
-    const Vec2 o = scale(n, thickness / 2.0f);
-    drawTriangle(target, add(a, o), sub(b, o), add(b, o), color);
-    drawTriangle(target, add(a, o), sub(a, o), sub(b, o), color);
+    const Vec2 d = sub(b, a);
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    // Too short to have a direction, or without width: the rectangle covers no pixel.
+    if (!(length > 0.001f) || !(std::fabs(thickness) > 0.0f) || !std::isfinite(thickness)) return;
+    const Vec2 u = scale(d, 1.0f / length);
+    const Vec2 n{-u.y, u.x};
+    // One triangle instead of the rectangle's two: its right angle sits a pixel outside the
+    // rectangle's corner at a, its legs run along the rectangle's sides twice their length, so
+    // its long side passes outside the opposite corner. The pixel shader keeps the pixels whose
+    // centres the rectangle holds, as its two triangles would have.
+    const float half = length * 0.5f;
+    const float width = std::fabs(thickness);
+    // Which of the rectangle's opposite edges keeps the pixel centres that lie exactly on it, as
+    // the rasteriser's rule gives it for its two triangles: an edge facing left owns them, and of
+    // an upright pair, the edge facing down (up in the device's coordinates).
+    const auto ownsEdge = [](Vec2 outward) {
+        return outward.x < 0.0f || (outward.x == 0.0f && outward.y > 0.0f);
+    };
+    const float edges = (ownsEdge(u) ? 1.0f : 0.0f) + (ownsEdge(n) ? 2.0f : 0.0f);
+    const Shape s{add(a, scale(d, 0.5f)), half, width, kLineShape, edges};
+    const float along0 = -half - 1.0f, across0 = -width * 0.5f - 1.0f;
+    const float alongReach = 2.0f * length + 4.0f, acrossReach = 2.0f * width + 4.0f;
+    const Vec2 corner = add(s.centre, add(scale(u, along0), scale(n, across0)));
+    appendLineVertex(target, corner, color, {along0, across0}, s);
+    appendLineVertex(target, add(corner, scale(u, alongReach)), color,
+                     {along0 + alongReach, across0}, s);
+    appendLineVertex(target, add(corner, scale(n, acrossReach)), color,
+                     {along0, across0 + acrossReach}, s);
 }
 
 void drawFilledDiscTriangles(const TriangleTarget& target, Vec2 centre, float radius,

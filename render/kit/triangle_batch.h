@@ -38,10 +38,11 @@ static_assert(offsetof(GeometryVertex, r) == 8 && offsetof(GeometryVertex, g) ==
 // thread works per triangle, so a shape of dozens of segments costs dozens of times its cover.
 // A plain triangle's vertices carry all of it as 0.
 struct ShapeVertex {
-    float u, v;        // offset from the shape's centre, pixels
-    float radius;      // the polygon's corner radius, pixels
-    float thickness;   // a ring's segment width, pixels
-    float segments;    // n > 0: a filled n-gon; -n: a ring of n thick chords; 0: a plain triangle
+    float u, v;        // offset from the shape's centre, pixels (a line's: along it, across it)
+    float radius;      // the polygon's corner radius, pixels (a line's half length)
+    float thickness;   // a ring's segment width, pixels (a line's width)
+    float segments;    // n > 2: a filled n-gon; -n: a ring of n thick chords; 1: a thick line;
+                       // 0: a plain triangle
     float neighbours;  // a ring's segments on either side that can reach into one segment's wedge
 };
 static_assert(sizeof(ShapeVertex) == 24);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "render/geometry_batch.h"
 #include "tests/support/gpu_fixture.h"
 
@@ -56,6 +58,60 @@ TEST_F(GpuTest, ADiscBetweenTwoLayersOfTrianglesIsBlendedBetweenThem) {
     EXPECT_TRUE(near(pixel(10, 40), 128, 0, 127));    // beside the disc
 }
 
+// A thick line's covering triangle keeps the pixels its rectangle's own two triangles cover, at
+// every slope and width, thin and wide, short and long. Upright lines whose edges run through
+// pixel centres keep exactly those pixels; a slanted edge may pass a pixel centre closer than the
+// rasteriser's grid of corner positions resolves, so one or two pixels may fall the other way.
+TEST_F(GpuTest, AThickLineCoversThePixelsOfItsRectangle) {
+    struct Case {
+        Vec2 a, b;
+        float width;
+        size_t mayDiffer;
+    } cases[] = {
+        {{4.3f, 5.1f}, {58.7f, 9.9f}, 1.0f, 2},
+        {{6.0f, 40.0f}, {50.0f, 8.0f}, 3.3f, 2},
+        {{32.2f, 4.0f}, {31.7f, 44.0f}, 2.4f, 2},
+        {{10.0f, 10.0f}, {14.0f, 13.0f}, 9.0f, 2},
+        {{60.0f, 40.0f}, {3.0f, 2.0f}, 0.7f, 2},
+        {{10.0f, 10.0f}, {30.0f, 30.0f}, 2.0f, 2},
+        {{30.0f, 10.0f}, {10.0f, 30.0f}, 2.0f, 2},
+        // Edges through pixel centres, in every direction.
+        {{20.5f, 24.5f}, {44.5f, 24.5f}, 6.0f, 0},
+        {{44.5f, 24.5f}, {20.5f, 24.5f}, 6.0f, 0},
+        {{32.0f, 5.5f}, {32.0f, 40.5f}, 3.0f, 0},
+        {{32.0f, 40.5f}, {32.0f, 5.5f}, 3.0f, 0},
+        {{8.0f, 20.0f}, {21.0f, 20.0f}, 3.0f, 0},
+        {{21.0f, 20.0f}, {8.0f, 20.0f}, 3.0f, 0},
+    };
+    auto capture = [&](auto draw) {
+        clear(0, 0, 0);
+        draw();
+        flushGeometryBatch(&client_);
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        return rgba;
+    };
+    const Color c{1, 1, 1, 1};
+    for (const Case& k : cases) {
+        const auto line = capture([&] { drawThickLine(&client_, k.a, k.b, k.width, c); });
+        const auto quad = capture([&] {
+            const Vec2 n = normalize2({-(k.b.y - k.a.y), k.b.x - k.a.x});
+            const Vec2 o{n.x * k.width / 2.0f, n.y * k.width / 2.0f};
+            const Vec2 a0{k.a.x + o.x, k.a.y + o.y}, a1{k.a.x - o.x, k.a.y - o.y};
+            const Vec2 b0{k.b.x + o.x, k.b.y + o.y}, b1{k.b.x - o.x, k.b.y - o.y};
+            drawTriangle(&client_, a0, b1, b0, c);
+            drawTriangle(&client_, a0, a1, b1, c);
+        });
+        size_t lit = 0, differ = 0;
+        for (size_t i = 0; i < line.size(); i += 4) {
+            lit += quad[i] != 0;
+            differ += line[i] != quad[i];
+        }
+        EXPECT_GT(lit, 0u);
+        EXPECT_LE(differ, k.mayDiffer) << k.a.x << "," << k.a.y << " to " << k.b.x << "," << k.b.y;
+    }
+}
+
 TEST_F(GpuTest, AnOversizedBatchDrawsItsFirst120000VerticesAndEmpties) {
     clear(0, 0, 0);
     client_.geometryBatch.reserve(kGeometryBatchCapacity);
@@ -98,10 +154,17 @@ TEST(GeometryPrimitives, VertexCountsAndTheDeviceRule) {
     drawFilledDisc(&client, {10, 10}, 5, c, 0);
     EXPECT_TRUE(client.geometryBatch.empty());
 
-    drawThickLine(&client, {10, 10}, {10, 10}, 4, c);  // zero length: degenerate, still appended
-    ASSERT_EQ(client.geometryBatch.size(), 6u);
-    EXPECT_EQ(client.geometryBatch[0].x, client.geometryBatch[1].x);
+    // A thick line is one covering triangle that carries its rectangle; one without length or
+    // width covers no pixel and adds nothing.
+    drawThickLine(&client, {10, 10}, {30, 10}, 4, c);
+    ASSERT_EQ(client.geometryBatch.size(), 3u);
+    EXPECT_EQ(client.geometryBatch.shapes[0].segments, 1.0f);
+    EXPECT_EQ(client.geometryBatch.shapes[0].radius, 10.0f);
+    EXPECT_EQ(client.geometryBatch.shapes[0].thickness, 4.0f);
     client.geometryBatch.clear();
+    drawThickLine(&client, {10, 10}, {10, 10}, 4, c);
+    drawThickLine(&client, {10, 10}, {30, 10}, 0, c);
+    EXPECT_TRUE(client.geometryBatch.empty());
 
     drawRing(&client, {50, 50}, 20, 2, c, 8);
     ASSERT_FALSE(client.geometryBatch.empty());
@@ -110,7 +173,7 @@ TEST(GeometryPrimitives, VertexCountsAndTheDeviceRule) {
     EXPECT_EQ(client.geometryBatch.shapes[0].thickness, 2.0f);
     client.geometryBatch.clear();
     drawRingSegments(clientTriangles(&client), {50, 50}, 20, 2, c, 8);
-    EXPECT_EQ(client.geometryBatch.size(), 8u * 6u);
+    EXPECT_EQ(client.geometryBatch.size(), 8u * 3u);
     client.geometryBatch.clear();
     drawRing(&client, {50, 50}, 20, 0, c, 8);  // no width: nothing to see
     EXPECT_TRUE(client.geometryBatch.empty());
