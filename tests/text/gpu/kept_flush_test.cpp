@@ -33,6 +33,7 @@ struct Tweak {
     bool extraLayer = false;
     int textPhase = 0;     // fitted, wrapped and currency texts
     bool edgeDim = false;  // the colour of a text cut at a fractional edge of its box
+    bool regroup = false;  // the same points of a polygon set, grouped into other polygons
 };
 
 void queueLayer(TextOverlay& o, int layer, const Tweak& t) {
@@ -51,6 +52,16 @@ void queueLayer(TextOverlay& o, int layer, const Tweak& t) {
         o.addLine(x, 140 + i * 12.0f, x + 80, 150 + i * 12.0f, 4, i % 2 ? white : amber);
     o.popClip();
     o.addCrescent(x + 70, 160, 12, 0, white, x + 76, 156, 9);
+    // Three cells side by side: as quads, or the same twelve points as two hexagons.
+    ShapePoint cells[12];
+    for (int c = 0; c < 3; ++c) {
+        const float left = x + 5 + 10.0f * c;
+        cells[4 * c] = {left, 180};
+        cells[4 * c + 1] = {left + 10, 180};
+        cells[4 * c + 2] = {left + 10, 190};
+        cells[4 * c + 3] = {left, 190};
+    }
+    o.addPolygonSet(cells, 12, layer == 2 && t.regroup ? 6 : 4, white);
     std::snprintf(line, sizeof(line), "RANGE %d", layer == 2 ? t.counter : 7);
     o.addText(line, {x, 40.3f, 90, 18}, TextStyle::Semibold14, TextAlign::Leading, white, 1.0f,
               false);
@@ -149,6 +160,7 @@ TEST_F(KeptFlushTest, KeptFramesShowWhatRedrawnFramesShow) {
         {"layer comes and goes", [](int f) { return Tweak{.extraLayer = f % 2 == 1}; }, false},
         {"fitted, wrapped and currency", [](int f) { return Tweak{.textPhase = f}; }, true},
         {"fractional edge", [](int f) { return Tweak{.edgeDim = f % 2 == 1}; }, true},
+        {"polygons regrouped", [](int f) { return Tweak{.regroup = f % 2 == 1}; }, true},
     };
     for (const Case& c : cases) {
         const OverlayFlushCounts before = client_.textOverlay.flushCounts();
