@@ -13,6 +13,7 @@
 #include "render/texture_catalog.h"
 #include "render/ui_layout.h"
 #include "render/ui_widgets.h"
+#include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
 #include "sim/container_contents.h"
 #include "sim/zone_events.h"
@@ -75,9 +76,12 @@ const platform::GpuTexture* picture(const GameClient* client, int slot) {
     return client->textures.slots[static_cast<size_t>(slot)];
 }
 
-// Item and resource rows are drawn as inventory cards; the rest as records with a picture.
-bool isInventoryRow(uint8_t kind) {
-    return kind == kContainerRowItem || resourceOfPickupKind(kind) >= 0;
+// Item and resource rows are drawn as inventory cards; the rest as records with a picture. An
+// item row whose kind stands in no record (a slot label or resource name) is a record too, so its
+// tile reads what the hover card reads.
+bool isInventoryRow(const ContainerRow& row) {
+    if (row.kind == kContainerRowItem) return row.item.kind < kItemKindCount;
+    return resourceOfPickupKind(row.kind) >= 0;
 }
 
 InventoryEntry inventoryEntryOf(const ContainerRow& row) {
@@ -118,7 +122,7 @@ void drawTileBackgrounds(GameClient* client, const ContainerContentsImage& conte
         if (row.kind == kContainerRowBurst) {
             drawButton(client, rect, "", ButtonStyle::ChamferedSteel,
                        burstTileState(client, tile, rect), reference, 0.0f, false, 1.0f, {});
-        } else if (isInventoryRow(row.kind)) {
+        } else if (isInventoryRow(row)) {
             drawInventoryRows(client, rect, inventoryEntryOf(row), selected, scale);
         } else {
             drawFilledRect(client, {rect.x, rect.y}, rect.width, rect.height,
@@ -137,7 +141,7 @@ void drawTilePictures(GameClient* client, const ContainerContentsImage& contents
                 client,
                 subRect(rect, kBurstIcon.x, kBurstIcon.y, kBurstIcon.width, kBurstIcon.height),
                 picture(client, singleSlot(PicBurstWallet)));
-        } else if (!isInventoryRow(row.kind)) {
+        } else if (!isInventoryRow(row)) {
             const float half = kRecordPictureHalf * std::min(rect.width, rect.height);
             const Vec2 centre{rect.x + kRecordPictureX * rect.width,
                               rect.y + kRecordPictureY * rect.height};
@@ -152,7 +156,7 @@ void drawTileTexts(GameClient* client, const ContainerContentsImage& contents, s
     for (size_t i = 0; i < rows; ++i) {
         const UiRect rect = containerPanelSubRect(client, static_cast<int32_t>(i));
         const ContainerRow row = readContainerRow(contents, i);
-        if (isInventoryRow(row.kind)) continue;
+        if (isInventoryRow(row)) continue;
         containerRowName(client, &name, row);
         if (row.kind != kContainerRowBurst) {
             drawTextInRect(client, name, rect, kRecordNameBox, TextStyle::Regular12,

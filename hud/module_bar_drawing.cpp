@@ -7,7 +7,7 @@
 
 #include "client/game_client.h"
 #include "hud/flight_hud_controls.h"
-#include "hud/module_effects.h"
+#include "hud/module_bar_texts.h"
 #include "render/button_widget.h"
 #include "render/kit/text_overlay.h"
 #include "render/sprite_drawing.h"
@@ -190,25 +190,25 @@ void drawShieldsTooltip(GameClient* c, const UiRect& panel) {
 
 void drawSlotTooltip(GameClient* c, const UiRect& panel, int32_t slot) {
     const ModuleSlot& m = c->moduleSlots[static_cast<size_t>(slot)];
-    const ItemRecord item = moduleSlotItem(m);
+    const ModuleItemTexts& texts = moduleItemTexts(c, static_cast<size_t>(slot));
     const bool weapon = isWeaponKind(m.kind);
     drawRectOutline2D(c, panel, kPanelFill, 0.0f);
     drawAccentPanel(c, panel, kAccentFill);
-    drawTextInRect(c, itemDisplayName(item), panel, weapon ? kWeaponTipTitle : kModuleTipTitle,
+    drawTextInRect(c, texts.name, panel, weapon ? kWeaponTipTitle : kModuleTipTitle,
                    TextStyle::Semibold14, toColor(rarityColour(m.quality)), TextAlign::Leading,
                    false);
     if (!weapon) {
         // The effect lines may draw panels of their own: they go over this one.
         flushAllLayers(c);
-        drawItemEffectLines(c, fractionOf(panel, kModuleTipEffects), item);
+        drawItemEffectLines(c, fractionOf(panel, kModuleTipEffects), texts.infoLines);
         return;
     }
     const std::string key = entryHotkeyText(c, slot);
     if (!key.empty()) drawKeyCap(c, fractionOf(panel, kWeaponTipKey), key, false, false);
     drawTextInRect(c, itemKindName(kFirstMountName + slot), panel, kWeaponTipMount,
                    TextStyle::Regular12, kCyan, TextAlign::Leading, false);
-    drawTextInRect(c, describeModuleEffect(c, item), panel, kWeaponTipEffect, TextStyle::Regular14,
-                   kBright, TextAlign::Leading, true);
+    drawTextInRect(c, texts.effect, panel, kWeaponTipEffect, TextStyle::Regular14, kBright,
+                   TextAlign::Leading, true);
 }
 
 // The tooltip's line that changes while it shows: a module's countdown, a weapon's pulsing hint.
@@ -255,16 +255,16 @@ void drawPassiveList(GameClient* c, const ModuleBarLayout& layout) {
     float top = r.y + kListFirstRow * u;
     for (int32_t i = first; i < last; ++i) {
         const auto slot = static_cast<size_t>(layout.passiveSlots[static_cast<size_t>(i)]);
-        const ItemRecord item = moduleSlotItem(c->moduleSlots[slot]);
+        const ModuleItemTexts& texts = moduleItemTexts(c, slot);
         const float row = moduleBarCardHeight(c, slot);
-        const std::string name = itemDisplayName(item);
+        const std::string& name = texts.name;
         const float nameHeight =
             c->textOverlay.measureWrappedHeight(name, width, TextStyle::Regular14, scale);
         const float x = r.x + kListTextLeft * r.width;
         drawTextInRect(c, name, {x, top, width, nameHeight}, kWholeBox, TextStyle::Regular14,
                        kPassiveCount, TextAlign::Leading, true);
         const float effectTop = top + nameHeight + kListNameGap * u;
-        drawTextInRect(c, describeModuleEffect(c, item),
+        drawTextInRect(c, texts.effect,
                        {x, effectTop, width, std::max(top + row - effectTop, 0.0f)}, kWholeBox,
                        TextStyle::Regular14, kBright, TextAlign::Leading, true);
         top += row;

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/module_effects.h"
+#include "hud/module_bar_texts.h"
 #include "render/kit/text_overlay.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
-#include "rules/item_texts.h"
 #include "rules/ship_classes.h"
 #include "sim/module_activation.h"
 #include "sim/target_locking.h"
@@ -126,13 +125,12 @@ float moduleBarCardHeight(const GameClient* client, size_t slot) {
     const float s =
         hudUnit(static_cast<float>(client->clientWidth), static_cast<float>(client->clientHeight));
     if (slot >= kModuleSlotCount) return kCardMargin * s;
-    const ItemRecord item = moduleSlotItem(client->moduleSlots[slot]);
+    const ModuleItemTexts& texts = moduleItemTexts(client, slot);
     const float width = kCardListWidth * kCardTextShare * s;
     const float scale = s / 720.0f;
     const TextOverlay& text = client->textOverlay;
-    return text.measureWrappedHeight(itemDisplayName(item), width, TextStyle::Regular14, scale) +
-           text.measureWrappedHeight(describeModuleEffect(client, item), width,
-                                     TextStyle::Regular14, scale) +
+    return text.measureWrappedHeight(texts.name, width, TextStyle::Regular14, scale) +
+           text.measureWrappedHeight(texts.effect, width, TextStyle::Regular14, scale) +
            kCardMargin * s;
 }
 

@@ -135,7 +135,10 @@ void drawItemDataCard(GameClient* client, const UiRect& rect, const ItemRecord& 
 }
 
 void drawItemEffectLines(GameClient* client, const UiRect& rect, const ItemRecord& item) {
-    const std::vector<StatLine> lines = itemInfoCardLines(client, item);
+    drawItemEffectLines(client, rect, itemInfoCardLines(client, item));
+}
+
+void drawItemEffectLines(GameClient* client, const UiRect& rect, std::span<const StatLine> lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const bool effect = lines[i].label == "EFFECT";
         UiRect cell;

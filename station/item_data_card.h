@@ -4,10 +4,12 @@
 // draws from the item and the active hull and keeps nothing.
 
 #include <cstdint>
+#include <span>
 
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
 #include "rules/item_record.h"
+#include "rules/item_texts.h"
 
 namespace halcyra::platform {
 struct GpuTexture;
@@ -24,6 +26,8 @@ void drawItemDataCard(GameClient* client, const UiRect& rect, const ItemRecord& 
 // The item's information lines as small panels: the first three along the top, the rest below,
 // the "EFFECT" panel taking what is left.
 void drawItemEffectLines(GameClient* client, const UiRect& rect, const ItemRecord& item);
+// The same from information lines the caller keeps (`itemInfoCardLines` of the item).
+void drawItemEffectLines(GameClient* client, const UiRect& rect, std::span<const StatLine> lines);
 // The four weapon-type icons of a fitted slot of the active hull, each type the slot refuses
 // struck through; nothing for a system bay.
 void drawHardpointTypeIcons(GameClient* client, const UiRect& rect, int32_t slot);

@@ -30,6 +30,8 @@ namespace {
 
 using halcyra::GameClient;
 
+constexpr uint32_t kAsteroidId = 9001;
+
 struct FittedScene {
     std::unique_ptr<GameClient> client = std::make_unique<GameClient>();
     std::string error;
@@ -45,13 +47,29 @@ struct FittedScene {
             error = c->startupError;
             return false;
         }
+        placeAsteroid(c);
         if (fitted) fitShip(c);
         halcyra::platform::keepFreedMemoryForReuse();
         return true;
     }
 
+    // An asteroid in mining reach of the own ship, which the fitted ship's mining panel names;
+    // the busy world has none of its own.
+    static void placeAsteroid(GameClient* c) {
+        halcyra::WorldObstacle rock;
+        rock.x = 640.0f;
+        rock.radius = 40.0f;
+        rock.active = 1;
+        rock.placed = 1;
+        rock.id = static_cast<int32_t>(kAsteroidId);
+        rock.shapeKind = 0x21;
+        rock.mineralsLeft = 7200;
+        c->obstacles.push_back(rock);
+    }
+
     // A FALCHION with three guns, a mining laser, five abilities and two passive systems, one
-    // ability cooling down, the pointer on the first gun and the mining panel open.
+    // ability cooling down, the pointer on the first gun and the mining panel open on the
+    // asteroid.
     static void fitShip(GameClient* c) {
         namespace kind = halcyra::kind;
         c->activeShipClass = 12;
@@ -73,13 +91,9 @@ struct FittedScene {
         const halcyra::UiRect bar = halcyra::hudPanelRect(c, halcyra::kModuleBarPanel);
         c->mouseX = static_cast<int32_t>(bar.x + bar.width * layout.buttons[0].x);
         c->mouseY = static_cast<int32_t>(bar.y + bar.height * layout.buttons[0].y);
-        for (halcyra::WorldObstacle& rock : c->obstacles) {
-            if (!rock.active || !rock.placed) continue;
-            if (rock.id == 0) rock.id = 1;
-            c->selectedAsteroid = static_cast<uint32_t>(rock.id);
-            c->miningPanelOpen = 1;
-            break;
-        }
+        c->selectedAsteroid = kAsteroidId;
+        c->miningPanelOpen = 1;
+        c->miningPanelPosition = {0.55f, 0.3f};
     }
 
     ~FittedScene() {
@@ -118,6 +132,7 @@ void BM_BusyFrameWithModuleBar(benchmark::State& state) {
         busyFrame(c);
     for (auto _ : state)
         busyFrame(c);
+    state.counters["mining panel"] = c->selectedAsteroid != 0 ? 1 : 0;
 }
 BENCHMARK(BM_BusyFrameWithModuleBar)
     ->ArgName("fitted")

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "hud/flight_hud_controls.h"
 #include "hud/module_bar_drawing.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
@@ -213,15 +214,32 @@ TEST_F(ModuleBarPage, DrawsEveryStateOfTheBar) {
     EXPECT_LT(4 * countIn(page, 4, weaponTip, isLit), countIn(page, 0, weaponTip, isLit));
 }
 
-// Once warm, a bar that does not change allocates nothing.
+// Once warm, a bar that does not change allocates nothing, whatever the pointer rests on: nothing
+// of the bar, a weapon (its tooltip), an ability module (its tooltip with the effect lines) or the
+// PASSIVE SYSTEMS button (the list with its cards).
 TEST_F(ModuleBarPage, AnUnchangedBarAllocatesNothing) {
-    pointAt({kWidth / 2.0f, kHeight / 2.0f});
+    constexpr int32_t kAway = kNoModuleButton;
+    const struct {
+        const char* pointer;
+        int32_t entry;
+    } cases[] = {
+        {"away", kAway},
+        {"weapon", 0},
+        {"ability module", 4},
+        {"passive systems", kModuleBarPassiveSystems},
+    };
     client_.slotCooldowns[4] = 14.0f;
-    for (int i = 0; i < 3; ++i)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        client_.moduleBarTimer = 0.0f;
+        pointAt(c.entry == kAway ? Vec2{kWidth / 2.0f, kHeight / 2.0f} : button(c.entry));
+        for (int i = 0; i < 3; ++i)
+            drawBar();
+        EXPECT_EQ(client_.moduleBarTimer > 0.0f, c.entry == kModuleBarPassiveSystems);
+        const int64_t before = testing::heapAllocations();
         drawBar();
-    const int64_t before = testing::heapAllocations();
-    drawBar();
-    EXPECT_EQ(testing::heapAllocations() - before, 0);
+        EXPECT_EQ(testing::heapAllocations() - before, 0);
+    }
 }
 
 // The passive list lingers 0.32 s after the pointer left its button, and never opens on a ship

@@ -350,6 +350,27 @@ TEST_F(ContainerWindow, RowsAreNamedByWhatTheyHold) {
     EXPECT_EQ(rowName(11, 14, 0, 1), std::string(shipClass(14).name) + " HULL CORE");
 }
 
+// An item row of a kind that stands in no record (a slot label or a resource name) is drawn as a
+// record tile under the name its hover card line gives it, not as an item card; a real item beside
+// them keeps its card.
+TEST_F(ContainerWindow, ARowOfNoRealItemKindIsARecordTileNamedLikeItsHoverLine) {
+    const uint8_t kinds[] = {kind::FirstSlotLabel, 60, 75, kind::FirstResourceName, 79};
+    std::vector<LocalPickup> loot;
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        loot.push_back(itemEntry(300 + static_cast<int32_t>(i), kinds[i], 50));
+    loot.push_back(itemEntry(310, 30, 60));
+    openBox(std::move(loot));
+    frame();
+    ASSERT_EQ(readContainerPageHead(client.localContainerContents).filledRows, 6u);
+    client.mouseX = client.mouseY = 0;
+    client.textOverlay.clear();
+    drawContainerWindow(&client);
+    const std::vector<TextItem>& texts = client.textOverlay.queuedTexts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const TextItem& t) { return t.text == "RECOVERED SUPPLY"; }),
+              static_cast<std::ptrdiff_t>(std::size(kinds)));
+}
+
 TEST_F(ContainerWindow, OfflineTakingEmptiesTheContainerOrSaysTheHoldIsFull) {
     openBox({lootEntry(300, 4, 250), itemEntry(301, 30, 60)});
     frame();
