@@ -6,38 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "client/game_client.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/module_bar_drawing.h"
-#include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
 #include "render/geometry_batch.h"
-#include "render/sprite_drawing.h"
-#include "render/texture_catalog.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "shell/module_hotkeys.h"
 #include "sim/module_bar.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/screen_page.h"
 
 namespace halcyra {
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr size_t kFrameBytes = static_cast<size_t>(kWidth) * kHeight * 4;
 
-class ModuleBarPage : public testing::GpuClientTest<kWidth, kHeight> {
+class ModuleBarPage : public testing::ScreenPageTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-        ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
         client_.outOfWorld = 0;
         client_.frontScreen = 0;
         client_.activeShipClass = 12;  // FALCHION: eleven slots
@@ -57,10 +50,6 @@ protected:
         fit(10, kind::SalvageConverter, 55);
         client_.lockedTargets = {ContactRef{31, 0}, ContactRef{32, 0}};
     }
-    void TearDown() override {
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
-    }
 
     void fit(size_t slot, uint8_t kind, uint8_t quality) {
         ModuleSlot& s = client_.moduleSlots[slot];
@@ -78,45 +67,15 @@ protected:
         ADD_FAILURE() << "no button " << code;
         return {};
     }
-    void pointAt(Vec2 p) {
-        client_.mouseX = static_cast<int32_t>(p.x);
-        client_.mouseY = static_cast<int32_t>(p.y);
-    }
-
     void drawBar() {
-        clear(0.0f, 0.0f, 0.0f);
-        drawBackground(&client_);
-        flushAllLayers(&client_);
-        drawModuleBar(&client_);
-        flushAllLayers(&client_);
+        drawOverBackground([&] { drawModuleBar(&client_); });
     }
     // Draws one frame and appends its pixels to the page.
     void capture(std::vector<uint8_t>& page) {
         drawBar();
-        const size_t at = page.size();
-        page.resize(at + kFrameBytes);
-        ASSERT_TRUE(
-            platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, page.data() + at));
+        appendFrame(page);
     }
 
-    std::array<uint8_t, 4> pixelOf(const std::vector<uint8_t>& page, int frame, int x, int y) {
-        const size_t at = (static_cast<size_t>(frame) * kHeight + static_cast<size_t>(y)) * kWidth +
-                          static_cast<size_t>(x);
-        std::array<uint8_t, 4> rgba{};
-        std::memcpy(rgba.data(), page.data() + 4 * at, 4);
-        return rgba;
-    }
-    // Pixels of a frame within a rectangle that pass a colour test.
-    template <typename Test>
-    size_t countIn(const std::vector<uint8_t>& page, int frame, const UiRect& r, Test test) {
-        size_t n = 0;
-        for (int y = std::max(0, static_cast<int>(r.y));
-             y < std::min(kHeight, static_cast<int>(r.y + r.height)); ++y)
-            for (int x = std::max(0, static_cast<int>(r.x));
-                 x < std::min(kWidth, static_cast<int>(r.x + r.width)); ++x)
-                n += test(pixelOf(page, frame, x, y)) ? 1 : 0;
-        return n;
-    }
     UiRect around(Vec2 c, float half) { return {c.x - half, c.y - half, 2 * half, 2 * half}; }
 };
 
@@ -147,7 +106,7 @@ TEST_F(ModuleBarPage, DrawsEveryStateOfTheBar) {
     client_.clientClock = 0.4f;
 
     // Ready, the mouse on the first gun: its tooltip.
-    pointAt(button(0));
+    testing::pointMouseAt(&client_, button(0));
     capture(page);
     ASSERT_FALSE(HasFatalFailure());
 
@@ -160,21 +119,21 @@ TEST_F(ModuleBarPage, DrawsEveryStateOfTheBar) {
     client_.weaponTargets[1] = ContactRef{32, 0};
     client_.slotRequestState[0] = 1;
     client_.slotRequestedTarget[0] = ContactRef{31, 0};
-    pointAt(button(4));
+    testing::pointMouseAt(&client_, button(4));
     capture(page);
     ASSERT_FALSE(HasFatalFailure());
 
     // Charging: the shields arming, the mouse on their toggle.
     client_.shieldsArmed = 1;
     client_.shieldsAwaitingClearance = 1;
-    pointAt(button(kModuleBarShieldsToggle));
+    testing::pointMouseAt(&client_, button(kModuleBarShieldsToggle));
     capture(page);
     ASSERT_FALSE(HasFatalFailure());
 
     // Disabled: the shields off; the passive systems list open over the bar.
     client_.shieldsArmed = 0;
     client_.shieldsAwaitingClearance = 0;
-    pointAt(button(kModuleBarPassiveSystems));
+    testing::pointMouseAt(&client_, button(kModuleBarPassiveSystems));
     capture(page);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_GT(client_.moduleBarTimer, 0.0f) << "the pointer on its button keeps the list open";
@@ -186,11 +145,11 @@ TEST_F(ModuleBarPage, DrawsEveryStateOfTheBar) {
     client_.moduleHotkeys.codes[0] = '1';
     client_.moduleHotkeys.codes[1] = kHotkeyShift | '2';
     client_.moduleHotkeys.codes[17] = 'P';
-    pointAt(button(0));
+    testing::pointMouseAt(&client_, button(0));
     capture(page);
     ASSERT_FALSE(HasFatalFailure());
 
-    ASSERT_TRUE(platform::savePixelsPng(MODULE_BAR_PAGE, page.data(), kWidth, kFrames * kHeight));
+    ASSERT_TRUE(savePage(MODULE_BAR_PAGE, page));
 
     const float a = hudPanelRect(&client_, kModuleBarPanel).width *
                     groupModuleSlotsForBar(&client_).buttonRadius;
@@ -232,7 +191,8 @@ TEST_F(ModuleBarPage, AnUnchangedBarAllocatesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pointer);
         client_.moduleBarTimer = 0.0f;
-        pointAt(c.entry == kAway ? Vec2{kWidth / 2.0f, kHeight / 2.0f} : button(c.entry));
+        testing::pointMouseAt(
+            &client_, c.entry == kAway ? Vec2{kWidth / 2.0f, kHeight / 2.0f} : button(c.entry));
         for (int i = 0; i < 3; ++i)
             drawBar();
         EXPECT_EQ(client_.moduleBarTimer > 0.0f, c.entry == kModuleBarPassiveSystems);
@@ -245,10 +205,10 @@ TEST_F(ModuleBarPage, AnUnchangedBarAllocatesNothing) {
 // The passive list lingers 0.32 s after the pointer left its button, and never opens on a ship
 // without passive systems.
 TEST_F(ModuleBarPage, ThePassiveListTimerFollowsThePointer) {
-    pointAt(button(kModuleBarPassiveSystems));
+    testing::pointMouseAt(&client_, button(kModuleBarPassiveSystems));
     drawBar();
     EXPECT_FLOAT_EQ(client_.moduleBarTimer, 0.32f);
-    pointAt({kWidth / 2.0f, kHeight / 2.0f});
+    testing::pointMouseAt(&client_, {kWidth / 2.0f, kHeight / 2.0f});
     client_.moduleBarTimer = 0.1f;
     drawBar();
     EXPECT_FLOAT_EQ(client_.moduleBarTimer, 0.1f) << "the frame step counts it down, not the bar";

@@ -9,18 +9,16 @@
 #include "hud/container_hover_card.h"
 #include "hud/container_window.h"
 #include "hud/mining_panel.h"
-#include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
 #include "render/sprite_drawing.h"
 #include "render/text_helpers.h"
-#include "render/texture_catalog.h"
 #include "render/ui_layout.h"
 #include "sim/container_contents.h"
 #include "sim/container_requests.h"
 #include "sim/mining.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/screen_page.h"
 
 namespace halcyra {
 namespace {
@@ -45,13 +43,11 @@ LocalPickup loot(int32_t id, int32_t kind, int32_t amount, uint8_t itemKind = 25
     return p;
 }
 
-class SalvagePanelsPage : public testing::GpuClientTest<kWidth, kHeight> {
+class SalvagePanelsPage : public testing::ScreenPageTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-        ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
         client_.geometryBatch.reserve(kGeometryBatchCapacity);
         client_.outOfWorld = 0;
         client_.frontScreen = 0;
@@ -61,21 +57,12 @@ protected:
         client_.mouseY = -100;
         zoneBounds = kOpenZoneBounds;
     }
-    void TearDown() override {
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
-    }
     void save(const char* path) {
         flushAllLayers(&client_);
-        pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-        ASSERT_TRUE(
-            platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, pixels_.data()));
-        ASSERT_TRUE(platform::savePixelsPng(path, pixels_.data(), kWidth, kHeight));
+        ASSERT_TRUE(readFrame(pixels_));
+        ASSERT_TRUE(savePage(path, pixels_));
     }
-    std::array<uint8_t, 4> at(float x, float y) {
-        const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
-        return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
-    }
+    testing::Pixel at(float x, float y) { return pixelOf(pixels_, 0, x, y); }
     void caption(const char* text, Vec2 p) {
         drawTextInRect(&client_, text, {p.x, p.y, 300.0f, 18.0f}, {0, 0, 1, 1},
                        TextStyle::Regular12, kCaption, TextAlign::Leading, false);
@@ -220,10 +207,8 @@ TEST_F(SalvagePanelsPage, TheContainerCardsAreSaved) {
     save(CONTAINER_CARD_PAGE);
 
     EXPECT_LT(at(720 + 60, 450 + 40)[0], 30) << "no card before 0.12 s";
-    size_t lit = 0;
-    for (float y = 120; y < 260; y += 1.0f)
-        for (float x = 140; x < 340; x += 1.0f)
-            lit += at(x, y)[1] > 150 ? 1 : 0;
+    const size_t lit = countIn(pixels_, 0, {140, 120, 200, 140},
+                               [](const testing::Pixel& p) { return p[1] > 150; });
     EXPECT_GT(lit, 200u) << "the nine-row card's lines are drawn";
 }
 

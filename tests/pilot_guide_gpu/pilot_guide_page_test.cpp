@@ -10,10 +10,8 @@
 #include "client/game_client.h"
 #include "hud/module_bindings.h"
 #include "hud/pilot_guide.h"
-#include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
 #include "render/geometry_batch.h"
-#include "render/sprite_drawing.h"
 #include "render/ui_layout.h"
 #include "shell/hotkey_rebind.h"
 #include "shell/module_hotkeys.h"
@@ -46,17 +44,9 @@ protected:
         s.quality = 70;
         s.present = 1;
     }
-    void mouseOver(const UiRect& r) {
-        client_.mouseX = static_cast<int32_t>(r.x + 0.5f * r.width);
-        client_.mouseY = static_cast<int32_t>(r.y + 0.5f * r.height);
-    }
 
     void drawFrame() {
-        clear(0.0f, 0.0f, 0.0f);
-        drawBackground(&client_);
-        flushAllLayers(&client_);
-        drawPilotGuide(&client_);
-        flushAllLayers(&client_);
+        drawOverBackground([&] { drawPilotGuide(&client_); });
     }
     // Draws one frame and appends its pixels to the page.
     void capture(std::vector<uint8_t>& page) {
@@ -64,7 +54,7 @@ protected:
         appendFrame(page);
     }
 
-    static bool dark(const Pixel& p) { return p[0] + p[1] + p[2] < 250; }
+    static bool dark(const Pixel& p) { return testing::darkerThan(250)(p); }
     static bool amber(const Pixel& p) { return p[0] > 150 && p[1] > 70 && p[1] < 190 && p[2] < 90; }
     // The fill a bindings row has under the mouse or while it waits for its key.
     static bool litFill(const Pixel& p) {
@@ -81,7 +71,7 @@ TEST_F(PilotGuidePage, DrawsEachPageAndEveryRebindingState) {
     // 0: FLIGHT COMMANDS, two monitors, the mouse on the MODULE BINDINGS tab.
     client_.companion.monitorCount = 2;
     promptRebindModule(&client_);
-    mouseOver(pilotGuideTabRect(&client_, kGuideBindingsTabControl));
+    testing::pointMouseInto(&client_, pilotGuideTabRect(&client_, kGuideBindingsTabControl));
     capture(page);
     ASSERT_FALSE(HasFatalFailure());
 
@@ -94,7 +84,7 @@ TEST_F(PilotGuidePage, DrawsEachPageAndEveryRebindingState) {
     client_.companion.companionWanted = 1;
     runHotkeyGuideControl(&client_, kGuideBindingsTabControl);
     ASSERT_EQ(bindableModules(&client_).count, kMaxBindableEntries);
-    mouseOver(bindingRowRect(&client_, 4));
+    testing::pointMouseInto(&client_, bindingRowRect(&client_, 4));
     capture(page);
     ASSERT_FALSE(HasFatalFailure());
 
@@ -125,7 +115,7 @@ TEST_F(PilotGuidePage, DrawsEachPageAndEveryRebindingState) {
     client_.textOverlay.uppercaseLabels = false;
     ASSERT_FALSE(HasFatalFailure());
 
-    ASSERT_TRUE(platform::savePixelsPng(PILOT_GUIDE_PAGE, page.data(), kWidth, kFrames * kHeight));
+    ASSERT_TRUE(savePage(PILOT_GUIDE_PAGE, page));
 
     // The sheet is light parchment in the middle of the letterbox on every frame.
     const UiRect P = pilotGuidePanelRect(&client_);
@@ -215,7 +205,7 @@ TEST_F(PilotGuidePage, ARepeatedFrameAllocatesNothing) {
     promptRebindModule(&client_);
     runHotkeyGuideControl(&client_, kGuideBindingsTabControl);
     runHotkeyGuideControl(&client_, kGuideFirstRowControl + 2);
-    mouseOver(bindingRowRect(&client_, 4));
+    testing::pointMouseInto(&client_, bindingRowRect(&client_, 4));
     drawFrame();
     drawFrame();
     const int64_t before = testing::heapAllocations();

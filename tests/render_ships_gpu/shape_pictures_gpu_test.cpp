@@ -12,7 +12,7 @@
 #include "platform/text/text_canvas.h"
 #include "render/geometry_batch.h"
 #include "render/shape_pictures.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/overlay_page.h"
 
 namespace halcyra {
 namespace {
@@ -57,18 +57,8 @@ bool ringInked(float x0, float y0, float x1, float y1, const void* context) {
     return ringBandReaches(ring.radius, ring.stroke, x0, y0, x1, y1);
 }
 
-class ShapePictureDrawing : public testing::GpuClientTest<kW, kH> {
+class ShapePictureDrawing : public testing::OverlayClientTest<kW, kH> {
 protected:
-    void SetUp() override {
-        GpuClientTest::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-    }
-    void TearDown() override {
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
-    }
-
     // A new frame: the target cleared to a colour the shapes are seen against.
     void beginFrame() {
         platform::bindWindowTarget(client_.device, window_, nullptr, nullptr);
@@ -77,8 +67,8 @@ protected:
 
     std::vector<uint8_t> frame() {
         flushAllLayers(&client_);
-        std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
-        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kW, kH, rgba.data()));
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(readFrame(rgba));
         return rgba;
     }
 

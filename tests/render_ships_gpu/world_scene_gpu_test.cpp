@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
 #include "client/game_client.h"
@@ -14,7 +13,6 @@
 #include "render/camera.h"
 #include "render/geometry_batch.h"
 #include "render/ship_drawing.h"
-#include "render/texture_catalog.h"
 #include "render/world_pass.h"
 #include "render/world_scene.h"
 #include "render/zone_structures.h"
@@ -23,6 +21,7 @@
 #include "tests/support/allocation_counter.h"
 #include "tests/support/gpu_fixture.h"
 #include "tests/support/network_client_access.h"
+#include "tests/support/screen_page.h"
 
 namespace halcyra {
 namespace {
@@ -195,22 +194,18 @@ TEST_F(WorldSceneGpu, ThrustFlamesLieBehindTheShipAndReverseFlamesBeforeIt) {
 // The left column's turret just above the arena's middle (after 15 pairs along the long sides).
 constexpr size_t kLeftColumnTurret = 30 + 2 * 4;
 
-class WorldScenePage : public testing::GpuClientTest<1280, 720> {
+class WorldScenePage : public testing::ScreenPageTest<1280, 720> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-        const std::filesystem::path assets = std::filesystem::path(HALCYRA_OUTPUT_DIR) / "assets";
-        ASSERT_TRUE(loadTextureCatalog(&client_, assets)) << client_.startupError;
         saved_ = zoneBounds;
         zoneBounds = ZoneBounds{100000, 100000, 1, 1};
         buildScene();
     }
     void TearDown() override {
         zoneBounds = saved_;
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
+        ScreenPageTest::TearDown();
     }
 
     void buildScene() {
@@ -362,14 +357,11 @@ protected:
 TEST_F(WorldScenePage, DrawsShipsStructuresAndTheTrainingGroundsAndSavesThePage) {
     client_.clientClock = 1.37f;
     drawScene();
-    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-    ASSERT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
-    ASSERT_TRUE(platform::savePixelsPng("world_scene_page.png", rgba.data(), kWidth, kHeight));
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(readFrame(rgba));
+    ASSERT_TRUE(savePage("world_scene_page.png", rgba));
     // Not an empty page: a good share of it is brighter than the cleared background.
-    size_t lit = 0;
-    for (size_t i = 0; i < rgba.size(); i += 4)
-        if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 120) ++lit;
-    EXPECT_GT(lit, rgba.size() / 4 / 20);
+    EXPECT_GT(countIn(rgba, 0, kFrameRect, testing::brighterThan(120)), rgba.size() / 4 / 20);
 }
 
 TEST_F(WorldScenePage, ABusySceneAllocatesNothingOnceWarm) {

@@ -5,8 +5,10 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
@@ -16,6 +18,34 @@
 #include "shell/main_window.h"
 
 namespace halcyra::testing {
+
+// Starts the client's graphics in `window` as the client's start-up does: the device, the two
+// pipelines and the main target, which must be the window's size. LIBGL_ALWAYS_SOFTWARE is set
+// before windowing starts, so that the device is Mesa's software rasteriser.
+inline void startGpuClient(GameClient* client, platform::Window* window, int width, int height) {
+    client->hwnd = window;
+    ASSERT_TRUE(createGraphicsDevice(client)) << client->startupError;
+    ASSERT_TRUE(buildGeometryPipeline(client)) << client->startupError;
+    ASSERT_TRUE(buildSpritePipeline(client)) << client->startupError;
+    ASSERT_TRUE(resizeMainTarget(client)) << client->startupError;
+    ASSERT_EQ(client->clientWidth, width);
+    ASSERT_EQ(client->clientHeight, height);
+}
+
+inline void stopGpuClient(GameClient* client) {
+    releaseGraphicsObjects(client);
+    platform::destroyGpuDevice(client->device);
+    client->device = nullptr;
+}
+
+// Reads the whole bound target, top row first, into `rgba`, which it sizes to hold it.
+inline ::testing::AssertionResult readTargetFrame(platform::GpuDevice* device, int width,
+                                                  int height, std::vector<uint8_t>& rgba) {
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    if (platform::readTargetPixels(device, 0, 0, width, height, rgba.data()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the target's pixels could not be read";
+}
 
 template <int Width, int Height>
 class GpuClientTest : public ::testing::Test {
@@ -34,19 +64,11 @@ protected:
         desc.clientHeight = kHeight;
         window_ = platform::createWindow(desc, &error);
         ASSERT_NE(window_, nullptr) << error;
-        client_.hwnd = window_;
-        ASSERT_TRUE(createGraphicsDevice(&client_)) << client_.startupError;
-        ASSERT_TRUE(buildGeometryPipeline(&client_)) << client_.startupError;
-        ASSERT_TRUE(buildSpritePipeline(&client_)) << client_.startupError;
-        ASSERT_TRUE(resizeMainTarget(&client_)) << client_.startupError;
-        ASSERT_EQ(client_.clientWidth, kWidth);
-        ASSERT_EQ(client_.clientHeight, kHeight);
+        startGpuClient(&client_, window_, kWidth, kHeight);
     }
 
     void TearDown() override {
-        releaseGraphicsObjects(&client_);
-        platform::destroyGpuDevice(client_.device);
-        client_.device = nullptr;
+        stopGpuClient(&client_);
         platform::shutdownWindowing();
     }
 
@@ -57,6 +79,11 @@ protected:
     }
 
     void clear(float r, float g, float b) { platform::clearTarget(client_.device, r, g, b, 1.0f); }
+
+    // Reads the frame drawn last into `rgba`.
+    ::testing::AssertionResult readFrame(std::vector<uint8_t>& rgba) {
+        return readTargetFrame(client_.device, kWidth, kHeight, rgba);
+    }
 
     platform::Window* window_ = nullptr;
     GameClient client_;

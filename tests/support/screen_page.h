@@ -4,16 +4,16 @@
 // into one tall picture for people to look at. The test program defines HALCYRA_ASSETS_DIR.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
-#include "platform/gpu/gpu_device.h"
+#include "client/game_client.h"
+#include "render/geometry_batch.h"
+#include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
+#include "render/sprite_drawing.h"
 #include "render/texture_catalog.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/overlay_page.h"
 
 #ifndef HALCYRA_ASSETS_DIR
 #error "a screenshot page test defines HALCYRA_ASSETS_DIR"
@@ -21,49 +21,42 @@
 
 namespace halcyra::testing {
 
-using Pixel = std::array<uint8_t, 4>;
+// Puts the mouse on a point, or at fractions of a rectangle's width and height inside it (its
+// middle unless told).
+inline void pointMouseAt(GameClient* client, Vec2 p) {
+    client->mouseX = static_cast<int32_t>(p.x);
+    client->mouseY = static_cast<int32_t>(p.y);
+}
+inline void pointMouseInto(GameClient* client, const UiRect& r, float u = 0.5f, float v = 0.5f) {
+    pointMouseAt(client, {r.x + u * r.width, r.y + v * r.height});
+}
 
 template <int Width, int Height>
-class ScreenPageTest : public GpuClientTest<Width, Height> {
+class ScreenPageTest : public OverlayClientTest<Width, Height> {
 protected:
-    using Base = GpuClientTest<Width, Height>;
-    static constexpr size_t kFrameBytes = static_cast<size_t>(Width) * Height * 4;
+    using Base = OverlayClientTest<Width, Height>;
 
     void SetUp() override {
         Base::SetUp();
         if (::testing::Test::HasFatalFailure()) return;
         GameClient& c = this->client_;
-        ASSERT_TRUE(c.textOverlay.attachToSwapChain(c.device, this->window_));
         ASSERT_TRUE(loadTextureCatalog(&c, HALCYRA_ASSETS_DIR)) << c.startupError;
     }
-    void TearDown() override {
-        this->client_.textOverlay.releaseTarget();
-        Base::TearDown();
-    }
 
-    // Appends the pixels of the frame drawn last to the page.
-    void appendFrame(std::vector<uint8_t>& page) {
-        const size_t at = page.size();
-        page.resize(at + kFrameBytes);
-        ASSERT_TRUE(platform::readTargetPixels(this->client_.device, 0, 0, Width, Height,
-                                               page.data() + at));
+    // Draws one frame as a screen over the deep-space background draws it.
+    template <typename Draw>
+    void drawOverBackground(Draw draw) {
+        this->clear(0.0f, 0.0f, 0.0f);
+        drawBackground(&this->client_);
+        flushAllLayers(&this->client_);
+        draw();
+        flushAllLayers(&this->client_);
     }
-
-    static Pixel pixelOf(const std::vector<uint8_t>& page, int frame, float x, float y) {
-        const size_t at = (static_cast<size_t>(frame) * Height + static_cast<size_t>(y)) * Width +
-                          static_cast<size_t>(x);
-        Pixel rgba{};
-        std::memcpy(rgba.data(), page.data() + 4 * at, 4);
-        return rgba;
-    }
-    // Pixels of one frame inside a rectangle that pass a test.
-    template <typename Test>
-    static size_t countIn(const std::vector<uint8_t>& page, int frame, const UiRect& r, Test test) {
-        size_t n = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
-                n += test(pixelOf(page, frame, static_cast<float>(x), static_cast<float>(y)));
-        return n;
+    // The same, and appends the frame's pixels to the page.
+    template <typename Draw>
+    void captureOverBackground(Draw draw, std::vector<uint8_t>& page) {
+        drawOverBackground(draw);
+        this->appendFrame(page);
     }
 };
 

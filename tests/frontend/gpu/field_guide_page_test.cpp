@@ -12,11 +12,9 @@
 #include "frontend/field_guide.h"
 #include "frontend/field_guide_pages.h"
 #include "frontend/squad_dialog.h"
-#include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
 #include "render/geometry_batch.h"
 #include "render/panel_rects.h"
-#include "render/sprite_drawing.h"
 #include "render/texture_catalog.h"
 #include "render/ui_layout.h"
 #include "sim/input_panels.h"
@@ -41,17 +39,12 @@ protected:
 
     // Draws one frame and appends its pixels to the page.
     void capture(void (*draw)(GameClient*), std::vector<uint8_t>& page) {
-        clear(0.0f, 0.0f, 0.0f);
-        drawBackground(&client_);
-        flushAllLayers(&client_);
-        draw(&client_);
-        flushAllLayers(&client_);
-        appendFrame(page);
+        captureOverBackground([&] { draw(&client_); }, page);
     }
 
     // Dark ink pixels of one frame inside a rectangle.
     size_t inkIn(const std::vector<uint8_t>& page, int frame, const UiRect& r) {
-        return countIn(page, frame, r, [](const Pixel& p) { return p[0] + p[1] + p[2] < 250; });
+        return countIn(page, frame, r, testing::darkerThan(250));
     }
     // Pixels of the refusal red inside a rectangle.
     size_t redIn(const std::vector<uint8_t>& page, int frame, const UiRect& r) {
@@ -69,9 +62,7 @@ TEST_F(FieldGuidePage, DrawsTheGuideTopicsAndTheSquadDialog) {
     openFieldGuide(&client_);
     client_.fieldGuideOpenTimer = 0.0f;
     client_.pilotFlagSync.flags[kAutomaticGuideFlag] = 1;
-    const UiRect hovered = fieldGuideButtonRect(&client_, 4);
-    client_.mouseX = static_cast<int32_t>(hovered.x + 0.5f * hovered.width);
-    client_.mouseY = static_cast<int32_t>(hovered.y + 0.5f * hovered.height);
+    testing::pointMouseInto(&client_, fieldGuideButtonRect(&client_, 4));
     capture(drawFieldGuide, page);
     ASSERT_FALSE(HasFatalFailure());
 
@@ -95,8 +86,7 @@ TEST_F(FieldGuidePage, DrawsTheGuideTopicsAndTheSquadDialog) {
     client_.squadDialogOpen = 1;
     client_.squadNumberField.focused = 1;
     const UiRect D = squadDialogRect(&client_);
-    client_.mouseX = static_cast<int32_t>(D.x + 0.27f * D.width);
-    client_.mouseY = static_cast<int32_t>(D.y + 0.86f * D.height);
+    testing::pointMouseInto(&client_, D, 0.27f, 0.86f);
     for (const char* digits : {"12", "1234"}) {
         client_.squadNumberText = digits;
         client_.squadNumberField.invalid = 0;
@@ -106,7 +96,7 @@ TEST_F(FieldGuidePage, DrawsTheGuideTopicsAndTheSquadDialog) {
     }
     EXPECT_EQ(client_.squadEditText, "FULL NEXUS DOCKING REQUIRED");
 
-    ASSERT_TRUE(platform::savePixelsPng(FIELD_GUIDE_PAGE, page.data(), kWidth, kFrames * kHeight));
+    ASSERT_TRUE(savePage(FIELD_GUIDE_PAGE, page));
 
     // The unrolled sheet is light parchment in the middle of the letterbox, darker at the edge.
     for (int frame : {0, 1, 2}) {

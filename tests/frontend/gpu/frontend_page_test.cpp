@@ -15,10 +15,9 @@
 #include "platform/text/text_canvas.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
-#include "render/texture_catalog.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/support/gpu_fixture.h"
 #include "tests/support/network_client_access.h"
+#include "tests/support/screen_page.h"
 
 namespace halcyra {
 namespace {
@@ -26,21 +25,15 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-class FrontendPage : public testing::GpuClientTest<kWidth, kHeight> {
+class FrontendPage : public testing::ScreenPageTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-        ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
         client_.geometryBatch.reserve(kGeometryBatchCapacity);
         client_.outOfWorld = 1;
         client_.frontScreen = 1;
         client_.clientClock = 2.0f;
-    }
-    void TearDown() override {
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
     }
 
     void serverReady(uint16_t pilots) {
@@ -49,17 +42,12 @@ protected:
         net.loginReady = 1;
         net.serverPresence[kServerPresencePilotsOffset] = static_cast<uint8_t>(pilots);
     }
-    void pointAt(float u, float v) {
-        const UiRect p = loginPanelRect(&client_);
-        client_.mouseX = static_cast<int32_t>(p.x + u * p.width);
-        client_.mouseY = static_cast<int32_t>(p.y + v * p.height);
-    }
     std::vector<uint8_t> drawAndRead() {
         drawFrame(&client_, false);
         drawDisplayMenu(&client_);
         flushAllLayers(&client_);
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(readFrame(rgba));
         return rgba;
     }
 };
@@ -78,9 +66,7 @@ TEST_F(FrontendPage, DrawsTheLoginScreenInItsModesAndSavesThePage) {
     client_.loginFormMode = 0;
     client_.pilotNameField.locked = 1;
     client_.companion.monitorCount = 2;
-    const UiRect button = displayMenuButtonRect(&client_, 0);
-    client_.mouseX = static_cast<int32_t>(button.x + button.width / 2);
-    client_.mouseY = static_cast<int32_t>(button.y + button.height / 2);
+    testing::pointMouseInto(&client_, displayMenuButtonRect(&client_, 0));
     frames.push_back(drawAndRead());
 
     // Name entry with the password focused and a server refusal in the badge; the pointer on
@@ -93,7 +79,7 @@ TEST_F(FrontendPage, DrawsTheLoginScreenInItsModesAndSavesThePage) {
     client_.passwordText.append('e');
     client_.passwordText.append('c');
     client_.loginMessage = "ACCOUNT NAME TAKEN";
-    pointAt(0.3f, 0.78f);
+    testing::pointMouseInto(&client_, loginPanelRect(&client_), 0.3f, 0.78f);
     frames.push_back(drawAndRead());
 
     // CREATE PILOT with the server still connecting and a caution in the badge.
@@ -103,7 +89,7 @@ TEST_F(FrontendPage, DrawsTheLoginScreenInItsModesAndSavesThePage) {
     client_.passwordField.focused = 0;
     client_.pilotNameField.focused = 1;
     client_.loginMessage = "PASSWORD MUST BE AT LEAST 10 CHARACTERS";
-    pointAt(0.8f, 0.78f);
+    testing::pointMouseInto(&client_, loginPanelRect(&client_), 0.8f, 0.78f);
     frames.push_back(drawAndRead());
 
     // A verified login on its way into the system.
@@ -121,12 +107,9 @@ TEST_F(FrontendPage, DrawsTheLoginScreenInItsModesAndSavesThePage) {
     ASSERT_TRUE(platform::savePixelsPng(FRONTEND_PAGE, page.data(), kWidth * 2, kHeight * 2));
 
     // Not black: the title picture and the panel's texts vary across each frame.
-    for (const std::vector<uint8_t>& rgba : frames) {
-        size_t lit = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            lit += (rgba[i] + rgba[i + 1] + rgba[i + 2]) > 60;
-        EXPECT_GT(lit, static_cast<size_t>(kWidth) * kHeight / 10);
-    }
+    for (const std::vector<uint8_t>& rgba : frames)
+        EXPECT_GT(countIn(rgba, 0, kFrameRect, testing::brighterThan(60)),
+                  static_cast<size_t>(kWidth) * kHeight / 10);
 }
 
 TEST_F(FrontendPage, ARepeatedLoginFrameAllocatesNothingOnceWarm) {

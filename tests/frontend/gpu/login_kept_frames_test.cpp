@@ -24,10 +24,9 @@
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
-#include "render/graphics_startup.h"
-#include "render/sprite_pipeline.h"
 #include "render/texture_catalog.h"
-#include "shell/main_window.h"
+#include "tests/support/gpu_fixture.h"
+#include "tests/support/screen_page.h"
 
 namespace halcyra {
 namespace {
@@ -52,13 +51,8 @@ protected:
         kept_ = platform::createWindow(desc, &error);
         ASSERT_NE(kept_, nullptr) << error;
         platform::showWindow(kept_, true);
-        client_.hwnd = kept_;
-        ASSERT_TRUE(createGraphicsDevice(&client_)) << client_.startupError;
-        ASSERT_TRUE(buildGeometryPipeline(&client_)) << client_.startupError;
-        ASSERT_TRUE(buildSpritePipeline(&client_)) << client_.startupError;
-        ASSERT_TRUE(resizeMainTarget(&client_)) << client_.startupError;
-        ASSERT_EQ(client_.clientWidth, kWidth);
-        ASSERT_EQ(client_.clientHeight, kHeight);
+        testing::startGpuClient(&client_, kept_, kWidth, kHeight);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, kept_));
         ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
         client_.geometryBatch.reserve(kGeometryBatchCapacity);
@@ -77,16 +71,14 @@ protected:
     void TearDown() override {
         if (client_.device != nullptr) {
             client_.textOverlay.releaseTarget();
-            releaseGraphicsObjects(&client_);
-            platform::destroyGpuDevice(client_.device);
-            client_.device = nullptr;
+            testing::stopGpuClient(&client_);
         }
         if (windowing_) platform::shutdownWindowing();
     }
 
     std::vector<uint8_t> readBound() {
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(testing::readTargetFrame(client_.device, kWidth, kHeight, rgba));
         return rgba;
     }
 
@@ -114,7 +106,7 @@ protected:
             client_.loginMessage = "CONNECTING TO PILOT SERVER";
         }
         client_.clientClock = 2.0f + static_cast<float>(frame) / 60.0f;
-        if (frame == 30) pointAtPanel(0.78f, 0.78f);
+        if (frame == 30) testing::pointMouseInto(&client_, loginPanelRect(&client_), 0.78f, 0.78f);
         if (frame >= 40 && frame < 48 && frame % 2 == 0)
             client_.pilotNameText.push_back(static_cast<char>('N' + frame % 5));
         if (frame == 55) client_.loginMessage = "WAITING FOR PILOT SERVER";
@@ -122,12 +114,6 @@ protected:
             client_.frontEndState = 1;
             client_.loginMessage = "CHOOSE A UNIQUE PILOT NAME";
         }
-    }
-
-    void pointAtPanel(float u, float v) {
-        const UiRect p = loginPanelRect(&client_);
-        client_.mouseX = static_cast<int32_t>(p.x + u * p.width);
-        client_.mouseY = static_cast<int32_t>(p.y + v * p.height);
     }
 
     bool windowing_ = false;

@@ -7,17 +7,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "client/game_client.h"
-#include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
 #include "render/geometry_batch.h"
-#include "render/sprite_drawing.h"
 #include "render/text_helpers.h"
-#include "render/texture_catalog.h"
 #include "render/ui_layout.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_rolls.h"
@@ -25,14 +21,13 @@
 #include "station/inventory_rows.h"
 #include "station/item_data_card.h"
 #include "station/item_stat_texts.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/screen_page.h"
 
 namespace halcyra {
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr size_t kFrameBytes = static_cast<size_t>(kWidth) * kHeight * 4;
 constexpr Color kOutline{0.35f, 0.75f, 0.85f, 1.0f};
 
 ItemRecord itemOf(uint8_t kind, uint8_t quality, uint8_t param) {
@@ -78,52 +73,20 @@ InventoryEntry itemRow(const ItemRecord& item) {
     return e;
 }
 
-class ItemCardsPage : public testing::GpuClientTest<kWidth, kHeight> {
+class ItemCardsPage : public testing::ScreenPageTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-        ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
         client_.activeShipClass = 1;
-    }
-    void TearDown() override {
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
-    }
-
-    template <typename Draw>
-    void capture(Draw draw, std::vector<uint8_t>& page) {
-        clear(0.0f, 0.0f, 0.0f);
-        drawBackground(&client_);
-        flushAllLayers(&client_);
-        draw();
-        flushAllLayers(&client_);
-        const size_t at = page.size();
-        page.resize(at + kFrameBytes);
-        ASSERT_TRUE(
-            platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, page.data() + at));
-    }
-
-    std::array<uint8_t, 4> pixelOf(const std::vector<uint8_t>& page, int frame, float x, float y) {
-        const size_t at = (static_cast<size_t>(frame) * kHeight + static_cast<size_t>(y)) * kWidth +
-                          static_cast<size_t>(x);
-        std::array<uint8_t, 4> rgba{};
-        std::memcpy(rgba.data(), page.data() + 4 * at, 4);
-        return rgba;
     }
 
     // Pixels inside a rectangle that differ from a colour by more than a few steps.
     size_t otherThan(const std::vector<uint8_t>& page, int frame, const UiRect& r, int red,
                      int green, int blue) {
-        size_t n = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-                const auto p = pixelOf(page, frame, static_cast<float>(x), static_cast<float>(y));
-                n += !testing::near(p, red, green, blue, 4);
-            }
-        }
-        return n;
+        return countIn(page, frame, r, [&](const testing::Pixel& p) -> bool {
+            return !testing::near(p, red, green, blue, 4);
+        });
     }
 
     // A data card of the item `width` pixels wide, as tall as its sheet.
@@ -150,7 +113,7 @@ TEST_F(ItemCardsPage, DrawsDataCardsEffectLinesIconsAndInventoryCards) {
     const UiRect universalCard = cardFor(universal, 860, 300, 400);
     // Four rows: the header band is held to a third of this short card.
     const UiRect shortCard = cardFor(slugs, 860, 540, 400);
-    capture(
+    captureOverBackground(
         [&] {
             drawItemDataCard(&client_, launcherCard, launcher,
                              {rarityColour(92).r, rarityColour(92).g, rarityColour(92).b, 1});
@@ -184,7 +147,7 @@ TEST_F(ItemCardsPage, DrawsDataCardsEffectLinesIconsAndInventoryCards) {
     for (size_t i = 0; i < grids.size(); ++i)
         grids[i] = {20.0f + 630.0f * static_cast<float>(i % 2),
                     20.0f + 350.0f * static_cast<float>(i / 2), 600, 320};
-    capture(
+    captureOverBackground(
         [&] {
             for (size_t i = 0; i < modules.size(); ++i)
                 drawItemEffectLines(&client_, grids[i], modules[i]);
@@ -214,7 +177,7 @@ TEST_F(ItemCardsPage, DrawsDataCardsEffectLinesIconsAndInventoryCards) {
                     cell.height};
     client_.mouseX = static_cast<int32_t>(cards[9].x + 5);
     client_.mouseY = static_cast<int32_t>(cards[9].y + 5);
-    capture(
+    captureOverBackground(
         [&] {
             for (size_t i = 0; i < cards.size(); ++i)
                 drawInventoryRows(&client_, cards[i], entries[i], i == 7, 1.2f);
@@ -222,7 +185,7 @@ TEST_F(ItemCardsPage, DrawsDataCardsEffectLinesIconsAndInventoryCards) {
         page);
     ASSERT_FALSE(HasFatalFailure());
 
-    ASSERT_TRUE(platform::savePixelsPng(ITEM_CARDS_PAGE, page.data(), kWidth, 3 * kHeight));
+    ASSERT_TRUE(savePage(ITEM_CARDS_PAGE, page));
 
     // The cards' dark fill covers the background beside their rows.
     const auto fill = pixelOf(page, 0, launcherCard.x + 0.5f * launcherCard.width,

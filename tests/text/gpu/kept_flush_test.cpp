@@ -12,7 +12,7 @@
 #include "render/geometry_batch.h"
 #include "render/kit/text_overlay.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/overlay_page.h"
 
 namespace halcyra {
 namespace {
@@ -105,25 +105,23 @@ void drawFrame(GameClient& client, TextOverlay& o, const Tweak& t) {
     flushGeometryBatch(&client);
 }
 
-class KeptFlushTest : public testing::GpuClientTest<kWidth, kHeight> {
+class KeptFlushTest : public testing::OverlayClientTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        OverlayClientTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
         ASSERT_TRUE(redrawn_.attachToSwapChain(client_.device, window_));
         redrawn_.setKeepFlushPixels(false);
     }
     void TearDown() override {
         redrawn_.releaseTarget();
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
+        OverlayClientTest::TearDown();
     }
 
     std::vector<uint8_t> frameWith(TextOverlay& o, const Tweak& t) {
         drawFrame(client_, o, t);
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(readFrame(rgba));
         return rgba;
     }
 

@@ -5,23 +5,12 @@
 #include "platform/text/text_canvas.h"
 #include "render/geometry_batch.h"
 #include "render/kit/text_overlay.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/overlay_page.h"
 
 namespace halcyra {
 namespace {
 
-class OverlayGpuTest : public testing::GpuTest {
-protected:
-    void SetUp() override {
-        testing::GpuTest::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-    }
-    void TearDown() override {
-        client_.textOverlay.releaseTarget();
-        testing::GpuTest::TearDown();
-    }
-};
+using OverlayGpuTest = testing::OverlayClientTest<64, 48>;
 
 TEST_F(OverlayGpuTest, AFlushCompositesItsShapesOverTheTarget) {
     clear(0.0f, 0.0f, 1.0f);

@@ -23,7 +23,7 @@
 #include "render/ui_widgets.h"
 #include "shell/main_window.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/overlay_page.h"
 
 namespace halcyra {
 namespace {
@@ -144,18 +144,7 @@ void drawWidgets(GameClient* c) {
     drawActionCountdownBanner(c, banner);
 }
 
-class ScreenshotPage : public testing::GpuClientTest<kWidth, kHeight> {
-protected:
-    void SetUp() override {
-        GpuClientTest::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-    }
-    void TearDown() override {
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
-    }
-};
+class ScreenshotPage : public testing::OverlayClientTest<kWidth, kHeight> {};
 
 // Every sample of the page, as one frame draws it.
 void drawPage(GameClient& client) {
@@ -176,13 +165,12 @@ TEST_F(ScreenshotPage, DrawsEverySampleAndSavesIt) {
     GameClient& client = client_;
     client.clientClock = 1.3f;
     drawPage(client);
-    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-    ASSERT_TRUE(platform::readTargetPixels(client.device, 0, 0, kWidth, kHeight, rgba.data()));
-    ASSERT_TRUE(platform::savePixelsPng("text_overlay_page.png", rgba.data(), kWidth, kHeight));
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(readFrame(rgba));
+    ASSERT_TRUE(savePage("text_overlay_page.png", rgba));
     // Something of every pass reached the window: text, an overlay shape, the pixel font.
-    auto at = [&](int x, int y) { return rgba.data() + (static_cast<size_t>(y) * kWidth + x) * 4; };
-    EXPECT_GT(at(680, 60)[2], 200);  // the cyan disc
-    EXPECT_GT(at(680, 60)[1], 150);
+    EXPECT_GT(pixelOf(rgba, 0, 680, 60)[2], 200);  // the cyan disc
+    EXPECT_GT(pixelOf(rgba, 0, 680, 60)[1], 150);
 }
 
 // The interface redraws every frame; a frame like the one before it must not touch the heap,
@@ -217,9 +205,7 @@ TEST_F(ScreenshotPage, KeptFramesShowWhatFramesDrawnAnewShow) {
         for (float clock : clocks) {
             client.clientClock = clock;
             drawPage(client);
-            std::vector<uint8_t>& rgba = frames[keep].emplace_back(size_t{kWidth} * kHeight * 4);
-            ASSERT_TRUE(
-                platform::readTargetPixels(client.device, 0, 0, kWidth, kHeight, rgba.data()));
+            ASSERT_TRUE(readFrame(frames[keep].emplace_back()));
         }
     }
     for (size_t i = 1; i < std::size(clocks); ++i)

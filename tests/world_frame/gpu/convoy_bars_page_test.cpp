@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "platform/gpu/gpu_device.h"
-#include "platform/text/text_canvas.h"
 #include "render/convoy_bars.h"
 #include "render/geometry_batch.h"
 #include "render/text_helpers.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/overlay_page.h"
 
 namespace halcyra {
 namespace {
@@ -18,17 +16,13 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-class ConvoyBarsPage : public testing::GpuClientTest<kWidth, kHeight> {
+// The bars need no pictures: the texture catalogue is not loaded.
+class ConvoyBarsPage : public testing::OverlayClientTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        OverlayClientTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
         client_.geometryBatch.reserve(kGeometryBatchCapacity);
-    }
-    void TearDown() override {
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
     }
 };
 
@@ -53,9 +47,9 @@ TEST_F(ConvoyBarsPage, DrawsTheStatAndProgressBarsAndSavesThem) {
                               values[i][0], values[i][1], values[i][2], values[i][3], 240.0f);
     flushAllLayers(&client_);
 
-    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-    ASSERT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
-    ASSERT_TRUE(platform::savePixelsPng(CONVOY_BARS_PAGE, rgba.data(), kWidth, kHeight));
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(readFrame(rgba));
+    ASSERT_TRUE(savePage(CONVOY_BARS_PAGE, rgba));
 
     // The first progress bar's highlight is the primary blue, 60 % of the way along.
     const auto lit = pixel(680 + 100, 100);

@@ -13,19 +13,19 @@
 #include "render/sensor_scope.h"
 #include "render/world_markers.h"
 #include "sim/zone_bounds.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/overlay_page.h"
 
 namespace halcyra {
 namespace {
 
 using Trace = std::vector<std::string>;
 
-class FramePasses : public testing::GpuClientTest<1280, 720> {
+// No texture catalogue: the window shows only what the passes draw themselves.
+class FramePasses : public testing::OverlayClientTest<1280, 720> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        OverlayClientTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
         zoneBounds = kOpenZoneBounds;
         client_.outOfWorld = 0;
         client_.activeShipClass = 1;
@@ -37,8 +37,7 @@ protected:
     }
     void TearDown() override {
         releaseFrozenFrame(&client_);
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
+        OverlayClientTest::TearDown();
     }
     Trace frame(bool present = false) {
         client_.passTrace.clear();

@@ -8,19 +8,17 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
 #include "render/camera.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
 #include "render/sensor_scope.h"
-#include "render/texture_catalog.h"
 #include "render/ui_layout.h"
 #include "render/world_markers.h"
 #include "rules/hull_shapes.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/support/gpu_fixture.h"
 #include "tests/support/network_client_access.h"
+#include "tests/support/screen_page.h"
 #include "tests/world_frame/busy_world.h"
 
 namespace halcyra {
@@ -29,19 +27,16 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-class WorldFramePage : public testing::GpuClientTest<kWidth, kHeight> {
+class WorldFramePage : public testing::ScreenPageTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-        ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
         client_.geometryBatch.reserve(kGeometryBatchCapacity);
     }
     void TearDown() override {
         releaseFrozenFrame(&client_);
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
+        ScreenPageTest::TearDown();
     }
 };
 
@@ -49,15 +44,13 @@ TEST_F(WorldFramePage, DrawsAZoneInFlightAndSavesIt) {
     ASSERT_TRUE(testing::buildBusyWorld(&client_, false)) << client_.startupError;
     drawFrame(&client_, false);
     flushAllLayers(&client_);
-    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-    ASSERT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
-    ASSERT_TRUE(platform::savePixelsPng(WORLD_FRAME_PAGE, rgba.data(), kWidth, kHeight));
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(readFrame(rgba));
+    ASSERT_TRUE(savePage(WORLD_FRAME_PAGE, rgba));
 
     // Not a black or empty picture: the background and the world's marks vary across it.
-    size_t lit = 0;
-    for (size_t i = 0; i < rgba.size(); i += 4)
-        lit += (rgba[i] + rgba[i + 1] + rgba[i + 2]) > 60;
-    EXPECT_GT(lit, static_cast<size_t>(kWidth) * kHeight / 20);
+    EXPECT_GT(countIn(rgba, 0, kFrameRect, testing::brighterThan(60)),
+              static_cast<size_t>(kWidth) * kHeight / 20);
     // The scope's own-ship mark lies at its centre.
     const ScopeGeometry scope = scopeGeometry(&client_);
     const auto centre = pixel(static_cast<int>(scope.centre.x), static_cast<int>(scope.centre.y));
@@ -83,12 +76,6 @@ ZonePilot trainingPilot(int32_t zone, WorldPoint at, float orientationSeconds) {
     return record;
 }
 
-std::vector<uint8_t> readFrame(platform::GpuDevice* device) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-    EXPECT_TRUE(platform::readTargetPixels(device, 0, 0, kWidth, kHeight, rgba.data()));
-    return rgba;
-}
-
 // In the training grounds with a waypoint and a shaded zone region: both ships' orientation
 // rings, the waypoint pointer on the scope with its name and distance, the region's triangles
 // and its caption.
@@ -108,8 +95,9 @@ TEST_F(WorldFramePage, DrawsTheTrainingGroundsMarksAndTheWaypointAndSavesThem) {
     client_.zoneRegionOutline = {{{{-900, 500}, {300, 700}}}, {{{300, 700}, {900, 1400}}}};
     drawFrame(&client_, false);
     flushAllLayers(&client_);
-    const std::vector<uint8_t> rgba = readFrame(client_.device);
-    ASSERT_TRUE(platform::savePixelsPng(WORLD_FRAME_TRAINING_PAGE, rgba.data(), kWidth, kHeight));
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(readFrame(rgba));
+    ASSERT_TRUE(savePage(WORLD_FRAME_TRAINING_PAGE, rgba));
 
     // The own ship's amber ring passes straight right of it.
     const Vec2 own = worldToScreen(&client_, {client_.entities[0].x, client_.entities[0].y});
@@ -143,14 +131,16 @@ TEST_F(WorldFramePage, DrawsTheEscortFreighterAndMidwayBasesAndSavesThem) {
     net.escortMissionPresent = 1;
     drawFrame(&client_, false);
     flushAllLayers(&client_);
-    const std::vector<uint8_t> rgba = readFrame(client_.device);
-    ASSERT_TRUE(platform::savePixelsPng(WORLD_FRAME_ESCORT_PAGE, rgba.data(), kWidth, kHeight));
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(readFrame(rgba));
+    ASSERT_TRUE(savePage(WORLD_FRAME_ESCORT_PAGE, rgba));
 
     // Without the flash the freighter's surroundings are darker.
     client_.freighterHitFlash = 0.0f;
     drawFrame(&client_, false);
     flushAllLayers(&client_);
-    const std::vector<uint8_t> plain = readFrame(client_.device);
+    std::vector<uint8_t> plain;
+    EXPECT_TRUE(readFrame(plain));
     const Vec2 at = worldToScreen(&client_, client_.escortFollowPoint);
     long flashed = 0, unflashed = 0;
     for (int dy = -60; dy <= 60; dy += 4) {

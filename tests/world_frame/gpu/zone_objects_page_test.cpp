@@ -11,19 +11,17 @@
 
 #include "client/game_client.h"
 #include "hud/ship_labels.h"
-#include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
 #include "render/camera.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
 #include "render/sensor_scope.h"
-#include "render/texture_catalog.h"
 #include "render/world_markers.h"
 #include "render/world_pass.h"
 #include "render/world_scene.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/support/gpu_fixture.h"
 #include "tests/support/network_client_access.h"
+#include "tests/support/screen_page.h"
 #include "tests/world_frame/busy_world.h"
 
 namespace halcyra {
@@ -84,13 +82,11 @@ ZonePilot pilotRecord(uint32_t id, WorldPoint at, std::string_view name, uint8_t
     return record;
 }
 
-class ZoneObjectsPage : public testing::GpuClientTest<kWidth, kHeight> {
+class ZoneObjectsPage : public testing::ScreenPageTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        GpuClientTest::SetUp();
+        ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, window_));
-        ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
         client_.geometryBatch.reserve(kGeometryBatchCapacity);
         client_.networkStarted = 1;
         net_.zoneInstanceId = kInstance;
@@ -98,8 +94,7 @@ protected:
     }
     void TearDown() override {
         releaseFrozenFrame(&client_);
-        client_.textOverlay.releaseTarget();
-        GpuClientTest::TearDown();
+        ScreenPageTest::TearDown();
     }
 
     void hold(std::initializer_list<ObjectSpec> objects) {
@@ -314,19 +309,14 @@ void buildOnlineZone(GameClient* client) {
     net.zoneLayoutRevision = 1;
 }
 
-std::vector<uint8_t> readFrame(platform::GpuDevice* device) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-    EXPECT_TRUE(platform::readTargetPixels(device, 0, 0, kWidth, kHeight, rgba.data()));
-    return rgba;
-}
-
 TEST_F(ZoneObjectsPage, DrawsAnOnlineZoneAndSavesIt) {
     ASSERT_TRUE(testing::buildBusyWorld(&client_, false)) << client_.startupError;
     buildOnlineZone(&client_);
     drawFrame(&client_, false);
     flushAllLayers(&client_);
-    const std::vector<uint8_t> rgba = readFrame(client_.device);
-    ASSERT_TRUE(platform::savePixelsPng(WORLD_FRAME_ONLINE_PAGE, rgba.data(), kWidth, kHeight));
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(readFrame(rgba));
+    ASSERT_TRUE(savePage(WORLD_FRAME_ONLINE_PAGE, rgba));
 
     // The armed mine shows its red lamp.
     const auto mine = pixelAt(at({-520, 260}));
@@ -343,7 +333,8 @@ TEST_F(ZoneObjectsPage, DrawsAnOnlineZoneAndSavesIt) {
     drawFrame(&client_, false);
     flushAllLayers(&client_);
     ASSERT_TRUE(client_.zoneRegionTriangles.empty());
-    const std::vector<uint8_t> plain = readFrame(client_.device);
+    std::vector<uint8_t> plain;
+    EXPECT_TRUE(readFrame(plain));
     auto brightness = [](const std::vector<uint8_t>& frame, Vec2 p) {
         const size_t i = (static_cast<size_t>(std::lround(p.y)) * kWidth +
                           static_cast<size_t>(std::lround(p.x))) *
