@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -11,6 +12,26 @@ namespace halcyra {
 namespace {
 
 using ShapeTest = testing::GpuClientTest<256, 256>;
+
+// A ring as its segments' own rectangles, two plain triangles each: what the covered ring and the
+// segments drawn as thick lines must reproduce.
+void drawRingQuads(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
+                   const Color& colour, int segments) {
+    const auto at = [&](int k) {
+        const float angle =
+            static_cast<float>(k) * 2.0f * 3.1415927f / static_cast<float>(segments);
+        return Vec2{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+    };
+    for (int i = 0; i < segments; ++i) {
+        const Vec2 a = at(i), b = at(i + 1);
+        const Vec2 n = normalize2({-(b.y - a.y), b.x - a.x});
+        const Vec2 o{n.x * thickness / 2.0f, n.y * thickness / 2.0f};
+        drawTriangle(target, {a.x + o.x, a.y + o.y}, {b.x - o.x, b.y - o.y}, {b.x + o.x, b.y + o.y},
+                     colour);
+        drawTriangle(target, {a.x + o.x, a.y + o.y}, {a.x - o.x, a.y - o.y}, {b.x - o.x, b.y - o.y},
+                     colour);
+    }
+}
 
 // Discs and rings are drawn from a few covering triangles whose pixel shader keeps the polygon's
 // pixels; each must land on exactly the pixels, in exactly the colours, of the polygon's own
@@ -51,7 +72,7 @@ TEST_F(ShapeTest, CoveredShapesMatchTheirPolygonTriangles) {
             if (pass == 0 && !c.ring)
                 drawFilledDisc(target, c.centre, c.radius, colour, c.segments);
             if (pass == 1 && c.ring)
-                drawRingSegments(target, c.centre, c.radius, c.thickness, colour, c.segments);
+                drawRingQuads(target, c.centre, c.radius, c.thickness, colour, c.segments);
             if (pass == 1 && !c.ring)
                 drawFilledDiscTriangles(target, c.centre, c.radius, colour, c.segments);
             flushGeometryBatch(&client_);
