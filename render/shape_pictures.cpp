@@ -13,14 +13,14 @@ namespace halcyra {
 
 namespace {
 
-// Pictures (and tiles) kept at once: those of the shapes on screen, and the quarter-pixel places of
+// Pictures (and tiles) kept at once: those of the shapes on screen, and the half-pixel places of
 // those the camera carries along.
 constexpr size_t kPictureLimit = 384;
 // The GPU memory they may take (RAM on the software rasteriser).
 constexpr size_t kPictureBytes = size_t{32} << 20;
 constexpr size_t kAnchorLimit = 32;
 // Places per pixel and axis of the pictures of a moving shape.
-constexpr float kMovingSteps = 4.0f;
+constexpr float kMovingSteps = 2.0f;
 // Antialiased edges reach a pixel past the geometry; one more keeps rounding inside.
 constexpr float kEdgeMargin = 2.0f;
 // The painter's first canvas; it grows to the largest picture asked for.

@@ -10,8 +10,9 @@
 //
 // The anchor of a picture keeps its place inside its pixel, so a picture stands exactly where its
 // shapes would have been drawn. While the camera carries a shape along, that place changes every
-// frame; its pictures are then made for quarter-pixel places (at most an eighth of a pixel off),
-// so a moving shape needs at most sixteen of them. A shape at rest gets its exact picture again.
+// frame; its pictures are then made for half-pixel places (at most a quarter of a pixel off, which
+// no eye follows on a shape in motion), so a moving shape needs at most four of them, and a
+// flight through a zone rasterises few new ones. A shape at rest gets its exact picture again.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>

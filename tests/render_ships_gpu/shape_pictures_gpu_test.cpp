@@ -155,9 +155,9 @@ TEST_F(ShapePictureDrawing, WhatWasQueuedBeforeKeepsItsPlaceAroundThePicture) {
     EXPECT_TRUE(testing::near(pixel(160, 120), 13, 5, 20, 3));
 }
 
-// A shape the camera carries along gets quarter-pixel pictures, which it reuses; at rest it gets
-// its exact picture back.
-TEST_F(ShapePictureDrawing, AMovingShapeReusesQuarterPixelPicturesAndRestsExactly) {
+// A shape the camera carries along gets half-pixel pictures, which it reuses; at rest it gets its
+// exact picture back.
+TEST_F(ShapePictureDrawing, AMovingShapeReusesHalfPixelPicturesAndRestsExactly) {
     const Figure figure{40.0f};
     const uint64_t key = pictureKey(1, {figure.radius});
     for (int frame = 0; frame < 200; ++frame) {
@@ -167,8 +167,8 @@ TEST_F(ShapePictureDrawing, AMovingShapeReusesQuarterPixelPicturesAndRestsExactl
         ASSERT_TRUE(drawShapePicture(&client_, key, at, queueFigure, &figure));
         flushAllLayers(&client_);
     }
-    // The first frame's exact picture, and at most the sixteen quarter-pixel places.
-    EXPECT_LE(built(), 17u);
+    // The first frame's exact picture, and at most the four half-pixel places.
+    EXPECT_LE(built(), 5u);
     const Vec2 rest{140.37f, 120.62f};
     const std::vector<uint8_t> expected = overlayFrame(queueFigure, &figure, rest);
     for (int frame = 0; frame < 2; ++frame) {
