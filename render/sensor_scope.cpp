@@ -186,6 +186,16 @@ void drawWaypoint(GameClient* client, const ScopeGeometry& scope) {
                    Color{0.35f, 0.58f, 0.68f, 1.0f}, TextAlign::Trailing, false);
 }
 
+// An axis-aligned cell's corners, clockwise from its top left.
+void cellCorners(Vec2 point, float width, float height, Vec2 corners[4]) {
+    const float hw = width * 0.5f;
+    const float hh = height * 0.5f;
+    corners[0] = {point.x - hw, point.y - hh};
+    corners[1] = {point.x + hw, point.y - hh};
+    corners[2] = {point.x + hw, point.y + hh};
+    corners[3] = {point.x - hw, point.y + hh};
+}
+
 // Where a cell lies against the scope's 48-gon: wholly inside (its corners, clockwise, in
 // `corners`), cut by it (the part inside, as clockwise, in `clipped`), or outside.
 enum class ScopeCellPart { Outside, Whole, Cut };
@@ -195,10 +205,7 @@ ScopeCellPart scopeCellPart(const ScopeGeometry& scope, Vec2 point, float width,
     const float limit = scope.radius - 6.0f;
     const float hw = width * 0.5f;
     const float hh = height * 0.5f;
-    corners[0] = {point.x - hw, point.y - hh};
-    corners[1] = {point.x + hw, point.y - hh};
-    corners[2] = {point.x + hw, point.y + hh};
-    corners[3] = {point.x - hw, point.y + hh};
+    cellCorners(point, width, height, corners);
     if (std::all_of(corners, corners + 4, [&](Vec2 q) { return withinLimit(scope, q, limit); }))
         return ScopeCellPart::Whole;
     if (!withinLimit(scope, point, limit + std::sqrt(hw * hw + hh * hh)))
@@ -419,12 +426,7 @@ void clipScopeCell(Vec2 centre, float limit, Vec2 point, float width, float heig
     std::array<Vec2, 64> a{};
     std::array<Vec2, 64> b{};
     size_t count = 4;
-    const float hw = width * 0.5f;
-    const float hh = height * 0.5f;
-    a[0] = {point.x - hw, point.y - hh};
-    a[1] = {point.x + hw, point.y - hh};
-    a[2] = {point.x + hw, point.y + hh};
-    a[3] = {point.x - hw, point.y + hh};
+    cellCorners(point, width, height, a.data());
     const float reach = limit * std::cos(kPi / 48.0f);
     Vec2* from = a.data();
     Vec2* to = b.data();
