@@ -65,6 +65,10 @@ constexpr float kEntryY = -2000.0f;
 constexpr float kNexusX = kEntryX + 1000.0f;
 constexpr float kNexusY = kEntryY;
 constexpr uint8_t kNexusSiteKind = 1;
+// The baseline's one asteroid record, after one pilot, one ship and one shot. It lies 400 units
+// west of the entry point: 96 pixels left of the ship in the view.
+constexpr size_t kAsteroidAt = 32 + 174 + 50 + 47;
+static_assert(kSessionAsteroidX == kEntryX - 400.0f && kSessionAsteroidY == kEntryY);
 
 ZoneLayout sessionLayout() {
     ZoneLayout layout = fixtureLayout();
@@ -160,8 +164,16 @@ struct Session {
     void sendBaseline() {
         sendTransfer(transferChunks({1, kBaselineTransferId, kFixtureLayoutInstance, kBaselineTick,
                                      kFixtureLayoutId, 0},
-                                    baselinePayload(kFixtureLayoutInstance, kBaselineTick)),
+                                    sessionBaseline()),
                      LinkCut::DuringBaseline, "baseline");
+    }
+
+    // The fixture baseline with the session's asteroid for its wreck, as the snapshots send it.
+    static std::vector<uint8_t> sessionBaseline() {
+        MessageBuilder m(MessageType::StateTransferChunk, 0);
+        m.bytes = baselinePayload(kFixtureLayoutInstance, kBaselineTick);
+        writeSessionAsteroid(m, kAsteroidAt);
+        return std::move(m.bytes);
     }
 
     void answerLogin(std::span<const uint8_t> request) {
@@ -247,7 +259,7 @@ struct Session {
             zoneUpdates.ownY = kEntryY;
             note("zone updates started");
             server.send(client, activeShipUpdateMessage(++stateSequence, kFixtureLayoutInstance,
-                                                        kOwnPilot, sessionShip()));
+                                                        kOwnPilot, sessionShip(number)));
             note("sent the fitted ship");
             if (faults.openTransfers != 0) {
                 heldOpen.open(server, client, faults.openTransfers, kFixtureLayoutInstance,
@@ -304,6 +316,14 @@ struct Session {
                 std::snprintf(line, sizeof line, "target_locks order=%u slot=%u count=%u first=%u",
                               m.size() > 21 ? m[21] : 0u, m.size() > 22 ? m[22] : 0u,
                               m.size() > 23 ? m[23] : 0u, u32At(m, 24));
+                note(line);
+                break;
+            }
+            case T::MiningAssignment: {
+                // +16 the asteroid, +20 0 release, 1 one laser, 2 all of them.
+                char line[80];
+                std::snprintf(line, sizeof line, "mining asteroid=%u assign=%u", u32At(m, 16),
+                              m.size() > 20 ? m[20] : 0u);
                 note(line);
                 break;
             }

@@ -33,6 +33,7 @@ constexpr uint8_t kContactListKind = 10;
 constexpr uint32_t kFirstContactTransferId = 100000;
 constexpr float kContactRadius = 40.0f;
 constexpr uint8_t kNoReading = 255;
+constexpr uint8_t kAsteroidContact = 2;
 
 // Items as the server fits them: of a real quality and size, drawing a little power.
 ItemRecord fittedItem(uint8_t kind, uint8_t quality, bool rolled) {
@@ -83,8 +84,7 @@ std::vector<uint8_t> zoneSnapshot(const ZoneMotion& motion, uint32_t n,
         m.raw(at, ship);
         at += kReplicatedShipSize;
     }
-    writeZoneWreck(m, at);
-    m.u32(at, kWreckId);
+    writeSessionAsteroid(m, at);
     at += kZoneWreckSize;
     if (pickups) {
         writeZonePickup(m, at);
@@ -140,8 +140,8 @@ std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, f
     const std::vector<ReplicatedShip> ships = zoneShipsAt(motion, n);
     // The parked ship is the baseline's; the contacts are the circling ones.
     const size_t count = ships.size() - 1;
-    MessageBuilder payload = payloadBuilder(4 + kTargetLockEntrySize * count);
-    payload.u32(0, static_cast<uint32_t>(count));
+    MessageBuilder payload = payloadBuilder(4 + kTargetLockEntrySize * (count + 1));
+    payload.u32(0, static_cast<uint32_t>(count + 1));
     for (size_t i = 0; i < count; ++i) {
         const CircleCourse& course = motion.courses[i];
         float x = 0, y = 0;
@@ -156,13 +156,34 @@ std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, f
                     static_cast<uint16_t>(std::min(distance, 16000.0f)));
         payload.u8(at + 35, kNoReading).u8(at + 36, kNoReading).u8(at + 37, kNoReading);
     }
+    // Then the asteroid, which the pilot locks before a laser may work it.
+    const size_t at = 4 + kTargetLockEntrySize * count;
+    const float distance = std::hypot(kSessionAsteroidX - ownX, kSessionAsteroidY - ownY);
+    payload.u32(at + contact_record::kId, kWreckId);
+    payload.f32(at + contact_record::kX, kSessionAsteroidX);
+    payload.f32(at + contact_record::kY, kSessionAsteroidY);
+    payload.f32(at + contact_record::kRadius, kSessionAsteroidRadius);
+    payload.u16(at + contact_record::kDistance,
+                static_cast<uint16_t>(std::min(distance, 16000.0f)));
+    payload.u8(at + contact_record::kKind, kAsteroidContact);
+    payload.u8(at + 35, kNoReading).u8(at + 36, kNoReading).u8(at + 37, kNoReading);
     const TransferFields head{kContactListKind, kFirstContactTransferId + n,
                               motion.instance,  tickAt(n),
                               motion.layoutId,  kFullListFlag};
     return transferChunk(head, payload.bytes, 0);
 }
 
-ShipRecord sessionShip() {
+void writeSessionAsteroid(MessageBuilder& m, size_t at) {
+    constexpr uint8_t kIridiumOre = 1;
+    constexpr uint8_t kPlacedInTheField = 1;
+    writeZoneWreck(m, at);
+    m.u32(at, kWreckId);
+    m.f32(at + 4, kSessionAsteroidX).f32(at + 8, kSessionAsteroidY);
+    m.f32(at + 12, kSessionAsteroidRadius);
+    m.u8(at + 29, kIridiumOre).u8(at + 30, kPlacedInTheField);
+}
+
+ShipRecord sessionShip(uint32_t session) {
     ShipRecord ship;
     ship.hullClass = 1;
     ship.maxShields = ship.shields = 100;
@@ -170,7 +191,11 @@ ShipRecord sessionShip() {
     ship.maxHull = ship.hull = 100;
     ship.fittedSlots[0] = fittedItem(kind::CadencePulseCannon, 80, true);
     ship.fittedSlots[1] = fittedItem(kind::CadencePulseCannon, 60, true);
-    // Slots 0-2 are the VIPER's hardpoints; modules go after them.
+    // Slots 0-2 are the VIPER's hardpoints; modules go after them. From the second session on
+    // the third carries a mining laser for the asteroid beside the entry point (the first keeps
+    // the bar of two guns, and its lock key the circling ships, which an asteroid would outrank
+    // once a laser is fitted).
+    if (session >= 2) ship.fittedSlots[2] = fittedItem(kind::MiningLasers, 50, false);
     ship.fittedSlots[3] = fittedItem(kind::OverchargeReactor, 70, false);
     ship.fittedSlots[4] = fittedItem(kind::ReactiveArmor, 55, false);
     return ship;

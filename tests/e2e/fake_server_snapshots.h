@@ -2,7 +2,7 @@
 // What the game server stand-in tells a client about its zone once the pilot is in: twenty
 // times a second the zone's picture (a ZoneSnapshot) and the machine ships' states (a full
 // ship-update state transfer) of the same server tick, as a game server does. A few machine
-// ships circle the NEXUS at a steady speed; the baseline's ship, wreck, pickup and effect field
+// ships circle the NEXUS at a steady speed; the baseline's ship, asteroid, pickup and effect field
 // stay where the baseline put them, and the pickup and the field run out as their lives do.
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "net/zone_snapshot.h"
 #include "platform/transport/transport.h"
 #include "rules/ship_record.h"
+#include "tests/support/message_builder.h"
 
 namespace halcyra::testing {
 
@@ -74,7 +75,18 @@ std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, f
 // The pilot's ship as the stand-in restores it once the pilot is in the zone: a VIPER with pulse
 // cannons in slots 0 and 1, an OVERCHARGE REACTOR in slot 3 and REACTIVE ARMOR in slot 4, whole
 // and charged, so the module bar has weapons, an ability, the shields and a passive system.
-ShipRecord sessionShip();
+// The own ship of a session (1 the first): a VIPER with two guns and two modules, and from the
+// second session on a mining laser.
+ShipRecord sessionShip(uint32_t session);
+
+// The zone's one asteroid (the fixtures' wreck 9, placed in the zone's field and listed among
+// the contacts): 400 units west of the entry point, within the mining laser's reach, so a
+// right-click on it opens the mining panel.
+inline constexpr float kSessionAsteroidX = -1900.0f;
+inline constexpr float kSessionAsteroidY = -2000.0f;
+inline constexpr float kSessionAsteroidRadius = 60.0f;
+// Writes it as the wreck record at `at` of a snapshot or the baseline.
+void writeSessionAsteroid(MessageBuilder& m, size_t at);
 // The ActiveShipUpdate that hands that ship to pilot `pilot` in zone instance `instance`.
 std::vector<uint8_t> activeShipUpdateMessage(uint32_t sequence, uint32_t instance, uint32_t pilot,
                                              const ShipRecord& ship);

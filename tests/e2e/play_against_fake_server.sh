@@ -270,5 +270,27 @@ wait_for 15 "the second zone entry" second_entry
 sleep 1
 shot 13_second_session_in_zone
 [ "$(colours 13_second_session_in_zone)" -gt 16 ] || fail "the second zone view is blank"
+
+# --- mining: this time the stand-in fitted a MINING LASERS in slot 2. Its zone has an iridium
+# asteroid 400 units west of the entry point, 96 pixels left of the ship: (544, 400) of the
+# window. A right-click on it opens the ASTEROID MINING panel where it was clicked (0.24 by 0.16
+# of the letterbox), and its "Start Mining" button (0.06, 0.64, 0.88, 0.28 of the panel, at
+# (697, 490)) locks the asteroid and assigns an idle laser to it.
+wait_for 10 "the fitted ship of the second session" server_count_at_least '^sent the fitted ship' 2
+mining_panel_region="307x115+544+400"
+xdotool mousemove --sync 544 400
+xdotool click 3
+mining_panel() {
+  shot 14_mining_panel &&
+    [ "$(changed_pixels 13_second_session_in_zone 14_mining_panel "$mining_panel_region")" -gt 2000 ]
+}
+wait_for 10 "the mining panel over the asteroid after a right-click on it" mining_panel
+click_at 697 450
+wait_for 10 "the asteroid locked before the laser works it" \
+  server_logged '^target_locks order=0 slot=0 count=1 first=9$'
+wait_for 10 "the mining assignment of one laser to the asteroid" \
+  server_logged '^mining asteroid=9 assign=1$'
+sleep 0.5
+shot 15_mining
 log_out 2
 echo "played end to end, twice"

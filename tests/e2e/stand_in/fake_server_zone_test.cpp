@@ -14,22 +14,30 @@ namespace halcyra::testing {
 namespace {
 
 TEST(FakeServerZone, TheFittedShipIsOneTheClientTakes) {
-    const ShipRecord ship = sessionShip();
-    EXPECT_TRUE(ship.isValid());
-    EXPECT_EQ(ship.fittedSlots[0].kind, kind::CadencePulseCannon);
-    EXPECT_EQ(ship.fittedSlots[3].kind, kind::OverchargeReactor);
-    const std::vector<uint8_t> m = activeShipUpdateMessage(1, 4242, 1234, ship);
-    EXPECT_TRUE(isValidActiveShipUpdate(m));
-    EXPECT_FALSE(isValidActiveShipUpdate(activeShipUpdateMessage(1, 4242, 0, ship)))
-        << "the message names the pilot";
+    for (const uint32_t session : {1u, 2u}) {
+        SCOPED_TRACE(session);
+        const ShipRecord ship = sessionShip(session);
+        EXPECT_TRUE(ship.isValid());
+        EXPECT_EQ(ship.fittedSlots[0].kind, kind::CadencePulseCannon);
+        EXPECT_EQ(ship.fittedSlots[2].present, session >= 2 ? 1 : 0);
+        if (session >= 2) {
+            EXPECT_EQ(ship.fittedSlots[2].kind, kind::MiningLasers);
+        }
+        EXPECT_EQ(ship.fittedSlots[3].kind, kind::OverchargeReactor);
+        const std::vector<uint8_t> m = activeShipUpdateMessage(1, 4242, 1234, ship);
+        EXPECT_TRUE(isValidActiveShipUpdate(m));
+        EXPECT_FALSE(isValidActiveShipUpdate(activeShipUpdateMessage(1, 4242, 0, ship)))
+            << "the message names the pilot";
+    }
 }
 
-TEST(FakeServerZone, TheContactsAreTheCirclingShipsEachAValidEntry) {
+TEST(FakeServerZone, TheContactsAreTheCirclingShipsAndTheAsteroidEachAValidEntry) {
     const ZoneMotion motion = sessionZoneMotion(4242, 9, -500.0f, -2000.0f);
     const std::vector<uint8_t> chunk = zoneContactsMessage(motion, 3, -1500.0f, -2000.0f);
-    // The chunk carries one target-lock entry per circling ship after its 4-byte count, at the
-    // end of the message.
-    const size_t count = motion.courses.size();
+    // The chunk carries one target-lock entry per circling ship and one for the asteroid after
+    // its 4-byte count, at the end of the message.
+    const size_t ships = motion.courses.size();
+    const size_t count = ships + 1;
     ASSERT_GE(chunk.size(), 4 + kTargetLockEntrySize * count);
     const size_t first = chunk.size() - kTargetLockEntrySize * count;
     EXPECT_EQ(chunk[first - 4], count);
@@ -37,8 +45,13 @@ TEST(FakeServerZone, TheContactsAreTheCirclingShipsEachAValidEntry) {
         const std::span<const uint8_t> entry(chunk.data() + first + kTargetLockEntrySize * i,
                                              kTargetLockEntrySize);
         EXPECT_TRUE(isValidTargetLockEntry(entry)) << i;
-        EXPECT_EQ(entry[contact_record::kId], motion.courses[i].shipId) << i;
-        EXPECT_EQ(entry[contact_record::kKind], 0) << "a machine ship";
+        if (i < ships) {
+            EXPECT_EQ(entry[contact_record::kId], motion.courses[i].shipId) << i;
+            EXPECT_EQ(entry[contact_record::kKind], 0) << "a machine ship";
+        } else {
+            EXPECT_EQ(entry[contact_record::kId], 9) << "the baseline's wreck";
+            EXPECT_EQ(entry[contact_record::kKind], 2) << "an asteroid";
+        }
     }
 }
 
