@@ -67,11 +67,6 @@ constexpr std::string_view kTitle = "SALVAGE CONTAINER";
 constexpr std::string_view kHint =
     "Click Burst to collect \xC2\xB7 Right-click other items to transfer";
 
-bool pointerIn(const GameClient* client, const UiRect& rect) {
-    return rectContains(rect, static_cast<float>(client->mouseX),
-                        static_cast<float>(client->mouseY));
-}
-
 const platform::GpuTexture* picture(const GameClient* client, int slot) {
     return client->textures.slots[static_cast<size_t>(slot)];
 }

@@ -46,11 +46,6 @@ int32_t workingLaserSlot(const GameClient* client, uint32_t asteroidId) {
     return -1;
 }
 
-bool pointerIn(const GameClient* client, const UiRect& rect) {
-    return rectContains(rect, static_cast<float>(client->mouseX),
-                        static_cast<float>(client->mouseY));
-}
-
 }  // namespace
 
 std::string_view miningOreName(uint8_t oreKind) {

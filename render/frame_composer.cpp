@@ -15,6 +15,7 @@
 #include "frontend/squad_dialog.h"
 #include "hud/container_hover_card.h"
 #include "hud/container_window.h"
+#include "hud/faction_attack_dialog.h"
 #include "hud/mining_panel.h"
 #include "hud/module_bar_drawing.h"
 #include "hud/pilot_guide.h"

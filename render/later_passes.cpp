@@ -36,7 +36,6 @@ void drawSetHeadingButton(GameClient*) {}
 void drawAstronav(GameClient*) {}
 void drawTargetFilterMenu(GameClient*) {}
 void drawTargetMenu(GameClient*) {}
-void drawFactionAttackDialog(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawAcquiringZone(GameClient*) {}
 void drawDiagnosticsOverlay(GameClient*) {}

@@ -46,7 +46,6 @@ void drawSetHeadingButton(GameClient* client);
 void drawAstronav(GameClient* client);
 void drawTargetFilterMenu(GameClient* client);
 void drawTargetMenu(GameClient* client);
-void drawFactionAttackDialog(GameClient* client);
 void drawZoneTransition(GameClient* client);
 void drawAcquiringZone(GameClient* client);
 void drawDiagnosticsOverlay(GameClient* client);

@@ -178,6 +178,11 @@ UiRect dialogCloseRect(const UiRect& L, const UiRect& D) {
     return {D.x + D.width - 0.022f * D.height - s, D.y + 0.022f * D.height, s, s};
 }
 
+bool pointerIn(const GameClient* client, const UiRect& rect) {
+    return rectContains(rect, static_cast<float>(client->mouseX),
+                        static_cast<float>(client->mouseY));
+}
+
 UiRect confirmDialogRect(const GameClient* client, int part) {
     const UiRect L = letterboxRect(client);
     const UiRect D{L.x + 0.26f * L.width, L.y + 0.27f * L.height, 0.48f * L.width,

@@ -60,6 +60,8 @@ UiRect letterboxRect(float width, float height);
 float hudUnit(float width, float height);
 
 UiRect letterboxRect(const GameClient* client);
+// Whether the mouse, where the client last saw it, lies in the rectangle.
+bool pointerIn(const GameClient* client, const UiRect& rect);
 float uiScale(const GameClient* client);
 HudLayout makeHudLayout(const LayoutInputs& in);
 HudLayout makeHudLayout(const GameClient* client);

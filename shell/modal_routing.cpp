@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "client/game_client.h"
+#include "hud/faction_attack_dialog.h"
 #include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "shell/input_routing.h"

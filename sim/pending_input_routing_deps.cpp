@@ -4,9 +4,6 @@
 
 namespace halcyra {
 
-int32_t confirmDialogButtonAt(const GameClient*, float, float) {
-    return -1;
-}
 bool onCommsWindowMouse(GameClient*, uint32_t, float, float) {
     return false;
 }

@@ -23,7 +23,6 @@ namespace halcyra {
 struct GameClient;
 
 // Flight HUD, comms and charts.
-int32_t confirmDialogButtonAt(const GameClient* client, float x, float y);
 bool onCommsWindowMouse(GameClient* client, uint32_t message, float x, float y);
 int32_t commsWindowHitTest(const GameClient* client, float x, float y);
 void onChatInputChar(GameClient* client, uint32_t character);
