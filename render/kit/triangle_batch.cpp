@@ -45,23 +45,20 @@ void appendTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, con
     }
 }
 
-void appendShapeVertex(const TriangleTarget& target, Vec2 p, const Color& c, const Shape& s) {
+// A shape's vertex with the offset its pixel shader measures from: from the shape's centre for a
+// disc or ring, in the line's own axes (along it, across it) for a thick line.
+void appendShapeVertex(const TriangleTarget& target, Vec2 p, const Color& c, const Shape& s,
+                       Vec2 offset) {
     GeometryBatch& batch = *target.batch;
     // The batch's first shape: the plain vertices before it get their empty entries.
     if (batch.shapes.size() < batch.vertices.size()) batch.shapes.resize(batch.vertices.size());
     batch.vertices.push_back(deviceVertex(target, p, c));
-    batch.shapes.push_back(ShapeVertex{p.x - s.centre.x, p.y - s.centre.y, s.radius, s.thickness,
-                                       s.segments, s.neighbours});
+    batch.shapes.push_back(
+        ShapeVertex{offset.x, offset.y, s.radius, s.thickness, s.segments, s.neighbours});
 }
 
-// A thick line's vertex carries its place in the line's own axes: along it, and across it.
-void appendLineVertex(const TriangleTarget& target, Vec2 p, const Color& c, Vec2 local,
-                      const Shape& s) {
-    GeometryBatch& batch = *target.batch;
-    if (batch.shapes.size() < batch.vertices.size()) batch.shapes.resize(batch.vertices.size());
-    batch.vertices.push_back(deviceVertex(target, p, c));
-    batch.shapes.push_back(
-        ShapeVertex{local.x, local.y, s.radius, s.thickness, s.segments, s.neighbours});
+void appendShapeVertex(const TriangleTarget& target, Vec2 p, const Color& c, const Shape& s) {
+    appendShapeVertex(target, p, c, s, {p.x - s.centre.x, p.y - s.centre.y});
 }
 
 // Shapes whose pixels lie within this distance of their centre are drawn from covering triangles;
@@ -234,11 +231,11 @@ void drawThickLine(const TriangleTarget& target, Vec2 a, Vec2 b, float thickness
     const float along0 = -half - 1.0f, across0 = -width * 0.5f - 1.0f;
     const float alongReach = 2.0f * length + 4.0f, acrossReach = 2.0f * width + 4.0f;
     const Vec2 corner = add(s.centre, add(scale(u, along0), scale(n, across0)));
-    appendLineVertex(target, corner, color, {along0, across0}, s);
-    appendLineVertex(target, add(corner, scale(u, alongReach)), color,
-                     {along0 + alongReach, across0}, s);
-    appendLineVertex(target, add(corner, scale(n, acrossReach)), color,
-                     {along0, across0 + acrossReach}, s);
+    appendShapeVertex(target, corner, color, s, {along0, across0});
+    appendShapeVertex(target, add(corner, scale(u, alongReach)), color, s,
+                      {along0 + alongReach, across0});
+    appendShapeVertex(target, add(corner, scale(n, acrossReach)), color, s,
+                      {along0, across0 + acrossReach});
 }
 
 void drawFilledDiscTriangles(const TriangleTarget& target, Vec2 centre, float radius,

@@ -44,6 +44,8 @@ struct ShapeVertex {
     float segments;    // n > 2: a filled n-gon; -n: a ring of n thick chords; 1: a thick line;
                        // 0: a plain triangle
     float neighbours;  // a ring's segments on either side that can reach into one segment's wedge
+                       // (a line's edges that own the pixel centres on them: bit 0 the end
+                       // ahead, bit 1 the side to its left)
 };
 static_assert(sizeof(ShapeVertex) == 24);
 static_assert(offsetof(ShapeVertex, u) == 0 && offsetof(ShapeVertex, radius) == 8 &&
