@@ -338,8 +338,12 @@ TEST_P(SecretsInACore, NoPasskeyNoPasskeyTextAndNoPassword) {
     passwordLogin.send(firstHello)
         .expect(MessageType::LoginRequest,
                 sealedLoginCheck(server, firstHello, LoginModePassword, kPilot, passwordText),
-                "the password login")
-        .respond([&](std::span<const uint8_t>) {
+                "the password login");
+    // A child that crashes with the login still on its way must not hold the answer: an answer
+    // that raced ahead of the crash would sit, unread, in the receive queue, and the case would
+    // pass or fail by the scheduler.
+    if (stage != Stage::PasswordSent) {
+        passwordLogin.respond([&](std::span<const uint8_t>) {
             LoginAnswer answer;
             answer.name = kPilot;
             answer.text = "WELCOME BACK";
@@ -347,6 +351,7 @@ TEST_P(SecretsInACore, NoPasskeyNoPasskeyTextAndNoPassword) {
             answer.passkey = passkey;
             return loginResultMessage(answer);
         });
+    }
     server.setScript(passwordLogin);
 
     const std::vector<uint8_t> secondHello = sessionHelloMessage(0x2222, 7);
@@ -429,7 +434,7 @@ TEST_P(SecretsInACore, NoPasskeyNoPasskeyTextAndNoPassword) {
 }
 
 const CrashCase kCrashCases[] = {
-    {"WhileThePasswordLoginIsAnswered", Stage::PasswordSent},
+    {"WhileThePasswordLoginWaitsForItsAnswer", Stage::PasswordSent},
     {"AfterThePasswordLoginThatIssuedAPasskey", Stage::PasswordLoggedIn},
     {"AfterALoginWithThatPasskey", Stage::PasskeyLoggedIn},
 };
