@@ -542,9 +542,21 @@ struct GameClient {
     float customRange = 1000.0f;        // the target menu's range, 100-20000
     int32_t targetListScroll = 0;       // first row shown of the nearby-target list
     uint8_t filterMenuOpen = 0;         // the nearby-target list's filter menu
-    uint8_t navPanelExpanded = 0;       // the NAV SYSTEM panel is unfolded
-    uint8_t navPanelDragTouched = 0;    // the pilot steers by hand on the NAV panel
-    uint8_t companionPass = 0;          // the companion window draws or handles input
+    uint8_t contactFilterMask = 31;     // contact categories the nearby-target list shows
+    // The nearby-target list's presses, completed at the release: a row's lock strip (and
+    // whether its contact was the selected target then), and a lock card or a locked row.
+    ContactRef pressedRowRef;
+    uint8_t pressedRowWasSelected = 0;
+    ContactRef pressedLockRef;
+    // The target menu's range page: its command (1 approach, 6 follow, 2 orbit) and the stored
+    // range of each of the three; the SENSOR INSPECT card's request and its refresh countdown.
+    NavMode rangeNavMode = NavOrbit;
+    std::array<float, 3> modeRanges{1000.0f, 1000.0f, 1000.0f};
+    float inspectRefreshTimer = 0.0f;
+    uint32_t inspectRequestId = 0;
+    uint8_t navPanelExpanded = 0;     // the NAV SYSTEM panel is unfolded
+    uint8_t navPanelDragTouched = 0;  // the pilot steers by hand on the NAV panel
+    uint8_t companionPass = 0;        // the companion window draws or handles input
     uint8_t mouseSteeringSuppressed = 0;
     HeadingPopup headingPopup;
     uint8_t chartLeftPressed = 0;
@@ -688,7 +700,7 @@ struct GameClient {
     std::string bookmarkNameText;
     int32_t bookmarkEditorSlot = -1;
     uint8_t bookmarkNameEmpty = 0;
-    std::string rangeEditText;
+    std::string rangeEntryText;
     uint8_t rangeEntryInvalid = 0;
     int32_t navPanelHeadingDegrees = 0;  // the heading chosen on the NAV panel
 
@@ -824,8 +836,8 @@ struct GameClient {
     TextFieldSpec tradeQuantityField = makeTextField(6, TextFieldDigits);
     TextFieldSpec tradePriceField = makeTextField(10, TextFieldDigits);
     int32_t containerPressedPart = -1;
-    int32_t targetMenuPressed = -1;
-    int32_t targetFilterPressed = -1;
+    int32_t menuPressedItem = -1;
+    int32_t pressedFilterItem = -1;
     int32_t marketListPage = 0;
     int32_t carriedItemsPage = 0;
     // Key commands, hotkeys and the companion window: the chat channel and its list, the

@@ -26,8 +26,21 @@ SensorContact contactFromServerRecord(std::span<const uint8_t, kTargetLockEntryS
     c.heading = loadF32<contact_record::kHeading>(r);
     c.distance = loadU16<contact_record::kDistance>(r);
     c.kind = loadU8<contact_record::kKind>(r);
+    c.hullClass = loadU8<contact_record::kHullClass>(r);
+    for (size_t i = 0; i < c.designDigits.size(); ++i)
+        c.designDigits[i] = r[contact_record::kDesignDigits + i];
     c.hostility = loadU8<contact_record::kHostility>(r);
-    c.hostilityB = loadU8<contact_record::kThreat>(r);
+    c.npcFlags = loadU8<contact_record::kNpcFlags>(r);
+    c.threat = loadU8<contact_record::kThreat>(r);
+    c.shieldPercent = loadU8<contact_record::kShieldPercent>(r);
+    c.hullPercent = loadU8<contact_record::kHullPercent>(r);
+    c.thirdPercent = loadU8<contact_record::kThirdPercent>(r);
+    c.faction = loadU8<contact_record::kFaction>(r);
+    c.npcType = loadU8<contact_record::kNpcType>(r);
+    c.specialistIndex = loadU8<contact_record::kSpecialist>(r);
+    c.resource = loadU8<contact_record::kResource>(r);
+    for (size_t i = 0; i < contact_record::kPilotNameBytes; ++i)
+        c.pilotName[i] = static_cast<char>(r[contact_record::kPilotName + i]);
     c.factionShip = loadU8<contact_record::kFactionShip>(r);
     c.disposition = loadU8<contact_record::kDisposition>(r);
     return c;

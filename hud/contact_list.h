@@ -2,6 +2,7 @@
 // The contacts the own ship's sensors report, as the target list, the lock rules and the
 // autopilot read them.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -20,6 +21,10 @@ inline constexpr uint8_t kContactContainer = 3;
 // A hostility byte of this value marks an aggressive contact.
 inline constexpr uint8_t kHostilityAggressive = 2;
 
+// A condition percentage above this is "no reading".
+inline constexpr uint8_t kConditionMax = 100;
+inline constexpr size_t kContactNameBytes = 20;
+
 struct SensorContact {
     uint32_t id = 0;
     float x = 0;
@@ -28,8 +33,19 @@ struct SensorContact {
     float radius = 0;
     float heading = 0;
     uint8_t kind = 0;
-    uint8_t hostility = 0;   // 2 aggressive, 1 protected
-    uint8_t hostilityB = 0;  // 2 aggressive
+    uint8_t hullClass = 0;                  // 1-21, 0 none
+    std::array<uint8_t, 4> designDigits{};  // 0-2 each: the modular hull of a class-0 ship
+    uint8_t hostility = 0;                  // 2 aggressive, 1 protected
+    uint8_t npcFlags = 0;                   // 0x40 overseer, 0x80 turret, 0x08 command ship
+    uint8_t threat = 0;                     // 0 none, 1 tracking the pilot, 2 weapons on it
+    uint8_t shieldPercent = kConditionMax + 1;
+    uint8_t hullPercent = kConditionMax + 1;
+    uint8_t thirdPercent = kConditionMax + 1;
+    uint8_t faction = 6;  // 0-5, larger none
+    uint8_t npcType = 0;  // 0-22
+    uint8_t specialistIndex = 0;
+    uint8_t resource = 0;  // asteroids: low two bits the resource, bits 2-3 ore, /16 the sheet
+    std::array<char, kContactNameBytes + 1> pilotName{};  // NUL-terminated
     uint8_t factionShip = 0;
     uint8_t disposition = 0;  // 1 and 3 calm, 2 hostile, 4 derelict
 };

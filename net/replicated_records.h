@@ -33,8 +33,21 @@ inline constexpr size_t kHeading = 16;
 inline constexpr size_t kRange = 20;
 inline constexpr size_t kDistance = 24;
 inline constexpr size_t kKind = 26;
+inline constexpr size_t kHullClass = 27;     // the entry rule's "at most 21"
+inline constexpr size_t kDesignDigits = 28;  // four bytes, at most 2 each
 inline constexpr size_t kHostility = 32;
+inline constexpr size_t kNpcFlags = 33;
 inline constexpr size_t kThreat = 34;
+inline constexpr size_t kShieldPercent = 35;  // 0-100, 255 no reading
+inline constexpr size_t kHullPercent = 36;
+inline constexpr size_t kThirdPercent = 37;
+inline constexpr size_t kFaction = 38;
+inline constexpr size_t kNpcType = 39;
+inline constexpr size_t kSpecialist = 40;
+inline constexpr size_t kResource = 41;
+// The pilot name runs up to the entry rule's zero byte at 61, so it always ends there.
+inline constexpr size_t kPilotName = 42;
+inline constexpr size_t kPilotNameBytes = 20;
 inline constexpr size_t kFactionShip = 62;
 inline constexpr size_t kDisposition = 63;
 }  // namespace contact_record

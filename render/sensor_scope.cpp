@@ -393,7 +393,7 @@ void drawScopeContact(GameClient* client, const ScopeGeometry& scope, WorldPoint
         for (const SensorContact& contact : currentContacts(client)) {
             if (contact.id != contactId) continue;
             colour = dispositionColour(ContactStanding{contact.kind, contact.hostility,
-                                                       contact.hostilityB, contact.disposition});
+                                                       contact.threat, contact.disposition});
             break;
         }
     }

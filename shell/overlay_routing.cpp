@@ -308,9 +308,9 @@ bool routeRangeEntry(GameClient* c, const RoutedMessage& m) {
     if (c->menuTarget.id == 0 || !c->rangeEditing) return false;
     if (m.message == WM_CHAR) {
         const uint32_t ch = static_cast<uint32_t>(m.wParam);
-        if (ch >= '0' && ch <= '9' && c->rangeEditText.size() < 5)
-            c->rangeEditText.push_back(static_cast<char>(ch));
-        if (ch == kBackspaceChar && !c->rangeEditText.empty()) c->rangeEditText.pop_back();
+        if (ch >= '0' && ch <= '9' && c->rangeEntryText.size() < 5)
+            c->rangeEntryText.push_back(static_cast<char>(ch));
+        if (ch == kBackspaceChar && !c->rangeEntryText.empty()) c->rangeEntryText.pop_back();
         c->rangeEntryInvalid = 0;
         return true;
     }

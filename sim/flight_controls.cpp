@@ -96,7 +96,7 @@ bool serverReportsCombatOver(const GameClient* client) {
 // Contacts the escape search runs from: pilots and machine ships that are aggressive.
 bool isThreat(const SensorContact& c) {
     return c.kind < kContactAsteroid &&
-           (c.hostility == kHostilityAggressive || c.hostilityB == kHostilityAggressive);
+           (c.hostility == kHostilityAggressive || c.threat == kHostilityAggressive);
 }
 
 // The word of a frame the autopilot stops in; it is also the word a second call at the same

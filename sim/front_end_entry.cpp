@@ -18,7 +18,7 @@ void clearSessionState(GameClient* client) {
     client->systemFeed.clear();
     client->systemFeedScroll = 0;
     client->chatDraft.clear();
-    client->rangeEditText.clear();
+    client->rangeEntryText.clear();
     client->bookmarkNameText.clear();
     client->ownShipState = defaultMessageImage<MessageType::OwnShipState>();
     client->lastOwnShipStateSequence = 0;

@@ -46,8 +46,8 @@ void resetPointerState(GameClient* client) {
     client->swallowRightRelease = 0;
     client->commsPressedPart = -1;
     client->navDragPart = -1;
-    client->targetMenuPressed = -1;
-    client->targetFilterPressed = -1;
+    client->menuPressedItem = -1;
+    client->pressedFilterItem = -1;
     client->contactDrag = 0;
     client->headingPopup.pressed = 0;
     client->miningDrag = 0;
@@ -84,7 +84,7 @@ void closeTargetMenu(GameClient* client) {
     client->rangeSubmenuOpen = 0;
     client->inspectOpen = 0;
     client->rangeEditing = 0;
-    client->targetMenuPressed = -1;
+    client->menuPressedItem = -1;
 }
 
 void closeMiningPanel(GameClient* client) {

@@ -247,12 +247,12 @@ void commitCourse(GameClient* client) {
 
 void setTargetMenuRange(GameClient* client, float range) {
     client->customRange = std::clamp(range, kMinRange, kMaxRange);
-    client->rangeEditText = std::to_string(static_cast<int32_t>(client->customRange));
+    client->rangeEntryText = std::to_string(static_cast<int32_t>(client->customRange));
     client->rangeEntryInvalid = 0;
 }
 
 void applyTypedCommandRange(GameClient* client) {
-    const std::string& text = client->rangeEditText;
+    const std::string& text = client->rangeEntryText;
     int32_t value = 0;
     bool valid = !text.empty();
     for (const char c : text) {

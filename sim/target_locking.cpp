@@ -53,8 +53,7 @@ bool sameLockList(const std::vector<ContactRef>& a, const std::vector<ContactRef
 int lockNextClass(const GameClient* client, const SensorContact& c) {
     if (c.kind != kContactMachineShip && c.kind != kContactPilot) return 1;
     const bool aggressive = c.disposition == kHostilityAggressive ||
-                            c.hostility == kHostilityAggressive ||
-                            c.hostilityB == kHostilityAggressive;
+                            c.hostility == kHostilityAggressive || c.threat == kHostilityAggressive;
     if (c.hostility != 1 && aggressive && !isInHarmonicField(client, WorldPoint{c.x, c.y}))
         return 0;
     return 2;

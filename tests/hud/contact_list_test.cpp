@@ -131,7 +131,7 @@ TEST_F(OnlineClient, TheNetworkStepShowsTheServersContactsWithTheirFields) {
     EXPECT_FLOAT_EQ(c->heading, 1.5f);
     EXPECT_EQ(c->distance, 730);
     EXPECT_EQ(c->hostility, 1);
-    EXPECT_EQ(c->hostilityB, 2);
+    EXPECT_EQ(c->threat, 2);
     EXPECT_EQ(c->factionShip, 1);
     EXPECT_EQ(c->disposition, 4);
 

@@ -123,7 +123,7 @@ TEST(LockNextTarget, ChoosesByHostilityThenDistanceKindAndId) {
         {"the second hostility byte counts",
          [](ModuleWorld& w) {
              w.contact(1, kContactMachineShip, 50);
-             w.contact(2, kContactMachineShip, 900).hostilityB = 2;
+             w.contact(2, kContactMachineShip, 900).threat = 2;
          },
          2, ""},
         {"a protected contact is not aggressive",

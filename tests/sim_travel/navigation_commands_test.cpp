@@ -84,7 +84,7 @@ TEST_F(Navigation, TypedRangeIsDigitsWithinTheRange) {
     for (const Case& c : cases) {
         client.customRange = 1000.0f;
         client.rangeEntryInvalid = 0;
-        client.rangeEditText = c.text;
+        client.rangeEntryText = c.text;
         applyTypedCommandRange(&client);
         EXPECT_EQ(client.rangeEntryInvalid, c.valid ? 0 : 1) << c.text;
         if (c.valid)
@@ -94,10 +94,10 @@ TEST_F(Navigation, TypedRangeIsDigitsWithinTheRange) {
     }
     setTargetMenuRange(&client, 50.0f);
     EXPECT_EQ(client.customRange, 100.0f);
-    EXPECT_EQ(client.rangeEditText, "100");
+    EXPECT_EQ(client.rangeEntryText, "100");
     setTargetMenuRange(&client, 25000.0f);
     EXPECT_EQ(client.customRange, 20000.0f);
-    EXPECT_EQ(client.rangeEditText, "20000");
+    EXPECT_EQ(client.rangeEntryText, "20000");
 }
 
 TEST_F(Navigation, WaypointsKnowTheirBookmarkSlot) {

@@ -14,7 +14,7 @@
 namespace halcyra::testing {
 
 // A record that passes the transfer's entry rule: the fields the contact names, a radius of at
-// least 1 and every percentage "no reading" (255).
+// least 1; a percentage above 100 goes out as "no reading" (255).
 inline TargetLockEntry serverContactRecord(const SensorContact& c) {
     TargetLockEntry r{};
     const auto put = [&r](size_t at, const auto& v) { std::memcpy(r.data() + at, &v, sizeof v); };
@@ -24,10 +24,22 @@ inline TargetLockEntry serverContactRecord(const SensorContact& c) {
     put(12, c.radius > 0 ? c.radius : 1.0f);
     put(16, c.heading);
     put(24, c.distance);
-    r[26] = c.kind;
-    r[32] = c.hostility;
-    r[34] = c.hostilityB;
-    r[35] = r[36] = r[37] = 255;
+    r[contact_record::kKind] = c.kind;
+    r[contact_record::kHullClass] = c.hullClass;
+    std::memcpy(r.data() + contact_record::kDesignDigits, c.designDigits.data(), 4);
+    r[contact_record::kHostility] = c.hostility;
+    r[contact_record::kNpcFlags] = c.npcFlags;
+    r[contact_record::kThreat] = c.threat;
+    const auto percent = [](uint8_t v) { return v <= kConditionMax ? v : uint8_t{255}; };
+    r[contact_record::kShieldPercent] = percent(c.shieldPercent);
+    r[contact_record::kHullPercent] = percent(c.hullPercent);
+    r[contact_record::kThirdPercent] = percent(c.thirdPercent);
+    r[contact_record::kFaction] = c.faction;
+    r[contact_record::kNpcType] = c.npcType;
+    r[contact_record::kSpecialist] = c.specialistIndex;
+    r[contact_record::kResource] = c.resource;
+    std::memcpy(r.data() + contact_record::kPilotName, c.pilotName.data(),
+                contact_record::kPilotNameBytes - 1);
     r[62] = c.factionShip;
     r[63] = c.disposition;
     return r;
