@@ -236,6 +236,23 @@ struct Session {
         if (mode == 1) sendLayout();
     }
 
+    // A sensor inspection of a contact (+16 its id, +20 its kind) gets a full passive estimate,
+    // answering the request's id in the instance it named.
+    void answerInspect(std::span<const uint8_t> request) {
+        const uint32_t id = u32At(request, 16);
+        const uint8_t kind = request.size() > 20 ? request[20] : 0xFF;
+        char line[80];
+        std::snprintf(line, sizeof line, "inspect object=%u kind=%u", id, kind);
+        note(line);
+        constexpr uint8_t kHullShieldsWeaponsSpeed = 7;
+        MessageBuilder result(T::SensorInspectResult, 51);
+        result.u32(8, u32At(request, 8)).u32(12, u32At(request, 12)).u32(16, id).u8(20, kind);
+        result.u8(21, 1).u8(22, kHullShieldsWeaponsSpeed);
+        result.f32(23, 640).f32(27, 800).f32(31, 300).f32(35, 400);
+        result.f32(39, 42.5f).f32(43, 310).f32(47, 85);
+        server.send(client, result.bytes);
+    }
+
     void answerTransferAck(std::span<const uint8_t> ack) {
         const uint8_t kind = ack.size() > 28 ? ack[28] : 0xFF;
         const uint8_t status = ack.size() > 29 ? ack[29] : 0xFF;
@@ -327,6 +344,9 @@ struct Session {
                 note(line);
                 break;
             }
+            case T::ObjectInteraction:
+                answerInspect(m);
+                break;
             case T::ZoneAction: {
                 // +16 the value, +20 the action code.
                 char line[80];

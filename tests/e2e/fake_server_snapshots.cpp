@@ -154,7 +154,16 @@ std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, f
         payload.f32(at + contact_record::kRadius, kContactRadius);
         payload.u16(at + contact_record::kDistance,
                     static_cast<uint16_t>(std::min(distance, 16000.0f)));
-        payload.u8(at + 35, kNoReading).u8(at + 36, kNoReading).u8(at + 37, kNoReading);
+        // Each ship its own faction, hull and condition, so the cards and bars differ.
+        constexpr uint8_t kShields[] = {90, 60, 20};
+        constexpr uint8_t kHull[] = {100, 45, 15};
+        const size_t k = i % 3;
+        payload.u8(at + contact_record::kHullClass, static_cast<uint8_t>(1 + k));
+        payload.u8(at + contact_record::kShieldPercent, kShields[k]);
+        payload.u8(at + contact_record::kHullPercent, kHull[k]);
+        payload.u8(at + contact_record::kThirdPercent, kNoReading);
+        payload.u8(at + contact_record::kFaction, static_cast<uint8_t>(k));
+        payload.u8(at + contact_record::kNpcType, static_cast<uint8_t>(k));
     }
     // Then the asteroid, which the pilot locks before a laser may work it.
     const size_t at = 4 + kTargetLockEntrySize * count;
@@ -166,6 +175,7 @@ std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, f
     payload.u16(at + contact_record::kDistance,
                 static_cast<uint16_t>(std::min(distance, 16000.0f)));
     payload.u8(at + contact_record::kKind, kAsteroidContact);
+    payload.u8(at + contact_record::kResource, 1);  // iridium, the first sheet
     payload.u8(at + 35, kNoReading).u8(at + 36, kNoReading).u8(at + 37, kNoReading);
     const TransferFields head{kContactListKind, kFirstContactTransferId + n,
                               motion.instance,  tickAt(n),
