@@ -13,6 +13,7 @@
 #include "render/geometry_batch.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/screen_page.h"
 
 namespace halcyra {
@@ -121,6 +122,23 @@ TEST_F(TargetListPage, DrawsTheListHeaderThumbAndFilterMenuAndSavesThem) {
     const UiRect odd = subRect(targetListRowRect(&client_, 0), 0.2f, 0.1f, 0.5f, 0.5f);
     const UiRect even = subRect(targetListRowRect(&client_, 1), 0.2f, 0.1f, 0.5f, 0.5f);
     EXPECT_GT(countIn(page, 0, odd, lighter), countIn(page, 0, even, lighter) + 200u);
+}
+
+// Once warm, a list that does not change allocates nothing, with the menu open or closed and the
+// pointer on the header or on an option.
+TEST_F(TargetListPage, AnUnchangedListAllocatesNothing) {
+    client_.lockedTargets = {{1, kContactPilot}, {4, kContactMachineShip}};
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "menu open" : "menu closed");
+        client_.filterMenuOpen = open ? 1 : 0;
+        testing::pointMouseInto(
+            &client_, open ? targetFilterOptionRect(&client_, 3) : targetListHeaderRect(&client_));
+        for (int i = 0; i < 3; ++i)
+            drawOverBackground([&] { draw(); });
+        const int64_t before = testing::heapAllocations();
+        drawOverBackground([&] { draw(); });
+        EXPECT_EQ(testing::heapAllocations() - before, 0);
+    }
 }
 
 }  // namespace
