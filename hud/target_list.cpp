@@ -46,8 +46,13 @@ constexpr std::string_view kHeaderFiltered = " \xC2\xB7 FILTERED  \xE2\x96\xBE";
 constexpr std::string_view kFilterMenuTitle = "NEARBY TARGET FILTER";
 constexpr std::string_view kFilterMenuSubtitle = "BROWSING ONLY \xC2\xB7 LOCKS STAY ACTIVE";
 
+// NPC types that are structures: the turret, and the comms array up to the base core.
+constexpr uint8_t kTurretType = 6;
+constexpr uint8_t kFirstStationType = 13;
+constexpr uint8_t kLastStationType = 20;
+
 bool isStructureType(uint8_t npcType) {
-    return npcType == 6 || (npcType >= 13 && npcType <= 20);
+    return npcType == kTurretType || (npcType >= kFirstStationType && npcType <= kLastStationType);
 }
 
 bool listedUnder(const GameClient* client, const SensorContact& c, uint8_t mask) {
@@ -192,8 +197,8 @@ void drawNearbyTargetList(GameClient* client) {
             drawContactCard(client, *c, lockedTargetCardRect(client, static_cast<int32_t>(k)),
                             kContactCardFull);
     }
-    flushGeometryAndResetBlend(client);
     drawTargetHeader(client);
+    flushGeometryAndResetBlend(client);
 }
 
 void drawTargetFilterMenu(GameClient* client) {
