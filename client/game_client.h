@@ -822,7 +822,6 @@ struct GameClient {
     int32_t spectatorBarPressed = -1;
     int32_t panLastX = 0;
     int32_t panLastY = 0;
-    uint8_t contactDrag = 0;
     uint8_t commsPanelCollapsed = 0;
     uint8_t chatChannel = 0;
     std::string chatRecipientText;

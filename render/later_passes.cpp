@@ -28,13 +28,11 @@ void drawPresenceLine(GameClient*) {}
 void drawSystemFeed(GameClient*) {}
 void drawZoneStatusLine(GameClient*) {}
 void drawBurstBalance(GameClient*) {}
-void drawNearbyTargetList(GameClient*) {}
 void drawCommsPanel(GameClient*) {}
 void drawNavPanel(GameClient*) {}
 void drawPingLoss(GameClient*) {}
 void drawSetHeadingButton(GameClient*) {}
 void drawAstronav(GameClient*) {}
-void drawTargetFilterMenu(GameClient*) {}
 void drawTargetMenu(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawAcquiringZone(GameClient*) {}

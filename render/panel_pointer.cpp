@@ -5,7 +5,6 @@
 
 #include "client/game_client.h"
 #include "hud/flight_readouts.h"
-#include "hud/target_locks.h"
 #include "platform/window/window.h"
 #include "render/later_passes.h"
 #include "render/panel_rects.h"
@@ -24,8 +23,6 @@ constexpr int32_t kNavThrottle = 3;
 constexpr float kThrottlePerNotch = 0.05f;
 constexpr float kRangePerNotch = 100.0f;
 constexpr int kRangeFieldItem = 6;
-constexpr int kTargetListRows = 10;
-constexpr int kTargetListBox = 10;  // the HUD box of the nearby-target list
 
 float notches(int32_t delta) {
     return static_cast<float>(delta) / kWheelNotch;
@@ -80,19 +77,6 @@ bool onTargetMenuWheel(GameClient* c, float x, float y, int32_t delta) {
         setTargetMenuRange(c, c->customRange + notches(delta) * kRangePerNotch);
         c->rangeEditing = 0;
     }
-    return true;
-}
-
-bool onTargetListWheel(GameClient* c, float x, float y, int32_t delta) {
-    pruneTargetLocks(c);
-    if (!worldInputAllowed(c)) return false;
-    if (!rectContains(hudPanelRect(c, kTargetListBox), x, y)) return false;
-    const int64_t shown = static_cast<int64_t>(listFilteredContacts(c).size());
-    const int64_t last = std::max<int64_t>(shown - kTargetListRows, 0);
-    // A turn toward the pilot (a negative delta) moves down the list.
-    const int64_t step = delta < 1 ? 1 : -1;
-    c->targetListScroll =
-        static_cast<int32_t>(std::clamp<int64_t>(int64_t{c->targetListScroll} + step, 0, last));
     return true;
 }
 

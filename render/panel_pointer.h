@@ -1,6 +1,6 @@
 #pragma once
-// Pointer handlers of panels drawn elsewhere: the wheel over the NAV SYSTEM panel, the target
-// context menu and the nearby-target list, and the press and release on the zone chart's timed
+// Pointer handlers of panels drawn elsewhere: the wheel over the NAV SYSTEM panel and the target
+// context menu, and the press and release on the zone chart's timed
 // "Set heading" popup. Each answers whether it took the event; the window procedure stops at the
 // first that does.
 
@@ -37,7 +37,6 @@ bool onNavPanelWheel(GameClient* client, float x, float y, int32_t delta);
 // the throttle (3) moves five percent per notch. Other elements, or no navigation now: nothing.
 void wheelNavPanelElement(GameClient* client, int32_t element, int32_t delta);
 bool onTargetMenuWheel(GameClient* client, float x, float y, int32_t delta);
-bool onTargetListWheel(GameClient* client, float x, float y, int32_t delta);
 bool onHeadingPopupClick(GameClient* client, float x, float y, bool release);
 
 // A mouse message offered to the zone chart's popup; the companion window offers its own with

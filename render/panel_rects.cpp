@@ -7,6 +7,7 @@
 #include "client/game_client.h"
 #include "frontend/session_status.h"
 #include "hud/contact_list.h"
+#include "hud/target_list.h"
 #include "net/zone_snapshot.h"
 #include "render/camera.h"
 #include "render/later_passes.h"
@@ -540,9 +541,8 @@ bool targetScreenBounds(const GameClient* c, ContactRef ref, bool circular, UiRe
 bool isOverHudPanel(const GameClient* c, float x, float y) {
     if (rectContains(targetListHeaderRect(c), x, y)) return true;
     if (c->filterMenuOpen && rectContains(targetFilterMenuRect(c), x, y)) return true;
-    const size_t shown = listFilteredContacts(c).size();
-    const size_t first = static_cast<size_t>(std::max(c->targetListScroll, 0));
-    for (int32_t row = 0; row < 10 && first + static_cast<size_t>(row) < shown; ++row)
+    const int32_t shown = visibleTargetRows(c).shown;
+    for (int32_t row = 0; row < shown; ++row)
         if (rectContains(targetListRowRect(c, row), x, y)) return true;
     for (size_t card = 0; card < c->lockedTargets.size(); ++card)
         if (rectContains(lockedTargetCardRect(c, static_cast<int32_t>(card)), x, y)) return true;

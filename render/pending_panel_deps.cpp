@@ -18,19 +18,6 @@ bool astronavControlEnabled(const GameClient*, int control) {
     return control == 0;
 }
 
-UiRect targetListHeaderRect(const GameClient*) {
-    return kNowhere;
-}
-
-UiRect targetFilterMenuRect(const GameClient*) {
-    return kNowhere;
-}
-
-// No filter yet: every contact of the current list passes.
-std::span<const SensorContact> listFilteredContacts(const GameClient* client) {
-    return currentContacts(client);
-}
-
 bool isNavPanelVisible(const GameClient*) {
     return false;
 }

@@ -4,10 +4,8 @@
 // nothing enabled, no effect.
 
 #include <cstdint>
-#include <span>
 #include <string>
 
-#include "hud/contact_list.h"
 #include "render/kit/ui_rect.h"
 
 namespace halcyra {
@@ -17,11 +15,6 @@ struct ItemRecord;
 
 // Whether an Astronav control (0 close, 1 higher, 2 lower, 3 travel) may be used.
 bool astronavControlEnabled(const GameClient* client, int control);
-// Nearby-target list: its header bar, its filter menu and the contacts its filter lets through.
-UiRect targetListHeaderRect(const GameClient* client);
-UiRect targetFilterMenuRect(const GameClient* client);
-std::span<const SensorContact> listFilteredContacts(const GameClient* client);
-
 // NAV SYSTEM panel.
 bool isNavPanelVisible(const GameClient* client);
 UiRect navPanelRect(const GameClient* client);

@@ -9,6 +9,7 @@
 #include "hud/container_window.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/station_proximity.h"
+#include "hud/target_list_input.h"
 #include "render/later_passes.h"
 #include "render/panel_pointer.h"
 #include "render/panel_rects.h"
@@ -378,6 +379,7 @@ bool wheelChain(GameClient* c, const RoutedMessage& m, Point p) {
         return true;
     }
     if (onTargetMenuWheel(c, p.x, p.y, delta)) return true;
+    if (scrollTargetList(c, p.x, p.y, delta)) return true;
     if (isInWorldView(c) && (c->systemFeedOpened || c->systemFeedShowTimer > 0.0f) &&
         rectContains(systemFeedPanelRect(c), p.x, p.y)) {
         const auto lines = static_cast<int32_t>(c->systemFeed.size());

@@ -3,6 +3,8 @@
 // a press keeps it until its release, wherever the pointer goes.
 #include "client/game_client.h"
 #include "hud/container_window.h"
+#include "hud/target_list.h"
+#include "hud/target_list_input.h"
 #include "render/panel_pointer.h"
 #include "render/panel_rects.h"
 #include "render/pending_panel_deps.h"
@@ -43,7 +45,7 @@ OpenPanel findOpenPanel(const GameClient* c, float x, float y) {
     if (c->miningPanelOpen) return {CaptureMiningPanel, rectContains(miningPanelRect(c), x, y)};
     if (c->filterMenuOpen)
         return {CaptureTargetFilter, rectContains(targetFilterMenuRect(c), x, y) ||
-                                         rectContains(targetFilterButtonRect(c), x, y)};
+                                         rectContains(targetListHeaderRect(c), x, y)};
     if (headingPopupArmed(c))
         return {CaptureHeadingPopup, rectContains(setHeadingButtonRect(c), x, y)};
     return {};
@@ -79,7 +81,6 @@ void pressFloatingPanel(GameClient* c, const OpenPanel& panel, float x, float y)
     c->pointerCaptureKind = panel.kind;
     c->navDragPart = -1;
     c->commsPressedPart = -1;
-    c->contactDrag = 0;
     switch (panel.kind) {
         case CaptureContainerPanel:
             hitTestContainerPanel(c, x, y, false);

@@ -57,6 +57,8 @@ enum NavMode : int32_t {
 struct ContactRef {
     uint32_t id = 0;
     uint8_t kind = 0;
+
+    friend bool operator==(const ContactRef&, const ContactRef&) = default;
 };
 
 // The detour state of the route check.

@@ -3,6 +3,7 @@
 #include "client/game_client.h"
 #include "frontend/login_flow.h"
 #include "frontend/server_connection.h"
+#include "hud/target_list.h"
 #include "shell/audio_engine.h"
 #include "shell/world_reset.h"
 #include "sim/zone_bounds.h"
@@ -35,6 +36,9 @@ void clearSessionState(GameClient* client) {
     client->routeCalibration = -1;
     client->escortMode = 0;
     client->escortLobbyReady = 0;
+    // A new pilot starts with every contact category shown.
+    client->contactFilterMask = kFilterAllContacts;
+    client->filterMenuOpen = 0;
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ void resetPointerState(GameClient* client) {
     client->navDragPart = -1;
     client->menuPressedItem = -1;
     client->pressedFilterItem = -1;
-    client->contactDrag = 0;
+    client->pressedRowRef = {};
+    client->pressedLockRef = {};
     client->headingPopup.pressed = 0;
     client->miningDrag = 0;
     client->containerPressedPart = -1;

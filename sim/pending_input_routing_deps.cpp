@@ -13,12 +13,6 @@ int32_t commsWindowHitTest(const GameClient*, float, float) {
 }
 void onChatInputChar(GameClient*, uint32_t) {}
 void cycleChatChannel(GameClient*) {}
-bool pressTargetList(GameClient*, float, float) {
-    return false;
-}
-bool handleTargetListDoubleClick(GameClient*, float, float) {
-    return false;
-}
 int32_t hitTestZoneChartOverlay(const GameClient*, float, float) {
     return -1;
 }
@@ -34,9 +28,6 @@ bool pickTargetAtCursor(GameClient*, float, float) {
     return false;
 }
 void openAstronav(GameClient*) {}
-UiRect targetFilterButtonRect(const GameClient*) {
-    return UiRect{};
-}
 bool onZoneMapWheel(GameClient*, float, float, int32_t) {
     return false;
 }
@@ -120,12 +111,6 @@ bool handleInventoryRightPress(GameClient*, float, float) {
     return false;
 }
 void handleResourceTradeClick(GameClient*, float, float) {}
-bool isTargetListDragActive(const GameClient* client) {
-    return client->contactDrag != 0;
-}
-void handleTargetListRelease(GameClient* client, float, float) {
-    client->contactDrag = 0;
-}
 // The target menu acts on nothing yet; its press is only forgotten.
 void releaseTargetMenuItem(GameClient* client, float, float) {
     client->menuPressedItem = -1;

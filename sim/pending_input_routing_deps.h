@@ -27,8 +27,6 @@ bool onCommsWindowMouse(GameClient* client, uint32_t message, float x, float y);
 int32_t commsWindowHitTest(const GameClient* client, float x, float y);
 void onChatInputChar(GameClient* client, uint32_t character);
 void cycleChatChannel(GameClient* client);
-bool pressTargetList(GameClient* client, float x, float y);
-bool handleTargetListDoubleClick(GameClient* client, float x, float y);
 int32_t hitTestZoneChartOverlay(const GameClient* client, float x, float y);
 void pickHeadingOnChart(GameClient* client, float x, float y);
 void dragSystemFeedScroll(GameClient* client, float y);
@@ -36,7 +34,6 @@ UiRect systemFeedScrollTrackRect(const GameClient* client);
 UiRect systemFeedScrollThumbRect(const GameClient* client);
 bool pickTargetAtCursor(GameClient* client, float x, float y);
 void openAstronav(GameClient* client);
-UiRect targetFilterButtonRect(const GameClient* client);
 
 bool onZoneMapWheel(GameClient* client, float x, float y, int32_t delta);
 UiRect astronavLayerListRect(const GameClient* client);
@@ -72,8 +69,6 @@ void runKnowledgePanelAction(GameClient* client, int32_t action);
 void handleInventoryActionRelease(GameClient* client, float x, float y);
 bool handleInventoryRightPress(GameClient* client, float x, float y);
 void handleResourceTradeClick(GameClient* client, float x, float y);
-bool isTargetListDragActive(const GameClient* client);
-void handleTargetListRelease(GameClient* client, float x, float y);
 void requestStarbaseTransaction(GameClient* client, uint8_t code, uint32_t value, uint32_t amount,
                                 std::string_view text);
 void handleVaultScreenPress(GameClient* client, float x, float y);

@@ -36,14 +36,6 @@ protected:
         c_.autopilot.lastThrottle = throttle;
         c_.autopilot.courseHeading = heading;
     }
-    void addContacts(int count) {
-        for (int i = 0; i < count; ++i) {
-            SensorContact s;
-            s.id = static_cast<uint32_t>(i + 1);
-            s.x = 100.0f * static_cast<float>(i);
-            c_.localContacts.push_back(s);
-        }
-    }
     Vec2 centreOf(const UiRect& r) { return {r.x + 0.5f * r.width, r.y + 0.5f * r.height}; }
 
     GameClient c_;
@@ -150,75 +142,6 @@ TEST_F(PanelPointer, TheMenuWheelIsTakenOnlyOverAnOpenMenu) {
     const Vec2 field = centreOf(targetMenuItemRect(&c_, 6));
     EXPECT_TRUE(onTargetMenuWheel(&c_, field.x, field.y, -kNotch)) << "range field";
     EXPECT_EQ(c_.rangeEditing, 0) << "the wheel ends the typed entry";
-}
-
-// ---- Nearby-target list wheel ----
-
-TEST_F(PanelPointer, TheListScrollsWithinItsContacts) {
-    struct Case {
-        const char* name;
-        int contacts;
-        int32_t start, delta;
-        int steps;
-        int32_t expected;
-    };
-    const Case cases[] = {
-        {"14 contacts, down to the last page", 14, 0, -kNotch, 9, 4},
-        {"14 contacts, one step down", 14, 1, -kNotch, 1, 2},
-        {"14 contacts, up to the top", 14, 4, kNotch, 9, 0},
-        {"7 contacts stay at the top", 7, 0, -kNotch, 3, 0},
-        {"a scroll past the list comes back", 12, 9, kNotch, 1, 2},
-    };
-    const Vec2 inList = centreOf(hudPanelRect(&c_, 10));
-    for (const Case& k : cases) {
-        c_.localContacts.clear();
-        addContacts(k.contacts);
-        c_.targetListScroll = k.start;
-        for (int i = 0; i < k.steps; ++i)
-            EXPECT_TRUE(onTargetListWheel(&c_, inList.x, inList.y, k.delta)) << k.name;
-        EXPECT_EQ(c_.targetListScroll, k.expected) << k.name;
-    }
-}
-
-TEST_F(PanelPointer, TheListWheelIsTakenOnlyOverTheListWhileWorldInputIsOpen) {
-    addContacts(14);
-    const std::pair<int32_t, int32_t> sizes[] = {
-        {1280, 720}, {1920, 1200}, {2560, 1080}, {1000, 1000}};
-    for (const auto& [w, h] : sizes) {
-        c_.clientWidth = w;
-        c_.clientHeight = h;
-        const float u = uiScale(&c_) * 720;
-        // The list panel: 0.38 u wide at 0.018 u from the right edge, 0.34 u high.
-        const UiRect list = hudPanelRect(&c_, 10);
-        EXPECT_NEAR(list.x + list.width, static_cast<float>(w) - 0.018f * u, 0.01f);
-        EXPECT_NEAR(list.width, 0.38f * u, 0.01f);
-        EXPECT_NEAR(list.height, 0.34f * u, 0.01f);
-        const std::string n = std::to_string(w) + "x" + std::to_string(h);
-        const float my = list.y + 0.5f * list.height, mx = list.x + 0.5f * list.width;
-        struct Probe {
-            const char* edge;
-            float x, y;
-            bool taken;
-        };
-        const Probe probes[] = {
-            {"inside left", list.x + 0.02f, my, true},
-            {"outside left", list.x - 0.02f, my, false},
-            {"inside right", list.x + list.width - 0.02f, my, true},
-            {"outside right", list.x + list.width + 0.02f, my, false},
-            {"inside top", mx, list.y + 0.02f, true},
-            {"outside top", mx, list.y - 0.02f, false},
-            {"inside bottom", mx, list.y + list.height - 0.02f, true},
-            {"outside bottom", mx, list.y + list.height + 0.02f, false},
-        };
-        for (const Probe& p : probes) {
-            c_.targetListScroll = 1;
-            EXPECT_EQ(onTargetListWheel(&c_, p.x, p.y, kNotch), p.taken) << n << " " << p.edge;
-            EXPECT_EQ(c_.targetListScroll, p.taken ? 0 : 1) << n << " " << p.edge;
-        }
-    }
-    c_.gameMenuFlag = 1;
-    const Vec2 inList = centreOf(hudPanelRect(&c_, 10));
-    EXPECT_FALSE(onTargetListWheel(&c_, inList.x, inList.y, kNotch)) << "game menu open";
 }
 
 // ---- Set heading popup ----

@@ -291,6 +291,8 @@ TEST_F(CommandClient, EnteringTheFrontEndDropsTheSession) {
     client.hangarStoreInFlight = 1;
     client.depotRequestPending = 9;
     client.poseCorrection.x = 12.0f;
+    client.contactFilterMask = 4;
+    client.filterMenuOpen = 1;
     client.frontScreen = 0;
     zoneBounds = kEscortZoneBounds;
     enterFrontEnd(&client, false);
@@ -305,6 +307,8 @@ TEST_F(CommandClient, EnteringTheFrontEndDropsTheSession) {
     EXPECT_EQ(client.hangarStoreInFlight, 0);
     EXPECT_EQ(client.depotRequestPending, 0u);
     EXPECT_EQ(client.poseCorrection.x, 0.0f);
+    EXPECT_EQ(client.contactFilterMask, 31) << "every contact category shown again";
+    EXPECT_EQ(client.filterMenuOpen, 0);
     EXPECT_EQ(client.loginMessage, "CONNECTING TO PILOT SERVER");
     EXPECT_EQ(client.frontEndState, 0);
     EXPECT_EQ(zoneBounds.halfExtentX, 2600.0f);

@@ -16,10 +16,6 @@ namespace {
 
 using testing::ModuleWorld;
 
-bool operator==(ContactRef a, ContactRef b) {
-    return a.id == b.id && a.kind == b.kind;
-}
-
 std::vector<uint32_t> lockedIds(const GameClient& c) {
     std::vector<uint32_t> ids;
     for (ContactRef r : c.lockedTargets)

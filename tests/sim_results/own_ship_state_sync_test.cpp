@@ -14,11 +14,6 @@
 
 namespace halcyra {
 
-// For the comparisons of the tests (found by argument lookup in the type's namespace).
-bool operator==(ContactRef a, ContactRef b) {
-    return a.id == b.id && a.kind == b.kind;
-}
-
 namespace {
 
 using namespace halcyra::testing;
