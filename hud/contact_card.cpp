@@ -106,8 +106,18 @@ void fillFraction(GameClient* client, const UiRect& r, const UiRect& f, const Co
 }
 
 void distanceText(uint16_t distance, std::string* out) {
-    out->assign(formatThousands(distance));
+    formatThousands(distance, out);
     out->append(kDistanceUnit);
+}
+
+// A name keeps the scale it is given unless it would run out of its box, where it is made
+// narrower: a long pilot or hull name never runs into the distance or off the card. Measured at
+// scale 1, whose layouts the overlay keeps, so a steady frame measures from its cache.
+void addNameText(TextOverlay& overlay, std::string_view text, const UiRect& box, TextAlign align,
+                 const Color& colour, float scale) {
+    const float width = overlay.measureTextWidth(text, TextStyle::Regular12, 1.0f);
+    if (width > 0.0f && width * scale > box.width) scale = box.width / width;
+    overlay.addText(text, box, TextStyle::Regular12, align, colour, scale, false);
 }
 
 bool sameRef(ContactRef a, ContactRef b) {
@@ -178,11 +188,10 @@ void drawRowForm(GameClient* client, const SensorContact& c, const UiRect& R) {
     describeContact(client, c, &t.titles);
     contactRowHeadline(c, t.titles, &t.line);
     TextOverlay& overlay = client->textOverlay;
-    overlay.addText(t.line, fraction(text, kRowFirstLine), TextStyle::Regular12, TextAlign::Leading,
-                    standing, scale, false);
-    overlay.addText(contactByline(c, t.titles), fraction(text, kRowSecondLine),
-                    TextStyle::Regular12, TextAlign::Leading,
-                    c.kind == kContactMachineShip ? standing : kRowByline, scale, false);
+    addNameText(overlay, t.line, fraction(text, kRowFirstLine), TextAlign::Leading, standing,
+                scale);
+    addNameText(overlay, contactByline(c, t.titles), fraction(text, kRowSecondLine),
+                TextAlign::Leading, c.kind == kContactMachineShip ? standing : kRowByline, scale);
     distanceText(c.distance, &t.number);
     overlay.addText(t.number, fraction(text, kRowDistanceBox), TextStyle::Regular12,
                     TextAlign::Trailing, kRowDistance, scale, false);
@@ -193,7 +202,7 @@ void drawCardForm(GameClient* client, const SensorContact& c, const UiRect& R) {
     const float lockSeconds = lockSecondsRemaining(client, ref);
     const bool selected = isSelected(client, ref);
     const int32_t assigned = weaponsAssignedTo(client, ref);
-    Color standing = dispositionColour(contactStanding(c));
+    const Color standing = dispositionColour(contactStanding(c));
 
     flushBatchAndRestore2DStates(client);
     drawFilledRect(client, {R.x, R.y}, R.width, R.height, threatFill(c.threat));
@@ -212,8 +221,8 @@ void drawCardForm(GameClient* client, const SensorContact& c, const UiRect& R) {
     describeContact(client, c, &t.titles);
     TextOverlay& overlay = client->textOverlay;
     const float scale = uiScale(client);
-    overlay.addText(contactHeadline(c, t.titles), fraction(R, kTitleBox), TextStyle::Regular12,
-                    TextAlign::Centre, standing, kTitleScale * scale, false);
+    addNameText(overlay, contactHeadline(c, t.titles), fraction(R, kTitleBox), TextAlign::Centre,
+                standing, kTitleScale * scale);
     lockLineText(lockSeconds, selected, &t.line);
     drawHudText(client, R, t.line, kLockLineBox.x, kLockLineBox.y, kLockLineBox.width,
                 kLockLineBox.height, lockSeconds > 0.0f ? kAcquiring : kLocked);

@@ -3,6 +3,7 @@
 // the same contacts in the row form, then five lock cards and ten rows where the HUD puts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "hud/contact_card_content.h"
 #include "render/geometry_batch.h"
 #include "render/text_helpers.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/screen_page.h"
 
 namespace halcyra {
@@ -27,7 +29,8 @@ constexpr Color kCaption{0.6f, 0.7f, 0.75f, 1.0f};
 constexpr Color kPanelFill{0.004f, 0.012f, 0.027f, 0.9f};
 constexpr Color kOddRow{0.5f, 0.51f, 0.53f, 0.14f};
 constexpr uint32_t kZone = 31;
-constexpr uint8_t kNone = 101;  // a condition with no reading
+constexpr uint8_t kNone = 101;         // a condition with no reading
+constexpr size_t kUnlockedEntry = 19;  // its row glyph is shown under the pointer
 
 SensorContact contact(uint32_t id, uint8_t kind, uint16_t distance, uint8_t shield, uint8_t hull,
                       uint8_t third) {
@@ -43,7 +46,7 @@ SensorContact contact(uint32_t id, uint8_t kind, uint16_t distance, uint8_t shie
 
 SensorContact pilot(uint32_t id, const char* name, uint8_t hullClass, uint16_t distance) {
     SensorContact c = contact(id, kContactPilot, distance, 80, 62, kNone);
-    std::strncpy(c.pilotName.data(), name, kContactNameBytes);
+    std::memcpy(c.pilotName.data(), name, std::min(std::strlen(name), kContactNameBytes));
     c.hullClass = hullClass;
     return c;
 }
@@ -97,6 +100,12 @@ std::vector<Entry> entries() {
     overseer.hullClass = 8;
     overseer.npcFlags = kNpcFlagOverseer;
     overseer.hostility = kHostilityAggressive;
+    SensorContact widestName = machine(37, 21, 5, 60000, 0);
+    widestName.hullClass = 19;
+    widestName.hostility = kHostilityAggressive;
+    SensorContact widestSubtitle = machine(38, 22, 5, 48888, 0);
+    widestSubtitle.hullClass = 19;
+    widestSubtitle.hostility = kHostilityAggressive;
     SensorContact box = contact(20, kContactContainer, 320, kNone, 45, kNone);
     SensorContact unreadBox = contact(21, kContactContainer, 65535, kNone, kNone, kNone);
     return {
@@ -121,6 +130,9 @@ std::vector<Entry> entries() {
         {"ASTEROID · SHEET 3 · PLUTONIUM", rock(33, 50, 2000), 3},
         {"ASTEROID · SHEET 4 · URANIUM", rock(34, 67, 2600), 4},
         {"PILOT · NOT LOCKED", pilot(35, "Ash", 14, 99), 0},
+        {"WIDEST PILOT NAME, DISTANCE", pilot(36, "WWWWWWWWWWWWWWWWWWWW", 19, 65535), 1, true},
+        {"WIDEST MACHINE NAME", widestName, 2},
+        {"WIDEST MACHINE SUBTITLE", widestSubtitle, 3, false, 0.0f, 22},
     };
 }
 
@@ -167,22 +179,22 @@ protected:
         drawTextInRect(&client_, text, r, {0, 0, 1, 1}, TextStyle::Regular12, kCaption,
                        TextAlign::Leading, false);
     }
-    // The cell of entry i on the page of cards (four columns, five rows): its caption, the card
-    // at its true size under it, and below that the card twice as large, so that it can be read.
+    // The cell of entry i on the page of cards (five columns, five rows): its caption, the card
+    // at its true size under it, and below that the card 1.6 times as large, to be read.
     static UiRect cellAt(size_t i) {
-        return {24.0f + 312.0f * static_cast<float>(i % 4),
-                6.0f + 142.0f * static_cast<float>(i / 4), 300.0f, 16.0f};
+        return {14.0f + 253.0f * static_cast<float>(i % 5),
+                6.0f + 142.0f * static_cast<float>(i / 5), 245.0f, 16.0f};
     }
     static UiRect cardAt(size_t i) {
         const UiRect cell = cellAt(i);
-        return {cell.x, cell.y + 60.0f, 2.0f * kCardWidth, 2.0f * kCardHeight};
+        return {cell.x, cell.y + 62.0f, 1.6f * kCardWidth, 1.6f * kCardHeight};
     }
     std::vector<uint8_t> page_;
 };
 
 TEST_F(ContactCardPage, EveryKindAndStateIsSavedAndDrawnWhereThePartPutsIt) {
     const std::vector<Entry> list = entries();
-    ASSERT_EQ(list.size(), 20u);
+    ASSERT_EQ(list.size(), 23u);
 
     // Page 1: the cards.
     captureOverBackground(
@@ -203,16 +215,16 @@ TEST_F(ContactCardPage, EveryKindAndStateIsSavedAndDrawnWhereThePartPutsIt) {
     captureOverBackground(
         [&] {
             for (size_t i = 0; i < list.size(); ++i) {
-                const float y = 14.0f + 34.5f * static_cast<float>(i);
+                const float y = 12.0f + 30.5f * static_cast<float>(i);
                 caption(list[i].caption, {14.0f, y + 2.0f, 290.0f, 16.0f});
                 const UiRect row{300.0f, y, kRowWidth, kRowHeight};
-                const UiRect wide{600.0f, y - 6.0f, 2.0f * kRowWidth, 1.6f * kRowHeight};
+                const UiRect wide{600.0f, y - 3.0f, 2.0f * kRowWidth, 1.3f * kRowHeight};
                 for (const UiRect& r : {row, wide}) {
                     drawFilledRect(&client_, {r.x, r.y}, r.width, r.height,
                                    i % 2 ? kOddRow : kPanelFill);
                 }
                 holdState(list[i]);
-                if (i == list.size() - 1) testing::pointMouseInto(&client_, row, 0.06f, 0.5f);
+                if (i == kUnlockedEntry) testing::pointMouseInto(&client_, row, 0.06f, 0.5f);
                 drawContactCard(&client_, list[i].contact, row, kContactCardRow);
                 drawContactCard(&client_, list[i].contact, wide, kContactCardRow);
                 client_.mouseX = -100;
@@ -288,7 +300,7 @@ TEST_F(ContactCardPage, EveryKindAndStateIsSavedAndDrawnWhereThePartPutsIt) {
     }
     EXPECT_GE(alternations, 10) << "the hatch marks of a gauge without a reading";
     // An asteroid has no gauges: the band where they lie stays the card's fill.
-    const UiRect rockCard = cardAt(15);
+    const UiRect rockCard = cardAt(15);  // the sheet-1 rock
     const testing::Pixel noGauge = at(0, inside(rockCard, 0.15f, 0.94f));
     const testing::Pixel fill = at(0, inside(rockCard, 0.15f, 0.86f));
     EXPECT_NEAR(noGauge[0] + noGauge[1] + noGauge[2], fill[0] + fill[1] + fill[2], 12);
@@ -302,6 +314,28 @@ TEST_F(ContactCardPage, EveryKindAndStateIsSavedAndDrawnWhereThePartPutsIt) {
             30u)
             << list[i].caption;
     }
+}
+
+// Once warm, lock cards and rows that do not change allocate nothing: the texts keep their room
+// and the overlay its layouts.
+TEST_F(ContactCardPage, SteadyCardsAndRowsAllocateNothing) {
+    const std::vector<Entry> list = entries();
+    const auto drawAll = [&] {
+        drawOverBackground([&] {
+            for (size_t i = 0; i < list.size(); ++i) {
+                holdState(list[i]);
+                drawContactCard(&client_, list[i].contact, cardAt(i), kContactCardFull);
+                drawContactCard(&client_, list[i].contact,
+                                {900.0f, 20.0f * static_cast<float>(i), kRowWidth, kRowHeight},
+                                kContactCardRow);
+            }
+        });
+    };
+    for (int i = 0; i < 3; ++i)
+        drawAll();
+    const int64_t before = testing::heapAllocations();
+    drawAll();
+    EXPECT_EQ(testing::heapAllocations() - before, 0);
 }
 
 }  // namespace
