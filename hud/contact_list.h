@@ -8,6 +8,7 @@
 
 #include "net/replicated_records.h"
 #include "sim/flight_controls.h"
+#include "sim/zone_labels.h"
 
 namespace halcyra {
 
@@ -49,6 +50,12 @@ struct SensorContact {
     uint8_t factionShip = 0;
     uint8_t disposition = 0;  // 1 and 3 calm, 2 hostile, 4 derelict
 };
+
+// The bytes of a contact its standing is told by; the threat byte is the record's second
+// hostility byte.
+inline ContactStanding contactStanding(const SensorContact& c) {
+    return ContactStanding{c.kind, c.hostility, c.threat, c.disposition};
+}
 
 // One contact of the server's nearby-contact list, as its 64-byte record carries it.
 SensorContact contactFromServerRecord(std::span<const uint8_t, kTargetLockEntrySize> record);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "client/game_client.h"
-#include "hud/contact_card.h"
 
 namespace halcyra {
 
@@ -33,11 +32,5 @@ int32_t hitTestNavPanel(const GameClient*, float, float) {
 UiRect setHeadingButtonRect(const GameClient*) {
     return kNowhere;
 }
-
-// The contact card is not drawn yet.
-void drawContactCard(GameClient*, const SensorContact&, const UiRect&, int) {}
-void drawContactGlyph(GameClient*, const UiRect&, ContactRef, bool) {}
-void drawHudText(GameClient*, const UiRect&, std::string_view, float, float, float, float,
-                 const Color&) {}
 
 }  // namespace halcyra

@@ -392,8 +392,7 @@ void drawScopeContact(GameClient* client, const ScopeGeometry& scope, WorldPoint
     if (contactId != 0) {
         for (const SensorContact& contact : currentContacts(client)) {
             if (contact.id != contactId) continue;
-            colour = dispositionColour(ContactStanding{contact.kind, contact.hostility,
-                                                       contact.threat, contact.disposition});
+            colour = dispositionColour(contactStanding(contact));
             break;
         }
     }

@@ -49,12 +49,7 @@ float classSizeValue(int hullClass) {
 
 // The own ship's picture: its class picture, or the modular hull of its four design values.
 const platform::GpuTexture* ownShipTexture(const GameClient* client) {
-    const int c = client->activeShipClass;
-    if (isRealHullClass(c)) return slotTexture(client, shipClassSlot(c));
-    int d[4];
-    for (int i = 0; i < 4; ++i)
-        d[i] = std::min<int>(client->designDigits[i], 2);
-    return slotTexture(client, modularShipSlot(d[0] + 1, d[1] + 1, d[2] + 1, d[3] + 1));
+    return slotTexture(client, hullPictureSlot(client->activeShipClass, client->designDigits));
 }
 
 CollisionShape entityHullOutline(const ZoneEntity& e) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,13 @@ constexpr int upgradeSlot(int i) {
 }
 constexpr int modularShipSlot(int b, int w, int n, int t) {
     return kSlotModularShips + 27 * (b - 1) + 9 * (w - 1) + 3 * (n - 1) + (t - 1);
+}
+// A hull's picture: its class picture, or for a class outside 1-21 the modular hull of its four
+// design digits, each read as at most 2.
+constexpr int hullPictureSlot(int hullClass, std::span<const uint8_t, 4> design) {
+    if (isRealHullClass(hullClass)) return shipClassSlot(hullClass);
+    const auto digit = [design](size_t i) { return (design[i] < 2 ? design[i] : 2) + 1; };
+    return modularShipSlot(digit(0), digit(1), digit(2), digit(3));
 }
 
 // One step of the start-up load: a file into a slot (with its mip limit, 0 = the full chain), or a

@@ -510,10 +510,7 @@ void drawOtherPilotShips(GameClient* client) {
         const PilotView p = readPilot(record);
         if (!pilotShown(client, p)) continue;
         const platform::GpuTexture* picture =
-            isRealHullClass(p.hullClass)
-                ? client->textures.slots[static_cast<size_t>(shipClassSlot(p.hullClass))]
-                : client->textures.slots[static_cast<size_t>(modularShipSlot(
-                      p.design[0] + 1, p.design[1] + 1, p.design[2] + 1, p.design[3] + 1))];
+            client->textures.slots[static_cast<size_t>(hullPictureSlot(p.hullClass, p.design))];
         const float size = shipClass(p.hullClass).drawSize;
         const WorldPoint at{p.x, p.y};
         if (p.state < 2) {

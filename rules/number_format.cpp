@@ -25,13 +25,18 @@ bool isLetter(char c) {
 }  // namespace
 
 std::string formatThousands(uint64_t value) {
+    std::string out;
+    out.reserve(32);
+    formatThousands(value, &out);
+    return out;
+}
+
+void formatThousands(uint64_t value, std::string* out) {
     char digits[24];
     const int n =
         std::snprintf(digits, sizeof(digits), "%llu", static_cast<unsigned long long>(value));
-    std::string out;
-    out.reserve(32);
-    appendGrouped(&out, digits, static_cast<size_t>(n));
-    return out;
+    out->clear();
+    appendGrouped(out, digits, static_cast<size_t>(n));
 }
 
 std::string formatSignedThousands(int32_t value) {

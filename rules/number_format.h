@@ -10,6 +10,8 @@ namespace halcyra {
 inline constexpr std::string_view kNotANumberText = "\xE2\x80\x94";  // em dash
 
 std::string formatThousands(uint64_t value);
+// The same into a string that keeps its capacity (a text drawn every frame).
+void formatThousands(uint64_t value, std::string* out);
 std::string formatSignedThousands(int32_t value);
 // "%.*f" with the decimals clamped to 0-4 and "," between groups of three integer digits.
 std::string formatNumber(double value, int32_t decimals);

@@ -31,7 +31,6 @@ constexpr size_t kOrbitDirectionOffset = 63;
 // Five lock entries of {u32 target id, byte kind, f32 lock progress}, then the lock revision.
 constexpr size_t kLockEntriesOffset = 64;
 constexpr size_t kLockEntrySize = 9;
-constexpr size_t kLockEntryCount = 5;
 constexpr size_t kLockRevisionOffset = 109;
 
 constexpr uint8_t kLogoutCancelled = 2;
@@ -51,16 +50,11 @@ bool sameRef(ContactRef a, ContactRef b) {
 
 // The server's lock entries become the lock list, and count as sent: the server already holds
 // them. Slot requests and engagements made against the old list no longer stand.
-void takeOverLocks(GameClient* client, StateView state) {
+void takeOverLocks(GameClient* client, const OwnShipStateImage& latest) {
     std::vector<ContactRef>& locks = client->lockedTargets;
     locks.clear();
-    ByteReader in(state.subspan(kLockEntriesOffset, kLockEntrySize * kLockEntryCount));
-    for (size_t i = 0; i < kLockEntryCount; ++i) {
-        const uint32_t id = in.u32();
-        const uint8_t kind = in.u8();
-        in.f32();  // the lock's progress
-        if (id != 0) locks.push_back(ContactRef{id, kind});
-    }
+    for (const OwnShipLockEntry& entry : ownShipLockEntries(latest))
+        if (entry.target.id != 0) locks.push_back(entry.target);
     const ContactRef selected = client->selectedTarget;
     const bool kept = std::any_of(locks.begin(), locks.end(),
                                   [selected](ContactRef r) { return sameRef(r, selected); });
@@ -96,11 +90,11 @@ void takeOverState(GameClient* client, const OwnShipStateImage& latest) {
     client->ownShipStateAge = 0.0f;
     if (loadU32<kInstanceOffset>(state) == client->zoneInstanceId &&
         loadU32<kLockRevisionOffset>(state) != loadU32<kLockRevisionOffset>(held))
-        takeOverLocks(client, state);
+        takeOverLocks(client, latest);
     client->ownShipState = latest;
     if (loadU8<kAutopilotPresentOffset>(state)) {
         takeOverAutopilot(client, state);
-        takeOverLocks(client, state);
+        takeOverLocks(client, latest);
     }
     const uint8_t logout = loadU8<kLogoutStateOffset>(state);
     if (logout == kLogoutComplete) {
@@ -147,6 +141,23 @@ void echoAutopilot(GameClient* client) {
 }
 
 }  // namespace
+
+std::array<OwnShipLockEntry, kOwnShipLockEntryCount> ownShipLockEntries(
+    const OwnShipStateImage& state) {
+    std::array<OwnShipLockEntry, kOwnShipLockEntryCount> entries{};
+    ByteReader in(
+        StateView(state).subspan(kLockEntriesOffset, kLockEntrySize * kOwnShipLockEntryCount));
+    for (OwnShipLockEntry& entry : entries) {
+        entry.target.id = in.u32();
+        entry.target.kind = in.u8();
+        entry.seconds = in.f32();
+    }
+    return entries;
+}
+
+uint32_t ownShipStateInstance(const OwnShipStateImage& state) {
+    return loadU32<kInstanceOffset>(StateView(state));
+}
 
 AutopilotStateBytes autopilotStateBytes(const GameClient* client) {
     const AutopilotState& a = client->autopilot;

@@ -1,9 +1,12 @@
 #pragma once
 // The server's OwnShipState taken over: locks, autopilot, the logout, and the autopilot echo.
 
+#include <array>
 #include <cstdint>
 
+#include "net/network_client.h"
 #include "net/station_requests.h"
+#include "sim/flight_controls.h"
 
 namespace halcyra {
 
@@ -16,6 +19,19 @@ struct AutopilotEcho {
     uint32_t instance = 0;
     uint8_t sent = 0;
 };
+
+// One of the five locks the server reports for the own ship: the target (id 0 an empty entry)
+// and the seconds until its lock completes, as of the state's arrival.
+struct OwnShipLockEntry {
+    ContactRef target;
+    float seconds = 0;
+};
+inline constexpr size_t kOwnShipLockEntryCount = 5;
+
+std::array<OwnShipLockEntry, kOwnShipLockEntryCount> ownShipLockEntries(
+    const OwnShipStateImage& state);
+// The zone instance an own-ship state belongs to.
+uint32_t ownShipStateInstance(const OwnShipStateImage& state);
 
 void syncOwnShipState(GameClient* client, float dt);
 

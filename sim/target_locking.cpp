@@ -14,6 +14,7 @@
 #include "rules/ship_classes.h"
 #include "sim/module_activation.h"
 #include "sim/notices.h"
+#include "sim/own_ship_state_sync.h"
 #include "station/active_ship_record.h"
 
 namespace halcyra {
@@ -24,6 +25,8 @@ constexpr float kNoticeSeconds = 2.0f;
 constexpr float kSlotFeedbackSeconds = 2.0f;
 constexpr size_t kOwnShipLockRevisionOffset = 109;
 constexpr uint16_t kSquadNumberLimit = 10000;
+// A lock the server still counts down never shows as done before the server says so.
+constexpr float kShortestLockSeconds = 0.1f;
 
 bool sameRef(ContactRef a, ContactRef b) {
     return a.id == b.id && a.kind == b.kind;
@@ -102,6 +105,35 @@ int32_t targetLockSlot(const GameClient* client, ContactRef ref) {
 
 bool isLockedContact(const GameClient* client, ContactRef ref) {
     return targetLockSlot(client, ref) != 0;
+}
+
+float lockSecondsRemaining(const GameClient* client, ContactRef ref) {
+    // Inside the wreckage field the locks are the client's own, as they are offline.
+    if (!client->networkStarted || client->inAlienWreckageField) return 0.0f;
+    const OwnShipStateImage& state = client->ownShipState;
+    if (ownShipStateInstance(state) == client->zoneInstanceId) {
+        for (const OwnShipLockEntry& entry : ownShipLockEntries(state)) {
+            if (entry.target.id == 0 || !sameRef(entry.target, ref)) continue;
+            // Not "> 0": a NaN from the server reads as a lock that holds.
+            if (!(entry.seconds > 0.0f)) return 0.0f;
+            return std::max(entry.seconds - client->ownShipStateAge, kShortestLockSeconds);
+        }
+    }
+    ShipRecord record;
+    return buildActiveShipRecord(client, record).targetAcquisitionTime();
+}
+
+int32_t weaponsAssignedTo(const GameClient* client, ContactRef ref) {
+    if (ref.id == 0) return 0;  // free slots hold id 0
+    int32_t count = 0;
+    if (ref.kind == kContactAsteroid) {
+        for (const MiningLaserState& laser : client->miningLasers)
+            count += laser.asteroidId == ref.id ? 1 : 0;
+        return count;
+    }
+    for (ContactRef target : client->weaponTargets)
+        count += sameRef(target, ref) ? 1 : 0;
+    return count;
 }
 
 void toggleTargetLock(GameClient* client, ContactRef ref) {

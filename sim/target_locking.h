@@ -30,6 +30,12 @@ void flushQueuedTargetLockRequests(GameClient* client);
 // The card number of a locked contact (its position + 1), 0 when not locked.
 int32_t targetLockSlot(const GameClient* client, ContactRef ref);
 bool isLockedContact(const GameClient* client, ContactRef ref);
+// Seconds until the lock on a contact completes: 0 once it holds, and always offline, where
+// locks hold at once; a contact the server has not yet listed takes the ship's whole acquisition
+// time.
+float lockSecondsRemaining(const GameClient* client, ContactRef ref);
+// How many module slots are set on a contact: mining lasers on an asteroid, weapons otherwise.
+int32_t weaponsAssignedTo(const GameClient* client, ContactRef ref);
 
 bool isSquadHostile(const GameClient* client, uint16_t squad, bool force);
 bool isHostilePilot(const GameClient* client, uint32_t pilotId, bool force, uint16_t squad);

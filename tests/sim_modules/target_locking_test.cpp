@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -445,6 +447,120 @@ TEST(IsMarkedHostileInZone, ActiveJurisdictionOfTheCurrentInstance) {
     s[40] = 1;
     w.client.zoneInstanceId = 1;
     EXPECT_FALSE(isMarkedHostileInZone(&w.client));
+}
+
+// The own-ship state the client holds: its zone instance and lock entries of {id, kind, seconds}.
+struct HeldLock {
+    uint32_t id;
+    uint8_t kind;
+    float seconds;
+};
+void holdOwnShipState(GameClient& c, uint32_t instance, const std::vector<HeldLock>& locks,
+                      float age) {
+    OwnShipStateImage& state = c.ownShipState;
+    std::memcpy(state.data() + 12, &instance, 4);
+    size_t at = 64;
+    for (const HeldLock& lock : locks) {
+        std::memcpy(state.data() + at, &lock.id, 4);
+        state[at + 4] = lock.kind;
+        std::memcpy(state.data() + at + 5, &lock.seconds, 4);
+        at += 9;
+    }
+    c.ownShipStateAge = age;
+}
+
+TEST(LockSecondsRemaining, FromTheServersLockEntriesLessTheirAge) {
+    constexpr uint32_t kZone = 40;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        uint8_t online, wreckageField;
+        uint32_t stateInstance;
+        std::vector<HeldLock> locks;
+        float age;
+        ContactRef ref;
+        float expected;  // -1: the ship's whole acquisition time
+    } cases[] = {
+        {"offline locks hold at once", 0, 0, kZone, {{5, 0, 3.0f}}, 0.0f, {5, 0}, 0.0f},
+        {"the wreckage field's locks are the client's",
+         1,
+         1,
+         kZone,
+         {{5, 0, 3.0f}},
+         0.0f,
+         {5, 0},
+         0.0f},
+        {"a listed lock counts down",
+         1,
+         0,
+         kZone,
+         {{9, 1, 0.0f}, {5, 0, 3.0f}},
+         1.25f,
+         {5, 0},
+         1.75f},
+        {"never below 0.1 s before the server says so",
+         1,
+         0,
+         kZone,
+         {{5, 0, 1.0f}},
+         4.0f,
+         {5, 0},
+         0.1f},
+        {"an entry of 0 s holds", 1, 0, kZone, {{5, 0, 0.0f}}, 0.0f, {5, 0}, 0.0f},
+        {"a negative entry holds", 1, 0, kZone, {{5, 0, -2.0f}}, 0.0f, {5, 0}, 0.0f},
+        {"a NaN entry holds", 1, 0, kZone, {{5, 0, nan}}, 0.0f, {5, 0}, 0.0f},
+        {"the same id of another kind is not listed",
+         1,
+         0,
+         kZone,
+         {{5, 0, 0.0f}},
+         0.0f,
+         {5, 1},
+         -1.0f},
+        {"a state of another zone instance lists nothing",
+         1,
+         0,
+         kZone + 1,
+         {{5, 0, 0.0f}},
+         0.0f,
+         {5, 0},
+         -1.0f},
+        {"an unlisted contact takes the whole time", 1, 0, kZone, {}, 0.0f, {5, 0}, -1.0f},
+    };
+    for (const Case& c : cases) {
+        ModuleWorld w;
+        w.client.networkStarted = c.online;
+        w.client.inAlienWreckageField = c.wreckageField;
+        w.client.zoneInstanceId = kZone;
+        holdOwnShipState(w.client, c.stateInstance, c.locks, c.age);
+        ShipRecord record;
+        const float whole = buildActiveShipRecord(&w.client, record).targetAcquisitionTime();
+        ASSERT_GT(whole, 0.0f);
+        EXPECT_FLOAT_EQ(lockSecondsRemaining(&w.client, c.ref),
+                        c.expected < 0.0f ? whole : c.expected)
+            << c.name;
+    }
+}
+
+TEST(WeaponsAssignedTo, WeaponTargetsOrMiningLasersOnARock) {
+    ModuleWorld w;
+    w.client.weaponTargets[0] = {7, kContactMachineShip};
+    w.client.weaponTargets[5] = {7, kContactMachineShip};
+    w.client.weaponTargets[21] = {7, kContactPilot};
+    w.client.weaponTargets[3] = {7, kContactAsteroid};  // weapons do not count on a rock
+    w.client.miningLasers[2].asteroidId = 7;
+    w.client.miningLasers[9].asteroidId = 7;
+    w.client.miningLasers[10].asteroidId = 8;
+    const struct {
+        ContactRef ref;
+        int32_t count;
+    } cases[] = {
+        {{7, kContactMachineShip}, 2}, {{7, kContactPilot}, 1},       {{7, kContactAsteroid}, 2},
+        {{8, kContactAsteroid}, 1},    {{8, kContactMachineShip}, 0}, {{7, kContactContainer}, 0},
+        {{0, kContactAsteroid}, 0},    {{0, kContactMachineShip}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(weaponsAssignedTo(&w.client, c.ref), c.count) << c.ref.id << "/" << +c.ref.kind;
 }
 
 }  // namespace
