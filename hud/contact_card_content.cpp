@@ -40,8 +40,6 @@ constexpr int32_t kRiftEnemyExemptZone = 6;
 constexpr uint8_t kDispositionHostile = 2;
 
 // Machine types drawn and listed as structures.
-constexpr uint8_t kFirstStationType = 13;
-constexpr uint8_t kLastStationType = 20;
 // Machine types with a picture of their own in each faction's set.
 constexpr uint8_t kLastFactionShipType = 6;
 constexpr uint8_t kFirstPopulationType = 7;
@@ -185,10 +183,7 @@ void contactRowHeadline(const SensorContact& c, const ContactTitles& titles, std
 std::string_view contactKindWord(const SensorContact& c) {
     if (c.kind == kContactContainer) return "Loot";
     if (c.kind == kContactAsteroid) return "Asteroid";
-    if (c.kind == kContactMachineShip &&
-        (c.npcType == kNpcTypeTurret ||
-         (c.npcType >= kFirstStationType && c.npcType <= kLastStationType)))
-        return "Structure";
+    if (c.kind == kContactMachineShip && isStructureNpcType(c.npcType)) return "Structure";
     return "Ship";
 }
 

@@ -57,6 +57,11 @@ inline ContactStanding contactStanding(const SensorContact& c) {
     return ContactStanding{c.kind, c.hostility, c.threat, c.disposition};
 }
 
+// A machine contact of these NPC types is a structure: the turret and the stations.
+inline constexpr bool isStructureNpcType(uint8_t npcType) {
+    return npcType == 6 || (npcType >= 13 && npcType <= 20);
+}
+
 // One contact of the server's nearby-contact list, as its 64-byte record carries it.
 SensorContact contactFromServerRecord(std::span<const uint8_t, kTargetLockEntrySize> record);
 

@@ -47,14 +47,6 @@ constexpr std::string_view kFilterMenuTitle = "NEARBY TARGET FILTER";
 constexpr std::string_view kFilterMenuSubtitle = "BROWSING ONLY \xC2\xB7 LOCKS STAY ACTIVE";
 
 // NPC types that are structures: the turret, and the comms array up to the base core.
-constexpr uint8_t kTurretType = 6;
-constexpr uint8_t kFirstStationType = 13;
-constexpr uint8_t kLastStationType = 20;
-
-bool isStructureType(uint8_t npcType) {
-    return npcType == kTurretType || (npcType >= kFirstStationType && npcType <= kLastStationType);
-}
-
 bool listedUnder(const GameClient* client, const SensorContact& c, uint8_t mask) {
     return (contactCategory(c) & mask) != 0 && findContact(client, {c.id, c.kind}) != nullptr;
 }
@@ -78,7 +70,7 @@ uint8_t contactCategory(const SensorContact& contact) {
         case kContactContainer:
             return kFilterContainers;
         default:
-            return isStructureType(contact.npcType) ? kFilterStructures : kFilterNpcShips;
+            return isStructureNpcType(contact.npcType) ? kFilterStructures : kFilterNpcShips;
     }
 }
 
