@@ -21,6 +21,7 @@
 #include "hud/pilot_guide.h"
 #include "hud/ship_labels.h"
 #include "hud/station_proximity.h"
+#include "hud/target_menu.h"
 #include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/button_widget.h"

@@ -35,7 +35,6 @@ void drawPingLoss(GameClient*) {}
 void drawSetHeadingButton(GameClient*) {}
 void drawAstronav(GameClient*) {}
 void drawTargetFilterMenu(GameClient*) {}
-void drawTargetMenu(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawAcquiringZone(GameClient*) {}
 void drawDiagnosticsOverlay(GameClient*) {}

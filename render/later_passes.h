@@ -45,7 +45,6 @@ void drawPingLoss(GameClient* client);
 void drawSetHeadingButton(GameClient* client);
 void drawAstronav(GameClient* client);
 void drawTargetFilterMenu(GameClient* client);
-void drawTargetMenu(GameClient* client);
 void drawZoneTransition(GameClient* client);
 void drawAcquiringZone(GameClient* client);
 void drawDiagnosticsOverlay(GameClient* client);
