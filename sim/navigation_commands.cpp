@@ -257,13 +257,14 @@ void setTargetMenuRange(GameClient* client, float range) {
 }
 
 void setNavRangeAndReissue(GameClient* client, float range) {
-    const NavMode mode = client->rangeNavMode;
-    const size_t slot = mode == NavApproach ? kApproachRangeSlot
-                        : mode == NavFollow ? kFollowRangeSlot
-                                            : kOrbitRangeSlot;
+    const NavMode asked = client->rangeNavMode;
+    const NavMode command = asked == NavApproach || asked == NavFollow ? asked : NavOrbit;
+    const size_t slot = command == NavApproach ? kApproachRangeSlot
+                        : command == NavFollow ? kFollowRangeSlot
+                                               : kOrbitRangeSlot;
     client->modeRanges[slot] = range;
     client->customRange = range;
-    startAutopilotCommand(client, mode, client->menuTarget, range);
+    startAutopilotCommand(client, command, client->menuTarget, range);
     closeTargetMenu(client);
     resetPointerState(client);
 }

@@ -118,6 +118,7 @@ TEST_F(TargetMenuRelease, ARangeChoiceStartsTheCommandStoresItsRangeAndCloses) {
         {"the field's range", NavFollow, kRangeFieldItem, false, "", 4200, 1},
         {"a typed range", NavApproach, kRangeFieldItem, true, "20000", 20000, 0},
         {"the lowest typed range", NavOrbit, kRangeFieldItem, true, "100", 100, 2},
+        {"any other command orbits", NavCruise, 1, false, "", 1000, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +132,7 @@ TEST_F(TargetMenuRelease, ARangeChoiceStartsTheCommandStoresItsRangeAndCloses) {
         client.rangeEntryText = c.typed;
         client.navDragPart = 1;
         release(c.item);
-        EXPECT_EQ(client.autopilot.mode, c.mode);
+        EXPECT_EQ(client.autopilot.mode, c.mode == NavCruise ? NavOrbit : c.mode);
         EXPECT_EQ(client.autopilot.target.id, kShip);
         EXPECT_EQ(client.autopilot.range, c.range);
         EXPECT_EQ(client.modeRanges[c.slot], c.range);
