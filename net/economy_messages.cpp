@@ -320,6 +320,22 @@ bool isValidSensorInspectResult(std::span<const uint8_t> message) {
     return values[0] <= values[1] && values[2] <= values[3];
 }
 
+SensorInspectReading readSensorInspectResult(std::span<const uint8_t> message) {
+    if (!isFixedMessage(message, MessageType::SensorInspectResult)) return {};
+    ByteReader in = messageBodyReader(message);
+    SensorInspectReading r;
+    r.sequence = in.u32();
+    r.zoneInstance = in.u32();
+    r.targetId = in.u32();
+    r.targetKind = in.u8();
+    r.valid = in.u8();
+    r.available = in.u8();
+    for (float* v : {&r.hull, &r.hullMax, &r.shields, &r.shieldsMax, &r.damagePerSecond,
+                     &r.cruiseSpeed, &r.largestShot})
+        *v = in.f32();
+    return in.ok() ? r : SensorInspectReading{};
+}
+
 bool decodeEscortLobbyStatus(std::span<const uint8_t> message, EscortLobbyContent& out) {
     if (!isWholeMessage(message, MessageType::EscortLobbyStatus)) return false;
     ByteReader in = messageBodyReader(message);

@@ -49,6 +49,24 @@ bool isValidContainerContents(std::span<const uint8_t> message);    // 69
 bool isValidNavigationState(std::span<const uint8_t> message);      // 71
 bool isValidSensorInspectResult(std::span<const uint8_t> message);  // 78
 
+// A sensor inspection as the server answered it (78); the values mean something only where the
+// availability bits say so.
+struct SensorInspectReading {
+    uint32_t sequence = 0;  // the request id answered
+    uint32_t zoneInstance = 0;
+    uint32_t targetId = 0;
+    uint8_t targetKind = 0;
+    uint8_t valid = 0;
+    uint8_t available = 0;  // 1 hull and shields, 2 weapon figures, 4 cruise speed
+    float hull = 0, hullMax = 0;
+    float shields = 0, shieldsMax = 0;
+    float damagePerSecond = 0;
+    float cruiseSpeed = 0;
+    float largestShot = 0;
+};
+// The fields of a whole SensorInspectResult; zeros for anything shorter.
+SensorInspectReading readSensorInspectResult(std::span<const uint8_t> message);
+
 // EscortLobbyStatus (34): true when the head, the length formula, every member, the ready
 // count and the uniqueness of the pilot ids pass.
 bool decodeEscortLobbyStatus(std::span<const uint8_t> message, EscortLobbyContent& out);

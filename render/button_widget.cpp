@@ -24,6 +24,7 @@ constexpr Color kDisabledInk{0.35f, 0.58f, 0.68f, 1.0f};
 constexpr Color kBrightLabel{0.85f, 1.0f, 1.0f, 1.0f};
 constexpr Color kDarkInk{0.18f, 0.20f, 0.19f, 1.0f};
 constexpr Color kAccentDefault{0.62f, 0.72f, 0.77f, 1.0f};
+constexpr Color kFlatRowFace{0.018f, 0.020f, 0.023f, 1.0f};
 
 void fillRect(GameClient* client, const UiRect& r, const Color& colour) {
     const Vec2 p[4] = {
@@ -73,7 +74,13 @@ void drawLightStyle(GameClient* client, const UiRect& r, ButtonState state, floa
 }
 
 void drawOptionRow(GameClient* client, const UiRect& r, std::string_view label, ButtonState state,
-                   const ButtonColour& given) {
+                   float textScale, const ButtonColour& colour) {
+    // A disabled row keeps its colour only as a faint tint, so that it reads as out of use.
+    ButtonColour given = colour;
+    if (given.present && state == ButtonState::Disabled)
+        given.colour = {0.4f + 0.25f * (given.colour.r - 0.4f),
+                        0.44f + 0.25f * (given.colour.g - 0.44f),
+                        0.48f + 0.25f * (given.colour.b - 0.48f), 0.5f};
     const float x = r.x, y = r.y, w = r.width, h = r.height;
     const bool pressed = state == ButtonState::Pressed;
     const bool hl = state == ButtonState::Hover || state == ButtonState::Highlighted;
@@ -102,12 +109,13 @@ void drawOptionRow(GameClient* client, const UiRect& r, std::string_view label, 
     }
     line(client, x + rr, y + h - b, x + w - rr, y + h - b, 1.5f * b, shadow);
     const Color ink = state == ButtonState::Disabled ? kDisabledInk
+                      : given.present && hl          ? kBrightLabel
                       : given.present                ? given.colour
                       : hl                           ? Color{0.85f, 0.88f, 0.90f, 0.86f}
                                                      : Color{0.76f, 0.79f, 0.82f, 0.68f};
     client->textOverlay.addFittedText(
         label, {x + b + 0.04f * (w - 2 * b), y + b + p, 0.92f * (w - 2 * b), h - 2 * b - p},
-        TextStyle::Regular12, ink, 0.78f * uiScale(client));
+        TextStyle::Regular12, ink, textScale > 0.0f ? textScale : 0.78f * uiScale(client));
 }
 
 void drawAccentButton(GameClient* client, const UiRect& r, std::string_view label,
@@ -226,7 +234,7 @@ void drawButton(GameClient* client, const UiRect& rect, std::string_view label, 
         return;
     }
     if (style == ButtonStyle::RoundedRow) {
-        drawOptionRow(client, rect, label, state, colour);
+        drawOptionRow(client, rect, label, state, textScale, colour);
         return;
     }
     if (style == ButtonStyle::CasinoFace) return;  // the casino draws its own faces
@@ -267,6 +275,35 @@ void drawButton(GameClient* client, const UiRect& rect, std::string_view label, 
         client->textOverlay.addScaledText(split.text, box, TextStyle::Semibold18, TextAlign::Centre,
                                           ink, referenceHeight);
     }
+}
+
+void drawMenuRow(GameClient* client, const UiRect& menu, float centreAngle, float width,
+                 float inner, float outer, ButtonStyle style, ButtonState state,
+                 const Color& accent) {
+    const float cx = menu.x + 0.5f * menu.width, cy = menu.y + 0.5f * menu.height;
+    const float rIn = inner * menu.width, rOut = outer * menu.width;
+    if (!(rOut > rIn) || !(width > 0.0f)) return;
+    const bool disabled = state == ButtonState::Disabled;
+    const bool lit = state == ButtonState::Hover || state == ButtonState::Pressed ||
+                     state == ButtonState::Highlighted;
+    // The flat row keeps its plain dark face; the other looks tint it a little more.
+    const float k = disabled                        ? 0.0f
+                    : state == ButtonState::Pressed ? 0.34f
+                    : lit                           ? 0.22f
+                    : style == ButtonStyle::FlatRow ? 0.08f
+                                                    : 0.12f;
+    const Color body{kFlatRowFace.r + (accent.r - kFlatRowFace.r) * k,
+                     kFlatRowFace.g + (accent.g - kFlatRowFace.g) * k,
+                     kFlatRowFace.b + (accent.b - kFlatRowFace.b) * k, 0.96f};
+    const float start = centreAngle - 0.5f * width;
+    TextOverlay& overlay = client->textOverlay;
+    overlay.addArc(cx, cy, rOut, rIn, start, width, body);
+    const float edge = std::max(0.012f * menu.width, 1.0f);
+    const Color rim{accent.r, accent.g, accent.b, disabled ? 0.22f : lit ? 1.0f : 0.78f};
+    overlay.addArc(cx, cy, rOut, rOut - (lit ? 1.6f : 1.0f) * edge, start, width, rim);
+    if (lit)
+        overlay.addArc(cx, cy, rIn + 0.5f * edge, rIn, start, width,
+                       {accent.r, accent.g, accent.b, 0.6f});
 }
 
 void drawHoverButton(GameClient* client, const UiRect& rect, std::string_view label, int32_t id,

@@ -51,6 +51,12 @@ KeyHintSplit splitKeyHintPrefix(std::string_view label);
 void drawButton(GameClient* client, const UiRect& rect, std::string_view label, ButtonStyle style,
                 ButtonState state, float referenceHeight, float textScale, bool keyHint,
                 float opacity, const ButtonColour& colour);
+// One sector of a ring menu around the centre of `menu`: `width` radians wide about `centreAngle`
+// (screen angles, y down), between `inner` and `outer` times the menu's width from its centre, in
+// a button look and state with the sector's accent colour along its rim.
+void drawMenuRow(GameClient* client, const UiRect& menu, float centreAngle, float width,
+                 float inner, float outer, ButtonStyle style, ButtonState state,
+                 const Color& accent);
 void drawHoverButton(GameClient* client, const UiRect& rect, std::string_view label, int32_t id,
                      ButtonStyle style, bool enabled);
 void drawCloseButton(GameClient* client, const UiRect& rect, bool armed);

@@ -22,6 +22,7 @@
 #include "hud/ship_labels.h"
 #include "hud/station_proximity.h"
 #include "hud/target_list.h"
+#include "hud/target_menu.h"
 #include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/button_widget.h"

@@ -33,7 +33,6 @@ void drawNavPanel(GameClient*) {}
 void drawPingLoss(GameClient*) {}
 void drawSetHeadingButton(GameClient*) {}
 void drawAstronav(GameClient*) {}
-void drawTargetMenu(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawAcquiringZone(GameClient*) {}
 void drawDiagnosticsOverlay(GameClient*) {}

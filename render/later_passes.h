@@ -43,7 +43,6 @@ void drawNavPanel(GameClient* client);
 void drawPingLoss(GameClient* client);
 void drawSetHeadingButton(GameClient* client);
 void drawAstronav(GameClient* client);
-void drawTargetMenu(GameClient* client);
 void drawZoneTransition(GameClient* client);
 void drawAcquiringZone(GameClient* client);
 void drawDiagnosticsOverlay(GameClient* client);

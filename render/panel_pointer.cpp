@@ -5,6 +5,7 @@
 
 #include "client/game_client.h"
 #include "hud/flight_readouts.h"
+#include "hud/target_menu.h"
 #include "platform/window/window.h"
 #include "render/later_passes.h"
 #include "render/panel_rects.h"
@@ -22,7 +23,6 @@ constexpr int32_t kNavHeadingDial = 1;
 constexpr int32_t kNavThrottle = 3;
 constexpr float kThrottlePerNotch = 0.05f;
 constexpr float kRangePerNotch = 100.0f;
-constexpr int kRangeFieldItem = 6;
 
 float notches(int32_t delta) {
     return static_cast<float>(delta) / kWheelNotch;

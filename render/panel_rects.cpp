@@ -59,8 +59,6 @@ uint32_t currentZoneNumber(const GameClient* c) {
 // ---- Target context menu ----
 
 constexpr float kMenuSide = 0.39f;  // of the letterbox height
-constexpr float kRingInner = 0.255f;
-constexpr float kRingOuter = 0.475f;
 constexpr float kRangeSectorWidth = 0.9921976f;
 constexpr float kMainSectorWidth = 1.5157964f;
 constexpr int kRangePageItems = 9;
@@ -82,15 +80,6 @@ bool onInspectCard(const GameClient* c) {
 }
 bool onRangePage(const GameClient* c) {
     return !onInspectCard(c) && c->rangeSubmenuOpen != 0;
-}
-
-int radialItemCount(const GameClient* c) {
-    return onRangePage(c) ? kRangePageSectors : kMainPageSectors;
-}
-
-float sectorAngle(const GameClient* c, int item) {
-    if (onRangePage(c)) return static_cast<float>(item) * kHalfTurn / 3.0f - kHalfTurn * 0.5f;
-    return kMainSectorAngles[static_cast<size_t>(item)];
 }
 
 UiRect fractionOf(const UiRect& r, const UiRect& f) {
@@ -209,6 +198,20 @@ UiRect systemFeedPanelRect(const GameClient* c) {
 
 // ---- Target context menu ----
 
+int targetMenuSectorCount(const GameClient* c) {
+    if (onInspectCard(c)) return 0;
+    return onRangePage(c) ? kRangePageSectors : kMainPageSectors;
+}
+
+float targetMenuSectorAngle(const GameClient* c, int item) {
+    if (onRangePage(c)) return static_cast<float>(item) * kHalfTurn / 3.0f - kHalfTurn * 0.5f;
+    return kMainSectorAngles[static_cast<size_t>(std::clamp(item, 0, kMainPageSectors - 1))];
+}
+
+float targetMenuSectorWidth(const GameClient* c) {
+    return onRangePage(c) ? kRangeSectorWidth : kMainSectorWidth;
+}
+
 int targetMenuItemCount(const GameClient* c) {
     if (onInspectCard(c)) return 1;
     if (onRangePage(c)) return kRangePageItems;
@@ -234,8 +237,8 @@ UiRect targetMenuItemRect(const GameClient* c, int item) {
     const UiRect R = targetMenuRect(c);
     if (onInspectCard(c)) return fractionOf(R, kInspectCloseBox);
     const bool rangePage = onRangePage(c);
-    if (item >= 0 && item < radialItemCount(c)) {
-        const float phi = sectorAngle(c, item);
+    if (item >= 0 && item < targetMenuSectorCount(c)) {
+        const float phi = targetMenuSectorAngle(c, item);
         return subRect(R, 0.5f + 0.365f * std::cos(phi) - 0.135f,
                        0.5f + 0.365f * std::sin(phi) - 0.055f, 0.27f, 0.11f);
     }
@@ -249,15 +252,16 @@ UiRect targetMenuItemRect(const GameClient* c, int item) {
 
 bool hitTargetMenuItem(const GameClient* c, int item, float x, float y) {
     if (item < 0 || item >= targetMenuItemCount(c)) return false;
-    if (!onInspectCard(c) && item < radialItemCount(c)) {
+    if (!onInspectCard(c) && item < targetMenuSectorCount(c)) {
         const UiRect R = targetMenuRect(c);
         if (!hasArea(R) || !rectContains(R, x, y)) return false;
         const float dx = (x - R.x) / R.width - 0.5f;
         const float dy = (y - R.y) / R.height - 0.5f;
         const float rho = std::sqrt(dx * dx + dy * dy);
-        if (rho < kRingInner || rho > kRingOuter) return false;
-        const float halfWidth = (onRangePage(c) ? kRangeSectorWidth : kMainSectorWidth) * 0.5f;
-        return std::fabs(wrapAngle(std::atan2(dy, dx) - sectorAngle(c, item))) <= halfWidth;
+        if (rho < kTargetMenuRingInner || rho > kTargetMenuRingOuter) return false;
+        const float halfWidth = targetMenuSectorWidth(c) * 0.5f;
+        return std::fabs(wrapAngle(std::atan2(dy, dx) - targetMenuSectorAngle(c, item))) <=
+               halfWidth;
     }
     return rectContains(targetMenuItemRect(c, item), x, y);
 }
@@ -278,7 +282,8 @@ bool targetMenuItemEnabled(const GameClient* c, int item) {
             case kContactPilot:
                 return contact != nullptr;
             case kContactAsteroid:
-                return findActiveWorldObject(c, static_cast<int32_t>(target.id)) != nullptr &&
+                return contact != nullptr &&
+                       findActiveWorldObject(c, static_cast<int32_t>(target.id)) != nullptr &&
                        isMiningAvailable(c);
             case kContactContainer:
                 return contact != nullptr && contactWithin(c, *contact, kOpenContainerRange);

@@ -34,6 +34,14 @@ UiRect targetMenuRect(const GameClient* client);
 UiRect targetMenuItemRect(const GameClient* client, int item);
 bool hitTargetMenuItem(const GameClient* client, int item, float x, float y);
 bool targetMenuItemEnabled(const GameClient* client, int item);
+// The ring the sectors lie on, as fractions of the menu square's side from its centre.
+inline constexpr float kTargetMenuRingInner = 0.255f;
+inline constexpr float kTargetMenuRingOuter = 0.475f;
+// The sectors of the page shown: how many, the centre angle of one (screen angles, y down) and
+// the angular width of each.
+int targetMenuSectorCount(const GameClient* client);
+float targetMenuSectorAngle(const GameClient* client, int item);
+float targetMenuSectorWidth(const GameClient* client);
 
 // Squad number dialog.
 UiRect squadDialogRect(const GameClient* client);

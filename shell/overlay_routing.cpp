@@ -308,6 +308,8 @@ bool routeRangeEntry(GameClient* c, const RoutedMessage& m) {
     if (c->menuTarget.id == 0 || !c->rangeEditing) return false;
     if (m.message == WM_CHAR) {
         const uint32_t ch = static_cast<uint32_t>(m.wParam);
+        // Enter's own character follows its key press: the refusal that key gave must stay.
+        if (ch == '\r') return true;
         if (ch >= '0' && ch <= '9' && c->rangeEntryText.size() < 5)
             c->rangeEntryText.push_back(static_cast<char>(ch));
         if (ch == kBackspaceChar && !c->rangeEntryText.empty()) c->rangeEntryText.pop_back();

@@ -64,11 +64,17 @@ bool openMiningPanelAtCursor(GameClient* client, float x, float y) {
     }
     if (nearest == 0) return false;
     const UiRect box = letterboxRect(client);
-    client->selectedAsteroid = nearest;
-    client->miningPanelOpen = 1;
-    client->miningPanelPosition =
-        Vec2{(x - box.x) / std::max(box.width, 1.0f), (y - box.y) / std::max(box.height, 1.0f)};
+    openMiningPanelOn(
+        client, nearest,
+        Vec2{(x - box.x) / std::max(box.width, 1.0f), (y - box.y) / std::max(box.height, 1.0f)});
     return true;
+}
+
+void openMiningPanelOn(GameClient* client, uint32_t asteroidId, Vec2 position) {
+    client->miningDrag = 0;
+    client->selectedAsteroid = asteroidId;
+    client->miningPanelOpen = 1;
+    client->miningPanelPosition = position;
 }
 
 void dropOnMiningPanel(GameClient* client, float x, float y) {

@@ -16,6 +16,7 @@
 #include "net/economy_messages.h"
 #include "rules/byte_codec.h"
 #include "sim/flight_controls.h"
+#include "sim/input_panels.h"
 #include "sim/notices.h"
 #include "sim/pending_events_rest_deps.h"
 #include "sim/pending_travel_nav_deps.h"
@@ -29,6 +30,10 @@ namespace {
 
 constexpr float kMinRange = 100.0f;
 constexpr float kMaxRange = 20000.0f;
+// The target menu's stored range of each command, in the order of its range page.
+constexpr size_t kApproachRangeSlot = 0;
+constexpr size_t kFollowRangeSlot = 1;
+constexpr size_t kOrbitRangeSlot = 2;
 constexpr float kWaypointFlashSeconds = 0.3f;
 constexpr float kDockStopShare = 0.82f;
 constexpr float kDefaultArrivalDistance = 40.0f;
@@ -249,6 +254,19 @@ void setTargetMenuRange(GameClient* client, float range) {
     client->customRange = std::clamp(range, kMinRange, kMaxRange);
     client->rangeEntryText = std::to_string(static_cast<int32_t>(client->customRange));
     client->rangeEntryInvalid = 0;
+}
+
+void setNavRangeAndReissue(GameClient* client, float range) {
+    const NavMode asked = client->rangeNavMode;
+    const NavMode command = asked == NavApproach || asked == NavFollow ? asked : NavOrbit;
+    const size_t slot = command == NavApproach ? kApproachRangeSlot
+                        : command == NavFollow ? kFollowRangeSlot
+                                               : kOrbitRangeSlot;
+    client->modeRanges[slot] = range;
+    client->customRange = range;
+    startAutopilotCommand(client, command, client->menuTarget, range);
+    closeTargetMenu(client);
+    resetPointerState(client);
 }
 
 void applyTypedCommandRange(GameClient* client) {

@@ -50,6 +50,9 @@ void setApproachCourse(GameClient* client);
 void commitCourse(GameClient* client);
 
 void setTargetMenuRange(GameClient* client, float range);
+// The target menu's range choice: kept for its command (approach, follow or orbit) and as the
+// menu's range, the command restarted on the menu's contact at that range, and the menu closed.
+void setNavRangeAndReissue(GameClient* client, float range);
 // Applies the range typed into the target menu, or marks the entry invalid.
 void applyTypedCommandRange(GameClient* client);
 

@@ -1,7 +1,6 @@
 #include "sim/pending_input_routing_deps.h"
 
 #include "client/game_client.h"
-#include "hud/target_menu.h"
 
 namespace halcyra {
 
@@ -111,10 +110,6 @@ bool handleInventoryRightPress(GameClient*, float, float) {
     return false;
 }
 void handleResourceTradeClick(GameClient*, float, float) {}
-// The target menu acts on nothing yet; its press is only forgotten.
-void releaseTargetMenuItem(GameClient* client, float, float) {
-    client->menuPressedItem = -1;
-}
 void requestStarbaseTransaction(GameClient*, uint8_t, uint32_t, uint32_t, std::string_view) {}
 void handleVaultScreenPress(GameClient*, float, float) {}
 int32_t casinoControlAt(const GameClient*, float, float) {

@@ -15,8 +15,5 @@ bool isInSurfaceSystem(const GameClient* client) {
 std::vector<LocationEntry> buildLocationList(const GameClient*) {
     return {};
 }
-void setNavRangeAndReissue(GameClient* client, float range) {
-    client->customRange = range;
-}
 
 }  // namespace halcyra

@@ -23,6 +23,5 @@ struct LocationEntry {
 // Online in a surface system: a layout of zone class 2 held, outside rifts and transfers.
 bool isInSurfaceSystem(const GameClient* client);
 std::vector<LocationEntry> buildLocationList(const GameClient* client);
-void setNavRangeAndReissue(GameClient* client, float range);
 
 }  // namespace halcyra

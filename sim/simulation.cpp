@@ -5,6 +5,7 @@
 #include "client/game_client.h"
 #include "frontend/update_banner.h"
 #include "hud/target_locks.h"
+#include "hud/target_menu.h"
 #include "shell/audio_engine.h"
 #include "shell/window_title.h"
 #include "sim/effects.h"
@@ -152,6 +153,7 @@ bool runAlwaysSteps(GameClient* client, float dt) {
     updateContainerHover(client, dt);
     pruneTargetLocks(client);
     applyWeaponStatus(client, dt);
+    refreshSensorInspect(client, dt);
     updateTrainingGroundsTurrets(client, dt);
     if (isEscortMissionOver(client)) {
         dropInput(client);

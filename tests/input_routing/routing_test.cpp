@@ -382,6 +382,39 @@ TEST_F(Routing, TheWheelScrollsThePassiveCardsOnlyOverTheirList) {
     }
 }
 
+TEST_F(Routing, TheTypedRangeTakesFiveDigitsAndEnterAppliesOrRefusesIt) {
+    SensorContact ship;
+    ship.id = 7;
+    ship.x = 3000;
+    ship.radius = 30;
+    client.localContacts.push_back(ship);
+    client.menuTarget = {ship.id, kContactMachineShip};
+    client.rangeSubmenuOpen = 1;
+    client.rangeNavMode = NavApproach;
+    client.rangeEditing = 1;
+
+    type("50");
+    key(VK_RETURN);
+    EXPECT_EQ(client.rangeEntryInvalid, 1) << "50 is below the range";
+    EXPECT_EQ(client.autopilot.mode, NavAllStop);
+    EXPECT_EQ(client.menuTarget.id, 7u);
+    type("1");
+    EXPECT_EQ(client.rangeEntryInvalid, 0) << "the next digit clears the refusal";
+    type("2345");
+    EXPECT_EQ(client.rangeEntryText, "50123") << "a sixth digit is ignored";
+    key(VK_BACK);
+    EXPECT_EQ(client.rangeEntryText, "5012");
+    type("x");
+    EXPECT_EQ(client.rangeEntryText, "5012") << "only digits are typed";
+
+    client.rangeEntryText.clear();
+    type("20000");
+    key(VK_RETURN);
+    EXPECT_EQ(client.menuTarget.id, 0u) << "the accepted range closes the menu";
+    EXPECT_EQ(client.autopilot.mode, NavApproach);
+    EXPECT_EQ(client.autopilot.range, 20000.0f);
+}
+
 TEST_F(Routing, SpectatorWheelZoomsWithinItsLimits) {
     client.spectatorView = 1;
     client.spectatorScale = 0.7f;

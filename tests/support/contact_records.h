@@ -13,6 +13,29 @@
 
 namespace halcyra::testing {
 
+// A contact of radius 30 at (x, 0), the own ship standing at the origin.
+inline SensorContact contactAt(ContactRef ref, float x) {
+    SensorContact c;
+    c.id = ref.id;
+    c.kind = ref.kind;
+    c.x = x;
+    c.radius = 30;
+    return c;
+}
+
+// An asteroid of the zone at (x, 0) that mining can reach, and a mining laser to reach it with.
+inline void placeMinableAsteroid(GameClient& client, uint32_t id, float x) {
+    WorldObstacle rock;
+    rock.id = static_cast<int32_t>(id);
+    rock.active = 1;
+    rock.placed = 1;
+    rock.radius = 40;
+    rock.x = x;
+    client.obstacles.push_back(rock);
+    client.moduleSlots[0].kind = kind::MiningLasers;
+    client.moduleSlots[0].present = 1;
+}
+
 // A record that passes the transfer's entry rule: the fields the contact names, a radius of at
 // least 1; a percentage above 100 goes out as "no reading" (255).
 inline TargetLockEntry serverContactRecord(const SensorContact& c) {
