@@ -58,6 +58,10 @@ struct ContactRef {
     uint32_t id = 0;
     uint8_t kind = 0;
 };
+// The same contact: an id means another contact under another kind.
+inline bool sameContact(ContactRef a, ContactRef b) {
+    return a.id == b.id && a.kind == b.kind;
+}
 
 // The detour state of the route check.
 struct AvoidanceState {

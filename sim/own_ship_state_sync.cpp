@@ -1,6 +1,7 @@
 #include "sim/own_ship_state_sync.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "client/game_client.h"
@@ -45,8 +46,20 @@ constexpr size_t kEchoFloatEnd = 34;
 
 using StateView = std::span<const uint8_t, sizeof(OwnShipStateImage)>;
 
-bool sameRef(ContactRef a, ContactRef b) {
-    return a.id == b.id && a.kind == b.kind;
+struct LockEntry {
+    ContactRef ref;
+    float secondsLeft = 0;  // until the server holds the lock
+};
+
+std::array<LockEntry, kLockEntryCount> lockEntries(StateView state) {
+    std::array<LockEntry, kLockEntryCount> entries{};
+    ByteReader in(state.subspan(kLockEntriesOffset, kLockEntrySize * kLockEntryCount));
+    for (LockEntry& e : entries) {
+        e.ref.id = in.u32();
+        e.ref.kind = in.u8();
+        e.secondsLeft = in.f32();
+    }
+    return entries;
 }
 
 // The server's lock entries become the lock list, and count as sent: the server already holds
@@ -54,16 +67,11 @@ bool sameRef(ContactRef a, ContactRef b) {
 void takeOverLocks(GameClient* client, StateView state) {
     std::vector<ContactRef>& locks = client->lockedTargets;
     locks.clear();
-    ByteReader in(state.subspan(kLockEntriesOffset, kLockEntrySize * kLockEntryCount));
-    for (size_t i = 0; i < kLockEntryCount; ++i) {
-        const uint32_t id = in.u32();
-        const uint8_t kind = in.u8();
-        in.f32();  // the lock's progress
-        if (id != 0) locks.push_back(ContactRef{id, kind});
-    }
+    for (const LockEntry& e : lockEntries(state))
+        if (e.ref.id != 0) locks.push_back(e.ref);
     const ContactRef selected = client->selectedTarget;
     const bool kept = std::any_of(locks.begin(), locks.end(),
-                                  [selected](ContactRef r) { return sameRef(r, selected); });
+                                  [selected](ContactRef r) { return sameContact(r, selected); });
     if (!kept) client->selectedTarget = locks.empty() ? ContactRef{} : locks.front();
     client->sentTargetLocks = locks;
     client->slotRequestState.fill(0);
@@ -172,6 +180,14 @@ void syncOwnShipState(GameClient* client, float dt) {
     if (loadU32<kSequenceOffset>(StateView(latest)) != client->lastOwnShipStateSequence)
         takeOverState(client, latest);
     echoAutopilot(client);
+}
+
+std::optional<float> heldLockSecondsLeft(const GameClient* client, ContactRef ref) {
+    const StateView held(client->ownShipState);
+    if (loadU32<kInstanceOffset>(held) != client->zoneInstanceId) return std::nullopt;
+    for (const LockEntry& e : lockEntries(held))
+        if (e.ref.id != 0 && sameContact(e.ref, ref)) return e.secondsLeft;
+    return std::nullopt;
 }
 
 }  // namespace halcyra

@@ -30,9 +30,6 @@ UiRect systemFeedScrollTrackRect(const GameClient*) {
 UiRect systemFeedScrollThumbRect(const GameClient*) {
     return UiRect{};
 }
-bool pickTargetAtCursor(GameClient*, float, float) {
-    return false;
-}
 void openAstronav(GameClient*) {}
 UiRect targetFilterButtonRect(const GameClient*) {
     return UiRect{};

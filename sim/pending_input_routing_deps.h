@@ -34,7 +34,6 @@ void pickHeadingOnChart(GameClient* client, float x, float y);
 void dragSystemFeedScroll(GameClient* client, float y);
 UiRect systemFeedScrollTrackRect(const GameClient* client);
 UiRect systemFeedScrollThumbRect(const GameClient* client);
-bool pickTargetAtCursor(GameClient* client, float x, float y);
 void openAstronav(GameClient* client);
 UiRect targetFilterButtonRect(const GameClient* client);
 

@@ -25,10 +25,6 @@ constexpr float kSlotFeedbackSeconds = 2.0f;
 constexpr size_t kOwnShipLockRevisionOffset = 109;
 constexpr uint16_t kSquadNumberLimit = 10000;
 
-bool sameRef(ContactRef a, ContactRef b) {
-    return a.id == b.id && a.kind == b.kind;
-}
-
 void storeU32(TargetLockRequestImage& image, size_t at, uint32_t value) {
     for (size_t i = 0; i < 4; ++i)
         image[at + i] = static_cast<uint8_t>(value >> (8 * i));
@@ -45,7 +41,7 @@ uint32_t ownShipLockRevision(const GameClient* client) {
 }
 
 bool sameLockList(const std::vector<ContactRef>& a, const std::vector<ContactRef>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameRef);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameContact);
 }
 
 // Aggressive pilots and machine ships first, then rocks, containers and structures, then the
@@ -96,7 +92,7 @@ void syncTargetLocks(GameClient* client) {
 int32_t targetLockSlot(const GameClient* client, ContactRef ref) {
     const auto& locks = client->lockedTargets;
     for (size_t i = 0; i < locks.size(); ++i)
-        if (sameRef(locks[i], ref)) return static_cast<int32_t>(i) + 1;
+        if (sameContact(locks[i], ref)) return static_cast<int32_t>(i) + 1;
     return 0;
 }
 
@@ -109,11 +105,11 @@ void toggleTargetLock(GameClient* client, ContactRef ref) {
     // The server takes contact kinds 0-3 only; a lock it refuses would hold the list unsent.
     if (ref.kind > kContactContainer || !findContact(client, ref)) return;
     auto& locks = client->lockedTargets;
-    const auto it =
-        std::find_if(locks.begin(), locks.end(), [ref](ContactRef r) { return sameRef(r, ref); });
+    const auto it = std::find_if(locks.begin(), locks.end(),
+                                 [ref](ContactRef r) { return sameContact(r, ref); });
     if (it != locks.end()) {
         locks.erase(it);
-        if (sameRef(client->selectedTarget, ref)) client->selectedTarget = {};
+        if (sameContact(client->selectedTarget, ref)) client->selectedTarget = {};
         syncTargetLocks(client);
         return;
     }
@@ -171,7 +167,7 @@ void fireWeaponSlot(GameClient* client, int32_t row, bool retarget) {
 
     const ContactRef current = client->weaponTargets[r];
     const ContactRef selected = client->selectedTarget;
-    const bool engage = current.id == 0 || (retarget && !sameRef(current, selected));
+    const bool engage = current.id == 0 || (retarget && !sameContact(current, selected));
     if (engage) {
         if (selected.id != 0 && selected.kind == kContactContainer) {
             postNotice(client, "CONTAINER · APPROACH AND OPEN", kNoticeSeconds);

@@ -83,10 +83,6 @@ const BasicGunMode& basicGunMode(const ZoneEntity& ship) {
     return kPlainGun;
 }
 
-bool sameContact(ContactRef a, ContactRef b) {
-    return a.id == b.id && a.kind == b.kind;
-}
-
 std::string_view stopReasonText(uint8_t reason, uint8_t slotKind) {
     if (reason >= kStopReasonTexts.size()) return {};
     if (reason == kStopAmmunitionDepleted && isMissileWeaponKind(slotKind))

@@ -167,7 +167,8 @@ TEST_F(PanelPointer, TheListScrollsWithinItsContacts) {
         {"14 contacts, one step down", 14, 1, -kNotch, 1, 2},
         {"14 contacts, up to the top", 14, 4, kNotch, 9, 0},
         {"7 contacts stay at the top", 7, 0, -kNotch, 3, 0},
-        {"a scroll past the list comes back", 12, 9, kNotch, 1, 2},
+        // The prune brings it back to the list's last row first; the wheel then moves one up.
+        {"a scroll past the list comes back", 12, 9, kNotch, 1, 1},
     };
     const Vec2 inList = centreOf(hudPanelRect(&c_, 10));
     for (const Case& k : cases) {
