@@ -27,6 +27,7 @@
 #include "render/world_pass.h"
 #include "render/world_scene.h"
 #include "sim/mining.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/contact_records.h"
 #include "tests/support/screen_page.h"
 #include "tests/world_frame/busy_world.h"
@@ -186,6 +187,9 @@ protected:
         drawFrame(&client_, false);
         flushAllLayers(&client_);
         goOnline(hullPercent);
+        drawMarks();
+    }
+    void drawMarks() {
         setWorldBlending(&client_, true);
         drawOtherPilotShips(&client_);
         setWorldBlending(&client_, false);
@@ -200,6 +204,22 @@ protected:
         flushAllLayers(&client_);
     }
 };
+
+// The overlay settles its kept layouts over the first frames; after that a frame of marks takes
+// nothing from the heap.
+TEST_F(WorldMarkersPage, TheMarksAllocateNothingOnceWarm) {
+    drawMarkedFrame(40);
+    for (int frame = 0; frame < 12; ++frame) {
+        client_.clientClock += 1.0f / 60.0f;
+        drawMarks();
+    }
+    const int64_t before = testing::heapAllocations();
+    for (int frame = 0; frame < 3; ++frame) {
+        client_.clientClock += 1.0f / 60.0f;
+        drawMarks();
+    }
+    EXPECT_EQ(testing::heapAllocations() - before, 0);
+}
 
 TEST_F(WorldMarkersPage, DrawsTheMarksOverABusyZoneAndSavesThem) {
     std::vector<uint8_t> page;
