@@ -7,6 +7,7 @@
 #include "client/game_client.h"
 #include "frontend/login_panel.h"
 #include "frontend/session_status.h"
+#include "hud/shield_clearance_notice.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/button_widget.h"
 #include "render/frame_composer.h"

@@ -120,12 +120,8 @@ void addNameText(TextOverlay& overlay, std::string_view text, const UiRect& box,
     overlay.addText(text, box, TextStyle::Regular12, align, colour, scale, false);
 }
 
-bool sameRef(ContactRef a, ContactRef b) {
-    return a.id == b.id && a.kind == b.kind;
-}
-
 bool isSelected(const GameClient* client, ContactRef ref) {
-    return ref.id != 0 && sameRef(client->selectedTarget, ref);
+    return ref.id != 0 && (client->selectedTarget == ref);
 }
 
 const Color& threatFill(uint8_t threat) {

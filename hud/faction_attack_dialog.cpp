@@ -9,6 +9,7 @@
 #include "render/geometry_batch.h"
 #include "render/text_helpers.h"
 #include "render/ui_layout.h"
+#include "shell/audio_engine.h"
 #include "sim/target_locking.h"
 
 namespace halcyra {
@@ -78,8 +79,7 @@ bool queueFactionAttackConfirmation(GameClient* client,
     const SensorContact* contact = findContact(client, target);
     if (contact == nullptr || contact->factionShip == 0 || isMarkedHostileInZone(client))
         return false;
-    if (target.id == client->confirmedFactionTarget.id &&
-        target.kind == client->confirmedFactionTarget.kind) {
+    if ((target == client->confirmedFactionTarget)) {
         request[kTargetLockConfirmedOffset] = 1;
         return false;
     }
@@ -93,6 +93,8 @@ bool queueFactionAttackConfirmation(GameClient* client,
                         return order[kTargetLockSlotOffset] == slot;
                     });
     if (!held) client->pendingFactionAttacks.push_back(request);
+    // The dialog takes the press: mouse-held flight stops under it.
+    stopThrust(client);
     return true;
 }
 

@@ -167,7 +167,6 @@ void drawTargetHeader(GameClient* client) {
 void drawNearbyTargetList(GameClient* client) {
     if (!listDrawn(client)) return;
     pruneTargetLocks(client);
-    clampTargetListScroll(client);
     // The fills are translucent: what was queued before is drawn first, then they blend over it.
     flushBatchAndRestore2DStates(client);
     const UiRect P = targetListPanelRect(client);

@@ -20,7 +20,6 @@ namespace {
 // Every entry point starts from a valid lock list and scroll position.
 void prepareTargetList(GameClient* client) {
     pruneTargetLocks(client);
-    clampTargetListScroll(client);
 }
 
 VisibleTargetRows preparedRows(GameClient* client) {

@@ -8,19 +8,14 @@ namespace halcyra {
 
 void drawUplinkFailureScreen(GameClient*) {}
 void drawZoneNavChart(GameClient*) {}
-void drawShieldClearanceNotice(GameClient*) {}
 void drawTopBanners(GameClient*) {}
 void drawMissionResult(GameClient*) {}
 void drawZoneEdges(GameClient*) {}
 void drawEscortRouteMarkers(GameClient*) {}
 void drawSpaceDust(GameClient*) {}
-void drawPilotMarkers(GameClient*) {}
-void drawShipNotices(GameClient*) {}
 void drawBlastRings(GameClient*) {}
 void drawPulseWaves(GameClient*) {}
 void drawSpectatorOverlay(GameClient*) {}
-void drawLockBrackets(GameClient*) {}
-void drawIntegrityBar(GameClient*) {}
 void drawLiveViewRangeRing(GameClient*) {}
 void drawTrainingResult(GameClient*) {}
 void drawSpeedReadout(GameClient*) {}

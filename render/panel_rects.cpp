@@ -144,22 +144,6 @@ bool isStructureShape(uint8_t shapeKind) {
     return shapeKind == 6 || (shapeKind >= 13 && shapeKind <= 20);
 }
 
-const ZoneEntity* replicatedShip(const GameClient* c, uint32_t id) {
-    for (size_t slot = 1; slot < c->entities.size(); ++slot) {
-        const ZoneEntity& e = c->entities[slot];
-        if (e.alive && e.replicatedId == id) return &e;
-    }
-    return nullptr;
-}
-
-const ZonePilot* zonePilot(const GameClient* c, uint32_t id) {
-    for (const ZonePilot& pilot : c->network.zonePilots()) {
-        if (loadU32<kZonePilotIdOffset>(std::span<const uint8_t, kZonePilotSize>(pilot)) == id)
-            return &pilot;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 // ---- System feed ----
@@ -497,6 +481,22 @@ void fitTrainingArenaView(GameClient* c) {
 
 // ---- Locked target bounds ----
 
+const ZoneEntity* findMirroredShip(const GameClient* c, uint32_t id) {
+    for (size_t slot = 1; slot < c->entities.size(); ++slot) {
+        const ZoneEntity& e = c->entities[slot];
+        if (e.alive && e.replicatedId == id) return &e;
+    }
+    return nullptr;
+}
+
+const ZonePilot* findZonePilot(const GameClient* c, uint32_t id) {
+    for (const ZonePilot& pilot : c->network.zonePilots()) {
+        if (loadU32<kZonePilotIdOffset>(std::span<const uint8_t, kZonePilotSize>(pilot)) == id)
+            return &pilot;
+    }
+    return nullptr;
+}
+
 bool targetScreenBounds(const GameClient* c, ContactRef ref, bool circular, UiRect& bounds) {
     if (c->docked || c->spectatorView || !c->entities[0].alive) return false;
     if (!isLockedContact(c, ref)) return false;
@@ -506,7 +506,7 @@ bool targetScreenBounds(const GameClient* c, ContactRef ref, bool circular, UiRe
     WorldPoint position{contact->x, contact->y};
     LocalExtents extents = squareExtents(std::max(contact->radius, 12.0f));
     if (ref.kind == kContactMachineShip) {
-        const ZoneEntity* ship = replicatedShip(c, ref.id);
+        const ZoneEntity* ship = findMirroredShip(c, ref.id);
         if (ship != nullptr && !isStructureShape(ship->shapeKind)) {
             const HullDescriptor d = entityShapeDescriptor(*ship);
             position = {ship->x, ship->y};
@@ -514,7 +514,7 @@ bool targetScreenBounds(const GameClient* c, ContactRef ref, bool circular, UiRe
                 circular ? squareExtents(entityHullRadius(d)) : shapeExtents(entityHullPolygon(d));
         }
     } else if (ref.kind == kContactPilot) {
-        const ZonePilot* record = zonePilot(c, ref.id);
+        const ZonePilot* record = findZonePilot(c, ref.id);
         if (record == nullptr) return false;
         const std::span<const uint8_t, kZonePilotSize> p(*record);
         if (loadU32<kZonePilotZoneNumberOffset>(p) != currentZoneNumber(c) ||

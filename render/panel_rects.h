@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "net/zone_snapshot.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
 #include "sim/flight_controls.h"
@@ -15,6 +16,7 @@
 namespace halcyra {
 
 struct GameClient;
+struct ZoneEntity;
 
 // The seven frequency layers from top to bottom on the Astronav lattice, and the six positions of
 // its tuning dial.
@@ -66,6 +68,11 @@ bool canOpenAstronav(const GameClient* client);
 int hitTopBarButton(const GameClient* client, float x, float y);
 // Centres the overview on the training grounds, following nobody, with the whole arena in view.
 void fitTrainingArenaView(GameClient* client);
+
+// The live ship slot mirroring the server's ship `id`, and the zone pilot record of pilot `id`;
+// null when there is none.
+const ZoneEntity* findMirroredShip(const GameClient* client, uint32_t id);
+const ZonePilot* findZonePilot(const GameClient* client, uint32_t id);
 
 // The screen rectangle of a locked target (with the circular flag its round outline, else its
 // hull's bounding box), with a small margin. False when the target is not locked, gone, or

@@ -10,6 +10,7 @@
 #include "hud/flight_hud_controls.h"
 #include "hud/station_proximity.h"
 #include "hud/target_list_input.h"
+#include "hud/target_picking.h"
 #include "render/later_passes.h"
 #include "render/panel_pointer.h"
 #include "render/panel_rects.h"

@@ -58,6 +58,7 @@ struct ContactRef {
     uint32_t id = 0;
     uint8_t kind = 0;
 
+    // The same contact: an id means another contact under another kind.
     friend bool operator==(const ContactRef&, const ContactRef&) = default;
 };
 

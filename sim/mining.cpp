@@ -38,7 +38,6 @@ constexpr std::array<int32_t, 4> kResourcePickupKind{0, 4, 5, 6};
 constexpr std::array<const char*, 4> kResourceName{"Alloy", "Iridium", "Plutonium",
                                                    "Depleted Uranium"};
 
-constexpr float kMiningTextLife = 1.6f;
 constexpr float kMiningBeamLife = 0.55f;
 constexpr float kLaserBeamInterval = 0.35f;
 constexpr float kBeamReachSquared = 1024.0f;
@@ -286,7 +285,7 @@ void updateMining(GameClient* client, float dt) {
     for (MiningText& t : client->miningTexts)
         t.age += dt;
     std::erase_if(client->miningTexts,
-                  [](const MiningText& t) { return t.age >= kMiningTextLife; });
+                  [](const MiningText& t) { return t.age >= kShipNoticeLife; });
 
     // The asteroid asked for becomes the one the autopilot keeps the nose on once a laser cuts it.
     if (client->pendingMiningTarget != 0 && miningLaserHolds(client, client->pendingMiningTarget)) {
@@ -414,7 +413,7 @@ void addMiningText(GameClient* client, int32_t pickupKind, int64_t amount) {
     if (client->miningTexts.size() >= kMiningTextLimit)
         client->miningTexts.erase(client->miningTexts.begin());
     client->miningTexts.push_back(
-        MiningText{std::string(kResourceName[resource]) + " +" + std::to_string(amount), 0});
+        MiningText{std::string(kResourceName[resource]) + " +" + std::to_string(amount), 0, 0});
 }
 
 void addMiningBeam(GameClient* client, uint32_t shipId, WorldPoint point) {

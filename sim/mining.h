@@ -20,11 +20,14 @@ struct MiningLaserState {
     float cycleTimer = 0;
 };
 
-// A floating line over the ship naming what a batch brought aboard.
+// A floating line over the ship naming what a batch brought aboard (or a warning); it rises and
+// fades over its life.
 struct MiningText {
     std::string text;
     float age = 0;
+    uint8_t warning = 0;
 };
+inline constexpr float kShipNoticeLife = 1.6f;
 
 // The beam between a ship (0 the own ship) and the asteroid its laser cuts.
 struct MiningBeam {

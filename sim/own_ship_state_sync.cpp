@@ -1,6 +1,7 @@
 #include "sim/own_ship_state_sync.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "client/game_client.h"
@@ -44,10 +45,6 @@ constexpr size_t kEchoFloatEnd = 34;
 
 using StateView = std::span<const uint8_t, sizeof(OwnShipStateImage)>;
 
-bool sameRef(ContactRef a, ContactRef b) {
-    return a.id == b.id && a.kind == b.kind;
-}
-
 // The server's lock entries become the lock list, and count as sent: the server already holds
 // them. Slot requests and engagements made against the old list no longer stand.
 void takeOverLocks(GameClient* client, const OwnShipStateImage& latest) {
@@ -57,7 +54,7 @@ void takeOverLocks(GameClient* client, const OwnShipStateImage& latest) {
         if (entry.target.id != 0) locks.push_back(entry.target);
     const ContactRef selected = client->selectedTarget;
     const bool kept = std::any_of(locks.begin(), locks.end(),
-                                  [selected](ContactRef r) { return sameRef(r, selected); });
+                                  [selected](ContactRef r) { return (r == selected); });
     if (!kept) client->selectedTarget = locks.empty() ? ContactRef{} : locks.front();
     client->sentTargetLocks = locks;
     client->slotRequestState.fill(0);
@@ -183,6 +180,14 @@ void syncOwnShipState(GameClient* client, float dt) {
     if (loadU32<kSequenceOffset>(StateView(latest)) != client->lastOwnShipStateSequence)
         takeOverState(client, latest);
     echoAutopilot(client);
+}
+
+std::optional<float> heldLockSecondsLeft(const GameClient* client, ContactRef ref) {
+    const OwnShipStateImage& held = client->ownShipState;
+    if (ownShipStateInstance(held) != client->zoneInstanceId) return std::nullopt;
+    for (const OwnShipLockEntry& entry : ownShipLockEntries(held))
+        if (entry.target.id != 0 && entry.target == ref) return entry.seconds;
+    return std::nullopt;
 }
 
 }  // namespace halcyra

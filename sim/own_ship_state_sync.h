@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "net/network_client.h"
 #include "net/station_requests.h"
@@ -37,5 +38,9 @@ void syncOwnShipState(GameClient* client, float dt);
 
 // The 35 bytes that report the client's autopilot to the server.
 AutopilotStateBytes autopilotStateBytes(const GameClient* client);
+
+// The seconds the server still needs to lock `ref`, as the held own-ship state of the current
+// zone instance lists it; none when that state does not list it or belongs to another instance.
+std::optional<float> heldLockSecondsLeft(const GameClient* client, ContactRef ref);
 
 }  // namespace halcyra

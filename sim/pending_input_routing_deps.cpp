@@ -23,9 +23,6 @@ UiRect systemFeedScrollTrackRect(const GameClient*) {
 UiRect systemFeedScrollThumbRect(const GameClient*) {
     return UiRect{};
 }
-bool pickTargetAtCursor(GameClient*, float, float) {
-    return false;
-}
 void openAstronav(GameClient*) {}
 bool onZoneMapWheel(GameClient*, float, float, int32_t) {
     return false;

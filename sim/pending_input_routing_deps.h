@@ -32,7 +32,6 @@ void pickHeadingOnChart(GameClient* client, float x, float y);
 void dragSystemFeedScroll(GameClient* client, float y);
 UiRect systemFeedScrollTrackRect(const GameClient* client);
 UiRect systemFeedScrollThumbRect(const GameClient* client);
-bool pickTargetAtCursor(GameClient* client, float x, float y);
 void openAstronav(GameClient* client);
 
 bool onZoneMapWheel(GameClient* client, float x, float y, int32_t delta);

@@ -28,10 +28,6 @@ constexpr uint16_t kSquadNumberLimit = 10000;
 // A lock the server still counts down never shows as done before the server says so.
 constexpr float kShortestLockSeconds = 0.1f;
 
-bool sameRef(ContactRef a, ContactRef b) {
-    return a.id == b.id && a.kind == b.kind;
-}
-
 void storeU32(TargetLockRequestImage& image, size_t at, uint32_t value) {
     for (size_t i = 0; i < 4; ++i)
         image[at + i] = static_cast<uint8_t>(value >> (8 * i));
@@ -48,7 +44,7 @@ uint32_t ownShipLockRevision(const GameClient* client) {
 }
 
 bool sameLockList(const std::vector<ContactRef>& a, const std::vector<ContactRef>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameRef);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 // Aggressive pilots and machine ships first, then rocks, containers and structures, then the
@@ -99,7 +95,7 @@ void syncTargetLocks(GameClient* client) {
 int32_t targetLockSlot(const GameClient* client, ContactRef ref) {
     const auto& locks = client->lockedTargets;
     for (size_t i = 0; i < locks.size(); ++i)
-        if (sameRef(locks[i], ref)) return static_cast<int32_t>(i) + 1;
+        if ((locks[i] == ref)) return static_cast<int32_t>(i) + 1;
     return 0;
 }
 
@@ -113,7 +109,7 @@ float lockSecondsRemaining(const GameClient* client, ContactRef ref) {
     const OwnShipStateImage& state = client->ownShipState;
     if (ownShipStateInstance(state) == client->zoneInstanceId) {
         for (const OwnShipLockEntry& entry : ownShipLockEntries(state)) {
-            if (entry.target.id == 0 || !sameRef(entry.target, ref)) continue;
+            if (entry.target.id == 0 || !(entry.target == ref)) continue;
             // Not "> 0": a NaN from the server reads as a lock that holds.
             if (!(entry.seconds > 0.0f)) return 0.0f;
             return std::max(entry.seconds - client->ownShipStateAge, kShortestLockSeconds);
@@ -132,7 +128,7 @@ int32_t weaponsAssignedTo(const GameClient* client, ContactRef ref) {
         return count;
     }
     for (ContactRef target : client->weaponTargets)
-        count += sameRef(target, ref) ? 1 : 0;
+        count += (target == ref) ? 1 : 0;
     return count;
 }
 
@@ -142,10 +138,10 @@ void toggleTargetLock(GameClient* client, ContactRef ref) {
     if (ref.kind > kContactContainer || !findContact(client, ref)) return;
     auto& locks = client->lockedTargets;
     const auto it =
-        std::find_if(locks.begin(), locks.end(), [ref](ContactRef r) { return sameRef(r, ref); });
+        std::find_if(locks.begin(), locks.end(), [ref](ContactRef r) { return (r == ref); });
     if (it != locks.end()) {
         locks.erase(it);
-        if (sameRef(client->selectedTarget, ref)) client->selectedTarget = {};
+        if ((client->selectedTarget == ref)) client->selectedTarget = {};
         syncTargetLocks(client);
         return;
     }
@@ -203,7 +199,7 @@ void fireWeaponSlot(GameClient* client, int32_t row, bool retarget) {
 
     const ContactRef current = client->weaponTargets[r];
     const ContactRef selected = client->selectedTarget;
-    const bool engage = current.id == 0 || (retarget && !sameRef(current, selected));
+    const bool engage = current.id == 0 || (retarget && !(current == selected));
     if (engage) {
         if (selected.id != 0 && selected.kind == kContactContainer) {
             postNotice(client, "CONTAINER · APPROACH AND OPEN", kNoticeSeconds);

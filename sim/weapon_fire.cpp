@@ -83,10 +83,6 @@ const BasicGunMode& basicGunMode(const ZoneEntity& ship) {
     return kPlainGun;
 }
 
-bool sameContact(ContactRef a, ContactRef b) {
-    return a.id == b.id && a.kind == b.kind;
-}
-
 std::string_view stopReasonText(uint8_t reason, uint8_t slotKind) {
     if (reason >= kStopReasonTexts.size()) return {};
     if (reason == kStopAmmunitionDepleted && isMissileWeaponKind(slotKind))
@@ -154,9 +150,8 @@ bool isInJurisdiction(const GameClient* client) {
 
 bool slotStillUses(const GameClient* client, ContactRef target) {
     for (size_t i = 0; i < kModuleSlotCount; ++i) {
-        if (sameContact(client->weaponTargets[i], target)) return true;
-        if (client->weaponPendingTimers[i] > 0 &&
-            sameContact(client->weaponPendingTargets[i], target))
+        if ((client->weaponTargets[i] == target)) return true;
+        if (client->weaponPendingTimers[i] > 0 && (client->weaponPendingTargets[i] == target))
             return true;
     }
     return false;

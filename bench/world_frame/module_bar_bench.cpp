@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/support/bench_graphics.h"
+#include "bench/support/busy_scene.h"
 #include "client/game_client.h"
 #include "hud/module_bar_drawing.h"
 #include "platform/gpu/gpu_device.h"
@@ -32,24 +33,13 @@ using halcyra::GameClient;
 
 constexpr uint32_t kAsteroidId = 9001;
 
-struct FittedScene {
-    std::unique_ptr<GameClient> client = std::make_unique<GameClient>();
-    std::string error;
-
+struct FittedScene : halcyra::bench::BusyScene {
     bool open(bool fitted = true) {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!halcyra::platform::initWindowing(&error)) return false;
+        if (!BusyScene::open("module bar bench", true)) return false;
         GameClient* c = client.get();
-        if (!halcyra::bench::startBenchGraphics(c, "module bar bench", 1280, 720, &error))
-            return false;
-        if (!halcyra::testing::buildBusyWorld(c, true)) {
-            error = c->startupError;
-            return false;
-        }
         placeAsteroid(c);
         if (fitted) fitShip(c);
-        halcyra::platform::keepFreedMemoryForReuse();
+        keepFreedMemory();
         return true;
     }
 
@@ -94,14 +84,6 @@ struct FittedScene {
         c->selectedAsteroid = kAsteroidId;
         c->miningPanelOpen = 1;
         c->miningPanelPosition = {0.55f, 0.3f};
-    }
-
-    ~FittedScene() {
-        GameClient* c = client.get();
-        halcyra::releaseFrozenFrame(c);
-        halcyra::bench::stopBenchGraphics(c);
-        client.reset();
-        halcyra::platform::shutdownWindowing();
     }
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/support/bench_graphics.h"
+#include "bench/support/busy_scene.h"
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
@@ -29,32 +30,12 @@ namespace {
 
 using halcyra::GameClient;
 
-struct Scene {
-    std::unique_ptr<GameClient> client = std::make_unique<GameClient>();
-    std::string error;
-
+// The busy zone with every effect list at its limit.
+struct Scene : halcyra::bench::BusyScene {
     bool open() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!halcyra::platform::initWindowing(&error)) return false;
-        GameClient* c = client.get();
-        if (!halcyra::bench::startBenchGraphics(c, "world frame bench", 1280, 720, &error))
-            return false;
-        if (!halcyra::testing::buildBusyWorld(c, true)) {
-            error = c->startupError;
-            return false;
-        }
-        // As the client's start-up ends.
-        halcyra::platform::keepFreedMemoryForReuse();
+        if (!BusyScene::open("world frame bench", true)) return false;
+        keepFreedMemory();
         return true;
-    }
-
-    ~Scene() {
-        GameClient* c = client.get();
-        halcyra::releaseFrozenFrame(c);
-        halcyra::bench::stopBenchGraphics(c);
-        client.reset();
-        halcyra::platform::shutdownWindowing();
     }
 };
 

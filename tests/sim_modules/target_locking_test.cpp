@@ -391,6 +391,24 @@ TEST(QueueFactionAttackConfirmation, HoldsSlotOrdersOnFactionShipsUntilConfirmed
             EXPECT_EQ(w.client.pendingFactionAttacks.size(), 2u) << c.name;
         }
     }
+    {
+        // Once ship 40 is confirmed, another faction ship asks again.
+        ModuleWorld w;
+        w.contact(40, 0).factionShip = 1;
+        w.contact(41, 0).factionShip = 1;
+        w.client.confirmedFactionTarget = {40, 0};
+        const std::vector<ContactRef> other{{41, 0}};
+        TargetLockRequestImage order = makeTargetLockRequest(&w.client, 1, 3, other);
+        w.client.thrustHeld = 1;
+        EXPECT_TRUE(queueFactionAttackConfirmation(&w.client, order));
+        EXPECT_EQ(order[20], 0);
+        EXPECT_EQ(w.client.thrustHeld, 0) << "the dialog takes the press";
+        // A faction ship the sensors no longer list is not held (the send will say so).
+        const std::vector<ContactRef> gone{{42, 0}};
+        TargetLockRequestImage lost = makeTargetLockRequest(&w.client, 1, 4, gone);
+        EXPECT_FALSE(queueFactionAttackConfirmation(&w.client, lost));
+        EXPECT_EQ(w.client.pendingFactionAttacks.size(), 1u);
+    }
     // A faction that already marked the pilot hostile in this zone asks nothing.
     ModuleWorld w;
     w.client.zoneInstanceId = 5;
