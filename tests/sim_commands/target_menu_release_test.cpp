@@ -8,6 +8,7 @@
 
 #include "client/game_client.h"
 #include "hud/module_effects.h"
+#include "hud/target_locks.h"
 #include "hud/target_menu.h"
 #include "render/panel_rects.h"
 #include "sim/target_locking.h"
@@ -60,6 +61,8 @@ struct TargetMenuRelease : CommandClient {
         if (!goOnline(link)) return false;
         const std::vector<SensorContact> listed = client.localContacts;
         holdServerContacts(client, listed, kCommandZoneInstance);
+        // The frame's upkeep meets the server's list once before the pilot acts on it.
+        pruneTargetLocks(&client);
         return true;
     }
 };
