@@ -45,9 +45,10 @@ wait_for() {
 
 # The window's client area is the screen's 1280x720 middle: its point (x, y) is (x, y + 40) on
 # the screen, and every screen's rectangles are fractions of it.
+# $3: the mouse button, 1 (the left one) unless given.
 click_at() {
   xdotool mousemove --sync "$1" "$(($2 + 40))"
-  xdotool click 1
+  xdotool click "${3:-1}"
 }
 # ImageMagick's own programs, not whatever else a PATH puts first under their names.
 magick_convert=/usr/bin/convert

@@ -271,26 +271,87 @@ sleep 1
 shot 13_second_session_in_zone
 [ "$(colours 13_second_session_in_zone)" -gt 16 ] || fail "the second zone view is blank"
 
-# --- mining: this time the stand-in fitted a MINING LASERS in slot 2. Its zone has an iridium
-# asteroid 400 units west of the entry point, 96 pixels left of the ship: (544, 400) of the
-# window. A right-click on it opens the ASTEROID MINING panel where it was clicked (0.24 by 0.16
-# of the letterbox), and its "Start Mining" button (0.06, 0.64, 0.88, 0.28 of the panel, at
-# (697, 490)) locks the asteroid and assigns an idle laser to it.
+# --- mining: this time the stand-in fitted a MINING LASERS in slot 2, so the sensors resolve its
+# iridium asteroid 400 units west of the entry point, 96 pixels left of the ship: (544, 400) of
+# the window. A right-click on it opens the target menu there; its centre button is MINING, which
+# opens the ASTEROID MINING panel at the same place (0.24 by 0.16 of the letterbox), and the
+# panel's "Start Mining" button (0.06, 0.64, 0.88, 0.28 of the panel, at (697, 490)) locks the
+# asteroid and assigns an idle laser to it.
 wait_for 10 "the fitted ship of the second session" server_count_at_least '^sent the fitted ship' 2
-mining_panel_region="307x115+544+400"
+menu_on_asteroid="260x260+414+270"
 xdotool mousemove --sync 544 400
 xdotool click 3
-mining_panel() {
-  shot 14_mining_panel &&
-    [ "$(changed_pixels 13_second_session_in_zone 14_mining_panel "$mining_panel_region")" -gt 2000 ]
+asteroid_menu() {
+  shot 14_asteroid_menu &&
+    [ "$(changed_pixels 13_second_session_in_zone 14_asteroid_menu "$menu_on_asteroid")" -gt 4000 ]
 }
-wait_for 10 "the mining panel over the asteroid after a right-click on it" mining_panel
+wait_for 10 "the target menu over the asteroid after a right-click on it" asteroid_menu
+mining_panel_region="307x115+544+400"
+click_at 544 354
+mining_panel() {
+  shot 15_mining_panel &&
+    [ "$(changed_pixels 13_second_session_in_zone 15_mining_panel "$mining_panel_region")" -gt 2000 ]
+}
+wait_for 10 "the mining panel after the menu's MINING button" mining_panel
 click_at 697 450
 wait_for 10 "the asteroid locked before the laser works it" \
   server_logged '^target_locks order=0 slot=0 count=1 first=9$'
 wait_for 10 "the mining assignment of one laser to the asteroid" \
   server_logged '^mining asteroid=9 assign=1$'
 sleep 0.5
-shot 15_mining
+shot 16_mining
+
+# --- targets: the nearby-target list in the right-hand column lists the stand-in's contacts in
+# its order (the three machine ships, then the asteroid), one row of 0.086 x 0.34 of the HUD unit
+# each, the first at (1130, 304). A right-click on that row opens the target menu on its ship,
+# pushed inside the window; its lower sector (TARGET) locks the ship beside the asteroid.
+list_region="270x240+995+312"
+lock_strip="1280x60+0+40"
+click_at 1130 304 3
+target_menu() {
+  shot 17_target_menu && [ "$(changed_pixels 16_mining 17_target_menu "$list_region")" -gt 4000 ]
+}
+wait_for 10 "the target menu after a right-click on the first row" target_menu
+click_at 1130 406
+wait_for 10 "the ship locked from the menu's TARGET" \
+  server_logged '^target_locks order=0 slot=0 count=2 first=9$'
+locked_card() {
+  shot 18_target_locked && [ "$(changed_pixels 16_mining 18_target_locked "$lock_strip")" -gt 300 ]
+}
+wait_for 10 "a second lock card across the top" locked_card
+# APPROACH (the left sector) opens the range page; its upper sector (500 Rz) sends the ship on its
+# way: the steer word of the flight inputs carries thrust again.
+before="$(grep -c '^flight' "$work/server.log")"
+click_at 1130 304 3
+sleep 0.3
+click_at 1028 304
+range_page() {
+  shot 19_range_page && [ "$(changed_pixels 18_target_locked 19_range_page "$list_region")" -gt 4000 ]
+}
+wait_for 10 "the range page after APPROACH" range_page
+click_at 1130 202
+wait_for 10 "flight inputs with the approach's thrust toward the ship" thrusting
+shot 20_approaching
+# INSPECT (the centre button) replaces the menu with the SENSOR INSPECT card, which the stand-in's
+# estimate fills; the card asks again every second while it is open.
+click_at 1130 304 3
+sleep 0.3
+click_at 1130 298
+wait_for 10 "the sensor inspection at the server" server_logged '^inspect object=201 kind=0$'
+inspect_card="430x310+846+188"
+inspect_shown() {
+  shot 21_sensor_inspect &&
+    [ "$(changed_pixels 20_approaching 21_sensor_inspect "$inspect_card")" -gt 8000 ]
+}
+wait_for 10 "the SENSOR INSPECT card" inspect_shown
+wait_for 10 "the inspection asked again a second later" \
+  server_count_at_least '^inspect object=201 kind=0$' 2
+# Its CLOSE button (upper right, at (1208, 213)) closes it, and Esc is the game menu's again.
+click_at 1208 173
+inspect_closed() {
+  shot 22_inspect_closed &&
+    [ "$(changed_pixels 21_sensor_inspect 22_inspect_closed "$inspect_card")" -gt 8000 ]
+}
+wait_for 10 "the card closed by its CLOSE button" inspect_closed
 log_out 2
 echo "played end to end, twice"
