@@ -4,25 +4,17 @@
 // bar, and a name label on each of six other pilots. Each iteration ends by reading one pixel
 // back, so the GL work is inside it.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <string>
 
-#include "bench/support/bench_graphics.h"
+#include "bench/support/busy_scene.h"
 #include "client/game_client.h"
 #include "hud/contact_list.h"
 #include "net/network_client_impl.h"
 #include "net/zone_snapshot.h"
 #include "platform/gpu/gpu_device.h"
-#include "platform/process/process.h"
-#include "platform/window/window.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
-#include "render/graphics_startup.h"
-#include "render/texture_catalog.h"
 #include "render/world_markers.h"
 #include "render/world_scene.h"
 #include "tests/support/network_client_access.h"
@@ -51,79 +43,49 @@ halcyra::ZonePilot namedPilot(int32_t zone, uint32_t id, halcyra::WorldPoint at,
     return record;
 }
 
-struct TargetScene {
-    std::unique_ptr<GameClient> client = std::make_unique<GameClient>();
-    std::string error;
-
-    bool open() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!halcyra::platform::initWindowing(&error)) return false;
-        GameClient* c = client.get();
-        if (!halcyra::bench::startBenchGraphics(c, "target hud bench", 1280, 720, &error))
-            return false;
-        if (!halcyra::testing::buildBusyWorld(c, true)) {
-            error = c->startupError;
-            return false;
-        }
-        fillContacts(c);
-        placePilots(c);
-        halcyra::platform::keepFreedMemoryForReuse();
-        return true;
+// The machine pilots around the own ship and as many again farther out, with every reading,
+// four of them locked and the first selected.
+void fillContacts(GameClient* c) {
+    c->localContacts.clear();
+    for (uint32_t i = 1; i <= 12; ++i) {
+        halcyra::SensorContact s;
+        const halcyra::ZoneEntity& e = c->entities[i <= 8 ? i : i - 8];
+        s.id = i <= 8 ? i : 100 + i;
+        s.kind = halcyra::kContactMachineShip;
+        s.x = i <= 8 ? e.x : 2.2f * e.x;
+        s.y = i <= 8 ? e.y : 2.2f * e.y;
+        s.radius = 40.0f;
+        s.distance = static_cast<uint16_t>(std::hypot(s.x, s.y));
+        s.hullClass = static_cast<uint8_t>(1 + i % 6);
+        s.faction = static_cast<uint8_t>(i % 6);
+        s.npcType = static_cast<uint8_t>(i % 7);
+        s.threat = static_cast<uint8_t>(i % 3);
+        s.shieldPercent = static_cast<uint8_t>(100 - 7 * i);
+        s.hullPercent = static_cast<uint8_t>(100 - 6 * i);
+        s.thirdPercent = static_cast<uint8_t>(i % 2 ? 255 : 50);
+        s.disposition = static_cast<uint8_t>(1 + i % 2);
+        c->localContacts.push_back(s);
     }
+    c->lockedTargets.clear();
+    for (uint32_t i = 1; i <= kLocks; ++i)
+        c->lockedTargets.push_back({i, halcyra::kContactMachineShip});
+    c->sentTargetLocks = c->lockedTargets;
+    c->selectedTarget = c->lockedTargets.front();
+}
 
-    // The machine pilots around the own ship and as many again farther out, with every
-    // reading, four of them locked and the first selected.
-    static void fillContacts(GameClient* c) {
-        c->localContacts.clear();
-        for (uint32_t i = 1; i <= 12; ++i) {
-            halcyra::SensorContact s;
-            const halcyra::ZoneEntity& e = c->entities[i <= 8 ? i : i - 8];
-            s.id = i <= 8 ? i : 100 + i;
-            s.kind = halcyra::kContactMachineShip;
-            s.x = i <= 8 ? e.x : 2.2f * e.x;
-            s.y = i <= 8 ? e.y : 2.2f * e.y;
-            s.radius = 40.0f;
-            s.distance = static_cast<uint16_t>(std::hypot(s.x, s.y));
-            s.hullClass = static_cast<uint8_t>(1 + i % 6);
-            s.faction = static_cast<uint8_t>(i % 6);
-            s.npcType = static_cast<uint8_t>(i % 7);
-            s.threat = static_cast<uint8_t>(i % 3);
-            s.shieldPercent = static_cast<uint8_t>(100 - 7 * i);
-            s.hullPercent = static_cast<uint8_t>(100 - 6 * i);
-            s.thirdPercent = static_cast<uint8_t>(i % 2 ? 255 : 50);
-            s.disposition = static_cast<uint8_t>(1 + i % 2);
-            c->localContacts.push_back(s);
-        }
-        c->lockedTargets.clear();
-        for (uint32_t i = 1; i <= kLocks; ++i)
-            c->lockedTargets.push_back({i, halcyra::kContactMachineShip});
-        c->sentTargetLocks = c->lockedTargets;
-        c->selectedTarget = c->lockedTargets.front();
+void placePilots(GameClient* c) {
+    static constexpr const char* kNames[kLabelledPilots] = {
+        "ORRIN VALE", "KESTREL-9", "MARA QUILL", "TOBIAS REN", "ASH_WREN", "NOVA DRIFT"};
+    auto& net = halcyra::testing::NetworkClientAccess::state(c->network);
+    net.zonePilots.clear();
+    const int32_t zone = halcyra::currentZoneId(c);
+    for (size_t i = 0; i < kLabelledPilots; ++i) {
+        const float a = 1.05f * static_cast<float>(i) + 0.4f;
+        net.zonePilots.push_back(namedPilot(zone, static_cast<uint32_t>(5001 + i),
+                                            {1300.0f * std::cos(a), 700.0f * std::sin(a)},
+                                            kNames[i]));
     }
-
-    static void placePilots(GameClient* c) {
-        static constexpr const char* kNames[kLabelledPilots] = {
-            "ORRIN VALE", "KESTREL-9", "MARA QUILL", "TOBIAS REN", "ASH_WREN", "NOVA DRIFT"};
-        auto& net = halcyra::testing::NetworkClientAccess::state(c->network);
-        net.zonePilots.clear();
-        const int32_t zone = halcyra::currentZoneId(c);
-        for (size_t i = 0; i < kLabelledPilots; ++i) {
-            const float a = 1.05f * static_cast<float>(i) + 0.4f;
-            net.zonePilots.push_back(namedPilot(zone, static_cast<uint32_t>(5001 + i),
-                                                {1300.0f * std::cos(a), 700.0f * std::sin(a)},
-                                                kNames[i]));
-        }
-    }
-
-    ~TargetScene() {
-        GameClient* c = client.get();
-        halcyra::releaseFrozenFrame(c);
-        halcyra::bench::stopBenchGraphics(c);
-        client.reset();
-        halcyra::platform::shutdownWindowing();
-    }
-};
+}
 
 void readBack(GameClient* c) {
     uint8_t rgba[4];
@@ -140,12 +102,15 @@ void readBack(GameClient* c) {
 }
 
 void BM_BusyFrameWithTargets(benchmark::State& state) {
-    TargetScene scene;
-    if (!scene.open()) {
+    halcyra::bench::BusyScene scene;
+    if (!scene.open("target hud bench", true)) {
         state.SkipWithError(scene.error.c_str());
         return;
     }
     GameClient* c = scene.client.get();
+    fillContacts(c);
+    placePilots(c);
+    scene.keepFreedMemory();
     for (int i = 0; i < 3; ++i)
         targetFrame(c);
     for (auto _ : state)
