@@ -48,13 +48,8 @@ protected:
     void SetUp() override {
         ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        client_.geometryBatch.reserve(kGeometryBatchCapacity);
-        client_.outOfWorld = 0;
-        client_.frontScreen = 0;
+        enterFlight();
         client_.activeShipClass = 14;
-        client_.entities[0].alive = 1;
-        client_.mouseX = -100;
-        client_.mouseY = -100;
         zoneBounds = kOpenZoneBounds;
     }
     void save(const char* path) {

@@ -30,12 +30,7 @@ protected:
     void SetUp() override {
         ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        client_.geometryBatch.reserve(kGeometryBatchCapacity);
-        client_.outOfWorld = 0;
-        client_.frontScreen = 0;
-        client_.entities[0].alive = 1;
-        client_.mouseX = -100;
-        client_.mouseY = -100;
+        enterFlight();
         // Pilots 1-3, machine ships 4-8, structures 9-10, a container 11 and a rock 12.
         for (uint32_t id = 1; id <= 12; ++id) {
             SensorContact c;

@@ -41,10 +41,7 @@ protected:
     void SetUp() override {
         ScreenPageTest::SetUp();
         if (HasFatalFailure()) return;
-        client_.geometryBatch.reserve(kGeometryBatchCapacity);
-        client_.outOfWorld = 0;
-        client_.frontScreen = 0;
-        client_.entities[0].alive = 1;
+        enterFlight();
         client_.zoneInstanceId = kZoneInstance;
         zoneBounds = kOpenZoneBounds;
         client_.localContacts = {testing::contactAt(kShip, 2400), testing::contactAt(kPilot, 5200),

@@ -43,6 +43,18 @@ protected:
         ASSERT_TRUE(loadTextureCatalog(&c, HALCYRA_ASSETS_DIR)) << c.startupError;
     }
 
+    // In flight: out of the front end, the own ship alive, the pointer off the window and the
+    // geometry batch at its full size, as the HUD's screens are drawn.
+    void enterFlight() {
+        GameClient& c = this->client_;
+        c.geometryBatch.reserve(kGeometryBatchCapacity);
+        c.outOfWorld = 0;
+        c.frontScreen = 0;
+        c.entities[0].alive = 1;
+        c.mouseX = -100;
+        c.mouseY = -100;
+    }
+
     // Draws one frame as a screen over the deep-space background draws it.
     template <typename Draw>
     void drawOverBackground(Draw draw) {
