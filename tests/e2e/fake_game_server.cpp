@@ -115,6 +115,7 @@ struct Session {
     bool loggedIn = false;
     std::string pilot;
     uint32_t stateSequence = 0;
+    uint32_t lockSequence = 0;  // of the lock lists the states have confirmed
     ZoneUpdateStream zoneUpdates;
     std::optional<std::chrono::steady_clock::time_point> cutDue;
     HeldOpenTransfers heldOpen;
@@ -288,6 +289,21 @@ struct Session {
         }
     }
 
+    // A lock list is held at once: the ship's state lists its targets with no time left, under a
+    // new lock-state sequence, which the client takes as the server's list.
+    void confirmLocks(std::span<const uint8_t> request) {
+        constexpr size_t kLockEntries = 64, kLockEntrySize = 9, kLockSequence = 109;
+        const size_t count = std::min<size_t>(request[23], 5);
+        MessageBuilder state(T::OwnShipState, 144);
+        state.u32(8, ++stateSequence + 5000).u32(12, kFixtureLayoutInstance);
+        for (size_t i = 0; i < count && 24 + 5 * i + 5 <= request.size(); ++i) {
+            state.u32(kLockEntries + kLockEntrySize * i, u32At(request, 24 + 5 * i));
+            state.u8(kLockEntries + kLockEntrySize * i + 4, request[28 + 5 * i]);
+        }
+        state.u32(kLockSequence, ++lockSequence);
+        server.send(client, state.bytes);
+    }
+
     void answerLogout(std::span<const uint8_t> request) {
         const uint8_t code = request.size() > 16 ? request[16] : 0xFF;
         note("logout_request code=" + std::to_string(code));
@@ -296,6 +312,7 @@ struct Session {
         MessageBuilder state(T::OwnShipState, 144);
         state.u32(8, ++stateSequence + 5000).u32(12, kFixtureLayoutInstance);
         state.u8(24, kLogoutComplete);
+        state.u32(109, lockSequence);  // the same locks: the logout changes none
         server.send(client, state.bytes);
         note("sent logout complete");
     }
@@ -334,6 +351,7 @@ struct Session {
                               m.size() > 21 ? m[21] : 0u, m.size() > 22 ? m[22] : 0u,
                               m.size() > 23 ? m[23] : 0u, u32At(m, 24));
                 note(line);
+                if (m.size() > 23 && m[21] == 0) confirmLocks(m);
                 break;
             }
             case T::MiningAssignment: {
