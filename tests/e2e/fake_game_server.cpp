@@ -275,6 +275,7 @@ struct Session {
                                                         kNexusX, kNexusY));
             zoneUpdates.ownX = kEntryX;
             zoneUpdates.ownY = kEntryY;
+            zoneUpdates.listsContainer = number >= 2;
             note("zone updates started");
             server.send(client, activeShipUpdateMessage(++stateSequence, kFixtureLayoutInstance,
                                                         kOwnPilot, sessionShip(number)));
@@ -365,6 +366,15 @@ struct Session {
             case T::ObjectInteraction:
                 answerInspect(m);
                 break;
+            case T::ContainerRequest: {
+                // +16 the container, +20 the row to take (0 lists the page).
+                char line[80];
+                std::snprintf(line, sizeof line, "container_request id=%u row=%u", u32At(m, 16),
+                              u32At(m, 20));
+                note(line);
+                server.send(client, containerContentsMessage(u32At(m, 8), u32At(m, 12)));
+                break;
+            }
             case T::ZoneAction: {
                 // +16 the value, +20 the action code.
                 char line[80];

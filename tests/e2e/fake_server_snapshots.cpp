@@ -34,6 +34,8 @@ constexpr uint32_t kFirstContactTransferId = 100000;
 constexpr float kContactRadius = 40.0f;
 constexpr uint8_t kNoReading = 255;
 constexpr uint8_t kAsteroidContact = 2;
+constexpr uint8_t kContainerContact = 3;
+constexpr float kContainerRadius = 42.0f;
 
 // Items as the server fits them: of a real quality and size, drawing a little power.
 ItemRecord fittedItem(uint8_t kind, uint8_t quality, bool rolled) {
@@ -136,12 +138,13 @@ std::vector<std::vector<uint8_t>> zoneUpdateMessages(const ZoneMotion& motion, u
 }
 
 std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, float ownX,
-                                         float ownY) {
+                                         float ownY, bool withContainer) {
     const std::vector<ReplicatedShip> ships = zoneShipsAt(motion, n);
     // The parked ship is the baseline's; the contacts are the circling ones.
     const size_t count = ships.size() - 1;
-    MessageBuilder payload = payloadBuilder(4 + kTargetLockEntrySize * (count + 1));
-    payload.u32(0, static_cast<uint32_t>(count + 1));
+    const size_t listed = count + 1 + (withContainer ? 1 : 0);
+    MessageBuilder payload = payloadBuilder(4 + kTargetLockEntrySize * listed);
+    payload.u32(0, static_cast<uint32_t>(listed));
     for (size_t i = 0; i < count; ++i) {
         const CircleCourse& course = motion.courses[i];
         float x = 0, y = 0;
@@ -177,10 +180,38 @@ std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, f
     payload.u8(at + contact_record::kKind, kAsteroidContact);
     payload.u8(at + contact_record::kResource, 1);  // iridium, the first sheet
     payload.u8(at + 35, kNoReading).u8(at + 36, kNoReading).u8(at + 37, kNoReading);
+    if (withContainer) {
+        const size_t box = at + kTargetLockEntrySize;
+        const float boxDistance = std::hypot(kSessionContainerX - ownX, kSessionContainerY - ownY);
+        payload.u32(box + contact_record::kId, kSessionContainerId);
+        payload.f32(box + contact_record::kX, kSessionContainerX);
+        payload.f32(box + contact_record::kY, kSessionContainerY);
+        payload.f32(box + contact_record::kRadius, kContainerRadius);
+        payload.u16(box + contact_record::kDistance,
+                    static_cast<uint16_t>(std::min(boxDistance, 16000.0f)));
+        payload.u8(box + contact_record::kKind, kContainerContact);
+        payload.u8(box + 35, kNoReading).u8(box + 36, 70).u8(box + 37, kNoReading);
+    }
     const TransferFields head{kContactListKind, kFirstContactTransferId + n,
                               motion.instance,  tickAt(n),
                               motion.layoutId,  kFullListFlag};
     return transferChunk(head, payload.bytes, 0);
+}
+
+std::vector<uint8_t> containerContentsMessage(uint32_t requestId, uint32_t instance) {
+    // Rows are pickup records: id, kind byte at 12 (0 alloy, 4 iridium), amount at 28.
+    constexpr size_t kRows = 27, kRowSize = 41;
+    constexpr uint8_t kRowKinds[] = {0, 4};
+    constexpr uint32_t kRowAmounts[] = {500, 120};
+    MessageBuilder m(MessageType::ContainerContents, 599);
+    m.u32(8, requestId).u32(12, instance).u32(16, kSessionContainerId);
+    m.u16(20, 0).u16(22, 2).u8(24, 2).u8(25, 1);
+    for (size_t i = 0; i < 2; ++i) {
+        const size_t at = kRows + kRowSize * i;
+        m.u32(at, static_cast<uint32_t>(i + 1)).u8(at + 12, kRowKinds[i]);
+        m.u32(at + 28, kRowAmounts[i]).f32(at + 32, 60).f32(at + 36, 50);
+    }
+    return m.bytes;
 }
 
 void writeSessionAsteroid(MessageBuilder& m, size_t at) {
@@ -236,7 +267,7 @@ void ZoneUpdateStream::sendDue(GameServerFake& server) {
     for (; sent < due; ++sent) {
         for (const std::vector<uint8_t>& m : zoneUpdateMessages(motion, sent))
             server.send(client, m);
-        server.send(client, zoneContactsMessage(motion, sent, ownX, ownY));
+        server.send(client, zoneContactsMessage(motion, sent, ownX, ownY, listsContainer));
     }
 }
 

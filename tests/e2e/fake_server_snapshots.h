@@ -56,6 +56,7 @@ struct ZoneUpdateStream {
     // Where the pilot was placed; each update's contact list is measured from it.
     float ownX = 0;
     float ownY = 0;
+    bool listsContainer = false;  // the session's salvage container among the contacts
 
     void start(transport::ConnectionHandle to, const ZoneMotion& zone);
     // Sends the updates that are due by now; nothing before the start or once the client's
@@ -67,10 +68,21 @@ struct ZoneUpdateStream {
 ZoneMotion sessionZoneMotion(uint32_t instance, uint32_t layoutId, float nexusX, float nexusY);
 
 // The nearby contacts of update n, as the server lists them to a pilot at (ownX, ownY): the
-// circling machine ships, one chunk of a target-lock transfer (kind 10) of tick
-// kFirstUpdateTick + n. The pilot can lock them and turn weapons on them.
+// circling machine ships, the asteroid and, with `withContainer`, the salvage container, one chunk
+// of a target-lock transfer (kind 10) of tick kFirstUpdateTick + n. The pilot can lock them and
+// turn weapons on them.
 std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, float ownX,
-                                         float ownY);
+                                         float ownY, bool withContainer = false);
+
+// The salvage container of the sessions after the first (the first keeps its F key locking a
+// circling ship, which a container would outrank): 300 units south of the entry point, within
+// the 1000 units a container opens from.
+inline constexpr uint32_t kSessionContainerId = 31;
+inline constexpr float kSessionContainerX = -1500.0f;
+inline constexpr float kSessionContainerY = -1700.0f;
+// The contents the stand-in answers a ContainerRequest for that container with: a page of two
+// resource rows, request `requestId`'s answer in zone instance `instance`.
+std::vector<uint8_t> containerContentsMessage(uint32_t requestId, uint32_t instance);
 
 // The pilot's ship as the stand-in restores it once the pilot is in the zone: a VIPER with pulse
 // cannons in slots 0 and 1, an OVERCHARGE REACTOR in slot 3 and REACTIVE ARMOR in slot 4, whole

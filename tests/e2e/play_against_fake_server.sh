@@ -301,22 +301,41 @@ wait_for 10 "the mining assignment of one laser to the asteroid" \
 sleep 0.5
 shot 16_mining
 
+# --- salvage: the stand-in lists its container last, the fifth row (1130, 388); a right-click
+# on it opens the target menu, whose centre button is OPEN within 1000 units. The container
+# window opens and asks the stand-in for the first page, which lists two resource rows; Esc
+# closes it.
+click_at 1130 388 3
+sleep 0.3
+click_at 1130 377
+wait_for 10 "the container's first page asked for" server_logged '^container_request id=31 row=0$'
+container_window() {
+  shot 17_container_window && [ "$(changed_pixels 16_mining 17_container_window)" -gt 20000 ]
+}
+wait_for 10 "the salvage container window" container_window
+xdotool key Escape
+container_closed() {
+  shot 17b_container_closed &&
+    [ "$(changed_pixels 17_container_window 17b_container_closed)" -gt 20000 ]
+}
+wait_for 10 "the container window closed by Esc" container_closed
+
 # --- targets: the nearby-target list in the right-hand column lists the stand-in's contacts in
-# its order (the three machine ships, then the asteroid), one row of 0.086 x 0.34 of the HUD unit
-# each, the first at (1130, 304). A right-click on that row opens the target menu on its ship,
-# pushed inside the window; its lower sector (TARGET) locks the ship beside the asteroid.
+# its order (the three machine ships, the asteroid, the container), one row of 0.086 x 0.34 of the
+# HUD unit each, the first at (1130, 304). A right-click on that row opens the target menu on its
+# ship, pushed inside the window; its lower sector (TARGET) locks the ship beside the asteroid.
 list_region="270x240+995+312"
 lock_strip="1280x60+0+40"
 click_at 1130 304 3
 target_menu() {
-  shot 17_target_menu && [ "$(changed_pixels 16_mining 17_target_menu "$list_region")" -gt 4000 ]
+  shot 18_target_menu && [ "$(changed_pixels 16_mining 18_target_menu "$list_region")" -gt 4000 ]
 }
 wait_for 10 "the target menu after a right-click on the first row" target_menu
 click_at 1130 406
 wait_for 10 "the ship locked from the menu's TARGET" \
   server_logged '^target_locks order=0 slot=0 count=2 first=9$'
 locked_card() {
-  shot 18_target_locked && [ "$(changed_pixels 16_mining 18_target_locked "$lock_strip")" -gt 300 ]
+  shot 19_target_locked && [ "$(changed_pixels 16_mining 19_target_locked "$lock_strip")" -gt 300 ]
 }
 wait_for 10 "a second lock card across the top" locked_card
 # APPROACH (the left sector) opens the range page; its upper sector (500 Rz) sends the ship on its
@@ -326,12 +345,12 @@ click_at 1130 304 3
 sleep 0.3
 click_at 1028 304
 range_page() {
-  shot 19_range_page && [ "$(changed_pixels 18_target_locked 19_range_page "$list_region")" -gt 4000 ]
+  shot 20_range_page && [ "$(changed_pixels 19_target_locked 20_range_page "$list_region")" -gt 4000 ]
 }
 wait_for 10 "the range page after APPROACH" range_page
 click_at 1130 202
 wait_for 10 "flight inputs with the approach's thrust toward the ship" thrusting
-shot 20_approaching
+shot 21_approaching
 # INSPECT (the centre button) replaces the menu with the SENSOR INSPECT card, which the stand-in's
 # estimate fills; the card asks again every second while it is open.
 click_at 1130 304 3
@@ -340,8 +359,8 @@ click_at 1130 298
 wait_for 10 "the sensor inspection at the server" server_logged '^inspect object=201 kind=0$'
 inspect_card="430x310+846+188"
 inspect_shown() {
-  shot 21_sensor_inspect &&
-    [ "$(changed_pixels 20_approaching 21_sensor_inspect "$inspect_card")" -gt 8000 ]
+  shot 22_sensor_inspect &&
+    [ "$(changed_pixels 21_approaching 22_sensor_inspect "$inspect_card")" -gt 8000 ]
 }
 wait_for 10 "the SENSOR INSPECT card" inspect_shown
 wait_for 10 "the inspection asked again a second later" \
@@ -349,8 +368,8 @@ wait_for 10 "the inspection asked again a second later" \
 # Its CLOSE button (upper right, at (1208, 213)) closes it, and Esc is the game menu's again.
 click_at 1208 173
 inspect_closed() {
-  shot 22_inspect_closed &&
-    [ "$(changed_pixels 21_sensor_inspect 22_inspect_closed "$inspect_card")" -gt 8000 ]
+  shot 23_inspect_closed &&
+    [ "$(changed_pixels 22_sensor_inspect 23_inspect_closed "$inspect_card")" -gt 8000 ]
 }
 wait_for 10 "the card closed by its CLOSE button" inspect_closed
 log_out 2

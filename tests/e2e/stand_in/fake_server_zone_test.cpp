@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "net/economy_messages.h"
 #include "net/pilot_messages.h"
 #include "net/record_transfers.h"
 #include "net/replicated_records.h"
@@ -31,28 +32,41 @@ TEST(FakeServerZone, TheFittedShipIsOneTheClientTakes) {
     }
 }
 
-TEST(FakeServerZone, TheContactsAreTheCirclingShipsAndTheAsteroidEachAValidEntry) {
+TEST(FakeServerZone, TheContactsAreTheCirclingShipsTheAsteroidAndTheContainerEachAValidEntry) {
     const ZoneMotion motion = sessionZoneMotion(4242, 9, -500.0f, -2000.0f);
-    const std::vector<uint8_t> chunk = zoneContactsMessage(motion, 3, -1500.0f, -2000.0f);
-    // The chunk carries one target-lock entry per circling ship and one for the asteroid after
-    // its 4-byte count, at the end of the message.
-    const size_t ships = motion.courses.size();
-    const size_t count = ships + 1;
-    ASSERT_GE(chunk.size(), 4 + kTargetLockEntrySize * count);
-    const size_t first = chunk.size() - kTargetLockEntrySize * count;
-    EXPECT_EQ(chunk[first - 4], count);
-    for (size_t i = 0; i < count; ++i) {
-        const std::span<const uint8_t> entry(chunk.data() + first + kTargetLockEntrySize * i,
-                                             kTargetLockEntrySize);
-        EXPECT_TRUE(isValidTargetLockEntry(entry)) << i;
-        if (i < ships) {
-            EXPECT_EQ(entry[contact_record::kId], motion.courses[i].shipId) << i;
-            EXPECT_EQ(entry[contact_record::kKind], 0) << "a machine ship";
-        } else {
-            EXPECT_EQ(entry[contact_record::kId], 9) << "the baseline's wreck";
-            EXPECT_EQ(entry[contact_record::kKind], 2) << "an asteroid";
+    for (const bool withContainer : {false, true}) {
+        SCOPED_TRACE(withContainer ? "with the container" : "without it");
+        const std::vector<uint8_t> chunk =
+            zoneContactsMessage(motion, 3, -1500.0f, -2000.0f, withContainer);
+        // The chunk carries one target-lock entry per circling ship, one for the asteroid and
+        // one for the container after its 4-byte count, at the end of the message.
+        const size_t ships = motion.courses.size();
+        const size_t count = ships + 1 + (withContainer ? 1 : 0);
+        ASSERT_GE(chunk.size(), 4 + kTargetLockEntrySize * count);
+        const size_t first = chunk.size() - kTargetLockEntrySize * count;
+        EXPECT_EQ(chunk[first - 4], count);
+        for (size_t i = 0; i < count; ++i) {
+            const std::span<const uint8_t> entry(chunk.data() + first + kTargetLockEntrySize * i,
+                                                 kTargetLockEntrySize);
+            EXPECT_TRUE(isValidTargetLockEntry(entry)) << i;
+            if (i < ships) {
+                EXPECT_EQ(entry[contact_record::kId], motion.courses[i].shipId) << i;
+                EXPECT_EQ(entry[contact_record::kKind], 0) << "a machine ship";
+            } else if (i == ships) {
+                EXPECT_EQ(entry[contact_record::kId], 9) << "the baseline's wreck";
+                EXPECT_EQ(entry[contact_record::kKind], 2) << "an asteroid";
+            } else {
+                EXPECT_EQ(entry[contact_record::kId], kSessionContainerId);
+                EXPECT_EQ(entry[contact_record::kKind], 3) << "a salvage container";
+            }
         }
     }
+}
+
+TEST(FakeServerZone, TheContainersContentsAreAPageTheClientTakes) {
+    const std::vector<uint8_t> m = containerContentsMessage(7, 4242);
+    EXPECT_TRUE(isValidContainerContents(m));
+    EXPECT_EQ(m[24], 2) << "two rows on the page";
 }
 
 }  // namespace
