@@ -28,6 +28,7 @@
 #include "hud/station_proximity.h"
 #include "hud/target_list.h"
 #include "hud/target_menu.h"
+#include "hud/zone_edges.h"
 #include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/button_widget.h"

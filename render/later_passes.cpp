@@ -10,7 +10,6 @@ void drawUplinkFailureScreen(GameClient*) {}
 void drawZoneNavChart(GameClient*) {}
 void drawTopBanners(GameClient*) {}
 void drawMissionResult(GameClient*) {}
-void drawZoneEdges(GameClient*) {}
 void drawEscortRouteMarkers(GameClient*) {}
 void drawSpaceDust(GameClient*) {}
 void drawBlastRings(GameClient*) {}

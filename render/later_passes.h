@@ -20,7 +20,6 @@ void drawUplinkFailureScreen(GameClient* client);
 void drawZoneNavChart(GameClient* client);
 void drawTopBanners(GameClient* client);
 void drawMissionResult(GameClient* client);
-void drawZoneEdges(GameClient* client);
 void drawEscortRouteMarkers(GameClient* client);
 void drawSpaceDust(GameClient* client);
 void drawBlastRings(GameClient* client);
