@@ -56,12 +56,6 @@ constexpr Color kAmber{1.0f, 0.72f, 0.2f, 1.0f};
 constexpr Color kBright{0.85f, 1.0f, 1.0f, 1.0f};
 constexpr Color kGreen{0.3f, 1.0f, 0.62f, 1.0f};
 
-std::string_view pilotNameOf(const SensorContact& c) {
-    // Read up to the first zero byte or the field's width, never past it.
-    const char* name = c.pilotName.data();
-    return {name, strnlen(name, kContactNameBytes)};
-}
-
 void describeMachine(const GameClient* client, const SensorContact& c, ContactTitles* out) {
     out->name.assign(npcTypeName(c));
     out->subtitle.assign(factionName(c.faction));

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <string_view>
 
 #include "net/replicated_records.h"
 #include "sim/flight_controls.h"
@@ -55,6 +57,12 @@ struct SensorContact {
 // hostility byte.
 inline ContactStanding contactStanding(const SensorContact& c) {
     return ContactStanding{c.kind, c.hostility, c.threat, c.disposition};
+}
+
+// The contact's own name, read up to the first zero byte or the field's width, never past it.
+inline std::string_view pilotNameOf(const SensorContact& c) {
+    const char* name = c.pilotName.data();
+    return {name, strnlen(name, kContactNameBytes)};
 }
 
 // A machine contact of these NPC types is a structure: the turret and the stations.

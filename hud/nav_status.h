@@ -8,7 +8,7 @@ namespace halcyra {
 
 struct GameClient;
 
-// The status line of the current mode. Filled in with the NAV panel; empty until then.
+// Where the autopilot is taking the ship and how, in capitals; empty while it holds ALL STOP.
 std::string formatNavStatusLine(const GameClient* client);
 
 }  // namespace halcyra

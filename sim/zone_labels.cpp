@@ -105,6 +105,11 @@ std::string_view locationTypeName(const GameClient* client, uint8_t kind, int32_
     return locationTypeName(client->currentZoneKind, kind, key);
 }
 
+std::string resourceDepotLabel(int32_t number, bool upperCase) {
+    const int32_t shown = number > 20 && (number - 21) % 5 == 0 ? (number - 21) / 5 + 1 : number;
+    return (upperCase ? "RESOURCE DEPOT " : "Resource Depot ") + std::to_string(shown);
+}
+
 std::string locationLabel(int32_t zoneIndex, const LocationReference& reference) {
     const int32_t layer = static_cast<int32_t>(reference.layer);
     std::string label(layerName(layer < 0 ? zoneIndex : layer));

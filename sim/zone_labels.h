@@ -41,6 +41,9 @@ struct ContactStanding {
 // The name of a site kind in zone `zoneIndex`; `key` tells the fronts of the graveyard apart.
 std::string_view locationTypeName(int32_t zoneIndex, uint8_t kind, int32_t key);
 std::string_view locationTypeName(const GameClient* client, uint8_t kind, int32_t key);
+// A resource depot by its tier: the depots of the later tiers are numbered 21, 26, 31, ... and
+// shown as 1, 2, 3, ...; any other number is shown as it is.
+std::string resourceDepotLabel(int32_t number, bool upperCase);
 
 // The layer's name (or "LOCAL") with the instance or rift depth it refers to.
 std::string locationLabel(int32_t zoneIndex, const LocationReference& reference);

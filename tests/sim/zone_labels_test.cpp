@@ -64,6 +64,22 @@ TEST(ZoneLabels, SiteKindsAreNamedForTheirZone) {
             << "zone " << c.zone << " kind " << int(c.kind) << " key " << c.key;
 }
 
+TEST(ZoneLabels, ResourceDepotsOfTheLaterTiersGoByTheirTier) {
+    struct Case {
+        int32_t number;
+        bool upperCase;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {21, true, "RESOURCE DEPOT 1"},   {26, true, "RESOURCE DEPOT 2"},
+        {31, false, "Resource Depot 3"},  {22, true, "RESOURCE DEPOT 22"},
+        {20, false, "Resource Depot 20"}, {1, true, "RESOURCE DEPOT 1"},
+        {0, true, "RESOURCE DEPOT 0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resourceDepotLabel(c.number, c.upperCase), c.expected) << c.number;
+}
+
 TEST(ZoneLabels, TheClientFormsReadTheCurrentZone) {
     GameClient client;
     client.currentZoneKind = 4;

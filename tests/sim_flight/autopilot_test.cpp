@@ -88,7 +88,7 @@ TEST(Autopilot, ApproachLeadsTheTargetBrakesForTheGapAndStopsAtRange) {
     AutopilotWorld w;
     w.contact(1, 0, 1000, 0);
     startAutopilotCommand(&w.client, NavApproach, {1, 0}, 300);
-    EXPECT_EQ(w.client.noticeText, "APPROACHING ");
+    EXPECT_EQ(w.client.noticeText, "APPROACHING VIPER · RANGE: 300 Rz");
     EXPECT_EQ(w.autopilot().startDistance, 1000.0f);
 
     // Never faster than the ship can still brake from before the 300 Rz standoff.
@@ -299,9 +299,9 @@ TEST(Autopilot, CommandsStartTheirModes) {
         float expectedRange;
     };
     const std::vector<Case> cases = {
-        {NavApproach, 0, "APPROACHING ", 500},
-        {NavFollow, 250, "FOLLOWING ", 250},
-        {NavOrbit, -3, "ORBITING ", 500},
+        {NavApproach, 0, "APPROACHING VIPER · RANGE: 500 Rz", 500},
+        {NavFollow, 250, "FOLLOWING VIPER · RANGE: 250 Rz", 250},
+        {NavOrbit, -3, "ORBITING VIPER · RANGE: 500 Rz · CW", 500},
     };
     for (const Case& c : cases) {
         AutopilotWorld w;
