@@ -106,7 +106,9 @@ BENCHMARK(BM_CountedMovingFrames)
 // longest dust streaks, the most pulse waves the zone keeps at ages over their whole life, EMP
 // rings of a busy fight (their list has no limit; a ring lives half a second), and a harmonic
 // field around the NEXUS with its distance rings, drawn where the frame draws the held layout's.
-constexpr size_t kBusyEmpRings = 24;
+// Arguments: the pulse waves and the EMP rings held, to split the cost between them; six rings
+// are a hard fight, 24 a flood (each ring's four feathered layers are some 2,300 triangles).
+constexpr int64_t kBusyEmpRings = 24;
 
 void BM_BusyWorldFrameWithOverlays(benchmark::State& state) {
     Scene scene;
@@ -120,13 +122,13 @@ void BM_BusyWorldFrameWithOverlays(benchmark::State& state) {
     c->travelledX = 53000.0;
     c->travelledY = -19000.0;
     c->pulseWaves.clear();
-    for (size_t i = 0; i < halcyra::kPulseWaveLimit; ++i) {
+    for (int64_t i = 0; i < state.range(0); ++i) {
         const float a = 0.7f * static_cast<float>(i);
         c->pulseWaves.push_back(
             {1500.0f * std::cos(a), 900.0f * std::sin(a), 0.06f * static_cast<float>(i) + 0.05f});
     }
     c->empPulseRings.clear();
-    for (size_t i = 0; i < kBusyEmpRings; ++i) {
+    for (int64_t i = 0; i < state.range(1); ++i) {
         const float a = 0.45f * static_cast<float>(i);
         c->empPulseRings.push_back(
             {1100.0f * std::cos(a), 700.0f * std::sin(a), 0.02f * static_cast<float>(i), 800.0f});
@@ -152,7 +154,14 @@ void BM_BusyWorldFrameWithOverlays(benchmark::State& state) {
     state.counters["pulseWaves"] = static_cast<double>(c->pulseWaves.size());
     state.counters["empRings"] = static_cast<double>(c->empPulseRings.size());
 }
-BENCHMARK(BM_BusyWorldFrameWithOverlays)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BusyWorldFrameWithOverlays)
+    ->ArgNames({"waves", "emp"})
+    ->Args({static_cast<int64_t>(halcyra::kPulseWaveLimit), kBusyEmpRings})
+    ->Args({static_cast<int64_t>(halcyra::kPulseWaveLimit), 6})
+    ->Args({0, kBusyEmpRings})
+    ->Args({static_cast<int64_t>(halcyra::kPulseWaveLimit), 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // The busy frame's costliest overlay layers on their own, each drawn on a cleared window as the
 // frame draws it, with the clock moving so that animated layers change every iteration: the time

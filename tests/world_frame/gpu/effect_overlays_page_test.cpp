@@ -15,6 +15,7 @@
 #include "render/geometry_batch.h"
 #include "render/space_dust.h"
 #include "render/zone_feature_rings.h"
+#include "shell/world_reset.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/overlay_page.h"
 
@@ -45,23 +46,13 @@ protected:
     void SetUp() override {
         OverlayClientTest::SetUp();
         if (HasFatalFailure()) return;
+        client_.rng.seed(7u);
+        resetWorld(&client_);
         client_.geometryBatch.reserve(kGeometryBatchCapacity);
         client_.outOfWorld = 0;
+        client_.entities[0] = ZoneEntity{};
         client_.entities[0].alive = 1;
         client_.clientClock = 3.0f;
-        client_.rng.seed(7u);
-        const float turn = 6.2831853f;
-        auto draw = [&] { return static_cast<float>(client_.rng() >> 8) * 0x1p-24f; };
-        for (DustMote& m : client_.stars)
-            m = {draw(), draw(), 0.28f + 0.9f * draw(), turn * draw()};
-        for (DebrisFleck& f : client_.dustMotes)
-            f = {draw(),
-                 draw(),
-                 0.34f + 0.88f * draw(),
-                 turn * draw(),
-                 1.8f + 5 * draw(),
-                 -0.09f + 0.18f * draw(),
-                 static_cast<uint8_t>(3.999f * draw())};
     }
 
     template <typename Draw>
