@@ -33,6 +33,9 @@ constexpr std::array<EmpLayer, 3> kEmpLayers = {
 constexpr float kEmpTrailOnset = 24.0f;  // units
 constexpr float kEmpTrailInset = 18.0f;  // units
 constexpr EmpLayer kEmpTrail{2.0f, 1.0f, 1.25f, true, {0.9f, 0.64f, 1.0f, 0.38f}};
+// A ring's four feathered layers take up to this many vertices (256 segments of three bands);
+// the batch is drawn before a ring would overrun what one flush draws.
+constexpr size_t kEmpRingMaxVertices = 4 * 256 * 18;
 
 // Pulse waves.
 constexpr float kPulseWaveReach = 12000.0f;
@@ -83,6 +86,8 @@ PulseWaveShape pulseWaveShape(float age) {
 void drawEmpPulses(GameClient* client) {
     const float s = pixelsPerWorldUnit(client);
     for (const EmpPulseRing& ring : client->empPulseRings) {
+        if (client->geometryBatch.size() + kEmpRingMaxVertices > kGeometryBatchCapacity)
+            flushGeometryBatch(client);
         const EmpRingShape shape = empRingShape(ring.age);
         const Vec2 c = worldToScreen(client, {ring.x, ring.y});
         const float q = shape.growth * ring.radius * s;
