@@ -33,16 +33,19 @@
 #include "platform/gpu/gpu_device.h"
 #include "render/button_widget.h"
 #include "render/camera.h"
+#include "render/effect_rings.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"
 #include "render/sensor_scope.h"
 #include "render/ship_drawing.h"
+#include "render/space_dust.h"
 #include "render/sprite_drawing.h"
 #include "render/training_overlays.h"
 #include "render/ui_layout.h"
 #include "render/world_markers.h"
 #include "render/world_pass.h"
 #include "render/world_scene.h"
+#include "render/zone_feature_rings.h"
 #include "render/zone_structures.h"
 #include "rules/byte_codec.h"
 #include "rules/ship_classes.h"
@@ -210,7 +213,7 @@ void drawWorldLayers(GameClient* client) {
     drawOwnShipTransition(client);
     setAlpha(client, false);
     flushBatchAndRestore2DStates(client);
-    drawBlastRings(client);
+    drawEmpPulses(client);
     drawJurisdictionCaptions(client);
     flushGeometryBatch(client);
     drawFieldZoneCrescents(client);

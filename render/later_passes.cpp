@@ -11,9 +11,6 @@ void drawZoneNavChart(GameClient*) {}
 void drawTopBanners(GameClient*) {}
 void drawMissionResult(GameClient*) {}
 void drawEscortRouteMarkers(GameClient*) {}
-void drawSpaceDust(GameClient*) {}
-void drawBlastRings(GameClient*) {}
-void drawPulseWaves(GameClient*) {}
 void drawSpectatorOverlay(GameClient*) {}
 void drawLiveViewRangeRing(GameClient*) {}
 void drawTrainingResult(GameClient*) {}
@@ -54,7 +51,6 @@ bool restoreFrozenFrame(GameClient*) {
     return false;
 }
 void refreshZoneBackdrop(GameClient*, WorldPoint, float, float) {}
-void drawZoneFeatureRings(GameClient*, const void*) {}
 void drawConvoyHud(GameClient*, bool) {}
 bool isOnlinePlayActive(const GameClient*) {
     return false;

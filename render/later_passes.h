@@ -21,9 +21,6 @@ void drawZoneNavChart(GameClient* client);
 void drawTopBanners(GameClient* client);
 void drawMissionResult(GameClient* client);
 void drawEscortRouteMarkers(GameClient* client);
-void drawSpaceDust(GameClient* client);
-void drawBlastRings(GameClient* client);
-void drawPulseWaves(GameClient* client);
 void drawSpectatorOverlay(GameClient* client);
 void drawLiveViewRangeRing(GameClient* client);
 void drawTrainingResult(GameClient* client);
@@ -58,7 +55,6 @@ void drawCasinoScreen(GameClient* client, bool present, bool companion);
 bool restoreFrozenFrame(GameClient* client);
 void refreshZoneBackdrop(GameClient* client, WorldPoint viewCentre, float halfWidth,
                          float halfHeight);
-void drawZoneFeatureRings(GameClient* client, const void* feature);
 void drawConvoyHud(GameClient* client, bool companion);
 bool isOnlinePlayActive(const GameClient* client);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);

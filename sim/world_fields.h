@@ -1,6 +1,7 @@
 #pragma once
 // Short-lived areas of the zone that the frame ages: pulse waves, EMP rings and the field zones
 // that slow and drain the ships inside them.
+#include <cstddef>
 #include <cstdint>
 
 #include "sim/zone_bounds.h"
@@ -34,6 +35,8 @@ struct FieldZone {
 
 inline constexpr float kPulseWaveLifetime = 2.0f;
 inline constexpr float kEmpPulseRingLifetime = 0.5f;
+// The oldest pulse wave gives way to a new one beyond this many.
+inline constexpr size_t kPulseWaveLimit = 32;
 
 void agePulseWaves(GameClient* client, float dt);
 void ageEmpPulseRings(GameClient* client, float dt);

@@ -30,7 +30,6 @@ constexpr size_t kEventQualityAt = 46;
 constexpr uint8_t kStasisGenerator = 1;
 constexpr uint8_t kBlinkThrusters = 3;
 constexpr uint8_t kRepairDroneBay = 7;
-constexpr size_t kPulseWaveLimit = 32;
 // A second stasis event at the same place restates the field already standing there.
 constexpr float kSameFieldDistance = 2.0f;
 constexpr float kRepairBase = 30.0f;

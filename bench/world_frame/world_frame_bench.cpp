@@ -23,7 +23,9 @@
 #include "render/sprite_pipeline.h"
 #include "render/texture_catalog.h"
 #include "render/world_markers.h"
+#include "render/zone_feature_rings.h"
 #include "shell/main_window.h"
+#include "sim/world_fields.h"
 #include "tests/world_frame/busy_world.h"
 
 namespace {
@@ -99,6 +101,67 @@ BENCHMARK(BM_CountedMovingFrames)
     ->Arg(120)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
+
+// The busy frame with every world effect overlay at its most: the own ship fast enough for the
+// longest dust streaks, the most pulse waves the zone keeps at ages over their whole life, EMP
+// rings of a busy fight (their list has no limit; a ring lives half a second), and a harmonic
+// field around the NEXUS with its distance rings, drawn where the frame draws the held layout's.
+// Arguments: the pulse waves and the EMP rings held, to split the cost between them; six rings
+// are a hard fight, 24 a flood (each ring's four feathered layers are some 2,300 triangles).
+constexpr int64_t kBusyEmpRings = 24;
+
+void BM_BusyWorldFrameWithOverlays(benchmark::State& state) {
+    Scene scene;
+    if (!scene.open()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    GameClient* c = scene.client.get();
+    c->entities[0].vx = 1400.0f;
+    c->entities[0].vy = -500.0f;
+    c->travelledX = 53000.0;
+    c->travelledY = -19000.0;
+    c->pulseWaves.clear();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const float a = 0.7f * static_cast<float>(i);
+        c->pulseWaves.push_back(
+            {1500.0f * std::cos(a), 900.0f * std::sin(a), 0.06f * static_cast<float>(i) + 0.05f});
+    }
+    c->empPulseRings.clear();
+    for (int64_t i = 0; i < state.range(1); ++i) {
+        const float a = 0.45f * static_cast<float>(i);
+        c->empPulseRings.push_back(
+            {1100.0f * std::cos(a), 700.0f * std::sin(a), 0.02f * static_cast<float>(i), 800.0f});
+    }
+    halcyra::ZoneLayout layout;
+    layout.zoneClass = 2;
+    halcyra::ZoneSite nexus;
+    nexus.kind = 1;
+    layout.sites.push_back(nexus);
+    halcyra::ZoneArea field;
+    field.radiusX = field.radiusY = 1500.0f;
+    layout.areas.push_back(field);
+    float homeX = c->entities[0].x, homeY = c->entities[0].y;
+    auto frame = [&](int n) {
+        halcyra::drawZoneFeatureRings(c, &layout);
+        drawBusyFrame(c, homeX, homeY, n, false);
+    };
+    int n = 0;
+    while (n < 3)
+        frame(++n);
+    for (auto _ : state)
+        frame(++n);
+    state.counters["pulseWaves"] = static_cast<double>(c->pulseWaves.size());
+    state.counters["empRings"] = static_cast<double>(c->empPulseRings.size());
+}
+BENCHMARK(BM_BusyWorldFrameWithOverlays)
+    ->ArgNames({"waves", "emp"})
+    ->Args({static_cast<int64_t>(halcyra::kPulseWaveLimit), kBusyEmpRings})
+    ->Args({static_cast<int64_t>(halcyra::kPulseWaveLimit), 6})
+    ->Args({0, kBusyEmpRings})
+    ->Args({static_cast<int64_t>(halcyra::kPulseWaveLimit), 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // The busy frame's costliest overlay layers on their own, each drawn on a cleared window as the
 // frame draws it, with the clock moving so that animated layers change every iteration: the time

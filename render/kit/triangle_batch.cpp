@@ -34,10 +34,11 @@ void append(const TriangleTarget& target, Vec2 p, const Color& c) {
 
 // A plain triangle's three vertices go in at once: the batch grows by tens of thousands of them a
 // busy frame.
-void appendTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, const Color& c) {
+void appendTriangle(const TriangleTarget& target, Vec2 p0, const Color& c0, Vec2 p1,
+                    const Color& c1, Vec2 p2, const Color& c2) {
     GeometryBatch& batch = *target.batch;
-    const GeometryVertex v[3] = {deviceVertex(target, p0, c), deviceVertex(target, p1, c),
-                                 deviceVertex(target, p2, c)};
+    const GeometryVertex v[3] = {deviceVertex(target, p0, c0), deviceVertex(target, p1, c1),
+                                 deviceVertex(target, p2, c2)};
     batch.vertices.insert(batch.vertices.end(), v, v + 3);
     if (!batch.shapes.empty()) {
         constexpr ShapeVertex kPlain[3] = {};
@@ -197,7 +198,12 @@ Vec2 normalize2(Vec2 v) {
 }
 
 void drawTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, const Color& color) {
-    appendTriangle(target, p0, p1, p2, color);
+    appendTriangle(target, p0, color, p1, color, p2, color);
+}
+
+void drawShadedTriangle(const TriangleTarget& target, Vec2 p0, const Color& c0, Vec2 p1,
+                        const Color& c1, Vec2 p2, const Color& c2) {
+    appendTriangle(target, p0, c0, p1, c1, p2, c2);
 }
 
 void drawFilledRect(const TriangleTarget& target, Vec2 p, float width, float height,

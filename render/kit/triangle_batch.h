@@ -112,6 +112,9 @@ extern const char* const kGeometryPixelShader;
 Vec2 normalize2(Vec2 v);
 
 void drawTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, const Color& color);
+// A plain triangle whose colour is blended between its corners.
+void drawShadedTriangle(const TriangleTarget& target, Vec2 p0, const Color& c0, Vec2 p1,
+                        const Color& c1, Vec2 p2, const Color& c2);
 void drawFilledRect(const TriangleTarget& target, Vec2 topLeft, float width, float height,
                     const Color& color);
 void drawThickLine(const TriangleTarget& target, Vec2 a, Vec2 b, float thickness,
