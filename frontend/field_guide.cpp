@@ -127,10 +127,6 @@ constexpr RectFraction kPageBackRect{0.695f, 0.29f, 0.03f, 0.045f};
 constexpr RectFraction kPageLabelRect{0.725f, 0.29f, 0.075f, 0.045f};
 constexpr RectFraction kPageNextRect{0.8f, 0.29f, 0.03f, 0.045f};
 
-UiRect guideRect(const UiRect& L, const RectFraction& f) {
-    return subRect(L, f.x, f.y, f.width, f.height);
-}
-
 bool isPagerButton(int32_t button) {
     return button == kFieldGuidePageBack || button == kFieldGuidePageNext;
 }
@@ -200,8 +196,8 @@ void drawPageTurner(GameClient* client, const UiRect& L, float mx, float my, flo
                    textScale, true, 1.0f, {});
     }
     drawTextInRect(client, pagerText(client->fieldGuideTextPages.shown, count),
-                   guideRect(L, kPageLabelRect), {0.0f, 0.0f, 1.0f, 1.0f}, TextStyle::Regular12,
-                   kInk, TextAlign::Centre, false);
+                   subRect(L, kPageLabelRect), {0.0f, 0.0f, 1.0f, 1.0f}, TextStyle::Regular12, kInk,
+                   TextAlign::Centre, false);
 }
 
 }  // namespace
@@ -225,9 +221,9 @@ UiRect fieldGuideButtonRect(const GameClient* client, int32_t button) {
         case kFieldGuideControls:
             return subRect(L, 0.61f, 0.786f, 0.22f, 0.05f);
         case kFieldGuidePageBack:
-            return guideRect(L, kPageBackRect);
+            return subRect(L, kPageBackRect);
         case kFieldGuidePageNext:
-            return guideRect(L, kPageNextRect);
+            return subRect(L, kPageNextRect);
         default:
             return {};
     }

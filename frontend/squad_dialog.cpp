@@ -33,10 +33,6 @@ constexpr std::array<RectFraction, 2> kButtons = {{
     {0.52f, 0.79f, 0.42f, 0.145f},
 }};
 
-UiRect fraction(const UiRect& D, const RectFraction& f) {
-    return subRect(D, f.x, f.y, f.width, f.height);
-}
-
 ButtonState squadButtonState(const GameClient* client, int32_t button, float x, float y) {
     if (hitSquadDialogButton(client, x, y) != button) return ButtonState::Normal;
     return client->pressedSquadButton == button ? ButtonState::Pressed : ButtonState::Hover;
@@ -84,7 +80,7 @@ void drawSquadDialog(GameClient* client) {
                    false);
     const float mx = static_cast<float>(client->mouseX);
     const float my = static_cast<float>(client->mouseY);
-    drawTextField(client, fraction(D, {0.06f, 0.37f, 0.38f, 0.17f}), "SQUAD NUMBER",
+    drawTextField(client, subRect(D, RectFraction{0.06f, 0.37f, 0.38f, 0.17f}), "SQUAD NUMBER",
                   client->squadNumberText, client->squadNumberField,
                   hitSquadNumberField(client, mx, my), L.height, {});
     drawTextInRect(client, "0000 = SOLO\nMatch your Squad's four digits", D,
@@ -96,9 +92,9 @@ void drawSquadDialog(GameClient* client) {
                                         : std::string_view(client->squadEditText);
     drawTextInRect(client, status, D, {0.06f, 0.6f, 0.88f, 0.12f}, TextStyle::Regular14,
                    error ? kStatusError : kStatus, TextAlign::Centre, true);
-    drawButton(client, fraction(D, kButtons[0]), "SAVE SQUAD", ButtonStyle::ChamferedCyan,
+    drawButton(client, subRect(D, kButtons[0]), "SAVE SQUAD", ButtonStyle::ChamferedCyan,
                squadButtonState(client, 0, mx, my), L.height, 0.0f, true, 1.0f, {});
-    drawButton(client, fraction(D, kButtons[1]), "CANCEL", ButtonStyle::ChamferedSteel,
+    drawButton(client, subRect(D, kButtons[1]), "CANCEL", ButtonStyle::ChamferedSteel,
                squadButtonState(client, 1, mx, my), L.height, 0.0f, true, 1.0f, {});
 }
 

@@ -96,12 +96,8 @@ CardTexts& cardTexts() {
     return texts;
 }
 
-UiRect fraction(const UiRect& r, const UiRect& f) {
-    return subRect(r, f.x, f.y, f.width, f.height);
-}
-
 void fillFraction(GameClient* client, const UiRect& r, const UiRect& f, const Color& colour) {
-    const UiRect box = fraction(r, f);
+    const UiRect box = subRect(r, f);
     drawFilledRect(client, {box.x, box.y}, box.width, box.height, colour);
 }
 
@@ -176,7 +172,7 @@ void drawPicture(GameClient* client, const UiRect& R, const SensorContact& c) {
 }
 
 void drawRowForm(GameClient* client, const SensorContact& c, const UiRect& R) {
-    drawContactGlyph(client, fraction(R, kRowGlyph), ContactRef{c.id, c.kind}, true);
+    drawContactGlyph(client, subRect(R, kRowGlyph), ContactRef{c.id, c.kind}, true);
     const UiRect text{R.x + kRowTextLeft * R.width, R.y, kRowTextWidth * R.width, R.height};
     const float scale = kRowTextScale * uiScale(client);
     const Color standing = dispositionColour(contactStanding(c));
@@ -184,12 +180,11 @@ void drawRowForm(GameClient* client, const SensorContact& c, const UiRect& R) {
     describeContact(client, c, &t.titles);
     contactRowHeadline(c, t.titles, &t.line);
     TextOverlay& overlay = client->textOverlay;
-    addNameText(overlay, t.line, fraction(text, kRowFirstLine), TextAlign::Leading, standing,
-                scale);
-    addNameText(overlay, contactByline(c, t.titles), fraction(text, kRowSecondLine),
+    addNameText(overlay, t.line, subRect(text, kRowFirstLine), TextAlign::Leading, standing, scale);
+    addNameText(overlay, contactByline(c, t.titles), subRect(text, kRowSecondLine),
                 TextAlign::Leading, c.kind == kContactMachineShip ? standing : kRowByline, scale);
     distanceText(c.distance, &t.number);
-    overlay.addText(t.number, fraction(text, kRowDistanceBox), TextStyle::Regular12,
+    overlay.addText(t.number, subRect(text, kRowDistanceBox), TextStyle::Regular12,
                     TextAlign::Trailing, kRowDistance, scale, false);
 }
 
@@ -212,12 +207,12 @@ void drawCardForm(GameClient* client, const SensorContact& c, const UiRect& R) {
     flushGeometryBatch(client);
     drawPicture(client, R, c);
 
-    drawContactGlyph(client, fraction(R, kCardGlyph), ref, false);
+    drawContactGlyph(client, subRect(R, kCardGlyph), ref, false);
     CardTexts& t = cardTexts();
     describeContact(client, c, &t.titles);
     TextOverlay& overlay = client->textOverlay;
     const float scale = uiScale(client);
-    addNameText(overlay, contactHeadline(c, t.titles), fraction(R, kTitleBox), TextAlign::Centre,
+    addNameText(overlay, contactHeadline(c, t.titles), subRect(R, kTitleBox), TextAlign::Centre,
                 standing, kTitleScale * scale);
     lockLineText(lockSeconds, selected, &t.line);
     drawHudText(client, R, t.line, kLockLineBox.x, kLockLineBox.y, kLockLineBox.width,
@@ -231,8 +226,8 @@ void drawCardForm(GameClient* client, const SensorContact& c, const UiRect& R) {
                 kDistanceBox.height, kCardDistance);
     t.number.assign(std::to_string(assigned));
     t.number.append(kArmedSuffix);
-    overlay.addText(t.number, fraction(R, kArmedCountBox), TextStyle::Regular12,
-                    TextAlign::Trailing, kArmedCount, kArmedCountScale * scale, false);
+    overlay.addText(t.number, subRect(R, kArmedCountBox), TextStyle::Regular12, TextAlign::Trailing,
+                    kArmedCount, kArmedCountScale * scale, false);
 }
 
 }  // namespace

@@ -132,10 +132,8 @@ void drawTilePictures(GameClient* client, const ContainerContentsImage& contents
         const UiRect rect = containerPanelSubRect(client, static_cast<int32_t>(i));
         const ContainerRow row = readContainerRow(contents, i);
         if (row.kind == kContainerRowBurst) {
-            drawIconInRect(
-                client,
-                subRect(rect, kBurstIcon.x, kBurstIcon.y, kBurstIcon.width, kBurstIcon.height),
-                picture(client, singleSlot(PicBurstWallet)));
+            drawIconInRect(client, subRect(rect, kBurstIcon),
+                           picture(client, singleSlot(PicBurstWallet)));
         } else if (!isInventoryRow(row)) {
             const float half = kRecordPictureHalf * std::min(rect.width, rect.height);
             const Vec2 centre{rect.x + kRecordPictureX * rect.width,

@@ -49,10 +49,6 @@ constexpr uint8_t kFirstSupplyKind = 54;
 constexpr uint8_t kBlueprintItem = 52;
 constexpr uint8_t kTuningItem = 53;
 
-UiRect fraction(const UiRect& r, const UiRect& f) {
-    return subRect(r, f.x, f.y, f.width, f.height);
-}
-
 void appendThousands(std::string* out, uint64_t value) {
     thread_local std::string digits;  // keeps its capacity between frames
     formatNumber(static_cast<double>(value), 0, &digits);
@@ -62,11 +58,11 @@ void appendThousands(std::string* out, uint64_t value) {
 }  // namespace
 
 UiRect containerWindowRect(const GameClient* client) {
-    return fraction(letterboxRect(client), kWindowInLetterbox);
+    return subRect(letterboxRect(client), kWindowInLetterbox);
 }
 
 UiRect containerPagerRect(const GameClient* client) {
-    return fraction(containerWindowRect(client), kPagerInWindow);
+    return subRect(containerWindowRect(client), kPagerInWindow);
 }
 
 UiRect containerPanelRect(const GameClient* client, int32_t part) {
@@ -92,7 +88,7 @@ UiRect containerPanelRect(const GameClient* client, int32_t part) {
             return {L.x + client->collectButtonX * L.width, L.y + client->collectButtonY * L.height,
                     kCollectWidth * L.width, kCollectHeight * L.height};
         case kContainerTakeAll:
-            return fraction(W, kTakeAllInWindow);
+            return subRect(W, kTakeAllInWindow);
         default:
             return kNowhere;
     }

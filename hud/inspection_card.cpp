@@ -129,10 +129,7 @@ void drawSensorInspectCard(GameClient* client) {
                client->menuPressedItem == 0 ? ButtonState::Pressed : ButtonState::Normal, 0.0f,
                uiScale(client), true, 1.0f, {});
     if (const SensorContact* contact = findContact(client, client->menuTarget))
-        drawContactCard(client, *contact,
-                        subRect(M, kContactRowBox.x, kContactRowBox.y, kContactRowBox.width,
-                                kContactRowBox.height),
-                        kContactCardRow);
+        drawContactCard(client, *contact, subRect(M, kContactRowBox), kContactCardRow);
     const SensorInspectReading reading =
         readSensorInspectResult(client->network.sensorInspectResult());
     const bool valid = isInspectionCurrent(client, reading);

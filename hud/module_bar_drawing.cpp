@@ -132,10 +132,6 @@ UiRect buttonBox(float cx, float cy, float a) {
     return UiRect{cx - a, cy - a, 2.0f * a, 2.0f * a};
 }
 
-UiRect fractionOf(const UiRect& r, const RectFraction& f) {
-    return subRect(r, f.x, f.y, f.width, f.height);
-}
-
 void drawPassiveButton(GameClient* c, const UiRect& box, size_t count, float radiusFactor) {
     std::string& number = scratchText();
     number += std::to_string(count);
@@ -200,11 +196,11 @@ void drawSlotTooltip(GameClient* c, const UiRect& panel, int32_t slot) {
     if (!weapon) {
         // The effect lines may draw panels of their own: they go over this one.
         flushAllLayers(c);
-        drawItemEffectLines(c, fractionOf(panel, kModuleTipEffects), texts.infoLines);
+        drawItemEffectLines(c, subRect(panel, kModuleTipEffects), texts.infoLines);
         return;
     }
     const std::string key = entryHotkeyText(c, slot);
-    if (!key.empty()) drawKeyCap(c, fractionOf(panel, kWeaponTipKey), key, false, false);
+    if (!key.empty()) drawKeyCap(c, subRect(panel, kWeaponTipKey), key, false, false);
     drawTextInRect(c, itemKindName(kFirstMountName + slot), panel, kWeaponTipMount,
                    TextStyle::Regular12, kCyan, TextAlign::Leading, false);
     drawTextInRect(c, texts.effect, panel, kWeaponTipEffect, TextStyle::Regular14, kBright,
@@ -399,8 +395,7 @@ void drawModuleBar(GameClient* c) {
             entryHotkeyText(c, b.code == kModuleBarShieldsToggle ? kShieldsEntry : b.code);
         if (!key.empty())
             drawKeyCap(
-                c,
-                fractionOf(box, b.code == kModuleBarShieldsToggle ? kShieldsKeyCap : kSlotKeyCap),
+                c, subRect(box, b.code == kModuleBarShieldsToggle ? kShieldsKeyCap : kSlotKeyCap),
                 key, false, false);
     }
     const bool listOpen = isModuleBarVisible(c);

@@ -111,10 +111,6 @@ constexpr RectFraction kPromptRect{0.035f, 0.83f, 0.93f, 0.038f};
 
 constexpr RectFraction kWhole{0.0f, 0.0f, 1.0f, 1.0f};
 
-UiRect panelPart(const UiRect& P, const RectFraction& f) {
-    return subRect(P, f.x, f.y, f.width, f.height);
-}
-
 bool mouseIn(const GameClient* client, const UiRect& r) {
     return rectContains(r, static_cast<float>(client->mouseX), static_cast<float>(client->mouseY));
 }
@@ -143,7 +139,7 @@ void drawFlightCommands(GameClient* client, const UiRect& P) {
                             TextStyle::Regular14, kInk, TextAlign::Leading);
         drawKeyCap(client, flightCommandKeyCapRect(client, row), command.key, true, false);
     }
-    drawTextInRect(client, kCommandsNote, panelPart(P, kCommandsNoteRect), kWhole,
+    drawTextInRect(client, kCommandsNote, subRect(P, kCommandsNoteRect), kWhole,
                    TextStyle::Regular12, kInk, TextAlign::Leading, true);
 }
 
@@ -161,7 +157,7 @@ void drawBindingRow(GameClient* client, int32_t entry, const UiRect& R) {
                         TextStyle::Regular12, kRowNameColour, TextAlign::Leading);
     drawTextShrunkToFit(client, shields ? kShieldsCaption : kAbilityCaption, R, kRowCaptionRect,
                         TextStyle::Regular12, kRowCaptionColour, TextAlign::Leading);
-    const UiRect cap = panelPart(R, kRowKeyCapRect);
+    const UiRect cap = subRect(R, kRowKeyCapRect);
     if (entry == client->hotkeyRebindSlot)
         drawKeyCap(client, cap, kRebindingCap, true, false);
     else
@@ -174,8 +170,8 @@ void drawBindings(GameClient* client, const UiRect& P) {
         drawBindingRow(client, list.entries[i], bindingRowRect(client, static_cast<int32_t>(i)));
     const std::string_view prompt =
         client->hotkeyPrompt.empty() ? kBindingsHint : std::string_view(client->hotkeyPrompt);
-    drawTextShrunkToFit(client, prompt, panelPart(P, kPromptRect), kWhole, TextStyle::Regular14,
-                        kInk, TextAlign::Leading);
+    drawTextShrunkToFit(client, prompt, subRect(P, kPromptRect), kWhole, TextStyle::Regular14, kInk,
+                        TextAlign::Leading);
     drawHoverButton(client, resetDefaultsRect(client), "RESET DEFAULTS", kGuideResetControl,
                     ButtonStyle::LightFace, true);
 }
@@ -183,7 +179,7 @@ void drawBindings(GameClient* client, const UiRect& P) {
 }  // namespace
 
 UiRect pilotGuidePanelRect(const GameClient* client) {
-    return panelPart(letterboxRect(client), kPanel);
+    return subRect(letterboxRect(client), kPanel);
 }
 
 bool isSecondDisplayToggleShown(const GameClient* client) {
@@ -213,7 +209,7 @@ UiRect pilotGuideCloseRect(const GameClient* client) {
 }
 
 UiRect resetDefaultsRect(const GameClient* client) {
-    return panelPart(pilotGuidePanelRect(client), kResetRect);
+    return subRect(pilotGuidePanelRect(client), kResetRect);
 }
 
 UiRect bindingRowRect(const GameClient* client, int32_t i) {
@@ -271,7 +267,7 @@ void drawPilotGuide(GameClient* client) {
     const UiRect L = letterboxRect(client);
     const UiRect P = pilotGuidePanelRect(client);
     drawSheet(client, L);
-    drawTextInRect(client, kTitle, panelPart(P, kTitleRect), kWhole, TextStyle::Bold26, kInk,
+    drawTextInRect(client, kTitle, subRect(P, kTitleRect), kWhole, TextStyle::Bold26, kInk,
                    TextAlign::Leading, false);
     // The tabs look the same whichever page shows: the page itself says which it is.
     drawHoverButton(client, pilotGuideTabRect(client, kGuideFlightTabControl), "FLIGHT COMMANDS",

@@ -80,7 +80,7 @@ float labelWidthAcrossRing(const UiRect& M, float angle) {
 
 // The label's box in the item rectangle, narrowed about its middle to what crosses the ring.
 UiRect labelBox(const UiRect& item, const RectFraction& f, float across) {
-    UiRect r = subRect(item, f.x, f.y, f.width, f.height);
+    UiRect r = subRect(item, f);
     const float width = std::min(r.width, across);
     r.x += 0.5f * (r.width - width);
     r.width = width;

@@ -82,10 +82,6 @@ bool onRangePage(const GameClient* c) {
     return !onInspectCard(c) && c->rangeSubmenuOpen != 0;
 }
 
-UiRect fractionOf(const UiRect& r, const UiRect& f) {
-    return subRect(r, f.x, f.y, f.width, f.height);
-}
-
 bool contactWithin(const GameClient* c, const SensorContact& contact, float range) {
     const ZoneEntity& own = c->entities[0];
     const WorldPoint d = wrappedDelta(WorldPoint{own.x, own.y}, WorldPoint{contact.x, contact.y});
@@ -219,18 +215,18 @@ UiRect targetMenuRect(const GameClient* c) {
 
 UiRect targetMenuItemRect(const GameClient* c, int item) {
     const UiRect R = targetMenuRect(c);
-    if (onInspectCard(c)) return fractionOf(R, kInspectCloseBox);
+    if (onInspectCard(c)) return subRect(R, kInspectCloseBox);
     const bool rangePage = onRangePage(c);
     if (item >= 0 && item < targetMenuSectorCount(c)) {
         const float phi = targetMenuSectorAngle(c, item);
         return subRect(R, 0.5f + 0.365f * std::cos(phi) - 0.135f,
                        0.5f + 0.365f * std::sin(phi) - 0.055f, 0.27f, 0.11f);
     }
-    if (!rangePage && item == 4) return fractionOf(R, kCentreBox);
-    if (!rangePage && item == 5) return fractionOf(R, kUpperButton);
-    if (rangePage && item == 6) return fractionOf(R, kCentreBox);
-    if (rangePage && item == 7) return fractionOf(R, kUpperButton);
-    if (rangePage && item == 8) return fractionOf(R, kLowerButton);
+    if (!rangePage && item == 4) return subRect(R, kCentreBox);
+    if (!rangePage && item == 5) return subRect(R, kUpperButton);
+    if (rangePage && item == 6) return subRect(R, kCentreBox);
+    if (rangePage && item == 7) return subRect(R, kUpperButton);
+    if (rangePage && item == 8) return subRect(R, kLowerButton);
     return {};
 }
 

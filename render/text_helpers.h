@@ -7,6 +7,7 @@
 #include "render/geometry_batch.h"
 #include "render/kit/text_overlay.h"
 #include "render/kit/ui_rect.h"
+#include "render/ui_layout.h"
 #include "rules/item_rolls.h"
 
 namespace halcyra {
@@ -22,6 +23,9 @@ inline Color toColor(const Rgba& c) {
 struct RectFraction {
     float x, y, width, height;
 };
+inline UiRect subRect(const UiRect& r, const RectFraction& f) {
+    return subRect(r, f.x, f.y, f.width, f.height);
+}
 
 void drawTextInRect(GameClient* client, std::string_view text, const UiRect& rect,
                     const RectFraction& fraction, TextStyle style, const Color& colour,

@@ -20,6 +20,10 @@ inline bool rectContains(const UiRect& r, float px, float py) {
 inline UiRect subRect(const UiRect& r, float fx, float fy, float fw, float fh) {
     return {r.x + fx * r.width, r.y + fy * r.height, fw * r.width, fh * r.height};
 }
+// The same, the fractions kept as a rectangle of a layout table.
+inline UiRect subRect(const UiRect& r, const UiRect& f) {
+    return subRect(r, f.x, f.y, f.width, f.height);
+}
 
 // What of the client state the layouts read.
 struct LayoutInputs {

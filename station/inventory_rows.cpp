@@ -52,10 +52,6 @@ Stack stackOf(const InventoryEntry& entry) {
     return {0, 0, {}};
 }
 
-UiRect part(const UiRect& r, const RectFraction& f) {
-    return subRect(r, f.x, f.y, f.width, f.height);
-}
-
 void fittedText(GameClient* client, std::string_view text, const UiRect& box, TextStyle style,
                 const Color& colour, float scale) {
     TextOverlay& overlay = client->textOverlay;
@@ -93,24 +89,24 @@ void drawInventoryRows(GameClient* client, const UiRect& rect, const InventoryEn
     } else {
         title = itemDisplayName(item);
     }
-    fittedText(client, title, part(rect, kTitleBox), TextStyle::Semibold14,
+    fittedText(client, title, subRect(rect, kTitleBox), TextStyle::Semibold14,
                resource ? kResourceTitle : border, scale);
 
     const platform::GpuTexture* icon =
         resource ? client->textures
                        .slots[static_cast<size_t>(resourceSlot(static_cast<int>(resourceIndex)))]
                  : itemCardIcon(client, item);
-    drawIconInRect(client, part(rect, kIconBox), icon);
+    drawIconInRect(client, subRect(rect, kIconBox), icon);
 
     const Stack stack = stackOf(entry);
     if (stack.capacity == 0) {
         std::string grade(rarityName(item.quality));
         grade += ' ';
         grade += std::to_string(item.quality);
-        fittedText(client, grade, part(rect, kGradeBox), TextStyle::Regular12, border, scale);
+        fittedText(client, grade, subRect(rect, kGradeBox), TextStyle::Regular12, border, scale);
         return;
     }
-    const UiRect bar = part(rect, kBarBox);
+    const UiRect bar = subRect(rect, kBarBox);
     const float share = std::clamp(
         static_cast<float>(stack.count) / static_cast<float>(stack.capacity), 0.0f, 1.0f);
     drawRectOutline2D(client, bar, kBarTrack, 0.0f);
@@ -118,7 +114,7 @@ void drawInventoryRows(GameClient* client, const UiRect& rect, const InventoryEn
         drawRectOutline2D(client, {bar.x, bar.y, bar.width * share, bar.height}, kBarFill, 0.0f);
     std::string count = formatValuePair(stack.count, stack.capacity);
     count += stack.unit;
-    fittedText(client, count, part(rect, kCountBox), TextStyle::Regular12, kCountColour, scale);
+    fittedText(client, count, subRect(rect, kCountBox), TextStyle::Regular12, kCountColour, scale);
 }
 
 }  // namespace halcyra
