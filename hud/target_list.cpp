@@ -99,6 +99,19 @@ VisibleTargetRows visibleTargetRows(const GameClient* client) {
     return v;
 }
 
+int32_t targetRowAt(const GameClient* client, const VisibleTargetRows& rows, float x, float y) {
+    for (int32_t i = 0; i < rows.shown; ++i)
+        if (rectContains(targetListRowRect(client, i), x, y)) return i;
+    return -1;
+}
+
+int32_t lockCardAt(const GameClient* client, float x, float y) {
+    const int32_t cards = static_cast<int32_t>(client->lockedTargets.size());
+    for (int32_t k = 0; k < cards; ++k)
+        if (rectContains(lockedTargetCardRect(client, k), x, y)) return k;
+    return -1;
+}
+
 void clampTargetListScroll(GameClient* client) {
     const size_t total = countContactsInCategories(client, client->contactFilterMask);
     const size_t last = total > kTargetListRows ? total - kTargetListRows : 0;

@@ -62,6 +62,9 @@ struct VisibleTargetRows {
     size_t total = 0;  // filtered contacts in all
 };
 VisibleTargetRows visibleTargetRows(const GameClient* client);
+// The visible row under the point, and the lock card under it; -1 for none.
+int32_t targetRowAt(const GameClient* client, const VisibleTargetRows& rows, float x, float y);
+int32_t lockCardAt(const GameClient* client, float x, float y);
 // Keeps the first row within 0..max(0, filtered - 10).
 void clampTargetListScroll(GameClient* client);
 

@@ -31,13 +31,6 @@ ContactRef refOf(const SensorContact& c) {
     return {c.id, c.kind};
 }
 
-// The visible row under the point, -1 for none.
-int32_t rowAt(const GameClient* client, const VisibleTargetRows& rows, float x, float y) {
-    for (int32_t i = 0; i < rows.shown; ++i)
-        if (rectContains(targetListRowRect(client, i), x, y)) return i;
-    return -1;
-}
-
 bool inLockStrip(const GameClient* client, int32_t row, float x, float y) {
     return rectContains(targetRowLockStripRect(targetListRowRect(client, row)), x, y);
 }
@@ -89,7 +82,7 @@ void releaseLock(GameClient* client, const VisibleTargetRows& rows, ContactRef p
     const int32_t slot = targetLockSlot(client, pressed);
     if (slot == 0) return;
     bool over = rectContains(lockedTargetCardRect(client, slot - 1), x, y);
-    const int32_t row = rowAt(client, rows, x, y);
+    const int32_t row = targetRowAt(client, rows, x, y);
     if (row >= 0 && refOf(rows.contacts[static_cast<size_t>(row)]) == pressed) over = true;
     if (over) client->selectedTarget = pressed;
 }
@@ -110,19 +103,16 @@ bool pressTargetList(GameClient* client, float x, float y) {
         return takePress(client);
     }
     client->pressedRowRef = {};
-    const int32_t row = rowAt(client, rows, x, y);
+    const int32_t row = targetRowAt(client, rows, x, y);
     if (row >= 0 && inLockStrip(client, row, x, y)) {
         client->pressedRowRef = refOf(rows.contacts[static_cast<size_t>(row)]);
         client->pressedRowWasSelected = client->pressedRowRef == client->selectedTarget ? 1 : 0;
         return takePress(client);
     }
     client->pressedLockRef = {};
-    const std::vector<ContactRef>& locks = client->lockedTargets;
-    for (size_t k = 0; k < locks.size(); ++k) {
-        if (rectContains(lockedTargetCardRect(client, static_cast<int32_t>(k)), x, y)) {
-            client->pressedLockRef = locks[k];
-            return takePress(client);
-        }
+    if (const int32_t card = lockCardAt(client, x, y); card >= 0) {
+        client->pressedLockRef = client->lockedTargets[static_cast<size_t>(card)];
+        return takePress(client);
     }
     if (row >= 0) {
         const ContactRef ref = refOf(rows.contacts[static_cast<size_t>(row)]);
@@ -131,8 +121,8 @@ bool pressTargetList(GameClient* client, float x, float y) {
             return takePress(client);
         }
     }
-    // The panel's background and the other HUD panels swallow the press; elsewhere it is the
-    // world's.
+    // A press on the rows, the header, an open filter menu or a lock card is the HUD's even
+    // when it asked for nothing; elsewhere it is the world's.
     return isOverHudPanel(client, x, y) && takePress(client);
 }
 
@@ -141,7 +131,7 @@ bool handleTargetListDoubleClick(GameClient* client, float x, float y) {
     if (!worldInputAllowed(client)) return false;
     if (client->filterMenuOpen || rectContains(targetListHeaderRect(client), x, y)) return true;
     if (client->menuTarget.id != 0 && rectContains(targetMenuRect(client), x, y)) return false;
-    const int32_t row = rowAt(client, rows, x, y);
+    const int32_t row = targetRowAt(client, rows, x, y);
     if (row < 0) return false;
     if (inLockStrip(client, row, x, y)) {
         // The first click's release already toggled the lock; the second one must not.

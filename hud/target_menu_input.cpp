@@ -6,6 +6,7 @@
 #include "hud/target_locks.h"
 #include "hud/target_menu.h"
 #include "render/panel_rects.h"
+#include "shell/audio_engine.h"
 #include "sim/container_requests.h"
 #include "sim/input_panels.h"
 #include "sim/mining_panel_input.h"
@@ -24,16 +25,11 @@ constexpr int kMainInspectItem = 5;
 // Main page items 1-3 open the range page for these commands, each with its stored range.
 constexpr std::array<NavMode, 3> kRangeCommands = {NavApproach, NavFollow, NavOrbit};
 
-// The menu's press was the pointer's: the ship neither steers nor thrusts with it.
-void releaseHeldFlightInputs(GameClient* client) {
-    client->thrustHeld = 0;
-    client->steerHeld = 0;
-    client->inputHoldTimer = 0.0f;
-}
-
+// The menu's press was the pointer's: the ship neither steers nor thrusts with it, as after any
+// press the HUD takes.
 void closeMenu(GameClient* client) {
     closeTargetMenu(client);
-    releaseHeldFlightInputs(client);
+    stopThrust(client);
 }
 
 uint32_t sendInspection(GameClient* client) {
@@ -44,7 +40,7 @@ void openInspectCard(GameClient* client) {
     client->inspectOpen = 1;
     client->inspectRequestId = sendInspection(client);
     client->inspectRefreshTimer = kInspectRefreshSeconds;
-    releaseHeldFlightInputs(client);
+    stopThrust(client);
 }
 
 void openRangePage(GameClient* client, int command) {

@@ -38,20 +38,15 @@ WorldPoint contactWorldPoint(const GameClient* client, const SensorContact& c) {
 
 ContactRef listRowAt(const GameClient* client, float x, float y) {
     const VisibleTargetRows rows = visibleTargetRows(client);
-    for (int32_t row = 0; row < rows.shown; ++row) {
-        if (!rectContains(targetListRowRect(client, row), x, y)) continue;
-        const SensorContact& c = rows.contacts[static_cast<size_t>(row)];
-        return {c.id, c.kind};
-    }
-    return {};
+    const int32_t row = targetRowAt(client, rows, x, y);
+    if (row < 0) return {};
+    const SensorContact& c = rows.contacts[static_cast<size_t>(row)];
+    return {c.id, c.kind};
 }
 
-ContactRef lockCardAt(const GameClient* client, float x, float y) {
-    const auto& locks = client->lockedTargets;
-    for (size_t card = 0; card < locks.size(); ++card)
-        if (rectContains(lockedTargetCardRect(client, static_cast<int32_t>(card)), x, y))
-            return locks[card];
-    return {};
+ContactRef lockCardContactAt(const GameClient* client, float x, float y) {
+    const int32_t card = lockCardAt(client, x, y);
+    return card < 0 ? ContactRef{} : client->lockedTargets[static_cast<size_t>(card)];
 }
 
 // The contact whose centre lies nearest the point within its pick radius; the earlier of the
@@ -89,7 +84,7 @@ bool pickTargetAtCursor(GameClient* client, float x, float y) {
     closeMiningPanel(client);
 
     ContactRef picked = listRowAt(client, x, y);
-    if (const ContactRef card = lockCardAt(client, x, y); card.id != 0) picked = card;
+    if (const ContactRef card = lockCardContactAt(client, x, y); card.id != 0) picked = card;
     if (picked.id == 0) {
         if (isOverHudPanel(client, x, y) || pointerOverHud(client, x, y)) return true;
         picked = worldContactAt(client, x, y);

@@ -542,12 +542,7 @@ bool targetScreenBounds(const GameClient* c, ContactRef ref, bool circular, UiRe
 bool isOverHudPanel(const GameClient* c, float x, float y) {
     if (rectContains(targetListHeaderRect(c), x, y)) return true;
     if (c->filterMenuOpen && rectContains(targetFilterMenuRect(c), x, y)) return true;
-    const int32_t shown = visibleTargetRows(c).shown;
-    for (int32_t row = 0; row < shown; ++row)
-        if (rectContains(targetListRowRect(c, row), x, y)) return true;
-    for (size_t card = 0; card < c->lockedTargets.size(); ++card)
-        if (rectContains(lockedTargetCardRect(c, static_cast<int32_t>(card)), x, y)) return true;
-    return false;
+    return targetRowAt(c, visibleTargetRows(c), x, y) >= 0 || lockCardAt(c, x, y) >= 0;
 }
 
 bool worldInputAllowed(const GameClient* c) {

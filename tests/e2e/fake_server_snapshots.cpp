@@ -33,6 +33,7 @@ constexpr uint8_t kContactListKind = 10;
 constexpr uint32_t kFirstContactTransferId = 100000;
 constexpr float kContactRadius = 40.0f;
 constexpr uint8_t kNoReading = 255;
+constexpr uint8_t kMachineContact = 0;
 constexpr uint8_t kAsteroidContact = 2;
 constexpr uint8_t kContainerContact = 3;
 constexpr float kContainerRadius = 42.0f;
@@ -137,6 +138,26 @@ std::vector<std::vector<uint8_t>> zoneUpdateMessages(const ZoneMotion& motion, u
     return {zoneSnapshot(motion, n, ships), shipUpdateChunk(motion, n, ships)};
 }
 
+namespace {
+
+// The fields every listed contact has: where it is, how big, how far from the pilot and what it
+// is; every condition reads "no reading" until the caller gives one.
+void writeContactEntry(MessageBuilder& payload, size_t at, uint32_t id, float x, float y,
+                       float radius, uint8_t kind, float ownX, float ownY) {
+    const float distance = std::hypot(x - ownX, y - ownY);
+    payload.u32(at + contact_record::kId, id);
+    payload.f32(at + contact_record::kX, x).f32(at + contact_record::kY, y);
+    payload.f32(at + contact_record::kRadius, radius);
+    payload.u16(at + contact_record::kDistance,
+                static_cast<uint16_t>(std::min(distance, 16000.0f)));
+    payload.u8(at + contact_record::kKind, kind);
+    payload.u8(at + contact_record::kShieldPercent, kNoReading);
+    payload.u8(at + contact_record::kHullPercent, kNoReading);
+    payload.u8(at + contact_record::kThirdPercent, kNoReading);
+}
+
+}  // namespace
+
 std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, float ownX,
                                          float ownY, bool withContainer) {
     const std::vector<ReplicatedShip> ships = zoneShipsAt(motion, n);
@@ -146,17 +167,12 @@ std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, f
     MessageBuilder payload = payloadBuilder(4 + kTargetLockEntrySize * listed);
     payload.u32(0, static_cast<uint32_t>(listed));
     for (size_t i = 0; i < count; ++i) {
-        const CircleCourse& course = motion.courses[i];
         float x = 0, y = 0;
         std::memcpy(&x, ships[i + 1].data() + 4, sizeof x);
         std::memcpy(&y, ships[i + 1].data() + 8, sizeof y);
         const size_t at = 4 + kTargetLockEntrySize * i;
-        const float distance = std::hypot(x - ownX, y - ownY);
-        payload.u32(at + contact_record::kId, course.shipId);
-        payload.f32(at + contact_record::kX, x).f32(at + contact_record::kY, y);
-        payload.f32(at + contact_record::kRadius, kContactRadius);
-        payload.u16(at + contact_record::kDistance,
-                    static_cast<uint16_t>(std::min(distance, 16000.0f)));
+        writeContactEntry(payload, at, motion.courses[i].shipId, x, y, kContactRadius,
+                          kMachineContact, ownX, ownY);
         // Each ship its own faction, hull and condition, so the cards and bars differ.
         constexpr uint8_t kShields[] = {90, 60, 20};
         constexpr uint8_t kHull[] = {100, 45, 15};
@@ -164,33 +180,19 @@ std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, f
         payload.u8(at + contact_record::kHullClass, static_cast<uint8_t>(1 + k));
         payload.u8(at + contact_record::kShieldPercent, kShields[k]);
         payload.u8(at + contact_record::kHullPercent, kHull[k]);
-        payload.u8(at + contact_record::kThirdPercent, kNoReading);
         payload.u8(at + contact_record::kFaction, static_cast<uint8_t>(k));
         payload.u8(at + contact_record::kNpcType, static_cast<uint8_t>(k));
     }
     // Then the asteroid, which the pilot locks before a laser may work it.
     const size_t at = 4 + kTargetLockEntrySize * count;
-    const float distance = std::hypot(kSessionAsteroidX - ownX, kSessionAsteroidY - ownY);
-    payload.u32(at + contact_record::kId, kWreckId);
-    payload.f32(at + contact_record::kX, kSessionAsteroidX);
-    payload.f32(at + contact_record::kY, kSessionAsteroidY);
-    payload.f32(at + contact_record::kRadius, kSessionAsteroidRadius);
-    payload.u16(at + contact_record::kDistance,
-                static_cast<uint16_t>(std::min(distance, 16000.0f)));
-    payload.u8(at + contact_record::kKind, kAsteroidContact);
+    writeContactEntry(payload, at, kWreckId, kSessionAsteroidX, kSessionAsteroidY,
+                      kSessionAsteroidRadius, kAsteroidContact, ownX, ownY);
     payload.u8(at + contact_record::kResource, 1);  // iridium, the first sheet
-    payload.u8(at + 35, kNoReading).u8(at + 36, kNoReading).u8(at + 37, kNoReading);
     if (withContainer) {
         const size_t box = at + kTargetLockEntrySize;
-        const float boxDistance = std::hypot(kSessionContainerX - ownX, kSessionContainerY - ownY);
-        payload.u32(box + contact_record::kId, kSessionContainerId);
-        payload.f32(box + contact_record::kX, kSessionContainerX);
-        payload.f32(box + contact_record::kY, kSessionContainerY);
-        payload.f32(box + contact_record::kRadius, kContainerRadius);
-        payload.u16(box + contact_record::kDistance,
-                    static_cast<uint16_t>(std::min(boxDistance, 16000.0f)));
-        payload.u8(box + contact_record::kKind, kContainerContact);
-        payload.u8(box + 35, kNoReading).u8(box + 36, 70).u8(box + 37, kNoReading);
+        writeContactEntry(payload, box, kSessionContainerId, kSessionContainerX, kSessionContainerY,
+                          kContainerRadius, kContainerContact, ownX, ownY);
+        payload.u8(box + contact_record::kHullPercent, 70);
     }
     const TransferFields head{kContactListKind, kFirstContactTransferId + n,
                               motion.instance,  tickAt(n),
