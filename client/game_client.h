@@ -24,7 +24,7 @@
 #include "client/space_dust.h"
 #include "client/text_field.h"
 #include "frontend/field_guide_pages.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "net/network_client.h"
 #include "net/password_text.h"
 #include "render/geometry_batch.h"

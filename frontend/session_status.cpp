@@ -7,7 +7,7 @@
 
 #include "client/game_client.h"
 #include "frontend/server_connection.h"
-#include "hud/station_proximity.h"
+#include "hud/nav/station_proximity.h"
 #include "net/replicated_records.h"
 #include "rules/byte_codec.h"
 #include "shell/audio_engine.h"

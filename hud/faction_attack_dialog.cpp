@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/game_client.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "net/request_formats.h"
 #include "render/button_widget.h"
 #include "render/geometry_batch.h"

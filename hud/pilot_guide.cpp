@@ -4,8 +4,8 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "hud/module_bar_drawing.h"
-#include "hud/module_bindings.h"
+#include "hud/modules/module_bar_drawing.h"
+#include "hud/modules/module_bindings.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/button_widget.h"
 #include "render/geometry_batch.h"

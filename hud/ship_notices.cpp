@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/game_client.h"
-#include "hud/flight_readouts.h"
+#include "hud/nav/flight_readouts.h"
 #include "render/camera.h"
 #include "render/ui_layout.h"
 #include "sim/mining.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/game_client.h"
-#include "hud/flight_readouts.h"
+#include "hud/nav/flight_readouts.h"
 #include "render/world_drawing.h"
 #include "rules/byte_codec.h"
 #include "station/active_ship_record.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "hud/flight_readouts.h"
-#include "hud/target_menu.h"
+#include "hud/nav/flight_readouts.h"
+#include "hud/targets/target_menu.h"
 #include "platform/window/window.h"
 #include "render/later_passes.h"
 #include "render/panel_rects.h"

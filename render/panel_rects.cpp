@@ -6,8 +6,8 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
-#include "hud/contact_list.h"
-#include "hud/target_list.h"
+#include "hud/targets/contact_list.h"
+#include "hud/targets/target_list.h"
 #include "net/zone_snapshot.h"
 #include "render/camera.h"
 #include "render/later_passes.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "hud/contact_list.h"
-#include "hud/flight_readouts.h"
+#include "hud/nav/flight_readouts.h"
+#include "hud/targets/contact_list.h"
 #include "hud/zone_region_cache.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"

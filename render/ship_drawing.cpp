@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "hud/flight_readouts.h"
+#include "hud/nav/flight_readouts.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"

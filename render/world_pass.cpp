@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/flight_readouts.h"
+#include "hud/nav/flight_readouts.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"

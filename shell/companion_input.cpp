@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "render/panel_pointer.h"
 #include "render/ui_layout.h"
 #include "shell/companion_chart.h"

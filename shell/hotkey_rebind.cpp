@@ -6,8 +6,8 @@
 
 #include "client/game_client.h"
 #include "frontend/field_guide_pages.h"
-#include "hud/module_bar_drawing.h"
-#include "hud/module_bindings.h"
+#include "hud/modules/module_bar_drawing.h"
+#include "hud/modules/module_bindings.h"
 #include "platform/window/window.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"

@@ -5,7 +5,7 @@
 #include "client/game_client.h"
 #include "frontend/login_flow.h"
 #include "frontend/session_status.h"
-#include "hud/station_proximity.h"
+#include "hud/nav/station_proximity.h"
 #include "platform/window/window.h"
 #include "render/later_passes.h"
 #include "rules/item_kinds.h"

@@ -5,7 +5,7 @@
 
 #include "client/game_client.h"
 #include "client/text_field_edit.h"
-#include "hud/station_proximity.h"
+#include "hud/nav/station_proximity.h"
 #include "render/later_passes.h"
 #include "render/ui_layout.h"
 #include "shell/input_routing.h"

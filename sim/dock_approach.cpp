@@ -6,8 +6,8 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "hud/contact_list.h"
-#include "hud/module_effects.h"
+#include "hud/modules/module_effects.h"
+#include "hud/targets/contact_list.h"
 #include "net/zone_layout.h"
 #include "render/camera.h"
 #include "render/panel_rects.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/game_client.h"
-#include "hud/station_proximity.h"
+#include "hud/nav/station_proximity.h"
 #include "net/zone_layout.h"
 #include "render/camera.h"
 #include "render/later_passes.h"

@@ -1,7 +1,7 @@
 #include "sim/docking.h"
 
 #include "client/game_client.h"
-#include "hud/station_proximity.h"
+#include "hud/nav/station_proximity.h"
 #include "render/ui_layout.h"
 #include "sim/pending_events_rest_deps.h"
 #include "sim/zone_bounds.h"

@@ -5,9 +5,9 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
-#include "hud/contact_list.h"
-#include "hud/module_effects.h"
-#include "hud/nav_status.h"
+#include "hud/modules/module_effects.h"
+#include "hud/nav/nav_status.h"
+#include "hud/targets/contact_list.h"
 #include "rules/byte_codec.h"
 #include "rules/hull_shapes.h"
 #include "rules/ship_classes.h"

@@ -3,7 +3,7 @@
 #include "client/game_client.h"
 #include "frontend/login_flow.h"
 #include "frontend/server_connection.h"
-#include "hud/target_list.h"
+#include "hud/targets/target_list.h"
 #include "shell/audio_engine.h"
 #include "shell/world_reset.h"
 #include "sim/zone_bounds.h"

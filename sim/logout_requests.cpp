@@ -7,7 +7,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
-#include "hud/station_proximity.h"
+#include "hud/nav/station_proximity.h"
 #include "net/station_requests.h"
 #include "platform/window/window.h"
 #include "shell/hotkey_rebind.h"

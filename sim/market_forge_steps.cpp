@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/station_proximity.h"
+#include "hud/nav/station_proximity.h"
 #include "net/wire_fields.h"
 #include "render/world_markers.h"
 #include "rules/byte_codec.h"

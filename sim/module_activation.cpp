@@ -8,7 +8,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "rules/item_kinds.h"
 #include "rules/item_stats.h"
 #include "rules/number_format.h"

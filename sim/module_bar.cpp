@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/module_bar_texts.h"
+#include "hud/modules/module_bar_texts.h"
 #include "render/kit/text_overlay.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"

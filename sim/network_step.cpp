@@ -6,7 +6,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "sim/destroyed_object_effects.h"
 #include "sim/fitting_results.h"
 #include "sim/hangar_store_step.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "hud/flight_readouts.h"
+#include "hud/nav/flight_readouts.h"
 #include "rules/hull_shapes.h"
 #include "sim/obstacle_contact.h"
 #include "sim/pose_correction.h"

@@ -5,7 +5,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
-#include "hud/station_proximity.h"
+#include "hud/nav/station_proximity.h"
 #include "net/zone_layout.h"
 #include "rules/item_kinds.h"
 #include "rules/item_stats.h"

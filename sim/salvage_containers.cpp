@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/contact_list.h"
 #include "hud/faction_attack_dialog.h"
+#include "hud/targets/contact_list.h"
 #include "net/request_formats.h"
 #include "render/camera.h"
 #include "render/panel_rects.h"

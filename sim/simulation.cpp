@@ -4,8 +4,8 @@
 
 #include "client/game_client.h"
 #include "frontend/update_banner.h"
-#include "hud/target_locks.h"
-#include "hud/target_menu.h"
+#include "hud/targets/target_locks.h"
+#include "hud/targets/target_menu.h"
 #include "shell/audio_engine.h"
 #include "shell/window_title.h"
 #include "sim/effects.h"

@@ -7,7 +7,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
-#include "hud/flight_readouts.h"
+#include "hud/nav/flight_readouts.h"
 #include "net/message_framing.h"
 #include "net/zone_layout.h"
 #include "render/later_passes.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "hud/station_proximity.h"
+#include "hud/nav/station_proximity.h"
 #include "net/zone_layout.h"
 
 namespace halcyra {

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "client/game_client.h"
-#include "hud/contact_list.h"
 #include "hud/faction_attack_dialog.h"
-#include "hud/target_locks.h"
+#include "hud/targets/contact_list.h"
+#include "hud/targets/target_locks.h"
 #include "render/panel_rects.h"
 #include "rules/byte_codec.h"
 #include "rules/frequency_layers.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "rules/byte_codec.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"

@@ -6,7 +6,7 @@
 
 #include "client/game_client.h"
 #include "frontend/field_guide.h"
-#include "hud/station_proximity.h"
+#include "hud/nav/station_proximity.h"
 #include "net/sealed_login.h"
 #include "net/zone_layout.h"
 #include "net/zone_snapshot.h"

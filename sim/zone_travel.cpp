@@ -6,7 +6,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
-#include "hud/station_proximity.h"
+#include "hud/nav/station_proximity.h"
 #include "net/request_formats.h"
 #include "render/camera.h"
 #include "shell/audio_engine.h"

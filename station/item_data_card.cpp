@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/module_effects.h"
+#include "hud/modules/module_effects.h"
 #include "render/geometry_batch.h"
 #include "render/sprite_drawing.h"
 #include "render/text_helpers.h"

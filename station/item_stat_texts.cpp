@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "client/game_client.h"
-#include "hud/module_effects.h"
+#include "hud/modules/module_effects.h"
 #include "render/ui_layout.h"
 #include "rules/item_stats.h"
 #include "rules/number_format.h"

@@ -12,7 +12,7 @@
 #include "bench/support/bench_graphics.h"
 #include "bench/support/busy_scene.h"
 #include "client/game_client.h"
-#include "hud/module_bar_drawing.h"
+#include "hud/modules/module_bar_drawing.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"

@@ -9,7 +9,7 @@
 
 #include "bench/support/busy_scene.h"
 #include "client/game_client.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "net/network_client_impl.h"
 #include "net/zone_snapshot.h"
 #include "platform/gpu/gpu_device.h"

@@ -11,7 +11,7 @@
 
 #include "bench/support/bench_graphics.h"
 #include "client/game_client.h"
-#include "hud/target_list.h"
+#include "hud/targets/target_list.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"

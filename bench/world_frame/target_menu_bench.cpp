@@ -10,8 +10,8 @@
 
 #include "bench/support/bench_graphics.h"
 #include "client/game_client.h"
-#include "hud/contact_list.h"
-#include "hud/target_menu.h"
+#include "hud/targets/contact_list.h"
+#include "hud/targets/target_menu.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"

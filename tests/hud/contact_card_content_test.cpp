@@ -1,4 +1,4 @@
-#include "hud/contact_card_content.h"
+#include "hud/targets/contact_card_content.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/target_locks.h"
+#include "hud/targets/target_locks.h"
 #include "sim/network_step.h"
 #include "tests/support/contact_records.h"
 #include "tests/support/message_builder.h"

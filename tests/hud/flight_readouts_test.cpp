@@ -1,5 +1,5 @@
 // The shown pose of the own ship and the compass: what the view follows and what the dials say.
-#include "hud/flight_readouts.h"
+#include "hud/nav/flight_readouts.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "client/game_client.h"
 #include "hud/flight_hud_controls.h"
-#include "hud/module_bar_drawing.h"
+#include "hud/modules/module_bar_drawing.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"

@@ -1,4 +1,4 @@
-#include "hud/module_bindings.h"
+#include "hud/modules/module_bindings.h"
 
 #include <gtest/gtest.h>
 

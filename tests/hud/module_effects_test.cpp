@@ -1,4 +1,4 @@
-#include "hud/module_effects.h"
+#include "hud/modules/module_effects.h"
 
 #include <gtest/gtest.h>
 

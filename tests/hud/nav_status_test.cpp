@@ -1,4 +1,4 @@
-#include "hud/nav_status.h"
+#include "hud/nav/nav_status.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <span>
 
 #include "client/game_client.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "rules/item_kinds.h"
 #include "sim/flight_controls.h"
 #include "tests/support/network_client_access.h"

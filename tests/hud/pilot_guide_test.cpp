@@ -10,7 +10,7 @@
 #include <string>
 
 #include "hud/flight_hud_controls.h"
-#include "hud/module_bindings.h"
+#include "hud/modules/module_bindings.h"
 #include "platform/window/window.h"
 #include "render/ui_layout.h"
 #include "shell/hotkey_rebind.h"

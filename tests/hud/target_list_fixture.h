@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "client/game_client.h"
-#include "hud/contact_list.h"
-#include "hud/target_list.h"
+#include "hud/targets/contact_list.h"
+#include "hud/targets/target_list.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
 

@@ -1,6 +1,6 @@
 // The nearby-target list under the pointer: what a press records, in which order the handlers
 // take it, what the release completes, the double-click and the wheel.
-#include "hud/target_list_input.h"
+#include "hud/targets/target_list_input.h"
 
 #include <gtest/gtest.h>
 

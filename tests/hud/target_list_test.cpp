@@ -1,6 +1,6 @@
 // The nearby-target list's contents and layout: which contacts it lists under which filter, the
 // header's text, the filter menu's hit codes, the scroll range and the thumb.
-#include "hud/target_list.h"
+#include "hud/targets/target_list.h"
 
 #include <gtest/gtest.h>
 

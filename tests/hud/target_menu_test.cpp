@@ -1,6 +1,6 @@
 // The target menu's rows by contact kind and page (labels, counts, which are enabled) and the
 // SENSOR INSPECT card's reading: which replies it trusts and how each row reads.
-#include "hud/target_menu.h"
+#include "hud/targets/target_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "hud/contact_list.h"
-#include "hud/module_effects.h"
+#include "hud/modules/module_effects.h"
+#include "hud/targets/contact_list.h"
 #include "render/panel_rects.h"
 #include "rules/byte_codec.h"
 #include "rules/number_format.h"

@@ -1,4 +1,4 @@
-#include "hud/target_picking.h"
+#include "hud/targets/target_picking.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/target_locks.h"
+#include "hud/targets/target_locks.h"
 #include "render/camera.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"

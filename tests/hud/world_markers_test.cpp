@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/flight_readouts.h"
-#include "hud/integrity_bar.h"
-#include "hud/lock_brackets.h"
-#include "hud/mining_beams.h"
+#include "hud/modules/mining_beams.h"
+#include "hud/nav/flight_readouts.h"
 #include "hud/shield_clearance_notice.h"
 #include "hud/ship_notices.h"
+#include "hud/targets/integrity_bar.h"
+#include "hud/targets/lock_brackets.h"
 #include "render/camera.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"

@@ -1,6 +1,6 @@
 // Where the zone's edge is drawn: the dashes of a seam, which seams of a wrapping zone cross the
 // screen, and the escort instance's frame inside its half extents.
-#include "hud/zone_edges.h"
+#include "hud/nav/zone_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,9 @@ TEST(ZoneEdges, TheSeamsOfAWrappingZoneShowWhereTheyCrossTheScreen) {
     for (const Case& c : cases) {
         const ZoneEdgeLines got = zoneEdgeLines(c.bounds, false, c.centre, c.scale, kW, kH);
         ASSERT_EQ(got.count, static_cast<int>(c.lines.size())) << c.name;
-        if (got.count > 0) EXPECT_TRUE(got.dashed) << c.name;
+        if (got.count > 0) {
+            EXPECT_TRUE(got.dashed) << c.name;
+        }
         for (int i = 0; i < got.count; ++i) {
             EXPECT_FLOAT_EQ(got.lines[i].from.x, c.lines[i].from.x) << c.name << " line " << i;
             EXPECT_FLOAT_EQ(got.lines[i].from.y, c.lines[i].from.y) << c.name << " line " << i;

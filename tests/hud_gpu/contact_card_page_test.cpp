@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/contact_card.h"
-#include "hud/contact_card_content.h"
+#include "hud/targets/contact_card.h"
+#include "hud/targets/contact_card_content.h"
 #include "render/geometry_batch.h"
 #include "render/text_helpers.h"
 #include "tests/support/allocation_counter.h"

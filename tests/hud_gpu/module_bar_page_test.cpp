@@ -10,7 +10,7 @@
 
 #include "client/game_client.h"
 #include "hud/flight_hud_controls.h"
-#include "hud/module_bar_drawing.h"
+#include "hud/modules/module_bar_drawing.h"
 #include "platform/text/text_canvas.h"
 #include "render/geometry_batch.h"
 #include "render/ui_layout.h"

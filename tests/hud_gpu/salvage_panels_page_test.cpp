@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/container_hover_card.h"
-#include "hud/container_window.h"
-#include "hud/mining_panel.h"
+#include "hud/modules/container_hover_card.h"
+#include "hud/modules/container_window.h"
+#include "hud/modules/mining_panel.h"
 #include "platform/text/text_canvas.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"

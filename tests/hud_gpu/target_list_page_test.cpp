@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/target_list.h"
+#include "hud/targets/target_list.h"
 #include "render/geometry_batch.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"

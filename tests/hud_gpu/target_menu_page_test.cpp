@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/target_menu.h"
+#include "hud/targets/target_menu.h"
 #include "render/panel_rects.h"
 #include "sim/zone_bounds.h"
 #include "tests/support/contact_records.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/integrity_bar.h"
-#include "hud/mining_beams.h"
+#include "hud/modules/mining_beams.h"
+#include "hud/targets/integrity_bar.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
 #include "render/world_scene.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/zone_edges.h"
+#include "hud/nav/zone_edges.h"
 #include "tests/support/screen_page.h"
 
 namespace halcyra {

@@ -8,7 +8,7 @@
 
 #include "client/game_client.h"
 #include "frontend/field_guide_pages.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "platform/window/window.h"
 #include "render/ui_layout.h"
 #include "shell/main_loop.h"

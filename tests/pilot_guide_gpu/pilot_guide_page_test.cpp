@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/module_bindings.h"
+#include "hud/modules/module_bindings.h"
 #include "hud/pilot_guide.h"
 #include "platform/text/text_canvas.h"
 #include "render/geometry_batch.h"

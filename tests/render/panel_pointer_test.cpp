@@ -8,7 +8,7 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "hud/flight_readouts.h"
+#include "hud/nav/flight_readouts.h"
 #include "platform/window/window.h"
 #include "render/panel_rects.h"
 #include "render/pending_panel_deps.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "hud/module_bindings.h"
+#include "hud/modules/module_bindings.h"
 #include "platform/window/window.h"
 #include "shell/module_hotkeys.h"
 #include "sim/world_input.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/module_effects.h"
-#include "hud/target_locks.h"
-#include "hud/target_menu.h"
+#include "hud/modules/module_effects.h"
+#include "hud/targets/target_locks.h"
+#include "hud/targets/target_menu.h"
 #include "render/panel_rects.h"
 #include "sim/target_locking.h"
 #include "tests/sim_commands/command_fixture.h"

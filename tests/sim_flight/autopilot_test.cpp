@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frontend/session_status.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "rules/hull_shapes.h"
 #include "sim/flight_controls.h"
 #include "sim/flight_input.h"

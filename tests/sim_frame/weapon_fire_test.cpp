@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "frame_fixture.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "rules/fitting_rules.h"
 #include "rules/ship_classes.h"
 #include "rules/ship_performance.h"

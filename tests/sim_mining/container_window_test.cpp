@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hud/container_hover_card.h"
-#include "hud/container_window.h"
+#include "hud/modules/container_hover_card.h"
+#include "hud/modules/container_window.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "hud/mining_panel.h"
+#include "hud/modules/mining_panel.h"
 #include "render/ui_layout.h"
 #include "rules/ship_classes.h"
 #include "sim/mining.h"

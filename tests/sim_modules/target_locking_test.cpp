@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hud/faction_attack_dialog.h"
-#include "hud/target_locks.h"
+#include "hud/targets/target_locks.h"
 #include "module_fixture.h"
 #include "station/active_ship_record.h"
 

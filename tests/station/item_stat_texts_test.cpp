@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/module_effects.h"
+#include "hud/modules/module_effects.h"
 #include "render/ui_layout.h"
 #include "rules/item_rolls.h"
 #include "rules/ship_performance.h"

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "client/game_client.h"
-#include "hud/contact_list.h"
+#include "hud/targets/contact_list.h"
 #include "net/network_client_impl.h"
 #include "net/replicated_records.h"
 #include "tests/support/network_client_access.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/integrity_bar.h"
-#include "hud/lock_brackets.h"
-#include "hud/mining_beams.h"
+#include "hud/modules/mining_beams.h"
 #include "hud/shield_clearance_notice.h"
-#include "hud/ship_labels.h"
 #include "hud/ship_notices.h"
-#include "hud/target_locks.h"
+#include "hud/targets/integrity_bar.h"
+#include "hud/targets/lock_brackets.h"
+#include "hud/targets/ship_labels.h"
+#include "hud/targets/target_locks.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
 #include "render/world_markers.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/ship_labels.h"
+#include "hud/targets/ship_labels.h"
 #include "platform/text/text_canvas.h"
 #include "render/camera.h"
 #include "render/frame_composer.h"
