@@ -556,6 +556,7 @@ struct GameClient {
     uint32_t inspectRequestId = 0;
     uint8_t navPanelExpanded = 0;     // the NAV SYSTEM panel is unfolded
     uint8_t navPanelDragTouched = 0;  // the pilot steers by hand on the NAV panel
+    float navSliderValue = 0.0f;      // the throttle last picked on the NAV slider
     uint8_t companionPass = 0;        // the companion window draws or handles input
     uint8_t mouseSteeringSuppressed = 0;
     HeadingPopup headingPopup;
@@ -840,15 +841,14 @@ struct GameClient {
     int32_t marketListPage = 0;
     int32_t carriedItemsPage = 0;
     // Key commands, hotkeys and the companion window: the chat channel and its list, the
-    // character of a key that already acted, the dialogs the game menu waits for, the nav panel's
-    // drag and pressed button, the docked lists' edit, drag and two-way choice, the game menu's
-    // entry, the ACTIVE PILOTS screen, the shipyard's hull group and the main window's full screen.
+    // character of a key that already acted, the dialogs the game menu waits for, the docked lists'
+    // edit, drag and two-way choice, the game menu's entry, the ACTIVE PILOTS screen, the
+    // shipyard's hull group and the main window's full screen.
     uint8_t commsChannelListOpen = 0;
     int32_t listEditIndex = -1;
     int32_t listDragIndex = -1;
     int32_t dockedListChoice = 0;
     int32_t gameMenuSelection = -1;
-    uint8_t navPanelPressed = 0;
     int32_t shipyardHullTab = 0;
     uint8_t shipyardShownClass = 1;
     uint8_t mainFullscreen = 0;

@@ -5,6 +5,7 @@
 
 #include "client/game_client.h"
 #include "hud/nav/flight_readouts.h"
+#include "hud/nav/nav_panel.h"
 #include "hud/targets/target_menu.h"
 #include "platform/window/window.h"
 #include "render/later_passes.h"
@@ -19,8 +20,6 @@ namespace halcyra {
 namespace {
 
 constexpr float kWheelNotch = 120.0f;
-constexpr int32_t kNavHeadingDial = 1;
-constexpr int32_t kNavThrottle = 3;
 constexpr float kThrottlePerNotch = 0.05f;
 constexpr float kRangePerNotch = 100.0f;
 
@@ -50,7 +49,8 @@ bool onNavPanelWheel(GameClient* c, float x, float y, int32_t delta) {
 }
 
 void wheelNavPanelElement(GameClient* c, int32_t element, int32_t delta) {
-    if ((element != kNavHeadingDial && element != kNavThrottle) || !canUseNavigation(c, false))
+    if ((element != kNavHeadingDial && element != kNavThrottleSlider) ||
+        !canUseNavigation(c, false))
         return;
     AutopilotState& a = c->autopilot;
     const float n = notches(delta);
@@ -59,8 +59,7 @@ void wheelNavPanelElement(GameClient* c, int32_t element, int32_t delta) {
         setManualHeading(c, heading + n * kHalfTurn / 180.0f, 1, false);
         return;
     }
-    const bool underWay = (a.mode != NavAllStop && a.mode != NavCruise) || a.cruiseThrottle > 0;
-    const float current = underWay ? std::clamp(a.cruiseThrottle, 0.0f, 1.0f) : 0.0f;
+    const float current = isShipUnderWay(c) ? std::clamp(a.cruiseThrottle, 0.0f, 1.0f) : 0.0f;
     c->navPanelDragTouched = 1;
     setManualHeading(c, heading, 0, false);
     // Whole percents, so that the wheel and the slider land on the same values.

@@ -17,18 +17,6 @@ bool astronavControlEnabled(const GameClient*, int control) {
     return control == 0;
 }
 
-bool isNavPanelVisible(const GameClient*) {
-    return false;
-}
-
-UiRect navPanelRect(const GameClient*) {
-    return kNowhere;
-}
-
-int32_t hitTestNavPanel(const GameClient*, float, float) {
-    return -1;
-}
-
 UiRect setHeadingButtonRect(const GameClient*) {
     return kNowhere;
 }

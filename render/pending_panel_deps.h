@@ -15,10 +15,6 @@ struct ItemRecord;
 
 // Whether an Astronav control (0 close, 1 higher, 2 lower, 3 travel) may be used.
 bool astronavControlEnabled(const GameClient* client, int control);
-// NAV SYSTEM panel.
-bool isNavPanelVisible(const GameClient* client);
-UiRect navPanelRect(const GameClient* client);
-int32_t hitTestNavPanel(const GameClient* client, float x, float y);
 
 // Zone chart: the "Set heading" popup button.
 UiRect setHeadingButtonRect(const GameClient* client);

@@ -44,6 +44,12 @@ LayoutInputs layoutInputs(const GameClient* client) {
     in.ownShipAlive = client->entities[0].alive != 0;
     in.hangarShipListMode = client->hangarShipListMode != 0;
     in.escortInstance = client->escortInstance != 0;
+    // The companion pass swaps the companion window's size into the client's, so its own view is
+    // the letterbox of that size.
+    in.companionPass = client->companionPass != 0;
+    if (in.companionPass)
+        in.companionViewRect = letterboxRect(static_cast<float>(client->clientWidth),
+                                             static_cast<float>(client->clientHeight));
     return in;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "hud/nav/nav_panel.h"
 #include "hud/targets/contact_list.h"
 #include "render/panel_pointer.h"
 #include "render/ui_layout.h"
@@ -60,11 +61,6 @@ void stepWeaponPage(GameClient* client, int32_t step) {
     companion.weaponPage = ((companion.weaponPage + step) % pages + pages) % pages;
 }
 
-bool shipUnderWay(const GameClient* client) {
-    const NavMode mode = client->autopilot.mode;
-    return (mode != NavAllStop && mode != NavCruise) || client->setThrottle > 0;
-}
-
 void openCompanionChart(GameClient* client) {
     client->companion.chartOpen = 1;
     client->companion.chart.headingPopup.shown = 0;
@@ -86,7 +82,8 @@ void releaseCompanionControl(GameClient* client, float x, float y) {
     CompanionDisplay& companion = client->companion;
     const int32_t pressed = companion.pressedControl;
     companion.pressedControl = -1;
-    if (pressed == kCompanionNavControl + 1 || pressed == kCompanionNavControl + 3) {
+    if (pressed == kCompanionNavControl + kNavHeadingDial ||
+        pressed == kCompanionNavControl + kNavThrottleSlider) {
         client->navDragPart = -1;
         finishNavPanelClick(client, x, y);
         return;
@@ -102,14 +99,14 @@ void releaseCompanionControl(GameClient* client, float x, float y) {
         return;
     }
     switch (pressed) {
-        case kCompanionNavControl + 9:
-            if (shipUnderWay(client)) allStop(client, true);
+        case kCompanionNavControl + kNavAllStopButton:
+            if (isShipUnderWay(client)) allStop(client, true);
             return;
-        case kCompanionNavControl + 7:
+        case kCompanionNavControl + kNavSystemMapButton:
             openCompanionChart(client);
             return;
-        case kCompanionNavControl + 8:
-            pressNavPanelButton(client, 8);
+        case kCompanionNavControl + kNavRiftButton:
+            pressNavPanelButton(client, kNavRiftButton);
             return;
         case kCompanionPreviousPage:
         case kCompanionNextPage:
@@ -129,13 +126,11 @@ void pressCompanionControl(GameClient* client, float x, float y) {
     companion.pressX = x;
     companion.pressY = y;
     companion.pressZone = client->zoneInstanceId;
-    if (companion.pressedControl == kCompanionNavControl + 1) {
-        client->navDragPart = 1;
-        client->navPanelPressed = 0;
+    if (companion.pressedControl == kCompanionNavControl + kNavHeadingDial) {
+        client->navDragPart = kNavHeadingDial;
         dragHeadingDial(client, x, y);
-    } else if (companion.pressedControl == kCompanionNavControl + 3) {
-        client->navDragPart = 3;
-        client->navPanelPressed = 0;
+    } else if (companion.pressedControl == kCompanionNavControl + kNavThrottleSlider) {
+        client->navDragPart = kNavThrottleSlider;
         dragThrottleSlider(client, y);
     }
 }
@@ -183,11 +178,8 @@ int32_t companionChartMouse(GameClient* client, float x, float y) {
     const int32_t chartControl = chart < 0 ? -1 : chart + kCompanionChartControl;
     if (client->companion.chartOpen) return chartControl;
     if (rectContains(companionMiniChartRect(client), x, y)) return chartControl;
-    for (int32_t element : {1, 3, 7, 8, 9}) {
-        if (element == 9 && !shipUnderWay(client)) continue;
-        if (rectContains(navPanelElementRect(client, element), x, y))
-            return kCompanionNavControl + element;
-    }
+    if (const int32_t element = hitTestNavPanel(client, x, y); element != kNavNoElement)
+        return kCompanionNavControl + element;
     const std::vector<int32_t> page = companionModulePage(client, client->companion.weaponPage);
     for (size_t i = 0; i < page.size(); ++i) {
         if (rectContains(companionWeaponButtonRect(client, static_cast<int32_t>(i)), x, y))
@@ -276,7 +268,6 @@ intptr_t handleCompanionMessage(GameClient* client, Window* window, uint32_t mes
         case WM_CAPTURECHANGED:
             companion.pressedControl = -1;
             client->navDragPart = -1;
-            client->navPanelPressed = 0;
             return 0;
         default:
             break;

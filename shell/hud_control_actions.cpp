@@ -4,6 +4,7 @@
 
 #include "client/game_client.h"
 #include "hud/flight_hud_controls.h"
+#include "hud/nav/travel_gates.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
@@ -110,7 +111,6 @@ void runFlightHudControl(GameClient* client, int32_t code, float x, float y) {
             break;
         case 25:
             client->modeSelectOpen = 1;
-            client->navPanelPressed = 0;
             break;
         case 26:
             openCommsInput(client);

@@ -5,6 +5,7 @@
 
 #include "client/game_client.h"
 #include "hud/faction_attack_dialog.h"
+#include "hud/nav/nav_panel.h"
 #include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "shell/input_routing.h"

@@ -8,6 +8,7 @@
 #include "frontend/squad_dialog.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/modules/container_window.h"
+#include "hud/nav/nav_panel.h"
 #include "hud/nav/station_proximity.h"
 #include "hud/targets/target_list_input.h"
 #include "hud/targets/target_picking.h"
@@ -38,8 +39,6 @@ namespace {
 
 using namespace platform;
 
-constexpr int32_t kNavHeadingDial = 1;
-constexpr int32_t kNavThrottle = 3;
 constexpr size_t kFeedLinesShown = 5;
 constexpr float kHeadingRingReach = 0.435f;
 constexpr float kHeadingRingDeadZone = 2.0f;
@@ -416,7 +415,7 @@ bool routeNavPanelMouse(GameClient* c, RoutedMessage& m) {
     switch (m.message) {
         case WM_MOUSEMOVE: {
             storePointer(c, m);
-            if (c->navDragPart == kNavThrottle) dragThrottleSlider(c, p.y);
+            if (c->navDragPart == kNavThrottleSlider) dragThrottleSlider(c, p.y);
             if (c->navDragPart == kNavHeadingDial) dragHeadingDial(c, p.x, p.y);
             const bool over = isPointOverNavPanel(c, p.x, p.y);
             if (over) setCursor(CursorKind::Hand);
@@ -431,7 +430,7 @@ bool routeNavPanelMouse(GameClient* c, RoutedMessage& m) {
             }
             c->navDragPart = hitTestNavPanel(c, p.x, p.y);
             if (c->navDragPart == kNavHeadingDial) dragHeadingDial(c, p.x, p.y);
-            if (c->navDragPart == kNavThrottle) dragThrottleSlider(c, p.y);
+            if (c->navDragPart == kNavThrottleSlider) dragThrottleSlider(c, p.y);
             capturePointer(m);
             return true;
         case WM_LBUTTONUP:

@@ -8,6 +8,7 @@
 #include "frontend/field_guide.h"
 #include "frontend/field_guide_pages.h"
 #include "hud/nav/flight_readouts.h"
+#include "hud/nav/nav_panel.h"
 #include "hud/nav/station_proximity.h"
 #include "render/panel_rects.h"
 #include "render/pending_panel_deps.h"

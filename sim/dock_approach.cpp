@@ -7,6 +7,7 @@
 
 #include "client/game_client.h"
 #include "hud/modules/module_effects.h"
+#include "hud/nav/nav_panel.h"
 #include "hud/targets/contact_list.h"
 #include "net/zone_layout.h"
 #include "render/camera.h"

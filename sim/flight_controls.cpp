@@ -648,6 +648,11 @@ void startAutopilotCommand(GameClient* client, NavMode mode, ContactRef contact,
     postNotice(client, verb + formatNavStatusLine(client), kNoticeSeconds);
 }
 
+bool isShipUnderWay(const GameClient* client) {
+    const AutopilotState& a = client->autopilot;
+    return (a.mode != NavAllStop && a.mode != NavCruise) || a.cruiseThrottle > 0;
+}
+
 uint32_t setManualHeading(GameClient* client, float heading, float, bool reuseLastThrottle) {
     if (!canUseNavigation(client, false)) return 0;
     AutopilotState& a = client->autopilot;

@@ -157,6 +157,8 @@ FlightControlBits computeFlightControls(GameClient* client);
 void clearAutopilot(GameClient* client);
 // Stops the autopilot and any server-side navigation; posts "ALL STOP" when asked.
 void allStop(GameClient* client, bool notify);
+// Any mode but ALL STOP and CRUISE, or a throttle above 0: there is something to stop.
+bool isShipUnderWay(const GameClient* client);
 
 // Approach (range 0: the default engagement range), follow or orbit a contact; nothing when the
 // contact is gone or the server is flying the ship.

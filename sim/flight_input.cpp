@@ -18,6 +18,8 @@ FlightControlBits flightControlsForFrame(GameClient* client, bool stopKeyHeld) {
     } else {
         word = computeFlightControls(client);
     }
+    // The throttle gauges follow what the ship is told to fly at, whichever command sets it.
+    client->setThrottle = static_cast<float>(throttleSteps(word)) / kThrottleSteps;
     // Every word this client makes carries steer mode, so that bit would never leave the word
     // to release itself: held across a transition it would strip steer mode from all later words.
     client->heldControlMask &= static_cast<uint16_t>(word & ~kSteerMode);

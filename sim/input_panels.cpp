@@ -7,6 +7,7 @@
 #include "frontend/field_guide.h"
 #include "frontend/field_guide_pages.h"
 #include "hud/flight_hud_controls.h"
+#include "hud/nav/nav_panel.h"
 #include "render/later_passes.h"
 #include "render/panel_rects.h"
 #include "render/pending_panel_deps.h"

@@ -82,8 +82,4 @@ UiRect availableStationTabs(const GameClient* client, int32_t tab, const PanelLa
             layout.rowHeight};
 }
 
-bool isPointOverNavPanel(const GameClient* client, float x, float y) {
-    return isNavPanelVisible(client) && rectContains(navPanelRect(client), x, y);
-}
-
 }  // namespace halcyra

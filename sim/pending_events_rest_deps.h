@@ -38,7 +38,4 @@ bool waypointInCurrentInstance(const GameClient* client, const SharedLocation& l
 // The station tab's cell in the docked screens' tab strip; empty when the tab is not offered.
 UiRect availableStationTabs(const GameClient* client, int32_t tab, const PanelLayout& layout);
 
-// Whether the point lies on the NAV SYSTEM panel.
-bool isPointOverNavPanel(const GameClient* client, float x, float y);
-
 }  // namespace halcyra

@@ -44,10 +44,4 @@ int32_t hitTestCargoFilterDropdown(const GameClient*, float, float) {
     return -1;
 }
 
-void dragThrottleSlider(GameClient*, float) {}
-
-void dragHeadingDial(GameClient*, float, float) {}
-
-void pressNavPanelButton(GameClient*, int32_t) {}
-
 }  // namespace halcyra

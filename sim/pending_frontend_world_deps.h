@@ -36,8 +36,5 @@ int32_t inventoryEntryKey(const GameClient* client, const InventoryEntry& entry)
 uint64_t currentCargoHash(const GameClient* client);
 int32_t inventoryActionMenuHitTest(const GameClient* client, float x, float y);
 int32_t hitTestCargoFilterDropdown(const GameClient* client, float x, float y);
-void dragThrottleSlider(GameClient* client, float y);
-void dragHeadingDial(GameClient* client, float x, float y);
-void pressNavPanelButton(GameClient* client, int32_t element);
 
 }  // namespace halcyra

@@ -10,9 +10,6 @@ void openStationTab(GameClient* client, int32_t page) {
 void installCargoItem(GameClient*) {}
 void recycleSelectedCargoItem(GameClient*) {}
 void closeSlotChooser(GameClient*) {}
-bool canEscapeRift(const GameClient*) {
-    return false;
-}
 bool isZoneMapAvailable(const GameClient*) {
     return false;
 }
@@ -23,9 +20,6 @@ int32_t hitTestZoneChartPanel(const GameClient*, float, float) {
 UiRect zoneChartOverlayRect(const GameClient* client) {
     return UiRect{0, 0, static_cast<float>(client->clientWidth),
                   static_cast<float>(client->clientHeight)};
-}
-UiRect navPanelElementRect(const GameClient*, int32_t) {
-    return UiRect{};
 }
 
 }  // namespace halcyra

@@ -24,11 +24,8 @@ void openStationTab(GameClient* client, int32_t page);
 void installCargoItem(GameClient* client);
 void recycleSelectedCargoItem(GameClient* client);
 void closeSlotChooser(GameClient* client);
-bool canEscapeRift(const GameClient* client);
 bool isZoneMapAvailable(const GameClient* client);
 int32_t hitTestZoneChartPanel(const GameClient* client, float x, float y);
 UiRect zoneChartOverlayRect(const GameClient* client);
-// The nav panel element's rectangle for the display being handled; empty when it has none.
-UiRect navPanelElementRect(const GameClient* client, int32_t element);
 
 }  // namespace halcyra

@@ -9,6 +9,7 @@
 #include "client/game_client.h"
 #include "frontend/login_panel.h"
 #include "hud/flight_hud_controls.h"
+#include "hud/nav/nav_panel.h"
 #include "net/zone_snapshot.h"
 #include "platform/window/window.h"
 #include "render/camera.h"
@@ -37,8 +38,6 @@ constexpr float kPickRadiusPixels = 26.0f;
 constexpr int32_t kFirstRebindableSlot = 10;
 constexpr int32_t kLastRebindableSlot = 22;
 constexpr int32_t kLastLoginPanelState = 1;
-constexpr int32_t kNavHeadingDial = 1;
-constexpr int32_t kNavThrottleSlider = 3;
 constexpr uint8_t kLeaveSpectating = 10;
 constexpr uint32_t kQuantityLimit = 65535;
 

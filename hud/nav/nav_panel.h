@@ -35,6 +35,9 @@ int32_t hitTestNavPanel(const GameClient* client, float x, float y);
 // The point lies on the header strip or on the open panel: a click there never steers the ship.
 bool isPointOverNavPanel(const GameClient* client, float x, float y);
 
+// Whether button 8 exists here: in a surface system (Astronav) or a frequency rift (escape).
+bool isRiftButtonShown(const GameClient* client);
+
 // What a release over a pressed element, the N key (0) or the companion's rift button (8) does.
 void pressNavPanelButton(GameClient* client, int32_t element);
 // A drag on the dial turns the cruise heading toward the pointer; the first movement of a drag

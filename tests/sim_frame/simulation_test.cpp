@@ -37,14 +37,26 @@ TEST(SimulateFrame, ZeroFrameChangesNoTimerAgeOrGauge) {
     EXPECT_EQ(r.capacitor, 80.0f);
 }
 
-TEST(SimulateFrame, ShownThrottleFollowsAtSixPerSecond) {
+TEST(SimulateFrame, ShownThrottleFollowsTheCommandedThrottleAtSixPerSecond) {
     FrameWorld w;
     GameClient& c = w.client;
-    c.setThrottle = 3.0f;  // clamped to 1
+    c.autopilot.mode = NavCruise;
+    c.autopilot.cruiseThrottle = 1.0f;
+    c.autopilot.courseHeading = c.entities[0].angle;
+    c.autopilot.zoneInstance = c.zoneInstanceId;
+    // The gauge moves at the start of a frame toward the command of the frame before.
+    simulateFrame(&c, 0.1f);
+    EXPECT_FLOAT_EQ(c.setThrottle, 1.0f);
     simulateFrame(&c, 0.1f);
     EXPECT_FLOAT_EQ(c.shownThrottle, 0.6f);
     simulateFrame(&c, 0.1f);
     EXPECT_FLOAT_EQ(c.shownThrottle, 1.0f);
+    // ALL STOP commands 0, and the gauge falls back at the same rate.
+    allStop(&c, false);
+    simulateFrame(&c, 0.1f);
+    EXPECT_FLOAT_EQ(c.setThrottle, 0.0f);
+    simulateFrame(&c, 0.1f);
+    EXPECT_FLOAT_EQ(c.shownThrottle, 0.4f);
 }
 
 TEST(SimulateFrame, PhaseCloakDrainsTheCapacitorByTicks) {
