@@ -47,6 +47,7 @@ void resetPointerState(GameClient* client) {
     client->swallowRightRelease = 0;
     client->commsPressedPart = -1;
     client->navDragPart = -1;
+    client->navPanelDragTouched = 0;
     client->menuPressedItem = -1;
     client->pressedFilterItem = -1;
     client->pressedRowRef = {};

@@ -147,6 +147,8 @@ void finishNavPanelClick(GameClient* client, float x, float y) {
     } else if (pressed >= 0 && hitTestNavPanel(client, x, y) == pressed) {
         pressNavPanelButton(client, pressed);
     }
+    // The next drag takes the helm afresh from the heading the ship then holds.
+    client->navPanelDragTouched = 0;
 }
 
 void pickWorldObjectAtCursor(GameClient* client, float x, float y) {

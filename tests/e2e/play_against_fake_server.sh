@@ -372,5 +372,38 @@ inspect_closed() {
     [ "$(changed_pixels 22_sensor_inspect 23_inspect_closed "$inspect_card")" -gt 8000 ]
 }
 wait_for 10 "the card closed by its CLOSE button" inspect_closed
+
+# --- the helm: the NAV SYSTEM panel folds into the strip under the scanner (0.325 of the HUD
+# unit down, its middle at (1130, 245)); a click unfolds it to the scanner's left, 0.39 x 0.462
+# of the unit from (702, 11). Its throttle slider (880-945, 134-238) is dragged up from near its
+# bottom to 65 %; the flight inputs then carry thrust at 41 of 63 steps (0xa400) on a cruise.
+nav_panel="300x345+695+45"
+click_at 1130 245
+nav_open() { shot 24_nav_panel && [ "$(changed_pixels 23_inspect_closed 24_nav_panel "$nav_panel")" -gt 8000 ]; }
+wait_for 10 "the NAV SYSTEM panel unfolded from its strip" nav_open
+before="$(grep -c '^flight' "$work/server.log")"
+# $1: a pattern a flight input sent since `before` must match.
+flight_since() { grep '^flight' "$work/server.log" | tail -n +"$((before + 1))" | grep -q "$1"; }
+xdotool mousemove --sync 912 260 mousedown 1
+xdotool mousemove --sync 912 230
+xdotool mousemove --sync 912 210 mouseup 1
+wait_for 10 "cruise thrust at the slider's 65 %" flight_since 'controls=0x0000a[4-7]0[4-7] '
+shot 25_throttle_set
+# The heading dial (centre (792, 188), 109 pixels across): dragged from its east to far below it,
+# the cruise heading turns a quarter clockwise and the flight inputs steer for it (pi/2 rad).
+before="$(grep -c '^flight' "$work/server.log")"
+xdotool mousemove --sync 832 228 mousedown 1
+xdotool mousemove --sync 822 268
+xdotool mousemove --sync 792 328 mouseup 1
+wait_for 10 "the flight inputs steering the dial's heading" flight_since 'heading=1.5[67][0-9]$'
+sleep 1.5
+shot 26_flying_by_the_dial
+[ "$(changed_pixels 25_throttle_set 26_flying_by_the_dial)" -gt 200 ] || fail "the view did not change while cruising"
+# ALL STOP (the orange button at the panel's upper right, (928, 58)) brakes: the inputs lose
+# their thrust.
+before="$(grep -c '^flight' "$work/server.log")"
+click_at 928 58
+wait_for 10 "the ALL STOP brake word" flight_since 'controls=0x00000[13]0[0-3] '
+shot 27_all_stop
 log_out 2
 echo "played end to end, twice"
