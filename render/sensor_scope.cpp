@@ -7,9 +7,9 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "hud/chart/zone_region_cache.h"
 #include "hud/nav/flight_readouts.h"
 #include "hud/targets/contact_list.h"
-#include "hud/zone_region_cache.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"

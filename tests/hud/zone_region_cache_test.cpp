@@ -1,6 +1,6 @@
 // The zone region cache: the region where the layout's blobs overlap, its outline, the blobs
 // that touch it, and a rebuild only when the layout it came from changes.
-#include "hud/zone_region_cache.h"
+#include "hud/chart/zone_region_cache.h"
 
 #include <gtest/gtest.h>
 

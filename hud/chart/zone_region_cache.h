@@ -1,4 +1,6 @@
 #pragma once
+// hud/chart/ owns the zone chart, its location list, dialogs, layout cache and backdrop.
+//
 // The zone region cache: where the server layout's blobs crowd together, a smooth region (a
 // blob field cut at a fixed level and triangulated on a grid) with its outline and the blobs that
 // touch it. Derived once per layout and drawn every frame by the scope and the zone chart.

@@ -1,4 +1,4 @@
-#include "hud/zone_region_cache.h"
+#include "hud/chart/zone_region_cache.h"
 
 #include <algorithm>
 #include <array>
