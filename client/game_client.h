@@ -24,6 +24,7 @@
 #include "client/space_dust.h"
 #include "client/text_field.h"
 #include "frontend/field_guide_pages.h"
+#include "hud/chart/zone_backdrop_state.h"
 #include "hud/targets/contact_list.h"
 #include "net/network_client.h"
 #include "net/password_text.h"
@@ -141,7 +142,9 @@ struct GameClient {
     float zoneIntensity = 0;                  // -0.5 calm .. 0.5 hostile
     uint8_t unknownPortalFlag = 0;
     WorldPoint unknownPortalPoint;
-    uint8_t backdropRefresh = 0;  // the backdrop and map images are rebuilt while set
+    // Set whenever the terrain tiles may have changed (from construction on): the scaffold
+    // backdrop then hashes the tiles once and rebuilds its pieces only when the hash differs.
+    uint8_t backdropRefresh = 1;
     float arrivalFlashTimer = 0;
     std::mt19937 rng;
     float clientClock = 0.0f;
@@ -852,6 +855,12 @@ struct GameClient {
     int32_t shipyardHullTab = 0;
     uint8_t shipyardShownClass = 1;
     uint8_t mainFullscreen = 0;
+    // World drawing: the scaffold backdrop's pieces, built from the terrain tiles whose hash is
+    // kept beside them, and its girder quads of the frame (the module quads go in
+    // `scaffoldSprites`).
+    uint64_t terrainHash = 0;
+    std::vector<ScaffoldPiece> scaffoldPieces;
+    std::vector<SpriteVertex> scaffoldGirderSprites;
     // World drawing: the cached zone region the scope shades (rebuilt by
     // `refreshZoneLayoutCache` when the layout changes).
     ZoneRegionKey zoneRegionKey;

@@ -13,6 +13,7 @@
 #include "frontend/out_of_world_screen.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
+#include "hud/chart/zone_backdrop.h"
 #include "hud/faction_attack_dialog.h"
 #include "hud/modules/container_hover_card.h"
 #include "hud/modules/container_window.h"
@@ -134,7 +135,7 @@ void drawWorldLayers(GameClient* client) {
         drawRiftGate(client, riftGateRecord(gate));
     flushAllLayers(client);
     setAlpha(client, true);
-    refreshZoneBackdrop(client, viewCentre(client), hx, hy);
+    refreshZoneBackdrop(client, hx, hy);
     trace(client, "scenery");
     drawZoneScenery(client);
     drawLandmarkImages(client);

@@ -50,7 +50,6 @@ void drawCasinoScreen(GameClient* client, bool present, bool) {
 bool restoreFrozenFrame(GameClient*) {
     return false;
 }
-void refreshZoneBackdrop(GameClient*, WorldPoint, float, float) {}
 void drawConvoyHud(GameClient*, bool) {}
 bool isOnlinePlayActive(const GameClient*) {
     return false;

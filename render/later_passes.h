@@ -53,8 +53,6 @@ void drawSaleConfirmation(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
 bool restoreFrozenFrame(GameClient* client);
-void refreshZoneBackdrop(GameClient* client, WorldPoint viewCentre, float halfWidth,
-                         float halfHeight);
 void drawConvoyHud(GameClient* client, bool companion);
 bool isOnlinePlayActive(const GameClient* client);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/game_client.h"
@@ -24,10 +25,6 @@ ZoneLayout layoutWith(float halfExtent, uint8_t flags, std::vector<ZoneObstacle>
 float triangleArea(const ZoneRegionTriangle& t) {
     return 0.5f *
            std::fabs((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y));
-}
-
-float distanceFromOrigin(WorldPoint p) {
-    return std::sqrt(p.x * p.x + p.y * p.y);
 }
 
 TEST(ZoneRegionGeometry, CoversWhatTheBlobFieldRaisesAboveTheLevel) {
@@ -51,28 +48,55 @@ TEST(ZoneRegionGeometry, CoversWhatTheBlobFieldRaisesAboveTheLevel) {
 }
 
 TEST(ZoneRegionGeometry, TwoCoincidentBlobsMakeADiscOfAbout426Units) {
-    const ZoneRegionGeometry disc =
-        buildZoneRegionGeometry(layoutWith(2600, 3, {{0, 0, 50}, {0, 0, 50}}));
-    ASSERT_FALSE(disc.triangles.empty());
-    ASSERT_GE(disc.outline.size(), 8u);
-    // 850 sqrt(1 - sqrt(0.56)), as closely as 306-unit cells resolve it: the level line is cut
-    // straight across each cell, so it runs a little inside the true circle.
+    // 850 sqrt(1 - sqrt(0.56)), as closely as the grid's cells resolve it: the level line is cut
+    // straight across each cell, so it runs a little inside the true circle, the more so the
+    // coarser the cells.
     const float radius = 850.0f * std::sqrt(1.0f - std::sqrt(0.56f));
-    for (const ZoneRegionSegment& s : disc.outline) {
-        for (const WorldPoint& end : s) {
-            EXPECT_GE(distanceFromOrigin(end), 0.9f * radius);
-            EXPECT_LE(distanceFromOrigin(end), 1.02f * radius);
+    struct Case {
+        const char* what;
+        float halfExtent;
+        uint8_t flags;
+        WorldPoint centre;
+        float inner;    // the outline's nearest point, in radii
+        float minArea;  // of the circle's
+    } cases[] = {
+        {"at the origin, 306-unit cells", 2600, 3, {0, 0}, 0.9f, 0.8f},
+        {"between grid points of a closed zone", 2600, 0, {1111, -777}, 0.9f, 0.8f},
+        {"on the corner of a wrapping zone, in four parts", 2600, 3, {2600, 2600}, 0.9f, 0.8f},
+        {"a small zone's 280-unit cells", 700, 0, {0, 0}, 0.9f, 0.8f},
+        {"the coarsest grid, 224 cells of 357 units", 40000, 0, {123, 4567}, 0.85f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        const ZoneRegionGeometry disc = buildZoneRegionGeometry(layoutWith(
+            c.halfExtent, c.flags, {{c.centre.x, c.centre.y, 50}, {c.centre.x, c.centre.y, 50}}));
+        ASSERT_FALSE(disc.triangles.empty()) << c.what;
+        ASSERT_GE(disc.outline.size(), 8u) << c.what;
+        const float period = 2 * c.halfExtent;
+        auto fromCentre = [&](WorldPoint p) {
+            const float dx =
+                c.flags & 1 ? std::remainder(p.x - c.centre.x, period) : p.x - c.centre.x;
+            const float dy =
+                c.flags & 2 ? std::remainder(p.y - c.centre.y, period) : p.y - c.centre.y;
+            return std::sqrt(dx * dx + dy * dy);
+        };
+        float nearest = 1e9f;
+        for (const ZoneRegionSegment& s : disc.outline) {
+            for (const WorldPoint& end : s) {
+                nearest = std::min(nearest, fromCentre(end));
+                EXPECT_LE(fromCentre(end), 1.02f * radius) << c.what;
+            }
         }
+        EXPECT_GE(nearest, c.inner * radius) << c.what;
+        float area = 0;
+        for (const ZoneRegionTriangle& t : disc.triangles) {
+            area += triangleArea(t);
+            for (const WorldPoint& p : t)
+                EXPECT_LE(fromCentre(p), 1.02f * radius) << c.what;
+        }
+        const float circle = 3.1415927f * radius * radius;
+        EXPECT_GT(area, c.minArea * circle) << c.what;
+        EXPECT_LT(area, circle) << c.what;
     }
-    float area = 0;
-    for (const ZoneRegionTriangle& t : disc.triangles) {
-        area += triangleArea(t);
-        for (const WorldPoint& p : t)
-            EXPECT_LE(distanceFromOrigin(p), 1.02f * radius);
-    }
-    const float circle = 3.1415927f * radius * radius;
-    EXPECT_GT(area, 0.8f * circle);
-    EXPECT_LT(area, circle);
 }
 
 TEST(ZoneRegionGeometry, BlobsReachAcrossTheSeamOfAWrappingAxis) {

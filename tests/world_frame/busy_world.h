@@ -2,8 +2,11 @@
 // A generated local zone in full flight for the frame's pictures and its benchmark: machine
 // pilots around the own ship, shots both ways, explosions, a salvage container, a rift gate, a
 // faction base and marker points; optionally every effect list at its limit.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "client/game_client.h"
 #include "render/geometry_batch.h"
@@ -12,6 +15,7 @@
 #include "sim/gun_shots.h"
 #include "sim/projectiles.h"
 #include "sim/simulation.h"
+#include "sim/zone_generator.h"
 
 namespace halcyra::testing {
 
@@ -95,6 +99,40 @@ inline bool buildBusyWorld(GameClient* client, bool effectsAtLimits) {
             client->shots.push_back(client->shots.front());
     }
     return true;
+}
+
+// The generated cave's walls as the zone's terrain, moved so that their busiest part (the most
+// occupied cells within a view of 6000 x 3400 units at the default zoom, the cave's straight
+// outer shell aside) lies around the own ship at the origin, in whole cells.
+inline void addCaveWalls(GameClient* client) {
+    buildTerrainTiles(client);
+    constexpr float kBinWidth = 6000.0f, kBinHeight = 3400.0f;
+    std::map<std::pair<int, int>, int> occupied;
+    for (const TerrainTile& tile : client->terrainTiles) {
+        for (int32_t r = 0; r < tile.rows; ++r) {
+            for (int32_t c = 0; c < tile.columns; ++c) {
+                if (!tile.cells[static_cast<size_t>(r) * tile.columns + c]) continue;
+                const float x = tile.originX + (c + 0.5f) * tile.cellSize;
+                const float y = tile.originY + (r + 0.5f) * tile.cellSize;
+                if (std::fabs(x) > kCaveZoneBounds.halfExtentX - tile.cellSize ||
+                    std::fabs(y) > kCaveZoneBounds.halfExtentY - tile.cellSize)
+                    continue;
+                ++occupied[{static_cast<int>(std::floor(x / kBinWidth)),
+                            static_cast<int>(std::floor(y / kBinHeight))}];
+            }
+        }
+    }
+    const auto busiest =
+        std::max_element(occupied.begin(), occupied.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (busiest == occupied.end()) return;
+    const float cell = client->terrainTiles.front().cellSize;
+    const float dx = std::round((busiest->first.first + 0.5f) * kBinWidth / cell) * cell;
+    const float dy = std::round((busiest->first.second + 0.5f) * kBinHeight / cell) * cell;
+    for (TerrainTile& tile : client->terrainTiles) {
+        tile.originX -= dx;
+        tile.originY -= dy;
+    }
 }
 
 // The frame's text load: `count` short texts spread over the window, as busy panels queue them.
