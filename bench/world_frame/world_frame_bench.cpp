@@ -13,9 +13,11 @@
 #include "bench/support/bench_graphics.h"
 #include "bench/support/busy_scene.h"
 #include "client/game_client.h"
+#include "hud/chart/zone_backdrop.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"
+#include "render/camera.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
 #include "render/graphics_startup.h"
@@ -64,13 +66,16 @@ void drawBusyFrame(GameClient* c, float homeX, float homeY, int frame, bool movi
     drawBusyFrame(c, homeX, homeY, frame, moving);
 }
 
-void runBusyFrames(benchmark::State& state, bool moving, int warmUpFrames = 3) {
+// `dress` adds to the busy scene before its frames.
+void runBusyFrames(benchmark::State& state, bool moving, int warmUpFrames = 3,
+                   void (*dress)(GameClient*) = nullptr) {
     Scene scene;
     if (!scene.open()) {
         state.SkipWithError(scene.error.c_str());
         return;
     }
     GameClient* c = scene.client.get();
+    if (dress != nullptr) dress(c);
     const float homeX = c->entities[0].x, homeY = c->entities[0].y;
     int frame = 0;
     // The first frames compile the rasteriser's shader variants and fill the text caches.
@@ -89,6 +94,12 @@ void BM_BusyWorldFrameMoving(benchmark::State& state) {
     runBusyFrames(state, true);
 }
 BENCHMARK(BM_BusyWorldFrameMoving)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The busy frame inside the generated cave, its busiest walls in view as scaffolding.
+void BM_BusyWorldFrameInCave(benchmark::State& state) {
+    runBusyFrames(state, false, 3, halcyra::testing::addCaveWalls);
+}
+BENCHMARK(BM_BusyWorldFrameInCave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Fixed runs of the moving frames, for instruction counts under a profiler, which is too slow for
 // a timed run (--benchmark_filter=BM_CountedMovingFrames): the first frames after start-up, and
 // frames once the pictures of every place the swaying camera visits are made (about 80 frames).
@@ -166,7 +177,30 @@ BENCHMARK(BM_BusyWorldFrameWithOverlays)
 // The busy frame's costliest overlay layers on their own, each drawn on a cleared window as the
 // frame draws it, with the clock moving so that animated layers change every iteration: the time
 // split of the frame's main thread (the whole frame is BM_BusyWorldFrame).
-enum class Layer { RiftGates, SensorScope, JurisdictionRings, BusyTexts };
+// The scaffold backdrop is timed over the cave's busiest walls and over a view wholly built up,
+// every cell a module, the most quads it can draw at the default zoom.
+enum class Layer {
+    RiftGates,
+    SensorScope,
+    JurisdictionRings,
+    BusyTexts,
+    CaveScaffolding,
+    FullScaffolding
+};
+
+void fillViewWithTerrain(GameClient* c) {
+    constexpr int32_t kColumns = 56, kRows = 34;
+    constexpr float kCell = 120.0f;
+    halcyra::TerrainTile tile;
+    tile.originX = c->entities[0].x - 0.5f * kColumns * kCell;
+    tile.originY = c->entities[0].y - 0.5f * kRows * kCell;
+    tile.columns = kColumns;
+    tile.rows = kRows;
+    tile.cellSize = kCell;
+    tile.cells.assign(static_cast<size_t>(kColumns) * kRows, 1);
+    c->terrainTiles = {tile};
+    c->backdropRefresh = 1;
+}
 
 void BM_BusyFrameLayer(benchmark::State& state) {
     Scene scene;
@@ -176,6 +210,11 @@ void BM_BusyFrameLayer(benchmark::State& state) {
     }
     GameClient* c = scene.client.get();
     const Layer layer = static_cast<Layer>(state.range(0));
+    if (layer == Layer::CaveScaffolding) halcyra::testing::addCaveWalls(c);
+    if (layer == Layer::FullScaffolding) fillViewWithTerrain(c);
+    const float s = halcyra::pixelsPerWorldUnit(c);
+    const float hx = static_cast<float>(c->clientWidth) * 0.5f / s + 112.0f;
+    const float hy = static_cast<float>(c->clientHeight) * 0.5f / s + 112.0f;
     uint8_t rgba[4];
     for (auto _ : state) {
         c->clientClock += 1.0f / 60.0f;
@@ -195,6 +234,12 @@ void BM_BusyFrameLayer(benchmark::State& state) {
             case Layer::BusyTexts:
                 halcyra::testing::queueBusyTexts(c, 300);
                 break;
+            case Layer::CaveScaffolding:
+            case Layer::FullScaffolding:
+                halcyra::platform::setBlendMode(c->device, halcyra::platform::BlendMode::Alpha);
+                halcyra::refreshZoneBackdrop(c, hx, hy);
+                halcyra::platform::setBlendMode(c->device, halcyra::platform::BlendMode::Opaque);
+                break;
         }
         halcyra::flushAllLayers(c);
         halcyra::platform::readTargetPixels(c->device, 0, 0, 1, 1, rgba);
@@ -203,8 +248,24 @@ void BM_BusyFrameLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrameLayer)
     ->ArgName("layer")
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// The scaffold pieces of the cave's walls built afresh, as after a change of its tiles.
+void BM_ScaffoldPiecesOfTheCave(benchmark::State& state) {
+    auto c = std::make_unique<GameClient>();
+    c->rng.seed(20261218u);
+    halcyra::testing::addCaveWalls(c.get());
+    size_t pieces = 0;
+    for (auto _ : state) {
+        const std::vector<halcyra::ScaffoldPiece> built =
+            halcyra::collectOccupiedTerrainCells(c->terrainTiles);
+        pieces = built.size();
+        benchmark::DoNotOptimize(built.data());
+    }
+    state.counters["pieces"] = static_cast<double>(pieces);
+}
+BENCHMARK(BM_ScaffoldPiecesOfTheCave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
