@@ -161,51 +161,6 @@ struct KeptStatusLine {
     std::string text;
 };
 
-const std::string& navStatusLine(const GameClient* client) {
-    thread_local KeptStatusLine kept;
-    const AutopilotState& a = client->autopilot;
-    StatusLineInputs in;
-    in.mode = a.mode;
-    in.heading = a.courseHeading;
-    in.throttle = a.cruiseThrottle;
-    in.range = a.range;
-    in.routeBlocked = a.noEscapeHeading;
-    in.dockOnArrival = a.dockingApproach;
-    in.riftEntry = a.gateId;
-    in.destinationX = a.targetPoint.x;
-    in.destinationY = a.targetPoint.y;
-    in.target = a.target;
-    in.orbitDirection = a.orbitDirection;
-    in.waypointSet = client->waypointSet;
-    in.waypointX = client->waypointPosition.x;
-    in.waypointY = client->waypointPosition.y;
-    in.layout = client->network.zoneLayout();
-    in.layoutRevision = client->network.zoneLayoutRevision();
-    in.zoneKind = client->currentZoneKind;
-    in.halfExtentX = zoneBounds.halfExtentX;
-    in.halfExtentY = zoneBounds.halfExtentY;
-    in.wrapX = zoneBounds.wrapX;
-    in.wrapY = zoneBounds.wrapY;
-    std::string_view contactName;
-    if (const SensorContact* contact = findContact(client, a.target)) {
-        in.contactFound = true;
-        in.contactKind = contact->kind;
-        in.contactHullClass = contact->hullClass;
-        in.lockSlot = targetLockSlot(client, a.target);
-        contactName = pilotNameOf(*contact);
-    }
-    const bool same = kept.client == client && kept.inputs == in &&
-                      kept.waypointName == client->waypointName && kept.contactName == contactName;
-    if (!same) {
-        kept.client = client;
-        kept.inputs = in;
-        kept.waypointName = client->waypointName;
-        kept.contactName = contactName;
-        kept.text = formatNavStatusLine(client);
-    }
-    return kept.text;
-}
-
 // Texts drawn every frame keep their room between frames.
 struct PanelTexts {
     std::string heading;  // "HDG " and the heading; the dial shows the heading alone
@@ -369,6 +324,51 @@ float jumpBandFill(float speed, float topSpeed) {
     return unitFraction((speed - topSpeed) / std::max(kJumpTopSpeed - topSpeed, 1.0f));
 }
 
+const std::string& navPanelStatusLine(const GameClient* client) {
+    thread_local KeptStatusLine kept;
+    const AutopilotState& a = client->autopilot;
+    StatusLineInputs in;
+    in.mode = a.mode;
+    in.heading = a.courseHeading;
+    in.throttle = a.cruiseThrottle;
+    in.range = a.range;
+    in.routeBlocked = a.noEscapeHeading;
+    in.dockOnArrival = a.dockingApproach;
+    in.riftEntry = a.gateId;
+    in.destinationX = a.targetPoint.x;
+    in.destinationY = a.targetPoint.y;
+    in.target = a.target;
+    in.orbitDirection = a.orbitDirection;
+    in.waypointSet = client->waypointSet;
+    in.waypointX = client->waypointPosition.x;
+    in.waypointY = client->waypointPosition.y;
+    in.layout = client->network.zoneLayout();
+    in.layoutRevision = client->network.zoneLayoutRevision();
+    in.zoneKind = client->currentZoneKind;
+    in.halfExtentX = zoneBounds.halfExtentX;
+    in.halfExtentY = zoneBounds.halfExtentY;
+    in.wrapX = zoneBounds.wrapX;
+    in.wrapY = zoneBounds.wrapY;
+    std::string_view contactName;
+    if (const SensorContact* contact = findContact(client, a.target)) {
+        in.contactFound = true;
+        in.contactKind = contact->kind;
+        in.contactHullClass = contact->hullClass;
+        in.lockSlot = targetLockSlot(client, a.target);
+        contactName = pilotNameOf(*contact);
+    }
+    const bool same = kept.client == client && kept.inputs == in &&
+                      kept.waypointName == client->waypointName && kept.contactName == contactName;
+    if (!same) {
+        kept.client = client;
+        kept.inputs = in;
+        kept.waypointName = client->waypointName;
+        kept.contactName = contactName;
+        kept.text = formatNavStatusLine(client);
+    }
+    return kept.text;
+}
+
 NavModeCaption navModeCaption(const GameClient* client) {
     const bool phaseJump = isPilotSessionActive(client);
     if (!isShipUnderWay(client) && !phaseJump) return {kAllStopText, true};
@@ -412,7 +412,7 @@ void drawNavPanel(GameClient* client) {
     const bool underWay = isShipUnderWay(client);
     const bool phaseJump = isPilotSessionActive(client);
     drawModeCaption(client, P, navModeCaption(client));
-    if (underWay) drawStatusLine(client, P, navStatusLine(client));
+    if (underWay) drawStatusLine(client, P, navPanelStatusLine(client));
     if (underWay && !phaseJump)
         drawPanelButton(client, kNavAllStopButton, kAllStopText, true, false, kAllStopButton);
     drawTextInRect(client, "HEADING", P, kHeadingLabelBox, TextStyle::Regular12, kLabel,

@@ -3,6 +3,7 @@
 // or on the companion display, the console with its mode caption and status line, the heading
 // dial, the throttle gauge with its knob, and the three buttons. Every rectangle comes from
 // nav_panel.h, so what is drawn is what the hit test finds.
+#include <string>
 #include <string_view>
 
 #include "render/geometry_batch.h"
@@ -24,6 +25,10 @@ NavModeCaption navModeCaption(const GameClient* client);
 // Button 8's label: "ESCAPE RIFT", or "CANCEL ESCAPE" while the escape runs, in a frequency
 // rift; "ASTRONAV" in a surface system; empty where the button is not drawn.
 std::string_view navRiftButtonLabel(const GameClient* client);
+
+// The status line as the panel shows it: the words of `formatNavStatusLine`, made again only
+// when something they are made from changed.
+const std::string& navPanelStatusLine(const GameClient* client);
 
 // The throttle gauge's fill, 0..1: the speed against the ship's top speed.
 float speedGaugeFill(float speed, float topSpeed);

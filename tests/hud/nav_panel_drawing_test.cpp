@@ -12,7 +12,9 @@
 
 #include "client/game_client.h"
 #include "hud/nav/nav_panel.h"
+#include "hud/nav/nav_status.h"
 #include "hud/nav/ship_status_dial.h"
+#include "net/zone_layout.h"
 #include "sim/flight_controls.h"
 #include "tests/support/network_client_access.h"
 
@@ -84,6 +86,79 @@ TEST(NavPanelRiftButton, ReadsWhereTheShipCanLeave) {
         }
         std::memcpy(&client.ownShipState[kEscapeTimeOffset], &c.escapeSeconds, sizeof(float));
         EXPECT_EQ(navRiftButtonLabel(&client), c.label) << c.name;
+    }
+}
+
+// The panel keeps its status line while nothing it is made from changes; every change of what
+// the line says shows at once.
+TEST(NavPanelStatusLine, FollowsEveryChangeOfItsWords) {
+    using Change = void (*)(GameClient&);
+    const auto cruise = [](GameClient& c) {
+        c.autopilot.mode = NavCruise;
+        c.autopilot.cruiseThrottle = 0.4f;
+        c.autopilot.courseHeading = 0.5f;
+    };
+    const auto toWaypoint = [](GameClient& c) {
+        c.autopilot.mode = NavWaypoint;
+        c.autopilot.targetPoint = {1200.0f, -3400.0f};
+        c.waypointSet = 1;
+        c.waypointPosition = c.autopilot.targetPoint;
+        c.waypointName = "Relay";
+    };
+    const auto orbitPilot = [](GameClient& c) {
+        SensorContact pilot;
+        pilot.id = 77;
+        pilot.kind = kContactPilot;
+        std::memcpy(pilot.pilotName.data(), "ORRIN VALE", 10);
+        c.localContacts = {pilot};
+        c.autopilot.mode = NavOrbit;
+        c.autopilot.target = {77, kContactPilot};
+        c.autopilot.range = 1500.0f;
+        c.autopilot.orbitDirection = 1;
+    };
+    struct Case {
+        const char* name;
+        Change setUp;
+        Change change;
+    } cases[] = {
+        {"the throttle", cruise, [](GameClient& c) { c.autopilot.cruiseThrottle = 0.55f; }},
+        {"the course", cruise, [](GameClient& c) { c.autopilot.courseHeading = 2.0f; }},
+        {"ALL STOP empties it", cruise, [](GameClient& c) { c.autopilot.mode = NavAllStop; }},
+        {"a blocked escape route", [](GameClient& c) { c.autopilot.mode = NavEscapeCombat; },
+         [](GameClient& c) { c.autopilot.noEscapeHeading = 1; }},
+        {"the waypoint's new name", toWaypoint, [](GameClient& c) { c.waypointName = "Depot"; }},
+        {"the destination moves", toWaypoint,
+         [](GameClient& c) { c.autopilot.targetPoint.x = 1300.0f; }},
+        {"a docking approach", toWaypoint,
+         [](GameClient& c) {
+             c.waypointSet = 0;
+             c.autopilot.dockingApproach = 1;
+         }},
+        {"a layout site at the destination", toWaypoint,
+         [](GameClient& c) {
+             auto& net = testing::NetworkClientAccess::state(c.network);
+             net.zoneLayoutPresent = 1;
+             net.zoneLayout.sites.push_back(ZoneSite{9, 2, 0, 1200.0f, -3400.0f, 50.0f});
+             ++net.zoneLayoutRevision;
+         }},
+        {"the target's new name", orbitPilot,
+         [](GameClient& c) { std::memcpy(c.localContacts[0].pilotName.data(), "KESTREL-9 ", 10); }},
+        {"the target locked", orbitPilot,
+         [](GameClient& c) {
+             c.lockedTargets = {{77, kContactPilot}};
+         }},
+        {"the target lost", orbitPilot, [](GameClient& c) { c.localContacts.clear(); }},
+        {"the orbit turned", orbitPilot, [](GameClient& c) { c.autopilot.orbitDirection = -1; }},
+        {"a new range", orbitPilot, [](GameClient& c) { c.autopilot.range = 2500.0f; }},
+    };
+    for (const Case& c : cases) {
+        GameClient client;
+        c.setUp(client);
+        const std::string before = navPanelStatusLine(&client);
+        EXPECT_EQ(before, formatNavStatusLine(&client)) << c.name;
+        c.change(client);
+        EXPECT_NE(formatNavStatusLine(&client), before) << c.name << ": the case changes nothing";
+        EXPECT_EQ(navPanelStatusLine(&client), formatNavStatusLine(&client)) << c.name;
     }
 }
 
