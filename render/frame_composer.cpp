@@ -20,6 +20,8 @@
 #include "hud/modules/mining_beams.h"
 #include "hud/modules/mining_panel.h"
 #include "hud/modules/module_bar_drawing.h"
+#include "hud/nav/nav_panel_drawing.h"
+#include "hud/nav/ship_status_dial.h"
 #include "hud/nav/station_proximity.h"
 #include "hud/nav/zone_edges.h"
 #include "hud/pilot_guide.h"

@@ -14,13 +14,11 @@ void drawEscortRouteMarkers(GameClient*) {}
 void drawSpectatorOverlay(GameClient*) {}
 void drawLiveViewRangeRing(GameClient*) {}
 void drawTrainingResult(GameClient*) {}
-void drawSpeedReadout(GameClient*) {}
 void drawPresenceLine(GameClient*) {}
 void drawSystemFeed(GameClient*) {}
 void drawZoneStatusLine(GameClient*) {}
 void drawBurstBalance(GameClient*) {}
 void drawCommsPanel(GameClient*) {}
-void drawNavPanel(GameClient*) {}
 void drawPingLoss(GameClient*) {}
 void drawSetHeadingButton(GameClient*) {}
 void drawAstronav(GameClient*) {}
@@ -63,7 +61,6 @@ void drawModeSelect(GameClient*, const void*) {}
 std::string drawRiftTravelOptions(uint8_t, uint8_t, uint8_t) {
     return {};
 }
-void drawDegreeMark(GameClient*, const UiRect&) {}
 bool isInsideTrainingArena(const GameClient*, WorldPoint) {
     return false;
 }

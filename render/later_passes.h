@@ -8,7 +8,6 @@
 
 #include "net/zone_snapshot.h"
 #include "render/kit/triangle_batch.h"
-#include "render/kit/ui_rect.h"
 #include "sim/zone_bounds.h"
 
 namespace halcyra {
@@ -24,13 +23,11 @@ void drawEscortRouteMarkers(GameClient* client);
 void drawSpectatorOverlay(GameClient* client);
 void drawLiveViewRangeRing(GameClient* client);
 void drawTrainingResult(GameClient* client);
-void drawSpeedReadout(GameClient* client);
 void drawPresenceLine(GameClient* client);
 void drawSystemFeed(GameClient* client);
 void drawZoneStatusLine(GameClient* client);
 void drawBurstBalance(GameClient* client);
 void drawCommsPanel(GameClient* client);
-void drawNavPanel(GameClient* client);
 void drawPingLoss(GameClient* client);
 void drawSetHeadingButton(GameClient* client);
 void drawAstronav(GameClient* client);
@@ -60,7 +57,6 @@ void drawPilotVault(GameClient* client, const PanelLayout& layout, int32_t a, in
 std::string_view activeShipDisplayName(const GameClient* client);
 void drawModeSelect(GameClient* client, const void* modeState);
 std::string drawRiftTravelOptions(uint8_t riftDepth, uint8_t gateFlags, uint8_t layerIndex);
-void drawDegreeMark(GameClient* client, const UiRect& box);
 bool isInsideTrainingArena(const GameClient* client, WorldPoint point);
 void drawCasinoEntranceSign(GameClient* client, WorldPoint site);
 // Which of the four resources a pickup kind carries (0 alloy, 1 iridium, 2 plutonium, 3
