@@ -22,7 +22,6 @@ void drawBurstBalance(GameClient*) {}
 void drawCommsPanel(GameClient*) {}
 void drawNavPanel(GameClient*) {}
 void drawPingLoss(GameClient*) {}
-void drawSetHeadingButton(GameClient*) {}
 void drawAstronav(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawAcquiringZone(GameClient*) {}

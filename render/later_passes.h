@@ -32,7 +32,6 @@ void drawBurstBalance(GameClient* client);
 void drawCommsPanel(GameClient* client);
 void drawNavPanel(GameClient* client);
 void drawPingLoss(GameClient* client);
-void drawSetHeadingButton(GameClient* client);
 void drawAstronav(GameClient* client);
 void drawZoneTransition(GameClient* client);
 void drawAcquiringZone(GameClient* client);

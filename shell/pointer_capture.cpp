@@ -2,12 +2,12 @@
 // panel, the target filter popup and the chart's heading popup take the pointer while open, and
 // a press keeps it until its release, wherever the pointer goes.
 #include "client/game_client.h"
+#include "hud/chart/zone_chart.h"
 #include "hud/modules/container_window.h"
 #include "hud/targets/target_list.h"
 #include "hud/targets/target_list_input.h"
 #include "render/panel_pointer.h"
 #include "render/panel_rects.h"
-#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "shell/input_routing.h"
 #include "sim/input_panels.h"
