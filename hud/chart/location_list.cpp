@@ -33,46 +33,67 @@ constexpr size_t kBookmarkYAt = 10;
 constexpr size_t kBookmarkNameAt = 14;
 constexpr size_t kBookmarkNameLimit = 32;
 
-std::string siteName(const GameClient* client, const ZoneLayout& layout, const ZoneSite& site) {
+// The next entry of a list being refilled: an entry kept from the last fill keeps its name's
+// storage, so a list refilled every frame allocates nothing once it has reached its size.
+LocationEntry& nextEntry(std::vector<LocationEntry>& out, size_t& used) {
+    if (used == out.size()) out.emplace_back();
+    LocationEntry& e = out[used++];
+    e.flags = 0;
+    return e;
+}
+
+// What a rift entrance leads to, by its flags; null keeps the kind's name.
+const char* riftEntranceName(const ZoneLayout& layout, const ZoneSite& site) {
+    if (site.flags & kRiftEscortMission) return "ESCORT MISSION";
+    if (site.flags & kRiftExitToSystem) return "EXIT TO SYSTEM";
+    if (site.flags & kRiftAscend) return "ASCEND";
+    return layout.levelLow != 0 ? "DESCEND" : nullptr;
+}
+
+void assignSiteName(const GameClient* client, const ZoneLayout& layout, const ZoneSite& site,
+                    std::string& name) {
     const auto kind = static_cast<LocationKind>(site.kind);
-    if (kind == LocationKind::ResourceDepot)
-        return resourceDepotLabel(static_cast<int32_t>(site.id), true);
+    if (kind == LocationKind::ResourceDepot) {
+        name = resourceDepotLabel(static_cast<int32_t>(site.id), true);
+        return;
+    }
     if (kind == LocationKind::FrequencyRiftEntrance) {
-        if (site.flags & kRiftEscortMission) return "ESCORT MISSION";
-        if (site.flags & kRiftExitToSystem) return "EXIT TO SYSTEM";
-        if (site.flags & kRiftAscend) return "ASCEND";
-        if (layout.levelLow != 0) return "DESCEND";
+        if (const char* rift = riftEntranceName(layout, site)) {
+            name = rift;
+            return;
+        }
     }
     // Site ids past the signed range name no graveyard front.
     const int32_t key = site.id <= INT32_MAX ? static_cast<int32_t>(site.id) : -1;
-    return std::string(locationTypeName(client, site.kind, key));
+    name = locationTypeName(client, site.kind, key);
 }
 
-// Runs of equal adjacent names are told apart by their place in the run.
-void numberEqualNames(std::vector<LocationEntry>& entries) {
-    size_t first = 0;
-    while (first < entries.size()) {
-        size_t end = first + 1;
-        while (end < entries.size() && entries[end].name == entries[first].name)
-            ++end;
-        if (end - first >= 2) {
-            for (size_t i = first; i < end; ++i)
-                entries[i].name += " " + std::to_string(i - first + 1);
+// Runs of equal adjacent names among entries [first, end) are told apart by their place in the
+// run.
+void numberEqualNames(std::vector<LocationEntry>& entries, size_t first, size_t end) {
+    while (first < end) {
+        size_t runEnd = first + 1;
+        while (runEnd < end && entries[runEnd].name == entries[first].name)
+            ++runEnd;
+        if (runEnd - first >= 2) {
+            for (size_t i = first; i < runEnd; ++i) {
+                entries[i].name += ' ';
+                entries[i].name += std::to_string(i - first + 1);
+            }
         }
-        first = end;
+        first = runEnd;
     }
 }
 
 // Bookmarks of this zone, the last record first; a record with a slot outside 0-31 or a
 // position that is not a number is dropped.
-void prependBookmarks(const GameClient* client, std::vector<LocationEntry>& list) {
+void addBookmarks(const GameClient* client, std::vector<LocationEntry>& out, size_t& used) {
     if (!isInSurfaceSystem(client)) return;
     const PilotBookmarksImage* image = client->network.pilotBookmarks();
     if (image == nullptr) return;
     const std::span<const uint8_t> m(*image);
     const size_t count = std::min<size_t>(m[kBookmarkCountAt], kBookmarkSlotCount);
-    std::vector<LocationEntry> bookmarks;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = count; i-- > 0;) {
         const std::span<const uint8_t> r =
             m.subspan(kBookmarkFirstAt + i * kBookmarkRecordSize, kBookmarkRecordSize);
         if (r[0] >= kBookmarkSlotCount || r[kBookmarkZoneAt] != client->currentZoneKind) continue;
@@ -81,16 +102,12 @@ void prependBookmarks(const GameClient* client, std::vector<LocationEntry>& list
         std::memcpy(&y, r.data() + kBookmarkYAt, sizeof y);
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         const char* name = reinterpret_cast<const char*>(r.data() + kBookmarkNameAt);
-        LocationEntry e;
+        LocationEntry& e = nextEntry(out, used);
         e.id = static_cast<int32_t>(r[0] - kBookmarkIdBase);
         e.kind = static_cast<uint8_t>(LocationKind::Nexus);
         e.position = {x, y};
         e.name.assign(name, strnlen(name, kBookmarkNameLimit));
-        bookmarks.push_back(std::move(e));
     }
-    std::reverse(bookmarks.begin(), bookmarks.end());
-    list.insert(list.begin(), std::make_move_iterator(bookmarks.begin()),
-                std::make_move_iterator(bookmarks.end()));
 }
 
 bool isHeldLayoutApplied(const GameClient* client, const ZoneLayout* layout) {
@@ -108,41 +125,54 @@ const ZoneLayout* surveyedLayout(const GameClient* client) {
 
 std::vector<LocationEntry> buildLocationList(const GameClient* client) {
     std::vector<LocationEntry> list;
-    const ZoneLayout* layout = client->network.zoneLayout();
-    if (layout == nullptr) return list;
-    for (const uint8_t kind : kListedKindOrder) {
-        for (const ZoneSite& site : layout->sites) {
-            if (site.kind != kind) continue;
-            LocationEntry e;
-            e.id = static_cast<int32_t>(site.id);
-            e.kind = site.kind;
-            e.position = {site.x, site.y};
-            e.name = siteName(client, *layout, site);
-            e.flags = site.flags;
-            list.push_back(std::move(e));
-        }
-    }
-    numberEqualNames(list);
-    if (client->unknownPortalFlag && !client->escortInstance && !client->inAlienWreckageField) {
-        LocationEntry rift;
-        rift.id = kUnknownRiftEntryId;
-        rift.kind = static_cast<uint8_t>(LocationKind::FrequencyRiftEntrance);
-        rift.position = client->unknownPortalPoint;
-        rift.name = "UNKNOWN FREQUENCY RIFT";
-        list.push_back(std::move(rift));
-    }
-    prependBookmarks(client, list);
+    fillLocationList(client, list);
     return list;
 }
 
+void fillLocationList(const GameClient* client, std::vector<LocationEntry>& out) {
+    size_t used = 0;
+    const ZoneLayout* layout = client->network.zoneLayout();
+    if (layout != nullptr) {
+        addBookmarks(client, out, used);
+        const size_t firstSite = used;
+        for (const uint8_t kind : kListedKindOrder) {
+            for (const ZoneSite& site : layout->sites) {
+                if (site.kind != kind) continue;
+                LocationEntry& e = nextEntry(out, used);
+                e.id = static_cast<int32_t>(site.id);
+                e.kind = site.kind;
+                e.position = {site.x, site.y};
+                e.flags = site.flags;
+                assignSiteName(client, *layout, site, e.name);
+            }
+        }
+        numberEqualNames(out, firstSite, used);
+        if (client->unknownPortalFlag && !client->escortInstance && !client->inAlienWreckageField) {
+            LocationEntry& rift = nextEntry(out, used);
+            rift.id = kUnknownRiftEntryId;
+            rift.kind = static_cast<uint8_t>(LocationKind::FrequencyRiftEntrance);
+            rift.position = client->unknownPortalPoint;
+            rift.name = "UNKNOWN FREQUENCY RIFT";
+        }
+    }
+    out.resize(used);
+}
+
 int32_t zoneListPageCount(const GameClient* client) {
-    const auto n = static_cast<int64_t>(buildLocationList(client).size());
-    return static_cast<int32_t>(
-        std::max<int64_t>(1, (n + kLocationRowsPerPage - 1) / kLocationRowsPerPage));
+    return zoneListPageCount(buildLocationList(client).size());
 }
 
 int32_t zoneListCurrentPage(const GameClient* client) {
-    return std::clamp(client->zoneListPage, 0, zoneListPageCount(client) - 1);
+    return zoneListCurrentPage(client, buildLocationList(client).size());
+}
+
+int32_t zoneListPageCount(size_t entries) {
+    const size_t pages = (entries + kLocationRowsPerPage - 1) / kLocationRowsPerPage;
+    return static_cast<int32_t>(std::clamp<size_t>(pages, 1, INT32_MAX));
+}
+
+int32_t zoneListCurrentPage(const GameClient* client, size_t entries) {
+    return std::clamp(client->zoneListPage, 0, zoneListPageCount(entries) - 1);
 }
 
 const ZoneLayout* currentZoneLayout(const GameClient* client) {

@@ -6,6 +6,7 @@
 //
 // Also the zone predicates that decide whether the chart, its list and the bookmarks are there
 // at all.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,10 +33,17 @@ inline constexpr int32_t kLocationRowsPerPage = 6;
 
 // Empty while no zone layout is held.
 std::vector<LocationEntry> buildLocationList(const GameClient* client);
+// The same list written over `out`, whose entries and names keep their storage: a screen that
+// lists every frame refills one vector and, but for the labels of resource depots, allocates
+// nothing once warm.
+void fillLocationList(const GameClient* client, std::vector<LocationEntry>& out);
 // Pages of six rows, at least one.
 int32_t zoneListPageCount(const GameClient* client);
 // The stored page brought into the pages the list has now: it may have shrunk since.
 int32_t zoneListCurrentPage(const GameClient* client);
+// The same for a list already built, of `entries` entries.
+int32_t zoneListPageCount(size_t entries);
+int32_t zoneListCurrentPage(const GameClient* client, size_t entries);
 
 // The held layout when it is the one the client last applied (the zone it is in); null else.
 const ZoneLayout* currentZoneLayout(const GameClient* client);

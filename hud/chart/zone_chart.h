@@ -9,6 +9,7 @@
 // chart in the companion window's top-left cell. The uplink failure screen shares the overlay
 // rectangle and the press record.
 #include <cstdint>
+#include <vector>
 
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
@@ -17,6 +18,7 @@
 namespace halcyra {
 
 struct GameClient;
+struct LocationEntry;
 
 // Chart codes: what the hit test returns and `handleZoneMapCommand` performs.
 inline constexpr int32_t kChartNothing = -1;
@@ -69,8 +71,11 @@ UiRect bookmarkDialogButtonRect(const GameClient* client, int32_t code);
 // The uplink failure screen's two buttons (0 and 1) in the overlay it shares.
 UiRect uplinkFailureButtonRect(const GameClient* client, int32_t button);
 
-// The list entry whose marker lies nearest to the point, within the pick radius; -1 none.
+// The list entry whose marker lies nearest to the point, within the pick radius; -1 none. The
+// second form takes the location list the caller already holds.
 int32_t nearestChartMarker(const GameClient* client, float x, float y);
+int32_t nearestChartMarker(const GameClient* client, const std::vector<LocationEntry>& list,
+                           float x, float y);
 
 // Whether a button is there in this layout and zone, and whether it may be pressed.
 bool isChartButtonShown(const GameClient* client, int32_t code);

@@ -61,15 +61,18 @@ bool surfaceButtonEnabled(const GameClient* client, int32_t code) {
 }
 
 // A map point: the marker under it, else the point itself.
-int32_t mapCode(const GameClient* client, float x, float y) {
+int32_t mapCode(const GameClient* client, const std::vector<LocationEntry>& list, float x,
+                float y) {
     if (!chartMapContains(zoneChartMapRect(client), x, y)) return kChartNothing;
-    const int32_t marker = nearestChartMarker(client, x, y);
+    const int32_t marker = nearestChartMarker(client, list, x, y);
     return marker < 0 ? kChartMapPoint : kChartLocationBase + marker;
 }
 
-int32_t listRowCode(const GameClient* client, float x, float y) {
-    const int64_t entries = static_cast<int64_t>(buildLocationList(client).size());
-    const int64_t first = static_cast<int64_t>(zoneListCurrentPage(client)) * kLocationRowsPerPage;
+int32_t listRowCode(const GameClient* client, const std::vector<LocationEntry>& list, float x,
+                    float y) {
+    const auto entries = static_cast<int64_t>(list.size());
+    const int64_t first =
+        static_cast<int64_t>(zoneListCurrentPage(client, list.size())) * kLocationRowsPerPage;
     for (int32_t row = 0; row < kLocationRowsPerPage && first + row < entries; ++row)
         if (rectContains(zoneListRowRect(client, row), x, y))
             return kChartLocationBase + static_cast<int32_t>(first + row);
@@ -109,11 +112,12 @@ int32_t hitTestZoneChartPanel(const GameClient* client, float x, float y) {
         return isChartButtonEnabled(client, code) ? code : kChartNothing;
     }
     if (!isInSurfaceSystem(client)) return kChartNothing;
+    const std::vector<LocationEntry> list = buildLocationList(client);
     if (isFullChartLayout(client)) {
-        const int32_t row = listRowCode(client, x, y);
+        const int32_t row = listRowCode(client, list, x, y);
         if (row != kChartNothing) return row;
     }
-    return mapCode(client, x, y);
+    return mapCode(client, list, x, y);
 }
 
 int32_t hitTestZoneChartOverlay(const GameClient* client, float x, float y) {

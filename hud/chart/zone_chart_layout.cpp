@@ -206,10 +206,14 @@ UiRect uplinkFailureButtonRect(const GameClient* client, int32_t button) {
 }
 
 int32_t nearestChartMarker(const GameClient* client, float x, float y) {
+    return nearestChartMarker(client, buildLocationList(client), x, y);
+}
+
+int32_t nearestChartMarker(const GameClient* client, const std::vector<LocationEntry>& list,
+                           float x, float y) {
     const float r = kMarkerPickRadius * zoneChartOverlayRect(client).height;
     const float threshold = r * r;
     const ChartMapRect m = zoneChartMapRect(client);
-    const std::vector<LocationEntry> list = buildLocationList(client);
     int32_t best = -1;
     float bestDistance = threshold;
     for (size_t i = 0; i < list.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/hud_chart/chart_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace halcyra::testing {
 namespace {
@@ -138,6 +139,30 @@ TEST_F(LocationList, BookmarksOfThisZoneStandFirstLastRecordFirst) {
     net.zoneLayout = {};
     net.zoneLayoutPresent = 0;
     EXPECT_TRUE(buildLocationList(&client).empty()) << "no layout held";
+}
+
+TEST_F(LocationList, ARefilledListAllocatesNothingOnceWarm) {
+    for (const uint8_t kind : {20, 14, 14, 12, 2, 10, 11})
+        addSite(static_cast<uint32_t>(net.zoneLayout.sites.size() + 1), kind);
+    holdBookmarks({{3, 0, 10.0f, 20.0f, "A BOOKMARK WITH A LONG NAME"}});
+    client.unknownPortalFlag = 1;
+    std::vector<LocationEntry> list;
+    fillLocationList(&client, list);
+    const std::vector<LocationEntry> first = list;
+    const int64_t before = heapAllocations();
+    fillLocationList(&client, list);
+    EXPECT_EQ(heapAllocations(), before);
+    ASSERT_EQ(list.size(), first.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(list[i].name, first[i].name) << i;
+    EXPECT_EQ(list[2].name, "MINING DEPOT 1") << "numbered again, not twice";
+
+    net.zoneLayout.sites.resize(1);
+    fillLocationList(&client, list);
+    EXPECT_EQ(names(list),
+              (std::vector<std::string>{"A BOOKMARK WITH A LONG NAME", "RESEARCH RECOVERY SITE",
+                                        "UNKNOWN FREQUENCY RIFT"}))
+        << "a shorter list drops the rest";
 }
 
 TEST_F(LocationList, PagesHoldSixRowsAndTheStoredPageIsClamped) {
