@@ -706,7 +706,6 @@ struct GameClient {
     uint8_t bookmarkNameEmpty = 0;
     std::string rangeEntryText;
     uint8_t rangeEntryInvalid = 0;
-    int32_t navPanelHeadingDegrees = 0;  // the heading chosen on the NAV panel
 
     // Mining and salvage containers: the mining panel's asteroid and flag, the floating mining
     // lines and beams, the salvage share the zone generator sets for wreckage, the local contact

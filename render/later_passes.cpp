@@ -20,7 +20,6 @@ void drawZoneStatusLine(GameClient*) {}
 void drawBurstBalance(GameClient*) {}
 void drawCommsPanel(GameClient*) {}
 void drawPingLoss(GameClient*) {}
-void drawSetHeadingButton(GameClient*) {}
 void drawAstronav(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawAcquiringZone(GameClient*) {}

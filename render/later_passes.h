@@ -29,7 +29,6 @@ void drawZoneStatusLine(GameClient* client);
 void drawBurstBalance(GameClient* client);
 void drawCommsPanel(GameClient* client);
 void drawPingLoss(GameClient* client);
-void drawSetHeadingButton(GameClient* client);
 void drawAstronav(GameClient* client);
 void drawZoneTransition(GameClient* client);
 void drawAcquiringZone(GameClient* client);

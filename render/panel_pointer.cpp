@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "client/game_client.h"
+#include "hud/chart/zone_chart.h"
 #include "hud/nav/flight_readouts.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/targets/target_menu.h"
 #include "platform/window/window.h"
 #include "render/later_passes.h"
 #include "render/panel_rects.h"
-#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "sim/flight_controls.h"
 #include "sim/navigation_commands.h"

@@ -16,7 +16,4 @@ struct ItemRecord;
 // Whether an Astronav control (0 close, 1 higher, 2 lower, 3 travel) may be used.
 bool astronavControlEnabled(const GameClient* client, int control);
 
-// Zone chart: the "Set heading" popup button.
-UiRect setHeadingButtonRect(const GameClient* client);
-
 }  // namespace halcyra

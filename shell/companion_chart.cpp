@@ -3,11 +3,12 @@
 #include <utility>
 
 #include "client/game_client.h"
+#include "client/text_field_edit.h"
+#include "hud/chart/zone_chart.h"
 #include "platform/window/window.h"
 #include "render/later_passes.h"
 #include "render/panel_pointer.h"
 #include "sim/navigation_commands.h"
-#include "sim/pending_input_commands_deps.h"
 #include "sim/station_commands.h"
 
 namespace halcyra {
@@ -77,7 +78,7 @@ void companionPickHeadingOnChart(GameClient* client, float x, float y) {
 
 void companionSyncPilotBookmarks(GameClient* client, int virtualKey) {
     CompanionChartSwap swap(client);
-    if (virtualKey == platform::VK_RETURN) savePilotBookmark(client);
+    if (virtualKey == platform::VK_RETURN) syncPilotBookmarks(client);
     if (virtualKey == platform::VK_ESCAPE) client->chartTextField.focused = 0;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "hud/chart/zone_chart.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/targets/contact_list.h"
 #include "render/panel_pointer.h"

@@ -7,11 +7,11 @@
 #include "client/text_field_edit.h"
 #include "frontend/field_guide.h"
 #include "frontend/field_guide_pages.h"
+#include "hud/chart/zone_chart.h"
 #include "hud/nav/flight_readouts.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/station_proximity.h"
 #include "render/panel_rects.h"
-#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "shell/audio_engine.h"
 #include "shell/input_routing.h"
@@ -34,7 +34,6 @@ constexpr uint8_t kZoneActionLeaveOverview = 10;
 constexpr float kSpectatorZoomIn = 1.18f;
 constexpr float kSpectatorZoomOut = 0.84745765f;
 constexpr float kSpectatorMaxScale = 0.72f;
-constexpr int32_t kChartControlLimit = 100;
 constexpr float kChartClickSlop = 0.012f;
 constexpr uint8_t kAllCargoCategories = 63;
 constexpr size_t kHeadingDigits = 3;
@@ -193,7 +192,11 @@ bool routeChartMouse(GameClient* c, const RoutedMessage& m) {
             return true;
         case WM_LBUTTONDOWN:
             storePointer(c, m);
-            if (!rectContains(setHeadingButtonRect(c), x, y)) c->headingPopup.shown = 0;
+            stopThrust(c);
+            if (c->headingPopup.shown && !rectContains(setHeadingButtonRect(c), x, y)) {
+                c->headingPopup.shown = 0;
+                c->pressedChartButton = -1;
+            }
             c->pressedChartButton = hitTestZoneChartOverlay(c, x, y);
             c->chartPressX = static_cast<int32_t>(x);
             c->chartPressY = static_cast<int32_t>(y);
@@ -212,10 +215,10 @@ bool routeChartMouse(GameClient* c, const RoutedMessage& m) {
             }
             const float dx = x - static_cast<float>(c->chartPressX);
             const float dy = y - static_cast<float>(c->chartPressY);
-            const float slop = kChartClickSlop * letterboxRect(c).height;
+            const float slop = kChartClickSlop * zoneChartOverlayRect(c).height;
             const bool still = dx * dx + dy * dy <= slop * slop;
             if (c->chartPressInstance == c->zoneInstanceId &&
-                (pressed < kChartControlLimit || still))
+                (pressed < kChartLocationBase || still))
                 handleZoneMapCommand(c, pressed, x, y);
             return true;
         }

@@ -2,13 +2,14 @@
 // panel, the target filter popup and the chart's heading popup take the pointer while open, and
 // a press keeps it until its release, wherever the pointer goes.
 #include "client/game_client.h"
+#include "hud/chart/zone_chart.h"
 #include "hud/modules/container_window.h"
 #include "hud/targets/target_list.h"
 #include "hud/targets/target_list_input.h"
 #include "render/panel_pointer.h"
 #include "render/panel_rects.h"
-#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
+#include "render/world_markers.h"
 #include "shell/input_routing.h"
 #include "sim/input_panels.h"
 #include "sim/mining.h"
@@ -35,8 +36,10 @@ struct OpenPanel {
     bool inside = false;
 };
 
+// Over the world view; on the chart and the uplink screen their own branch takes the popup with
+// every other press.
 bool headingPopupArmed(const GameClient* c) {
-    return c->headingPopup.enabled && headingPopupLive(c);
+    return c->headingPopup.enabled && headingPopupLive(c) && !fullScreenOverlayOpen(c);
 }
 
 OpenPanel findOpenPanel(const GameClient* c, float x, float y) {

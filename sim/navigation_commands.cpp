@@ -12,6 +12,7 @@
 #include "client/game_client.h"
 #include "frontend/field_guide.h"
 #include "frontend/session_status.h"
+#include "hud/chart/location_list.h"
 #include "hud/location_kind.h"
 #include "net/economy_messages.h"
 #include "rules/byte_codec.h"
@@ -19,7 +20,6 @@
 #include "sim/input_panels.h"
 #include "sim/notices.h"
 #include "sim/pending_events_rest_deps.h"
-#include "sim/pending_travel_nav_deps.h"
 #include "sim/player_requests.h"
 #include "sim/zone_event_chat.h"
 #include "sim/zone_events.h"
@@ -101,7 +101,7 @@ std::string formatHeadingDegrees(float angle) {
 }
 
 std::string formatSetHeadingLabel(const GameClient* client) {
-    const int32_t degrees = ((client->navPanelHeadingDegrees % 360) + 360) % 360;
+    const int32_t degrees = ((client->headingPopup.headingDegrees % 360) + 360) % 360;
     const double angle =
         std::remainder((degrees - 90) * std::numbers::pi / 180.0, 2.0 * std::numbers::pi);
     return "Set heading " + formatHeadingDegrees(static_cast<float>(angle));
@@ -292,7 +292,7 @@ void applyTypedCommandRange(GameClient* client) {
     setNavRangeAndReissue(client, client->customRange);
 }
 
-void openBookmarkEditor(GameClient* client) {
+void openBookmarkDialog(GameClient* client) {
     if (!client->waypointSet || client->bookmarkSaveStatus.requestId != 0 ||
         !isInSurfaceSystem(client))
         return;
@@ -323,7 +323,7 @@ void openBookmarkEditor(GameClient* client) {
     client->bookmarkDialogOpen = 1;
 }
 
-void savePilotBookmark(GameClient* client) {
+void syncPilotBookmarks(GameClient* client) {
     const std::string_view name = trimBlanks(client->bookmarkNameText);
     if (name.empty()) {
         client->bookmarkNameEmpty = 1;

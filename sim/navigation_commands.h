@@ -24,6 +24,7 @@ int32_t bookmarkSlotOfId(int64_t id);
 int32_t headingDegrees(float angle);
 // Three digits and the degree sign: "007°".
 std::string formatHeadingDegrees(float angle);
+// "Set heading " and the heading picked on the zone chart.
 std::string formatSetHeadingLabel(const GameClient* client);
 
 // Whether a navigation command may be given now. With `allowDuringJump` a command is also taken
@@ -56,7 +57,7 @@ void setNavRangeAndReissue(GameClient* client, float range);
 // Applies the range typed into the target menu, or marks the entry invalid.
 void applyTypedCommandRange(GameClient* client);
 
-void openBookmarkEditor(GameClient* client);
-void savePilotBookmark(GameClient* client);
+void openBookmarkDialog(GameClient* client);
+void syncPilotBookmarks(GameClient* client);
 
 }  // namespace halcyra

@@ -10,46 +10,8 @@
 #include "rules/byte_codec.h"
 #include "sim/docking.h"
 #include "sim/pending_command_deps.h"
-#include "sim/pending_travel_nav_deps.h"
 
 namespace halcyra {
-
-namespace {
-
-constexpr int32_t kLocationRowsPerPage = 6;
-
-}  // namespace
-
-int32_t zoneListPageCount(const GameClient* client) {
-    const auto n = static_cast<int32_t>(buildLocationList(client).size());
-    return std::max(1, (n + kLocationRowsPerPage - 1) / kLocationRowsPerPage);
-}
-
-int32_t zoneListCurrentPage(const GameClient* client) {
-    return std::clamp(client->zoneListPage, 0, zoneListPageCount(client) - 1);
-}
-
-ChartMapRect zoneChartMapRect(const GameClient* client) {
-    const UiRect l = letterboxRect(client);
-    const UiRect o{l.x + 0.012f * l.width, l.y + 0.012f * l.height, 0.976f * l.width,
-                   0.976f * l.height};
-    ChartMapRect m;
-    if (const ZoneLayout* layout = client->network.zoneLayout()) {
-        m.hx = std::max(1.0f, layout->halfWidth);
-        m.hy = std::max(1.0f, layout->halfHeight);
-    }
-    const float aw = 0.64f, ah = 0.61f, ax = 0.055f, ay = 0.205f;
-    m.s = std::min(aw * o.width / (2 * m.hx), ah * o.height / (2 * m.hy));
-    m.w = 2 * m.hx * m.s;
-    m.h = 2 * m.hy * m.s;
-    m.x = o.x + ax * o.width + (aw * o.width - m.w) / 2;
-    m.y = o.y + ay * o.height + (ah * o.height - m.h) / 2;
-    return m;
-}
-
-std::optional<WorldPoint> nearestUnchartedCell(const ZoneChartMask&, WorldPoint) {
-    return std::nullopt;
-}
 
 bool waypointInCurrentInstance(const GameClient* client, const SharedLocation& location) {
     const ZoneLayout* layout = client->network.zoneLayout();

@@ -10,16 +10,5 @@ void openStationTab(GameClient* client, int32_t page) {
 void installCargoItem(GameClient*) {}
 void recycleSelectedCargoItem(GameClient*) {}
 void closeSlotChooser(GameClient*) {}
-bool isZoneMapAvailable(const GameClient*) {
-    return false;
-}
-
-int32_t hitTestZoneChartPanel(const GameClient*, float, float) {
-    return -1;
-}
-UiRect zoneChartOverlayRect(const GameClient* client) {
-    return UiRect{0, 0, static_cast<float>(client->clientWidth),
-                  static_cast<float>(client->clientHeight)};
-}
 
 }  // namespace halcyra

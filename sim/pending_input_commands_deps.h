@@ -24,8 +24,5 @@ void openStationTab(GameClient* client, int32_t page);
 void installCargoItem(GameClient* client);
 void recycleSelectedCargoItem(GameClient* client);
 void closeSlotChooser(GameClient* client);
-bool isZoneMapAvailable(const GameClient* client);
-int32_t hitTestZoneChartPanel(const GameClient* client, float x, float y);
-UiRect zoneChartOverlayRect(const GameClient* client);
 
 }  // namespace halcyra

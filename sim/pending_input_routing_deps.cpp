@@ -12,10 +12,6 @@ int32_t commsWindowHitTest(const GameClient*, float, float) {
 }
 void onChatInputChar(GameClient*, uint32_t) {}
 void cycleChatChannel(GameClient*) {}
-int32_t hitTestZoneChartOverlay(const GameClient*, float, float) {
-    return -1;
-}
-void pickHeadingOnChart(GameClient*, float, float) {}
 void dragSystemFeedScroll(GameClient*, float) {}
 UiRect systemFeedScrollTrackRect(const GameClient*) {
     return UiRect{};
@@ -24,9 +20,6 @@ UiRect systemFeedScrollThumbRect(const GameClient*) {
     return UiRect{};
 }
 void openAstronav(GameClient*) {}
-bool onZoneMapWheel(GameClient*, float, float, int32_t) {
-    return false;
-}
 UiRect astronavLayerListRect(const GameClient*) {
     return UiRect{};
 }

@@ -27,14 +27,11 @@ bool onCommsWindowMouse(GameClient* client, uint32_t message, float x, float y);
 int32_t commsWindowHitTest(const GameClient* client, float x, float y);
 void onChatInputChar(GameClient* client, uint32_t character);
 void cycleChatChannel(GameClient* client);
-int32_t hitTestZoneChartOverlay(const GameClient* client, float x, float y);
-void pickHeadingOnChart(GameClient* client, float x, float y);
 void dragSystemFeedScroll(GameClient* client, float y);
 UiRect systemFeedScrollTrackRect(const GameClient* client);
 UiRect systemFeedScrollThumbRect(const GameClient* client);
 void openAstronav(GameClient* client);
 
-bool onZoneMapWheel(GameClient* client, float x, float y, int32_t delta);
 UiRect astronavLayerListRect(const GameClient* client);
 
 // Docked screens.

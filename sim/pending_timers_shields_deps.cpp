@@ -1,6 +1,5 @@
 #include "sim/pending_timers_shields_deps.h"
 #include "sim/docking.h"
-#include "sim/pending_travel_nav_deps.h"
 
 #include "client/game_client.h"
 

@@ -6,6 +6,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
+#include "hud/chart/location_list.h"
 #include "hud/location_kind.h"
 #include "rules/byte_codec.h"
 #include "rules/number_format.h"
@@ -13,7 +14,6 @@
 #include "sim/flight_model.h"
 #include "sim/logout_requests.h"
 #include "sim/notices.h"
-#include "sim/pending_travel_nav_deps.h"
 #include "sim/zone_bounds.h"
 
 namespace halcyra {

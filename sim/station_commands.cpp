@@ -7,6 +7,9 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
+#include "hud/chart/chart_survey.h"
+#include "hud/chart/location_list.h"
+#include "hud/chart/zone_chart.h"
 #include "hud/nav/flight_readouts.h"
 #include "net/message_framing.h"
 #include "net/zone_layout.h"
@@ -19,9 +22,7 @@
 #include "sim/flight_controls.h"
 #include "sim/navigation_commands.h"
 #include "sim/notices.h"
-#include "sim/pending_events_rest_deps.h"
 #include "sim/pending_timers_shields_deps.h"
-#include "sim/pending_travel_nav_deps.h"
 #include "sim/phase_jump.h"
 #include "sim/player_requests.h"
 #include "sim/world_input.h"
@@ -242,7 +243,7 @@ void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y) {
             postNotice(client, "WAYPOINT CLEARED", kWaypointClearedNoticeSeconds);
             return;
         case 4:
-            openBookmarkEditor(client);
+            openBookmarkDialog(client);
             return;
         case 5:
             sendBookmarkRequest(client, kBookmarkDelete, client->selectedBookmarkSlot);
@@ -274,7 +275,7 @@ void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y) {
             return;
         }
         case kZoneMapSaveBookmark:
-            savePilotBookmark(client);
+            syncPilotBookmarks(client);
             return;
         case kZoneMapCancelBookmark:
             client->bookmarkDialogOpen = 0;

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "hud/chart/zone_chart.h"
+
 namespace halcyra {
 
 struct GameClient;
@@ -45,11 +47,11 @@ void openZoneMap(GameClient* client);
 // the bookmarks, 8 phase jump, 9 find an uncharted patch, 100 + i location i, then the ones
 // named below. Every command but 0, 2, 3 and 30000 acts only in a surface system. `x`, `y` is the
 // client point the command was given at.
-inline constexpr int32_t kZoneMapLocationBase = 100;
-inline constexpr int32_t kZoneMapCustomPoint = 10000;
-inline constexpr int32_t kZoneMapSaveBookmark = 20001;
-inline constexpr int32_t kZoneMapCancelBookmark = 20002;
-inline constexpr int32_t kZoneMapSetHeading = 30000;
+inline constexpr int32_t kZoneMapLocationBase = kChartLocationBase;
+inline constexpr int32_t kZoneMapCustomPoint = kChartMapPoint;
+inline constexpr int32_t kZoneMapSaveBookmark = kChartDialogSave;
+inline constexpr int32_t kZoneMapCancelBookmark = kChartDialogCancel;
+inline constexpr int32_t kZoneMapSetHeading = kChartSetHeading;
 void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y);
 void requestDockService(GameClient* client, int32_t control);
 void applyEscortLobbyChoice(GameClient* client, int32_t row);

@@ -20,7 +20,6 @@
 #include "sim/flight_model.h"
 #include "sim/input_panels.h"
 #include "sim/pending_timers_shields_deps.h"
-#include "sim/pending_travel_nav_deps.h"
 #include "sim/training_arena.h"
 
 namespace halcyra {

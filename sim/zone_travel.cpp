@@ -6,6 +6,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
+#include "hud/chart/location_list.h"
 #include "hud/nav/station_proximity.h"
 #include "net/request_formats.h"
 #include "render/camera.h"
@@ -20,7 +21,6 @@
 #include "sim/notices.h"
 #include "sim/obstacle_contact.h"
 #include "sim/own_ship_reconciliation.h"
-#include "sim/pending_travel_nav_deps.h"
 #include "sim/world_random.h"
 #include "sim/zone_bounds.h"
 #include "sim/zone_transfer_abort.h"

@@ -4,6 +4,7 @@
 
 #include "client/game_client.h"
 #include "frontend/login_flow.h"
+#include "hud/chart/location_list.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/travel_gates.h"
 #include "render/ui_layout.h"
@@ -13,7 +14,6 @@
 #include "sim/notices.h"
 #include "sim/pending_input_commands_deps.h"
 #include "sim/pending_input_routing_deps.h"
-#include "sim/pending_travel_nav_deps.h"
 #include "sim/station_commands.h"
 
 namespace halcyra {

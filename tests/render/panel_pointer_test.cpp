@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "hud/chart/zone_chart.h"
 #include "hud/nav/flight_readouts.h"
 #include "platform/window/window.h"
 #include "render/panel_rects.h"

@@ -100,6 +100,7 @@ struct CommandClient : ::testing::Test {
         net.zoneActive = 1;
         net.zoneInstanceId = kCommandZoneInstance;
         client.zoneInstanceId = kCommandZoneInstance;
+        net.zoneLayout.instanceId = kCommandZoneInstance;  // the layout the client applied
         return true;
     }
 

@@ -137,18 +137,18 @@ TEST_F(Navigation, ADockApproachStopsShortOfTheSiteRim) {
 
 TEST_F(Navigation, BookmarkEditorTakesTheLowestFreeSlotAndRefusesBlankNames) {
     holdBookmarks({0, 1, 3});
-    openBookmarkEditor(&client);
+    openBookmarkDialog(&client);
     ASSERT_EQ(client.bookmarkDialogOpen, 1);
     EXPECT_EQ(client.bookmarkEditorSlot, 2);
     EXPECT_TRUE(client.bookmarkNameText.empty());
 
     client.bookmarkNameText = "   ";
-    savePilotBookmark(&client);
+    syncPilotBookmarks(&client);
     EXPECT_EQ(client.bookmarkNameEmpty, 1);
     EXPECT_EQ(client.bookmarkSaveStatus.requestId, 0u);
 
     client.bookmarkNameText = "  HOME BASE ";
-    savePilotBookmark(&client);
+    syncPilotBookmarks(&client);
     EXPECT_NE(client.bookmarkSaveStatus.requestId, 0u);
     EXPECT_EQ(client.bookmarkSaveStatus.text, "Synchronizing pilot bookmarks...");
     EXPECT_EQ(client.bookmarkDialogOpen, 0);
@@ -164,7 +164,7 @@ TEST_F(Navigation, BookmarkEditorTakesTheLowestFreeSlotAndRefusesBlankNames) {
 
 TEST_F(Navigation, TheCompanionSavesTheBookmarkItsOwnDialogNamed) {
     holdBookmarks({0, 1, 3});
-    openBookmarkEditor(&client);
+    openBookmarkDialog(&client);
     client.bookmarkNameText = "MAIN DRAFT";
     companionZoneMapCommand(&client, 4, 0.0f, 0.0f);
     const CompanionChartState& companion = client.companion.chart;
@@ -189,7 +189,7 @@ TEST_F(Navigation, TheCompanionSavesTheBookmarkItsOwnDialogNamed) {
 TEST_F(Navigation, AFullBookmarkListSaysSo) {
     holdBookmarks({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31});
-    openBookmarkEditor(&client);
+    openBookmarkDialog(&client);
     EXPECT_EQ(client.bookmarkDialogOpen, 0);
     EXPECT_EQ(client.bookmarkSaveStatus.text, "32 bookmarks saved \xC2\xB7 delete one first");
 }

@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "client/game_client.h"
+#include "hud/chart/zone_chart.h"
 #include "net/message_framing.h"
 #include "sim/navigation_commands.h"
-#include "sim/pending_events_rest_deps.h"
 #include "sim/station_commands.h"
 #include "sim/zone_event_chat.h"
+#include "tests/hud_chart/chart_fixture.h"
 #include "tests/sim_travel/travel_fixture.h"
 
 namespace halcyra::testing {
@@ -143,6 +145,45 @@ TEST_F(ZoneMap, CommandsThatNeedASurfaceSystemDoNothingElsewhere) {
 TEST_F(ZoneMap, ALocationEntryBeyondTheListIsIgnored) {
     handleZoneMapCommand(&client, kZoneMapLocationBase + 40, 0, 0);
     EXPECT_EQ(client.waypointName, "FAR POINT");
+}
+
+TEST_F(ZoneMap, FindUnchartedMakesTheNearestPatchTheWaypointAcrossTheSeam) {
+    chartMaskAllBut(net.zoneChartMask, false, {{748, 211}, {0, 211}});
+    client.entities[0].x = 95950.0f;
+    client.entities[0].y = 144.0f;  // the centre line of mask row 211
+    handleZoneMapCommand(&client, 9, 0, 0);
+    EXPECT_EQ(client.waypointName, "UNCHARTED PATCH");
+    EXPECT_FLOAT_EQ(client.waypointPosition.x, -95872.0f) << "cell 0, 178 Rz across the seam";
+    EXPECT_FLOAT_EQ(client.waypointPosition.y, 144.0f);
+    EXPECT_EQ(client.waypointId, 0);
+
+    chartMaskAllBut(net.zoneChartMask, false, {});
+    client.waypointName = "KEPT";
+    handleZoneMapCommand(&client, 9, 0, 0);
+    EXPECT_EQ(client.waypointName, "KEPT") << "nothing left to chart";
+}
+
+TEST_F(ZoneMap, ALocationEntryBecomesTheWaypoint) {
+    placeSite(2, 14, 100.0f, 200.0f, 50.0f);
+    handleZoneMapCommand(&client, kZoneMapLocationBase + 1, 0, 0);
+    EXPECT_EQ(client.waypointName, "MINING DEPOT");
+    EXPECT_EQ(client.waypointPosition.x, 100.0f);
+    EXPECT_EQ(client.waypointPosition.y, 200.0f);
+    EXPECT_EQ(client.waypointId, 2);
+    EXPECT_EQ(client.selectedBookmarkSlot, -1);
+
+    auto& m = net.pilotBookmarks;
+    m[13] = 1;
+    m[14] = 5;  // slot 5 of zone 0 at (-40, 60)
+    putF32(m, 20, -40.0f);
+    putF32(m, 24, 60.0f);
+    std::memcpy(m.data() + 28, "DEPOT WEST", 10);
+    net.pilotBookmarksPresent = 1;
+    handleZoneMapCommand(&client, kZoneMapLocationBase, 0, 0);
+    EXPECT_EQ(client.waypointName, "DEPOT WEST");
+    EXPECT_EQ(client.waypointPosition.x, -40.0f);
+    EXPECT_EQ(client.waypointId, 5 - 16777216);
+    EXPECT_EQ(client.selectedBookmarkSlot, 5);
 }
 
 // A chat line with a location: valid, instance-bound to `instance`, at (x, y), named `name`.
