@@ -9,6 +9,7 @@
 #include "client/game_client.h"
 #include "frontend/login_flow.h"
 #include "frontend/session_status.h"
+#include "hud/chart/location_list.h"
 #include "hud/nav/flight_readouts.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/nav_status.h"
@@ -25,7 +26,6 @@
 #include "sim/flight_controls.h"
 #include "sim/logout_requests.h"
 #include "sim/navigation_commands.h"
-#include "sim/pending_input_commands_deps.h"
 #include "sim/target_locking.h"
 
 namespace halcyra {

@@ -12,7 +12,6 @@
 #include "sim/logout_requests.h"
 #include "sim/navigation_commands.h"
 #include "sim/notices.h"
-#include "sim/pending_input_commands_deps.h"
 #include "sim/pending_input_routing_deps.h"
 #include "sim/station_commands.h"
 

@@ -117,6 +117,7 @@ protected:
         net.connectionState = ConnectionState::NetOnline;
         net.zoneActive = 1;
         net.zoneLayoutPresent = 1;
+        net.zoneLayout.instanceId = client_.zoneInstanceId;
         net.zoneLayout.zoneClass = rift ? 1 : 2;
         net.zoneLayout.levelLow = rift ? 3 : 0;
     }
