@@ -102,7 +102,7 @@ void drawSpaceDust(GameClient* client) {
     const float t = client->clientClock;
     const TriangleTarget target = clientTriangles(client);
 
-    for (const DustMote& mote : client->stars) {
+    for (const DustMote& mote : client->dustMotes) {
         const Vec2 p = dustScreenPoint(mote.u, mote.v, mote.depth, client->travelledX,
                                        client->travelledY, s, w, h);
         const float r = kMoteRadiusPerDepth * mote.depth + kMoteRadiusBase;
@@ -119,7 +119,7 @@ void drawSpaceDust(GameClient* client) {
         drawFilledDisc(target, p, r, colour, kMoteSegments);
     }
 
-    for (const DebrisFleck& fleck : client->dustMotes) {
+    for (const DebrisFleck& fleck : client->debrisFlecks) {
         const Vec2 p = dustScreenPoint(fleck.u, fleck.v, fleck.depth, client->travelledX,
                                        client->travelledY, s, w, h);
         const float size = (fleck.depth + kFleckDepthOffset) * fleck.size;
