@@ -33,9 +33,8 @@ constexpr std::array<EmpLayer, 3> kEmpLayers = {
 constexpr float kEmpTrailOnset = 24.0f;  // units
 constexpr float kEmpTrailInset = 18.0f;  // units
 constexpr EmpLayer kEmpTrail{2.0f, 1.0f, 1.25f, true, {0.9f, 0.64f, 1.0f, 0.38f}};
-// A ring's four feathered layers take up to this many vertices (256 segments of three bands);
-// the batch is drawn before a ring would overrun what one flush draws.
-constexpr size_t kEmpRingMaxVertices = 4 * 256 * 18;
+// The batch is drawn before a ring's four feathered layers would overrun what one flush draws.
+constexpr size_t kEmpRingMaxVertices = 4 * kFeatheredRingMaxVertices;
 
 // Pulse waves.
 constexpr float kPulseWaveReach = 12000.0f;

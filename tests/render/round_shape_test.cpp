@@ -103,6 +103,57 @@ TEST_F(ShapeTest, CoveredShapesMatchTheirPolygonTriangles) {
     platform::setBlendMode(client_.device, platform::BlendMode::Opaque);
 }
 
+// A feathered ring is drawn from a strip that covers it, whose pixel shader gives each pixel the
+// alpha its bands' triangles would have blended there: the same pixels in the same colours, to a
+// rounding step, for each form of its profile and size of cover, also where it leaves the target.
+TEST_F(ShapeTest, FeatheredRingsMatchTheirBandTriangles) {
+    struct Case {
+        const char* name;
+        Vec2 centre;
+        float radius, thickness, feather, alpha;
+    } cases[] = {
+        {"thin ring", {128.3f, 127.6f}, 90, 3, 1.25f, 0.9f},
+        {"wide soft ring", {120.5f, 131.2f}, 70, 16, 7, 0.58f},
+        {"feather wider than the band", {128, 128}, 60, 1.5f, 4, 1.0f},
+        {"soft disc", {100.7f, 90.2f}, 40, 0, 6, 0.5f},
+        {"disc softer than its radius", {60.2f, 70.9f}, 3, 0, 12, 0.8f},
+        {"tiny ring on one triangle", {30.4f, 200.6f}, 6, 2, 1.25f, 1.0f},
+        {"ring whose hole is too small for a strip", {150, 150}, 12, 18, 2, 0.7f},
+        {"partly off the target", {230.6f, 20.3f}, 110, 5, 2, 0.95f},
+        {"largest, 256 segments", {-1200.5f, 128.4f}, 1400, 6, 3, 1.0f},
+    };
+    const Color base{0.64f, 0.24f, 1.0f, 1.0f};
+    std::vector<uint8_t> covered(kWidth * kHeight * 4), reference(kWidth * kHeight * 4);
+    platform::setBlendMode(client_.device, platform::BlendMode::Alpha);
+    for (const Case& c : cases) {
+        const Color colour{base.r, base.g, base.b, c.alpha};
+        for (int pass = 0; pass < 2; ++pass) {
+            clear(0.1f, 0.8f, 0.2f);
+            const TriangleTarget target = clientTriangles(&client_);
+            if (pass == 0)
+                tessellateRing(target, c.centre, c.radius, c.thickness, colour, c.feather);
+            else
+                tessellateRingTriangles(target, c.centre, c.radius, c.thickness, colour, c.feather);
+            flushGeometryBatch(&client_);
+            ASSERT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight,
+                                                   pass == 0 ? covered.data() : reference.data()));
+        }
+        int drawn = 0, differing = 0;
+        for (size_t i = 0; i < covered.size(); i += 4) {
+            if (reference[i + 1] != 204) ++drawn;
+            for (int k = 0; k < 3; ++k) {
+                if (std::abs(covered[i + k] - reference[i + k]) > 2) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(drawn, 0) << c.name;
+        EXPECT_LE(differing * 1000, drawn * 2) << c.name << ": " << drawn << " pixels drawn";
+    }
+    platform::setBlendMode(client_.device, platform::BlendMode::Opaque);
+}
+
 // A shape drawn with blending off must leave the pixels around it untouched.
 TEST_F(ShapeTest, CoveredShapesLeaveTheirCornersAlone) {
     clear(0, 0, 1);
