@@ -201,6 +201,11 @@ void main() {
 }
 )";
 
+bool boxOffTarget(const TriangleTarget& target, Vec2 a, Vec2 b, float reach) {
+    return std::max(a.x, b.x) + reach < 0.0f || std::max(a.y, b.y) + reach < 0.0f ||
+           std::min(a.x, b.x) - reach > target.width || std::min(a.y, b.y) - reach > target.height;
+}
+
 Vec2 normalize2(Vec2 v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y);
     if (length <= 0.001f) return {0.0f, 0.0f};
@@ -354,10 +359,6 @@ int coverCorners(float radius) {
                       kFeatheredRingCoverCorners);
 }
 
-bool outsideTarget(const TriangleTarget& target, float left, float top, float right, float bottom) {
-    return right < 0.0f || bottom < 0.0f || left > target.width || top > target.height;
-}
-
 }  // namespace
 
 void tessellateRingTriangles(const TriangleTarget& target, Vec2 centre, float radius,
@@ -397,9 +398,7 @@ void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, flo
     const float ramp = end - profile.points[profile.count - 2].distance;
     const float start = profile.count == 4 ? profile.points[0].distance : -ramp;
     const float reach = end + 1.0f;
-    if (outsideTarget(target, centre.x - reach, centre.y - reach, centre.x + reach,
-                      centre.y + reach))
-        return;
+    if (boxOffTarget(target, centre, centre, reach)) return;
     const Shape s{centre, end, start, static_cast<float>(profile.segments), -ramp};
     if (reach <= kTriangleCoverReach) {
         appendCover(target, end, color, s);
@@ -418,11 +417,11 @@ void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, flo
         const float angle = segmentAngle(i, corners);
         const Vec2 outer1 = onCircle(centre, outerCorner, angle);
         const Vec2 inner1 = innerCorner > 0.0f ? onCircle(centre, innerCorner, angle) : centre;
-        const float left = std::min({outer0.x, outer1.x, inner0.x, inner1.x});
-        const float right = std::max({outer0.x, outer1.x, inner0.x, inner1.x});
-        const float top = std::min({outer0.y, outer1.y, inner0.y, inner1.y});
-        const float bottom = std::max({outer0.y, outer1.y, inner0.y, inner1.y});
-        if (!outsideTarget(target, left, top, right, bottom)) {
+        const Vec2 low{std::min({outer0.x, outer1.x, inner0.x, inner1.x}),
+                       std::min({outer0.y, outer1.y, inner0.y, inner1.y})};
+        const Vec2 high{std::max({outer0.x, outer1.x, inner0.x, inner1.x}),
+                        std::max({outer0.y, outer1.y, inner0.y, inner1.y})};
+        if (!boxOffTarget(target, low, high, 0.0f)) {
             appendShapeVertex(target, inner0, color, s);
             appendShapeVertex(target, outer0, color, s);
             appendShapeVertex(target, outer1, color, s);

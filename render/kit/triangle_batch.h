@@ -113,6 +113,10 @@ extern const char* const kGeometryPixelShader;
 // The unit vector of v, or (0, 0) when v is 0.001 long or shorter.
 Vec2 normalize2(Vec2 v);
 
+// Whether the box spanned by a and b, widened by `reach` on every side, lies wholly off the
+// target: what a shape within it draws there cannot be seen.
+bool boxOffTarget(const TriangleTarget& target, Vec2 a, Vec2 b, float reach);
+
 void drawTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, const Color& color);
 // A plain triangle whose colour is blended between its corners.
 void drawShadedTriangle(const TriangleTarget& target, Vec2 p0, const Color& c0, Vec2 p1,
