@@ -130,8 +130,8 @@ struct GameClient {
     // World.
     std::array<ZoneEntity, kZoneEntitySlots> entities{};
     std::array<WorldPoint, kZoneBackdropPoints> backdropPoints{};
-    std::array<DustMote, kDustMoteCount> stars{};
-    std::array<DebrisFleck, kDebrisFleckCount> dustMotes{};
+    std::array<DustMote, kDustMoteCount> dustMotes{};
+    std::array<DebrisFleck, kDebrisFleckCount> debrisFlecks{};
     std::vector<LocalPickup> localPickups;
     std::vector<WorldObstacle> obstacles;
     std::vector<ZoneGate> gates;

@@ -33,9 +33,8 @@ constexpr std::array<EmpLayer, 3> kEmpLayers = {
 constexpr float kEmpTrailOnset = 24.0f;  // units
 constexpr float kEmpTrailInset = 18.0f;  // units
 constexpr EmpLayer kEmpTrail{2.0f, 1.0f, 1.25f, true, {0.9f, 0.64f, 1.0f, 0.38f}};
-// A ring's four feathered layers take up to this many vertices (256 segments of three bands);
-// the batch is drawn before a ring would overrun what one flush draws.
-constexpr size_t kEmpRingMaxVertices = 4 * 256 * 18;
+// The batch is drawn before a ring's four feathered layers would overrun what one flush draws.
+constexpr size_t kEmpRingMaxVertices = 4 * kFeatheredRingMaxVertices;
 
 // Pulse waves.
 constexpr float kPulseWaveReach = 12000.0f;
@@ -67,6 +66,21 @@ void drawEmpLayer(GameClient* client, Vec2 centre, float radius, const EmpLayer&
     const float feather = layer.featherInPixels ? layer.feather : layer.feather * s;
     tessellateRing(centre, radius, std::max(layer.thickness * s, layer.minThickness),
                    faded(layer.colour, fade), feather, client);
+}
+
+// The points of an arm from the first to the last segment that comes within `margin` of the
+// target: how many, and from which (none when the whole arm lies off it).
+size_t visiblePulseWaveArm(const TriangleTarget& target, const ShapePoint* arm, size_t count,
+                           float margin, size_t* first) {
+    size_t begin = count, end = 0;
+    for (size_t i = 0; i + 1 < count; ++i) {
+        if (boxOffTarget(target, arm[i], arm[i + 1], margin)) continue;
+        begin = std::min(begin, i);
+        end = i + 2;
+    }
+    if (begin >= end) return 0;
+    *first = begin;
+    return end - begin;
 }
 
 }  // namespace
@@ -103,10 +117,28 @@ void drawPulseWaves(GameClient* client) {
     flushAllLayers(client);
     flushBatchAndRestore2DStates(client);
     const float s = pixelsPerWorldUnit(client);
+    const TriangleTarget view = clientTriangles(client);
+    // How far the widest stroke, with its antialiased rim, reaches off an arm's points.
+    float margin = 0.0f;
+    for (const PulseStroke& stroke : kPulseStrokes)
+        margin = std::max(margin, std::max(stroke.width * s, stroke.minWidth) / 2.0f + 2.0f);
     std::array<ShapePoint, kPulseWaveArmPoints> arm;
     for (const PulseWave& wave : client->pulseWaves) {
         const PulseWaveShape shape = pulseWaveShape(wave.age);
+        if (!(shape.fade > 0.0f)) continue;
         const Vec2 c = worldToScreen(client, {wave.x, wave.y});
+        // An arm's points lie between the band's radii and kPulseWaveSway beyond its outer one:
+        // a wave that cannot reach the client area, lying wholly off it or wholly around it,
+        // strokes nothing.
+        const float dx = std::max({-c.x, c.x - view.width, 0.0f});
+        const float dy = std::max({-c.y, c.y - view.height, 0.0f});
+        const float farX = std::max(c.x, view.width - c.x);
+        const float farY = std::max(c.y, view.height - c.y);
+        const float reach = (shape.outerRadius + kPulseWaveSway) * s + margin;
+        const float hole = (shape.innerRadius - kPulseWaveSway) * s - margin;
+        if (dx * dx + dy * dy > reach * reach ||
+            (hole > 0.0f && farX * farX + farY * farY < hole * hole))
+            continue;
         for (int j = 0; j < kPulseWaveArms; ++j) {
             const float angle = static_cast<float>(j) * 2.0f * kPi / kPulseWaveArms;
             const Vec2 d{std::cos(angle), std::sin(angle)};
@@ -119,8 +151,13 @@ void drawPulseWaves(GameClient* client) {
                     std::sin(2.0f * kPi * w / kPulseWaveLength - kPulseWaveTravel * wave.age);
                 arm[i] = {c.x + s * (w * d.x + o * n.x), c.y + s * (w * d.y + o * n.y)};
             }
+            // Only the run of segments that can reach the client area is stroked: its ends are
+            // points of the arm, whose round caps the arm's round joins cover there anyway.
+            size_t first = 0;
+            const size_t count = visiblePulseWaveArm(view, arm.data(), arm.size(), margin, &first);
+            if (count == 0) continue;
             for (const PulseStroke& stroke : kPulseStrokes)
-                client->textOverlay.addPolyline(arm.data(), arm.size(),
+                client->textOverlay.addPolyline(arm.data() + first, count,
                                                 std::max(stroke.width * s, stroke.minWidth),
                                                 faded(stroke.colour, shape.fade));
         }

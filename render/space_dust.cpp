@@ -39,6 +39,7 @@ constexpr float kFleckMinStreak = 0.6f;
 constexpr float kFleckStreakWidthShare = 0.25f;
 constexpr float kFleckMinStreakWidth = 0.8f;
 constexpr float kFleckCoreShare = 0.48f;
+constexpr float kFleckReach = 1.1f;
 constexpr std::array<Color, 4> kFleckPalette = {
     Color{0.39f, 0.46f, 0.52f, 0.3f}, Color{0.35f, 0.48f, 0.52f, 0.27f},
     Color{0.5f, 0.43f, 0.34f, 0.25f}, Color{0.43f, 0.42f, 0.48f, 0.26f}};
@@ -102,10 +103,13 @@ void drawSpaceDust(GameClient* client) {
     const float t = client->clientClock;
     const TriangleTarget target = clientTriangles(client);
 
-    for (const DustMote& mote : client->stars) {
+    for (const DustMote& mote : client->dustMotes) {
         const Vec2 p = dustScreenPoint(mote.u, mote.v, mote.depth, client->travelledX,
                                        client->travelledY, s, w, h);
         const float r = kMoteRadiusPerDepth * mote.depth + kMoteRadiusBase;
+        const float streak = dustStreakLength(speed, mote.depth);
+        // The field overhangs the client area: what lies wholly beyond its edge is left out.
+        if (boxOffTarget(target, p, along(p, e, streak), r + 1.0f)) continue;
         const float twinkle =
             kMoteTwinkleBase +
             kMoteTwinkleSwing *
@@ -114,19 +118,20 @@ void drawSpaceDust(GameClient* client) {
         const Color colour{kMoteRedBase + kMoteRedPerDepth * mote.depth,
                            kMoteGreenBase + kMoteGreenPerDepth * mote.depth, kMoteBlue,
                            twinkle * (kMoteAlphaPerDepth * mote.depth + kMoteAlphaBase)};
-        const float streak = dustStreakLength(speed, mote.depth);
         if (streak > kMoteMinStreak) drawThickLine(target, p, along(p, e, streak), r, colour);
         drawFilledDisc(target, p, r, colour, kMoteSegments);
     }
 
-    for (const DebrisFleck& fleck : client->dustMotes) {
+    for (const DebrisFleck& fleck : client->debrisFlecks) {
         const Vec2 p = dustScreenPoint(fleck.u, fleck.v, fleck.depth, client->travelledX,
                                        client->travelledY, s, w, h);
         const float size = (fleck.depth + kFleckDepthOffset) * fleck.size;
+        const float streak = kFleckStreakShare * dustStreakLength(speed, fleck.depth);
+        // The outline reaches just over its size off the centre, the streak less.
+        if (boxOffTarget(target, p, along(p, e, streak), kFleckReach * size + 1.0f)) continue;
         Color colour = kFleckPalette[fleck.paletteIndex % kFleckPalette.size()];
         colour.a *=
             kFleckTwinkleBase + kFleckTwinkleSwing * std::sin(kFleckTwinkleRate * t + fleck.phase);
-        const float streak = kFleckStreakShare * dustStreakLength(speed, fleck.depth);
         if (streak > kFleckMinStreak)
             drawThickLine(target, p, along(p, e, streak),
                           std::max(kFleckStreakWidthShare * size, kFleckMinStreakWidth), colour);

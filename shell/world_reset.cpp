@@ -118,13 +118,13 @@ void rebuildOwnShip(GameClient* client) {
 
 void drawDustField(GameClient* client) {
     constexpr float kTurn = 2 * std::numbers::pi_v<float>;
-    for (DustMote& star : client->stars) {
-        star.u = unitDraw(client);
-        star.v = unitDraw(client);
-        star.depth = 0.28f + 0.9f * unitDraw(client);
-        star.phase = kTurn * unitDraw(client);
+    for (DustMote& mote : client->dustMotes) {
+        mote.u = unitDraw(client);
+        mote.v = unitDraw(client);
+        mote.depth = 0.28f + 0.9f * unitDraw(client);
+        mote.phase = kTurn * unitDraw(client);
     }
-    for (DebrisFleck& fleck : client->dustMotes) {
+    for (DebrisFleck& fleck : client->debrisFlecks) {
         fleck.u = unitDraw(client);
         fleck.v = unitDraw(client);
         fleck.depth = 0.34f + 0.88f * unitDraw(client);

@@ -18,10 +18,12 @@
 #include "platform/process/process.h"
 #include "platform/window/window.h"
 #include "render/camera.h"
+#include "render/effect_rings.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
 #include "render/graphics_startup.h"
 #include "render/sensor_scope.h"
+#include "render/space_dust.h"
 #include "render/sprite_pipeline.h"
 #include "render/texture_catalog.h"
 #include "render/world_markers.h"
@@ -118,8 +120,39 @@ BENCHMARK(BM_CountedMovingFrames)
 // rings of a busy fight (their list has no limit; a ring lives half a second), and a harmonic
 // field around the NEXUS with its distance rings, drawn where the frame draws the held layout's.
 // Arguments: the pulse waves and the EMP rings held, to split the cost between them; six rings
-// are a hard fight, 24 a flood (each ring's four feathered layers are some 2,300 triangles).
+// are a hard fight, 24 a flood.
 constexpr int64_t kBusyEmpRings = 24;
+
+struct Overlays {
+    halcyra::ZoneLayout layout;
+};
+
+void setOverlays(GameClient* c, int64_t waves, int64_t empRings, Overlays* overlays) {
+    c->entities[0].vx = 1400.0f;
+    c->entities[0].vy = -500.0f;
+    c->travelledX = 53000.0;
+    c->travelledY = -19000.0;
+    c->pulseWaves.clear();
+    for (int64_t i = 0; i < waves; ++i) {
+        const float a = 0.7f * static_cast<float>(i);
+        c->pulseWaves.push_back(
+            {1500.0f * std::cos(a), 900.0f * std::sin(a), 0.06f * static_cast<float>(i) + 0.05f});
+    }
+    c->empPulseRings.clear();
+    for (int64_t i = 0; i < empRings; ++i) {
+        const float a = 0.45f * static_cast<float>(i);
+        c->empPulseRings.push_back(
+            {1100.0f * std::cos(a), 700.0f * std::sin(a), 0.02f * static_cast<float>(i), 800.0f});
+    }
+    halcyra::ZoneLayout& layout = overlays->layout;
+    layout.zoneClass = 2;
+    halcyra::ZoneSite nexus;
+    nexus.kind = 1;
+    layout.sites.push_back(nexus);
+    halcyra::ZoneArea field;
+    field.radiusX = field.radiusY = 1500.0f;
+    layout.areas.push_back(field);
+}
 
 void BM_BusyWorldFrameWithOverlays(benchmark::State& state) {
     Scene scene;
@@ -128,33 +161,11 @@ void BM_BusyWorldFrameWithOverlays(benchmark::State& state) {
         return;
     }
     GameClient* c = scene.client.get();
-    c->entities[0].vx = 1400.0f;
-    c->entities[0].vy = -500.0f;
-    c->travelledX = 53000.0;
-    c->travelledY = -19000.0;
-    c->pulseWaves.clear();
-    for (int64_t i = 0; i < state.range(0); ++i) {
-        const float a = 0.7f * static_cast<float>(i);
-        c->pulseWaves.push_back(
-            {1500.0f * std::cos(a), 900.0f * std::sin(a), 0.06f * static_cast<float>(i) + 0.05f});
-    }
-    c->empPulseRings.clear();
-    for (int64_t i = 0; i < state.range(1); ++i) {
-        const float a = 0.45f * static_cast<float>(i);
-        c->empPulseRings.push_back(
-            {1100.0f * std::cos(a), 700.0f * std::sin(a), 0.02f * static_cast<float>(i), 800.0f});
-    }
-    halcyra::ZoneLayout layout;
-    layout.zoneClass = 2;
-    halcyra::ZoneSite nexus;
-    nexus.kind = 1;
-    layout.sites.push_back(nexus);
-    halcyra::ZoneArea field;
-    field.radiusX = field.radiusY = 1500.0f;
-    layout.areas.push_back(field);
+    Overlays overlays;
+    setOverlays(c, state.range(0), state.range(1), &overlays);
     float homeX = c->entities[0].x, homeY = c->entities[0].y;
     auto frame = [&](int n) {
-        halcyra::drawZoneFeatureRings(c, &layout);
+        halcyra::drawZoneFeatureRings(c, &overlays.layout);
         drawBusyFrame(c, homeX, homeY, n, false);
     };
     int n = 0;
@@ -176,7 +187,8 @@ BENCHMARK(BM_BusyWorldFrameWithOverlays)
 
 // The busy frame's costliest overlay layers on their own, each drawn on a cleared window as the
 // frame draws it, with the clock moving so that animated layers change every iteration: the time
-// split of the frame's main thread (the whole frame is BM_BusyWorldFrame).
+// split of the frame's main thread (the whole frame is BM_BusyWorldFrame, with the world effect
+// overlays at their most, as the four overlay layers draw them, BM_BusyWorldFrameWithOverlays).
 // The scaffold backdrop is timed over the cave's busiest walls and over a view wholly built up,
 // every cell a module, the most quads it can draw at the default zoom.
 enum class Layer {
@@ -184,6 +196,10 @@ enum class Layer {
     SensorScope,
     JurisdictionRings,
     BusyTexts,
+    SpaceDust,
+    EmpRings,
+    PulseWaves,
+    FeatureRings,
     CaveScaffolding,
     FullScaffolding
 };
@@ -210,6 +226,9 @@ void BM_BusyFrameLayer(benchmark::State& state) {
     }
     GameClient* c = scene.client.get();
     const Layer layer = static_cast<Layer>(state.range(0));
+    Overlays overlays;
+    if (layer >= Layer::SpaceDust && layer <= Layer::FeatureRings)
+        setOverlays(c, static_cast<int64_t>(halcyra::kPulseWaveLimit), kBusyEmpRings, &overlays);
     if (layer == Layer::CaveScaffolding) halcyra::testing::addCaveWalls(c);
     if (layer == Layer::FullScaffolding) fillViewWithTerrain(c);
     const float s = halcyra::pixelsPerWorldUnit(c);
@@ -234,6 +253,20 @@ void BM_BusyFrameLayer(benchmark::State& state) {
             case Layer::BusyTexts:
                 halcyra::testing::queueBusyTexts(c, 300);
                 break;
+            case Layer::SpaceDust:
+                halcyra::flushBatchAndRestore2DStates(c);
+                halcyra::drawSpaceDust(c);
+                break;
+            case Layer::EmpRings:
+                halcyra::flushBatchAndRestore2DStates(c);
+                halcyra::drawEmpPulses(c);
+                break;
+            case Layer::PulseWaves:
+                halcyra::drawPulseWaves(c);
+                break;
+            case Layer::FeatureRings:
+                halcyra::drawZoneFeatureRings(c, &overlays.layout);
+                break;
             case Layer::CaveScaffolding:
             case Layer::FullScaffolding:
                 halcyra::platform::setBlendMode(c->device, halcyra::platform::BlendMode::Alpha);
@@ -248,7 +281,7 @@ void BM_BusyFrameLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrameLayer)
     ->ArgName("layer")
-    ->DenseRange(0, 5)
+    ->DenseRange(0, static_cast<int>(Layer::FullScaffolding))
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -165,7 +165,17 @@ void main() {
     float apothem = vShape.x * cos(0.5 * step);
     if (vShape.z > 0.0) {
         float a = (wedge + 0.5) * step;
-        if (dot(vOffset, vec2(cos(a), sin(a))) > apothem) discard;
+        float along = dot(vOffset, vec2(cos(a), sin(a)));
+        if (vShape.w < 0.0) {
+            // A feathered polygon: its alpha ramps up from the inner corner radius and down to
+            // the outer one, linearly along the wedge's axis, as its bands' triangles blend it.
+            float corner = along / cos(0.5 * step);
+            if (corner > vShape.x || corner < vShape.y) discard;
+            float k = clamp(min(corner - vShape.y, vShape.x - corner) / -vShape.w, 0.0, 1.0);
+            outColor = vec4(vColor.rgb, vColor.a * k);
+            return;
+        }
+        if (along > apothem) discard;
         outColor = vColor;
         return;
     }
@@ -190,6 +200,11 @@ void main() {
     outColor = vec4(vColor.rgb, alpha);
 }
 )";
+
+bool boxOffTarget(const TriangleTarget& target, Vec2 a, Vec2 b, float reach) {
+    return std::max(a.x, b.x) + reach < 0.0f || std::max(a.y, b.y) + reach < 0.0f ||
+           std::min(a.x, b.x) - reach > target.width || std::min(a.y, b.y) - reach > target.height;
+}
 
 Vec2 normalize2(Vec2 v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y);
@@ -302,39 +317,61 @@ void drawRing(const TriangleTarget& target, Vec2 centre, float radius, float thi
         Shape{centre, radius, std::fabs(thickness), -static_cast<float>(segments), neighbours});
 }
 
-void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
-                    const Color& color, float feather) {
-    if (radius <= 0.0f || color.a <= 0.0f) return;
+namespace {
+
+// Where a feathered ring's alpha changes along each of its segments' axes, and how many segments
+// it has. Each segment's bands are trapezoids between consecutive profile distances whose alpha
+// runs linearly from one distance to the next.
+struct RingProfile {
+    struct Point {
+        float distance;
+        float alpha;
+    };
+    Point points[4];
+    int count = 0;
+    int segments = 0;
+};
+
+RingProfile ringProfile(float radius, float thickness, float feather) {
+    RingProfile p;
     const float outer = radius + std::max(thickness, 0.0f) / 2.0f;
     const float inner = std::max(radius - thickness / 2.0f, 0.0f);
     const float f = std::max(feather, 0.01f);
     const float m = f / 2.0f;
-    const int segments =
-        std::clamp(static_cast<int>(std::ceil(kPi * std::sqrt(outer / 0.2f))), 32, 256);
-
-    struct ProfilePoint {
-        float distance;
-        float alpha;
-    };
-    ProfilePoint profile[4];
-    int count = 0;
+    p.segments = std::clamp(static_cast<int>(std::ceil(kPi * std::sqrt(outer / 0.2f))), 32, 256);
     if (thickness <= 0.0f || m >= inner) {
-        profile[count++] = {0.0f, 1.0f};
-        profile[count++] = {std::max(outer - m, 0.0f), 1.0f};
-        profile[count++] = {outer + m, 0.0f};
+        p.points[p.count++] = {0.0f, 1.0f};
+        p.points[p.count++] = {std::max(outer - m, 0.0f), 1.0f};
+        p.points[p.count++] = {outer + m, 0.0f};
     } else {
         const float h = std::min(thickness, f) / 2.0f;
-        profile[count++] = {inner - h, 0.0f};
-        profile[count++] = {inner + h, 1.0f};
-        profile[count++] = {outer - h, 1.0f};
-        profile[count++] = {outer + h, 0.0f};
+        p.points[p.count++] = {inner - h, 0.0f};
+        p.points[p.count++] = {inner + h, 1.0f};
+        p.points[p.count++] = {outer - h, 1.0f};
+        p.points[p.count++] = {outer + h, 0.0f};
     }
+    return p;
+}
+
+// The covering strip's polygon: its corners stand about two pixels off a circle of this radius.
+int coverCorners(float radius) {
+    return std::clamp(static_cast<int>(std::ceil(kPi * std::sqrt(radius / 4.0f))), 8,
+                      kFeatheredRingCoverCorners);
+}
+
+}  // namespace
+
+void tessellateRingTriangles(const TriangleTarget& target, Vec2 centre, float radius,
+                             float thickness, const Color& color, float feather) {
+    if (radius <= 0.0f || color.a <= 0.0f) return;
+    const RingProfile profile = ringProfile(radius, thickness, feather);
+    const int segments = profile.segments;
     for (int i = 0; i < segments; ++i) {
         const float a0 = segmentAngle(i, segments);
         const float a1 = segmentAngle(i + 1, segments);
-        for (int p = 0; p + 1 < count; ++p) {
-            const ProfilePoint& near = profile[p];
-            const ProfilePoint& far = profile[p + 1];
+        for (int p = 0; p + 1 < profile.count; ++p) {
+            const RingProfile::Point& near = profile.points[p];
+            const RingProfile::Point& far = profile.points[p + 1];
             if (!(near.distance < far.distance)) continue;
             const Color cNear{color.r, color.g, color.b, color.a * near.alpha};
             const Color cFar{color.r, color.g, color.b, color.a * far.alpha};
@@ -347,6 +384,55 @@ void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, flo
                 append(target, onCircle(centre, near.distance, a1), cNear);
             }
         }
+    }
+}
+
+void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
+                    const Color& color, float feather) {
+    if (radius <= 0.0f || color.a <= 0.0f) return;
+    const RingProfile profile = ringProfile(radius, thickness, feather);
+    // Within each segment the bands' alpha depends only on the distance along the segment's axis:
+    // it rises over `ramp` pixels from `start` and falls over as many to `end`. A soft disc
+    // starts a ramp's width before its centre, so that it is opaque there.
+    const float end = profile.points[profile.count - 1].distance;
+    const float ramp = end - profile.points[profile.count - 2].distance;
+    const float start = profile.count == 4 ? profile.points[0].distance : -ramp;
+    const float reach = end + 1.0f;
+    if (boxOffTarget(target, centre, centre, reach)) return;
+    const Shape s{centre, end, start, static_cast<float>(profile.segments), -ramp};
+    if (reach <= kTriangleCoverReach) {
+        appendCover(target, end, color, s);
+        return;
+    }
+    // A strip of trapezoids between two polygons: the outer one around the circle that holds
+    // the ring, the inner one inside its hole (or a fan from the centre when the hole is too
+    // small for one). Trapezoids wholly off the target are left out.
+    const int corners = coverCorners(reach);
+    const float outerCorner = reach / std::cos(kPi / static_cast<float>(corners));
+    const float hole = start * std::cos(kPi / static_cast<float>(profile.segments)) - 1.0f;
+    const float innerCorner = std::max(hole, 0.0f);
+    Vec2 outer0 = onCircle(centre, outerCorner, 0.0f);
+    Vec2 inner0 = onCircle(centre, innerCorner, 0.0f);
+    for (int i = 1; i <= corners; ++i) {
+        const float angle = segmentAngle(i, corners);
+        const Vec2 outer1 = onCircle(centre, outerCorner, angle);
+        const Vec2 inner1 = innerCorner > 0.0f ? onCircle(centre, innerCorner, angle) : centre;
+        const Vec2 low{std::min({outer0.x, outer1.x, inner0.x, inner1.x}),
+                       std::min({outer0.y, outer1.y, inner0.y, inner1.y})};
+        const Vec2 high{std::max({outer0.x, outer1.x, inner0.x, inner1.x}),
+                        std::max({outer0.y, outer1.y, inner0.y, inner1.y})};
+        if (!boxOffTarget(target, low, high, 0.0f)) {
+            appendShapeVertex(target, inner0, color, s);
+            appendShapeVertex(target, outer0, color, s);
+            appendShapeVertex(target, outer1, color, s);
+            if (innerCorner > 0.0f) {
+                appendShapeVertex(target, inner0, color, s);
+                appendShapeVertex(target, outer1, color, s);
+                appendShapeVertex(target, inner1, color, s);
+            }
+        }
+        outer0 = outer1;
+        inner0 = inner1;
     }
 }
 

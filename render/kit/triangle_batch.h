@@ -40,12 +40,14 @@ static_assert(offsetof(GeometryVertex, r) == 8 && offsetof(GeometryVertex, g) ==
 struct ShapeVertex {
     float u, v;        // offset from the shape's centre, pixels (a line's: along it, across it)
     float radius;      // the polygon's corner radius, pixels (a line's half length)
-    float thickness;   // a ring's segment width, pixels (a line's width)
+    float thickness;   // a ring's segment width, pixels (a line's width; a feathered polygon's
+                       // inner corner radius, where its alpha starts to rise)
     float segments;    // n > 2: a filled n-gon; -n: a ring of n thick chords; 1: a thick line;
                        // 0: a plain triangle
     float neighbours;  // a ring's segments on either side that can reach into one segment's wedge
                        // (a line's edges that own the pixel centres on them: bit 0 the end
-                       // ahead, bit 1 the side to its left)
+                       // ahead, bit 1 the side to its left; below 0 an n-gon is feathered, its
+                       // alpha ramping over that many pixels inside either corner radius)
 };
 static_assert(sizeof(ShapeVertex) == 24);
 static_assert(offsetof(ShapeVertex, u) == 0 && offsetof(ShapeVertex, radius) == 8 &&
@@ -111,6 +113,10 @@ extern const char* const kGeometryPixelShader;
 // The unit vector of v, or (0, 0) when v is 0.001 long or shorter.
 Vec2 normalize2(Vec2 v);
 
+// Whether the box spanned by a and b, widened by `reach` on every side, lies wholly off the
+// target: what a shape within it draws there cannot be seen.
+bool boxOffTarget(const TriangleTarget& target, Vec2 a, Vec2 b, float reach);
+
 void drawTriangle(const TriangleTarget& target, Vec2 p0, Vec2 p1, Vec2 p2, const Color& color);
 // A plain triangle whose colour is blended between its corners.
 void drawShadedTriangle(const TriangleTarget& target, Vec2 p0, const Color& c0, Vec2 p1,
@@ -130,9 +136,19 @@ void drawFilledDiscTriangles(const TriangleTarget& target, Vec2 centre, float ra
                              const Color& color, int segments);
 void drawRingSegments(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
                       const Color& color, int segments);
-// A ring (or, with no thickness, a disc) whose edges fade over `feather` pixels.
+// A ring (or, with no thickness, a disc) whose edges fade over `feather` pixels: a polygon of
+// clamp(ceil(pi sqrt(outer radius / 0.2)), 32, 256) segments, each made of bands whose alpha runs
+// linearly between the profile's distances. tessellateRingTriangles appends those bands'
+// triangles; tessellateRing appends a strip that covers them, leaving out what lies wholly off the
+// target, and the pixel shader reproduces their alpha.
 void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
                     const Color& color, float feather);
+void tessellateRingTriangles(const TriangleTarget& target, Vec2 centre, float radius,
+                             float thickness, const Color& color, float feather);
+// The most trapezoids in a feathered ring's covering strip, and the most vertices one
+// tessellateRing call appends.
+inline constexpr int kFeatheredRingCoverCorners = 64;
+inline constexpr size_t kFeatheredRingMaxVertices = 6 * kFeatheredRingCoverCorners;
 
 // Draws the batch (at most its first 120000 vertices) in one call and empties it, keeping its
 // capacity.

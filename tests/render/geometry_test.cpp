@@ -203,29 +203,100 @@ TEST(GeometryPrimitives, ShapesTravelInAStreamOfTheirOwn) {
 }
 
 TEST(GeometryPrimitives, FeatheredRings) {
+    // The polygon's segments grow with the square root of the outer radius, held to 32..256; its
+    // bands are the profile's consecutive pairs, two triangles each (one from a disc's centre).
+    // The covering strip carries the segment count and the profile for the pixel shader.
     struct Case {
         const char* name;
-        float radius, thickness, feather, alpha;
-        size_t vertices;
+        Vec2 centre;
+        float radius, thickness, feather;
+        int segments;
+        size_t triangles;  // of the bands
+        float start, end, ramp;
     } cases[] = {
-        // Band 9..11 with ramps 7..9 and 11..13: three pairs of two triangles on 32 segments.
-        {"ring", 10, 4, 2, 1, 32 * 3 * 2 * 3},
-        // A soft disc: one triangle from the centre, then the two of the edge ramp.
-        {"disc", 10, 0, 2, 1, 32 * 3 * 3},
-        {"no alpha", 10, 4, 2, 0, 0},
-        {"no radius", 0, 4, 2, 1, 0},
-        {"large", 200, 4, 2, 1, 100 * 3 * 2 * 3},
+        // Band 9..11 with ramps 7..9 and 11..13: ceil(pi sqrt(12 / 0.2)) = 25, raised to 32.
+        {"ring", {640, 360}, 10, 4, 2, 32, 32 * 3 * 2, 7, 13, 2},
+        // A soft disc: one triangle from the centre, then the two of the edge ramp; the ramp up
+        // lies before the centre, so the disc is opaque there.
+        {"disc", {640, 360}, 10, 0, 2, 32, 32 * 3, -2, 11, 2},
+        // Softer than it is wide: the ramp runs from the centre to the edge.
+        {"disc softer than its radius", {640, 360}, 1, 0, 4, 32, 32, -3, 3, 3},
+        {"feather wider than the band: no solid band",
+         {640, 360},
+         50,
+         1,
+         3,
+         50,
+         50 * 2 * 2,
+         49,
+         51,
+         1},
+        {"large", {640, 360}, 200, 4, 2, 100, 100 * 3 * 2, 197, 203, 2},
+        {"at the limit, crossing the target",
+         {-700, 360},
+         1400,
+         6,
+         3,
+         256,
+         256 * 3 * 2,
+         1395.5f,
+         1404.5f,
+         3},
     };
     for (const Case& c : cases) {
         GameClient client;
-        tessellateRing({100, 100}, c.radius, c.thickness, Color{1, 1, 1, c.alpha}, c.feather,
-                       &client);
-        EXPECT_EQ(client.geometryBatch.size(), c.vertices) << c.name;
+        tessellateRingTriangles(clientTriangles(&client), c.centre, c.radius, c.thickness,
+                                Color{1, 1, 1, 1}, c.feather);
+        EXPECT_EQ(client.geometryBatch.size(), 3 * c.triangles) << c.name;
+        client.geometryBatch.clear();
+        tessellateRing(c.centre, c.radius, c.thickness, Color{1, 1, 1, 1}, c.feather, &client);
+        ASSERT_FALSE(client.geometryBatch.empty()) << c.name;
+        EXPECT_EQ(client.geometryBatch.size() % 3, 0u) << c.name;
+        EXPECT_LE(client.geometryBatch.size(), kFeatheredRingMaxVertices) << c.name;
+        const ShapeVertex& shape = client.geometryBatch.shapes[0];
+        EXPECT_EQ(shape.segments, static_cast<float>(c.segments)) << c.name;
+        EXPECT_FLOAT_EQ(shape.thickness, c.start) << c.name;
+        EXPECT_FLOAT_EQ(shape.radius, c.end) << c.name;
+        EXPECT_FLOAT_EQ(shape.neighbours, -c.ramp) << c.name;
+    }
+
+    // Nothing without alpha or radius, nor for a ring wholly off the target; a ring crossing
+    // the target's edge keeps only the part of its strip that can reach it.
+    struct Absent {
+        const char* name;
+        Vec2 centre;
+        float radius, alpha;
+    } absent[] = {
+        {"no alpha", {640, 360}, 10, 0},
+        {"no radius", {640, 360}, 0, 1},
+        {"left of the target", {-120, 360}, 100, 1},
+        {"below the target", {640, 830}, 100, 1},
+        {"past a corner", {1400, -80}, 60, 1},
+        {"around the whole target", {640, 360}, 1400, 1},
+    };
+    for (const Absent& a : absent) {
+        GameClient client;
+        tessellateRing(a.centre, a.radius, 4, Color{1, 1, 1, a.alpha}, 2, &client);
+        EXPECT_TRUE(client.geometryBatch.empty()) << a.name;
+        tessellateRingTriangles(clientTriangles(&client), a.centre, a.radius, 4,
+                                Color{1, 1, 1, a.alpha}, 2);
+        EXPECT_EQ(client.geometryBatch.empty(), a.radius <= 0 || a.alpha <= 0) << a.name;
     }
     GameClient client;
-    tessellateRing({0, 0}, 10, 4, Color{1, 1, 1, 0.5f}, 2, &client);
+    tessellateRing({640, 360}, 300, 4, Color{1, 1, 1, 1}, 2, &client);
+    const size_t whole = client.geometryBatch.size();
+    client.geometryBatch.clear();
+    tessellateRing({-200, 360}, 300, 4, Color{1, 1, 1, 1}, 2, &client);
+    EXPECT_GT(client.geometryBatch.size(), 0u);
+    EXPECT_LT(client.geometryBatch.size(), whole / 2) << "the strip's far side is left out";
+    client.geometryBatch.clear();
+
+    tessellateRingTriangles(clientTriangles(&client), {0, 0}, 10, 4, Color{1, 1, 1, 0.5f}, 2);
     EXPECT_FLOAT_EQ(client.geometryBatch[0].a, 0.0f);  // at the inner ramp's start
     EXPECT_FLOAT_EQ(client.geometryBatch[1].a, 0.5f);  // at the band
+    client.geometryBatch.clear();
+    tessellateRing({100, 100}, 10, 4, Color{1, 1, 1, 0.5f}, 2, &client);
+    EXPECT_FLOAT_EQ(client.geometryBatch[0].a, 0.5f) << "the shader applies the profile";
 }
 
 }  // namespace

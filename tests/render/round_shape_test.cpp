@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "render/geometry_batch.h"
@@ -11,7 +12,47 @@
 namespace halcyra {
 namespace {
 
-using ShapeTest = testing::GpuClientTest<256, 256>;
+// Draws a shape and the triangles it must reproduce in turn over the same backdrop, with alpha
+// blending, and counts the pixels the reference drew (its blue moved off the backdrop's), those
+// only one of the two drew, and those whose colours differ by more than two steps.
+class ShapeTest : public testing::GpuClientTest<256, 256> {
+protected:
+    struct Comparison {
+        int drawn = 0;
+        int uncovered = 0;
+        int differing = 0;
+    };
+    using Drawing = std::function<void(const TriangleTarget&)>;
+
+    Comparison compare(const Drawing& shape, const Drawing& reference) {
+        Comparison result;
+        std::vector<uint8_t> pixels[2];
+        platform::setBlendMode(client_.device, platform::BlendMode::Alpha);
+        for (int pass = 0; pass < 2; ++pass) {
+            clear(0.1f, 0.2f, 0.8f);
+            (pass == 0 ? shape : reference)(clientTriangles(&client_));
+            flushGeometryBatch(&client_);
+            pixels[pass].resize(kWidth * kHeight * 4);
+            EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight,
+                                                   pixels[pass].data()));
+        }
+        platform::setBlendMode(client_.device, platform::BlendMode::Opaque);
+        const std::vector<uint8_t>& covered = pixels[0];
+        const std::vector<uint8_t>& drawn = pixels[1];
+        for (size_t i = 0; i < covered.size(); i += 4) {
+            const bool inReference = drawn[i + 2] != 204;
+            if (inReference) ++result.drawn;
+            if (inReference != (covered[i + 2] != 204)) ++result.uncovered;
+            for (int k = 0; k < 3; ++k) {
+                if (std::abs(covered[i + k] - drawn[i + k]) > 2) {
+                    ++result.differing;
+                    break;
+                }
+            }
+        }
+        return result;
+    }
+};
 
 // A ring as its segments' own rectangles, two plain triangles each: what the covered ring and the
 // segments drawn as thick lines must reproduce.
@@ -60,47 +101,67 @@ TEST_F(ShapeTest, CoveredShapesMatchTheirPolygonTriangles) {
         {"large disc keeps its triangles", false, {128, 128}, 110, 0, 36, 0.5f},
     };
     const Color base{0.9f, 0.35f, 0.1f, 1.0f};
-    std::vector<uint8_t> covered(kWidth * kHeight * 4), reference(kWidth * kHeight * 4);
-    platform::setBlendMode(client_.device, platform::BlendMode::Alpha);
     for (const Case& c : cases) {
         const Color colour{base.r, base.g, base.b, c.alpha};
-        for (int pass = 0; pass < 2; ++pass) {
-            clear(0.1f, 0.2f, 0.8f);
-            const TriangleTarget target = clientTriangles(&client_);
-            if (pass == 0 && c.ring)
-                drawRing(target, c.centre, c.radius, c.thickness, colour, c.segments);
-            if (pass == 0 && !c.ring)
-                drawFilledDisc(target, c.centre, c.radius, colour, c.segments);
-            if (pass == 1 && c.ring)
-                drawRingQuads(target, c.centre, c.radius, c.thickness, colour, c.segments);
-            if (pass == 1 && !c.ring)
-                drawFilledDiscTriangles(target, c.centre, c.radius, colour, c.segments);
-            flushGeometryBatch(&client_);
-            ASSERT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight,
-                                                   pass == 0 ? covered.data() : reference.data()));
-        }
+        const Comparison result = compare(
+            [&](const TriangleTarget& target) {
+                if (c.ring)
+                    drawRing(target, c.centre, c.radius, c.thickness, colour, c.segments);
+                else
+                    drawFilledDisc(target, c.centre, c.radius, colour, c.segments);
+            },
+            [&](const TriangleTarget& target) {
+                if (c.ring)
+                    drawRingQuads(target, c.centre, c.radius, c.thickness, colour, c.segments);
+                else
+                    drawFilledDiscTriangles(target, c.centre, c.radius, colour, c.segments);
+            });
         // Where a ring's segments overlap, its triangles blend the same colour several times,
         // rounding to the target's 8 bits after each blend; the shader blends once with the
         // combined opacity, so colours there may differ by a step or two. The rasteriser snaps
         // vertices to a fraction of a pixel, so a pixel centre that close to an edge may fall
         // either way: a few in a thousand.
-        int drawn = 0, differing = 0, uncovered = 0;
-        for (size_t i = 0; i < covered.size(); i += 4) {
-            const bool inReference = reference[i + 2] != 204;
-            if (inReference) ++drawn;
-            if (inReference != (covered[i + 2] != 204)) ++uncovered;
-            for (int k = 0; k < 3; ++k) {
-                if (std::abs(covered[i + k] - reference[i + k]) > 2) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-        EXPECT_GT(drawn, 0) << c.name;
-        EXPECT_LE(uncovered * 1000, drawn * 2) << c.name << ": " << drawn << " pixels drawn";
-        EXPECT_LE(differing * 1000, drawn * 2) << c.name << ": " << drawn << " pixels drawn";
+        EXPECT_GT(result.drawn, 0) << c.name;
+        EXPECT_LE(result.uncovered * 1000, result.drawn * 2)
+            << c.name << ": " << result.drawn << " pixels drawn";
+        EXPECT_LE(result.differing * 1000, result.drawn * 2)
+            << c.name << ": " << result.drawn << " pixels drawn";
     }
-    platform::setBlendMode(client_.device, platform::BlendMode::Opaque);
+}
+
+// A feathered ring is drawn from a strip that covers it, whose pixel shader gives each pixel the
+// alpha its bands' triangles would have blended there: the same pixels in the same colours, to a
+// rounding step, for each form of its profile and size of cover, also where it leaves the target.
+TEST_F(ShapeTest, FeatheredRingsMatchTheirBandTriangles) {
+    struct Case {
+        const char* name;
+        Vec2 centre;
+        float radius, thickness, feather, alpha;
+    } cases[] = {
+        {"thin ring", {128.3f, 127.6f}, 90, 3, 1.25f, 0.9f},
+        {"wide soft ring", {120.5f, 131.2f}, 70, 16, 7, 0.58f},
+        {"feather wider than the band", {128, 128}, 60, 1.5f, 4, 1.0f},
+        {"soft disc", {100.7f, 90.2f}, 40, 0, 6, 0.5f},
+        {"disc softer than its radius", {60.2f, 70.9f}, 3, 0, 12, 0.8f},
+        {"tiny ring on one triangle", {30.4f, 200.6f}, 6, 2, 1.25f, 1.0f},
+        {"ring whose hole is too small for a strip", {150, 150}, 12, 18, 2, 0.7f},
+        {"partly off the target", {230.6f, 20.3f}, 110, 5, 2, 0.95f},
+        {"largest, 256 segments", {-1200.5f, 128.4f}, 1400, 6, 3, 1.0f},
+    };
+    const Color base{0.64f, 0.24f, 1.0f, 1.0f};
+    for (const Case& c : cases) {
+        const Color colour{base.r, base.g, base.b, c.alpha};
+        const Comparison result = compare(
+            [&](const TriangleTarget& target) {
+                tessellateRing(target, c.centre, c.radius, c.thickness, colour, c.feather);
+            },
+            [&](const TriangleTarget& target) {
+                tessellateRingTriangles(target, c.centre, c.radius, c.thickness, colour, c.feather);
+            });
+        EXPECT_GT(result.drawn, 0) << c.name;
+        EXPECT_LE(result.differing * 1000, result.drawn * 2)
+            << c.name << ": " << result.drawn << " pixels drawn";
+    }
 }
 
 // A shape drawn with blending off must leave the pixels around it untouched.

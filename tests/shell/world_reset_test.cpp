@@ -92,17 +92,17 @@ void expectEmptyAssetsAndStartingKnowledge(const GameClient& c) {
     EXPECT_EQ(c.pilotKnowledge.entries[1].type, 0);
 }
 
-// Stars first, then the dust, then the design digits: each from its own draws in that order.
+// The motes first, then the flecks, then the design digits: each from its own draws in that order.
 void expectDrawOrder(const GameClient& c) {
     std::mt19937 reference(kSeed);
     std::vector<uint32_t> draws(420 * 4 + 72 * 7 + 8);
     for (uint32_t& d : draws)
         d = static_cast<uint32_t>(reference());
-    EXPECT_EQ(c.stars[0].u, unitOf(draws[0]));
-    EXPECT_EQ(c.stars[0].depth, 0.28f + 0.9f * unitOf(draws[2]));
-    EXPECT_EQ(c.stars[419].phase, 2 * std::numbers::pi_v<float> * unitOf(draws[1679]));
-    EXPECT_EQ(c.dustMotes[0].u, unitOf(draws[1680]));
-    EXPECT_EQ(c.dustMotes[71].paletteIndex,
+    EXPECT_EQ(c.dustMotes[0].u, unitOf(draws[0]));
+    EXPECT_EQ(c.dustMotes[0].depth, 0.28f + 0.9f * unitOf(draws[2]));
+    EXPECT_EQ(c.dustMotes[419].phase, 2 * std::numbers::pi_v<float> * unitOf(draws[1679]));
+    EXPECT_EQ(c.debrisFlecks[0].u, unitOf(draws[1680]));
+    EXPECT_EQ(c.debrisFlecks[71].paletteIndex,
               static_cast<uint8_t>(3.999f * unitOf(draws[1680 + 71 * 7 + 6])));
     size_t next = 420 * 4 + 72 * 7;
     for (uint8_t digit : c.designDigits) {
@@ -110,7 +110,7 @@ void expectDrawOrder(const GameClient& c) {
             ++next;
         EXPECT_EQ(digit, static_cast<uint8_t>((static_cast<uint64_t>(draws[next++]) * 3) >> 32));
     }
-    for (const DebrisFleck& fleck : c.dustMotes) {
+    for (const DebrisFleck& fleck : c.debrisFlecks) {
         EXPECT_LE(fleck.paletteIndex, 3);
         EXPECT_GE(fleck.size, 1.8f);
         EXPECT_LT(fleck.size, 6.8f);
@@ -163,10 +163,10 @@ TEST(WorldReset, OneGeneratorStateGivesOneWorldAndLeavesNothingOfTheOld) {
     other.squadEditText = "12";
     resetClient(&other);
 
-    for (size_t i = 0; i < c.stars.size(); ++i)
-        ASSERT_EQ(other.stars[i].phase, c.stars[i].phase) << i;
     for (size_t i = 0; i < c.dustMotes.size(); ++i)
-        ASSERT_EQ(other.dustMotes[i].spin, c.dustMotes[i].spin) << i;
+        ASSERT_EQ(other.dustMotes[i].phase, c.dustMotes[i].phase) << i;
+    for (size_t i = 0; i < c.debrisFlecks.size(); ++i)
+        ASSERT_EQ(other.debrisFlecks[i].spin, c.debrisFlecks[i].spin) << i;
     EXPECT_EQ(other.designDigits, c.designDigits);
     ASSERT_EQ(other.zones.size(), 7u);
     for (size_t z = 0; z < 7; ++z) {

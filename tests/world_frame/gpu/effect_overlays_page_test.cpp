@@ -138,6 +138,42 @@ TEST_F(EffectOverlaysPage, DrawsEachOverlayAndSavesThem) {
     EXPECT_EQ(countIn(page, 4, UiRect{w.x + front + 30, w.y - 10, 20, 20}, isCyan), 0u);
 }
 
+// A pulse wave strokes only the arms, and the runs of them, that can reach the client area; a
+// wave wholly off it, wholly around it or not yet faded in strokes nothing.
+TEST_F(EffectOverlaysPage, PulseWavesStrokeOnlyWhatCanReachTheClientArea) {
+    const float s = this->s();
+    const float halfW = 0.5f * kWidth / s, halfH = 0.5f * kHeight / s;
+    struct Case {
+        const char* name;
+        float x, y, age;
+        bool all;      // every arm whole
+        bool trimmed;  // some arm cut to the part that reaches the client area
+        bool none;
+    } cases[] = {
+        {"small, in the middle", 0, 0, 0.1f, true, false, false},
+        {"crossing the left edge", -halfW, 0, 0.6f, false, true, false},
+        {"off to the right", halfW + 0.6f * 12000 + 200, 0, 0.6f, false, false, true},
+        {"below, beyond its front", 0, halfH + 6000, 0.45f, false, false, true},
+        {"its band around the whole view", 0, 0, 1.9f, false, false, true},
+        {"not yet faded in", 0, 0, 0.0f, false, false, true},
+    };
+    for (const Case& c : cases) {
+        client_.pulseWaves.assign(1, PulseWave{c.x, c.y, c.age});
+        drawPulseWaves(&client_);
+        const std::vector<ShapeItem>& shapes = client_.textOverlay.queuedShapes();
+        size_t whole = 0, cut = 0;
+        for (const ShapeItem& item : shapes) {
+            ASSERT_TRUE(item.openPath) << c.name;
+            ASSERT_GE(item.points.size(), 2u) << c.name;
+            (item.points.size() == 81 ? whole : cut) += 1;
+        }
+        EXPECT_EQ(shapes.empty(), c.none) << c.name;
+        if (c.all) EXPECT_EQ(whole, 12u * 3u) << c.name;
+        EXPECT_EQ(cut > 0, c.trimmed) << c.name;
+        client_.textOverlay.clear();
+    }
+}
+
 TEST_F(EffectOverlaysPage, DustAtSpeedAllocatesNothing) {
     client_.entities[0].vx = 700;
     drawSpaceDust(&client_);
