@@ -11,6 +11,7 @@
 
 #include "bench/support/busy_scene.h"
 #include "bench/support/window_scene.h"
+#include "bench/support/world_overlays.h"
 #include "client/game_client.h"
 #include "hud/nav/flight_readouts.h"
 #include "hud/nav/nav_panel.h"
@@ -19,6 +20,7 @@
 #include "platform/gpu/gpu_device.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
+#include "render/zone_feature_rings.h"
 #include "sim/flight_controls.h"
 #include "tests/world_frame/busy_world.h"
 
@@ -79,6 +81,32 @@ void BM_BusyFrameWithNavPanel(benchmark::State& state) {
     state.counters["underWay"] = halcyra::isShipUnderWay(c) ? 1.0 : 0.0;
 }
 BENCHMARK(BM_BusyFrameWithNavPanel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The same frame with every world effect overlay at its most as well: the busiest in-flight
+// frame the helm is drawn in.
+void BM_BusyFrameWithNavPanelAndOverlays(benchmark::State& state) {
+    halcyra::bench::BusyScene scene;
+    if (!scene.open("nav panel bench", true)) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    GameClient* c = scene.client.get();
+    cruise(c);
+    halcyra::bench::Overlays overlays;
+    halcyra::bench::setOverlays(c, static_cast<int64_t>(halcyra::kPulseWaveLimit),
+                                halcyra::bench::kBusyEmpRings, &overlays);
+    scene.keepFreedMemory();
+    auto frame = [&] {
+        halcyra::drawZoneFeatureRings(c, &overlays.layout);
+        navFrame(c);
+    };
+    for (int i = 0; i < 3; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
+    state.counters["empRings"] = static_cast<double>(c->empPulseRings.size());
+    state.counters["pulseWaves"] = static_cast<double>(c->pulseWaves.size());
+}
+BENCHMARK(BM_BusyFrameWithNavPanelAndOverlays)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Fixed runs for instruction counts (valgrind --toggle-collect='*navFrame*').
 void BM_CountedBusyFrameWithNavPanel(benchmark::State& state) {
     BM_BusyFrameWithNavPanel(state);

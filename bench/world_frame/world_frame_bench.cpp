@@ -12,6 +12,7 @@
 
 #include "bench/support/bench_graphics.h"
 #include "bench/support/busy_scene.h"
+#include "bench/support/world_overlays.h"
 #include "client/game_client.h"
 #include "hud/chart/zone_backdrop.h"
 #include "platform/gpu/gpu_device.h"
@@ -35,6 +36,9 @@
 namespace {
 
 using halcyra::GameClient;
+using halcyra::bench::kBusyEmpRings;
+using halcyra::bench::Overlays;
+using halcyra::bench::setOverlays;
 
 // The busy zone with every effect list at its limit.
 struct Scene : halcyra::bench::BusyScene {
@@ -115,45 +119,8 @@ BENCHMARK(BM_CountedMovingFrames)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
 
-// The busy frame with every world effect overlay at its most: the own ship fast enough for the
-// longest dust streaks, the most pulse waves the zone keeps at ages over their whole life, EMP
-// rings of a busy fight (their list has no limit; a ring lives half a second), and a harmonic
-// field around the NEXUS with its distance rings, drawn where the frame draws the held layout's.
-// Arguments: the pulse waves and the EMP rings held, to split the cost between them; six rings
-// are a hard fight, 24 a flood.
-constexpr int64_t kBusyEmpRings = 24;
-
-struct Overlays {
-    halcyra::ZoneLayout layout;
-};
-
-void setOverlays(GameClient* c, int64_t waves, int64_t empRings, Overlays* overlays) {
-    c->entities[0].vx = 1400.0f;
-    c->entities[0].vy = -500.0f;
-    c->travelledX = 53000.0;
-    c->travelledY = -19000.0;
-    c->pulseWaves.clear();
-    for (int64_t i = 0; i < waves; ++i) {
-        const float a = 0.7f * static_cast<float>(i);
-        c->pulseWaves.push_back(
-            {1500.0f * std::cos(a), 900.0f * std::sin(a), 0.06f * static_cast<float>(i) + 0.05f});
-    }
-    c->empPulseRings.clear();
-    for (int64_t i = 0; i < empRings; ++i) {
-        const float a = 0.45f * static_cast<float>(i);
-        c->empPulseRings.push_back(
-            {1100.0f * std::cos(a), 700.0f * std::sin(a), 0.02f * static_cast<float>(i), 800.0f});
-    }
-    halcyra::ZoneLayout& layout = overlays->layout;
-    layout.zoneClass = 2;
-    halcyra::ZoneSite nexus;
-    nexus.kind = 1;
-    layout.sites.push_back(nexus);
-    halcyra::ZoneArea field;
-    field.radiusX = field.radiusY = 1500.0f;
-    layout.areas.push_back(field);
-}
-
+// The busy frame with every world effect overlay at its most (bench/support/world_overlays.h).
+// Arguments: the pulse waves and the EMP rings held, to split the cost between them.
 void BM_BusyWorldFrameWithOverlays(benchmark::State& state) {
     Scene scene;
     if (!scene.open()) {
