@@ -168,7 +168,9 @@ TEST_F(EffectOverlaysPage, PulseWavesStrokeOnlyWhatCanReachTheClientArea) {
             (item.points.size() == 81 ? whole : cut) += 1;
         }
         EXPECT_EQ(shapes.empty(), c.none) << c.name;
-        if (c.all) EXPECT_EQ(whole, 12u * 3u) << c.name;
+        if (c.all) {
+            EXPECT_EQ(whole, 12u * 3u) << c.name;
+        }
         EXPECT_EQ(cut > 0, c.trimmed) << c.name;
         client_.textOverlay.clear();
     }
