@@ -1,7 +1,7 @@
 #include "hud/chart/acquiring_zone.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstring>
 
 #include "client/game_client.h"
 #include "net/replicated_records.h"
@@ -27,18 +27,18 @@ constexpr AcquiringLine kRevisionLine{1.5f, 39.0f, {0.28f, 0.62f, 0.7f, 1.0f}};
 constexpr std::string_view kTitleText = "ACQUIRING ZONE";
 constexpr std::string_view kValidatingText = "VALIDATING IMMUTABLE ZONE LAYOUT";
 constexpr std::string_view kAwaitingText = "LAYOUT VERIFIED  AWAITING ACTIVATION";
+constexpr std::string_view kRevisionWord = "REV ";
+constexpr std::string_view kRevisionGap = "   ";
+constexpr std::string_view kBytesWord = " BYTES";
+// Both numbers at their widest (ten digits) fit the buffer.
+static_assert(kRevisionWord.size() + kRevisionGap.size() + kBytesWord.size() + 20 <=
+              std::tuple_size_v<AcquiringRevisionBuffer>);
 
 void drawCentredLine(GameClient* client, std::string_view text, const AcquiringLine& line) {
     const float width = static_cast<float>(client->clientWidth);
     const float top = 0.5f * static_cast<float>(client->clientHeight) + line.topFromCentre;
     drawPixelText(client, text, {centredPixelTextLeft(width, text.size(), line.cellSize), top},
                   line.cellSize, line.colour);
-}
-
-char* appendText(char* at, char* end, std::string_view text) {
-    const size_t n = std::min(text.size(), static_cast<size_t>(end - at));
-    std::memcpy(at, text.data(), n);
-    return at + n;
 }
 
 }  // namespace
@@ -58,11 +58,11 @@ std::string_view acquiringRevisionText(const NetworkStatusSnapshot& status,
     if (status.layoutBytes == 0) return {};
     char* const begin = buffer.data();
     char* const end = begin + buffer.size();
-    char* at = appendText(begin, end, "REV ");
+    char* at = std::copy(kRevisionWord.begin(), kRevisionWord.end(), begin);
     at = std::to_chars(at, end, status.layoutId).ptr;
-    at = appendText(at, end, "   ");
+    at = std::copy(kRevisionGap.begin(), kRevisionGap.end(), at);
     at = std::to_chars(at, end, status.layoutBytes).ptr;
-    at = appendText(at, end, " BYTES");
+    at = std::copy(kBytesWord.begin(), kBytesWord.end(), at);
     return {begin, static_cast<size_t>(at - begin)};
 }
 

@@ -1,7 +1,6 @@
 #include "hud/chart/phase_jump_tooltip.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "client/game_client.h"
@@ -35,12 +34,9 @@ constexpr Color kTextColour{0.85f, 1.0f, 1.0f, 1.0f};
 constexpr std::string_view kCostBefore = "Jump costs 75% of maximum capacitor (";
 constexpr std::string_view kCostAfter =
     " MJ). Calibration takes at least 10 seconds, then waits for fitted thruster alignment.";
-
-char* appendText(char* at, char* end, std::string_view text) {
-    const size_t n = std::min(text.size(), static_cast<size_t>(end - at));
-    std::memcpy(at, text.data(), n);
-    return at + n;
-}
+// Room for the widest float with its thousands separators and one decimal (53 characters).
+static_assert(kCostBefore.size() + kCostAfter.size() + 53 <=
+              std::tuple_size_v<PhaseJumpCostBuffer>);
 
 }  // namespace
 
@@ -65,12 +61,12 @@ bool phaseJumpTooltipBox(const GameClient* client, UiRect* box) {
 }
 
 std::string_view phaseJumpCostText(float maxCapacitor, PhaseJumpCostBuffer& buffer) {
-    const std::string cost = formatNumber(kCostShare * maxCapacitor, 1);  // short: no allocation
+    const std::string cost =
+        formatNumber(kCostShare * maxCapacitor, 1);  // a ship's figure fits in place
     char* const begin = buffer.data();
-    char* const end = begin + buffer.size();
-    char* at = appendText(begin, end, kCostBefore);
-    at = appendText(at, end, cost);
-    at = appendText(at, end, kCostAfter);
+    char* at = std::copy(kCostBefore.begin(), kCostBefore.end(), begin);
+    at = std::copy(cost.begin(), cost.end(), at);
+    at = std::copy(kCostAfter.begin(), kCostAfter.end(), at);
     return {begin, static_cast<size_t>(at - begin)};
 }
 
