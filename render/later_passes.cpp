@@ -22,7 +22,6 @@ void drawCommsPanel(GameClient*) {}
 void drawPingLoss(GameClient*) {}
 void drawAstronav(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
-void drawAcquiringZone(GameClient*) {}
 void drawDiagnosticsOverlay(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}

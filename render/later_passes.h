@@ -31,7 +31,6 @@ void drawCommsPanel(GameClient* client);
 void drawPingLoss(GameClient* client);
 void drawAstronav(GameClient* client);
 void drawZoneTransition(GameClient* client);
-void drawAcquiringZone(GameClient* client);
 void drawDiagnosticsOverlay(GameClient* client);
 void drawMissionUpgradePanel(GameClient* client);
 void drawTradingOutpost(GameClient* client);
