@@ -165,7 +165,23 @@ bool routeMapKeys(GameClient* c, const RoutedMessage& m) {
     return true;
 }
 
+// While the bookmark dialog is open it holds the keyboard: the name, Enter to save, Escape to
+// cancel.
+bool routeBookmarkDialogKeys(GameClient* c, const RoutedMessage& m) {
+    if (!c->bookmarkDialogOpen || !c->zoneChartOpen || c->uplinkFailureScreen) return false;
+    if (m.message == WM_CHAR) {
+        typeBookmarkName(c, static_cast<uint32_t>(m.wParam));
+        return true;
+    }
+    if (m.message != WM_KEYDOWN) return false;
+    if (!isFirstPress(m)) return true;
+    if (keyOf(m) == VK_RETURN) syncPilotBookmarks(c);
+    if (keyOf(m) == VK_ESCAPE) closeBookmarkDialog(c);
+    return true;
+}
+
 bool routeChartKeys(GameClient* c, const RoutedMessage& m) {
+    if (routeBookmarkDialogKeys(c, m)) return true;
     if (m.message == WM_KEYDOWN) {
         if (!isFirstPress(m)) return true;
         if (keyOf(m) == VK_ESCAPE && !c->uplinkFailureScreen) {
