@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/game_client.h"
@@ -89,7 +90,9 @@ TEST_F(BookmarkDialogPage, DrawsTheDialogInEachStateAndSavesThem) {
     capture(page);
 
     // No link: the sender refuses, so the frame after it still shows the dialog.
-    client_.bookmarkNameText = "DEPOT WEST";
+    client_.bookmarkNameText.clear();
+    for (const char c : std::string_view("DEPOT WEST"))
+        typeBookmarkName(&client_, c);
     auto& net = testing::NetworkClientAccess::state(client_.network);
     net.connectionState = ConnectionState::NetOffline;
     syncPilotBookmarks(&client_);
@@ -118,6 +121,7 @@ TEST_F(BookmarkDialogPage, DrawsTheDialogInEachStateAndSavesThem) {
     EXPECT_GT(countIn(page, BlankRefused, hint, isRefusedRed), 20u) << "Enter a name, in red";
     EXPECT_EQ(countIn(page, Waiting, dialog, isLightText), 0u) << "nothing while closed";
     EXPECT_GT(countIn(page, NoLink, field, isLightText), 3 * emptyField);
+    EXPECT_EQ(countIn(page, NoLink, hint, isRefusedRed), 0u) << "typing took the refusal back";
 }
 
 TEST_F(BookmarkDialogPage, AnOpenDialogsFrameAllocatesNothingOnceWarm) {
