@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "rules/byte_codec.h"
 #include "tests/support/message_builder.h"
 
 namespace halcyra::testing {
@@ -31,15 +32,12 @@ constexpr uint8_t kDelete = 2;
 constexpr uint8_t kZoneKinds = 6;
 constexpr float kCoordinateLimit = 1e6f;
 
+// A little-endian field of a message the length check has already passed.
 uint32_t u32At(std::span<const uint8_t> m, size_t at) {
-    return static_cast<uint32_t>(m[at]) | (static_cast<uint32_t>(m[at + 1]) << 8) |
-           (static_cast<uint32_t>(m[at + 2]) << 16) | (static_cast<uint32_t>(m[at + 3]) << 24);
+    return ByteReader(m.subspan(at, 4)).u32();
 }
-
 float f32At(std::span<const uint8_t> m, size_t at) {
-    float v = 0;
-    std::memcpy(&v, m.data() + at, 4);
-    return v;
+    return ByteReader(m.subspan(at, 4)).f32();
 }
 
 bool isPrintableName(const std::string& name) {
