@@ -165,8 +165,8 @@ bool routeMapKeys(GameClient* c, const RoutedMessage& m) {
     return true;
 }
 
-// While the bookmark dialog is open it holds the keyboard: the name, Enter to save, Escape to
-// cancel.
+// While the bookmark dialog is open it holds the keyboard, ahead of the map and Delete keys: the
+// name, Enter to save, Escape to cancel, and no other key acts.
 bool routeBookmarkDialogKeys(GameClient* c, const RoutedMessage& m) {
     if (!c->bookmarkDialogOpen || !c->zoneChartOpen || c->uplinkFailureScreen) return false;
     if (m.message == WM_CHAR) {
@@ -181,7 +181,6 @@ bool routeBookmarkDialogKeys(GameClient* c, const RoutedMessage& m) {
 }
 
 bool routeChartKeys(GameClient* c, const RoutedMessage& m) {
-    if (routeBookmarkDialogKeys(c, m)) return true;
     if (m.message == WM_KEYDOWN) {
         if (!isFirstPress(m)) return true;
         if (keyOf(m) == VK_ESCAPE && !c->uplinkFailureScreen) {
@@ -444,6 +443,7 @@ bool routeWorldOverlays(GameClient* c, RoutedMessage& m) {
         if (routeFieldGuide(c, m)) return true;
     }
     if (routeControlLock(c, m)) return true;
+    if (routeBookmarkDialogKeys(c, m)) return true;
     if (routeDeleteKey(c, m)) return true;
     if (routeMapKeys(c, m)) return true;
     if (c->zoneChartOpen || c->uplinkFailureScreen) {

@@ -118,7 +118,14 @@ TEST_F(BookmarkDialog, ABlankNameIsRefusedUntilTheNextAcceptedKeystroke) {
 
 TEST_F(BookmarkDialog, EnterAndEscapeActOnTheirFirstPressOnly) {
     openBookmarkDialog(&client);
-    type("DRAFT");
+    for (const char c : std::string_view("DRAFT")) {
+        press(static_cast<uintptr_t>(c));  // as the window sees the key before its character
+        typeCode(static_cast<uint8_t>(c));
+    }
+    press('M');
+    press(VK_DELETE);
+    EXPECT_EQ(client.zoneChartOpen, 1) << "the map key types, it does not close the chart";
+    EXPECT_EQ(client.bookmarkDialogOpen, 1);
     press(VK_ESCAPE, true);
     EXPECT_EQ(client.bookmarkDialogOpen, 1) << "an auto-repeated Escape";
     press(VK_RETURN, true);
