@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "client/game_client.h"
-#include "client/text_field_edit.h"
 #include "hud/chart/zone_chart.h"
 #include "platform/window/window.h"
 #include "render/later_passes.h"
@@ -47,7 +46,7 @@ CompanionChartSwap::~CompanionChartSwap() {
 
 bool companionEditTextField(GameClient* client, uint32_t character) {
     CompanionChartSwap swap(client);
-    return editTextField(client->chartTextField, client->bookmarkNameText, character);
+    return typeBookmarkName(client, character);
 }
 
 int32_t companionHitTestChartPanel(GameClient* client, float x, float y) {
@@ -79,7 +78,7 @@ void companionPickHeadingOnChart(GameClient* client, float x, float y) {
 void companionSyncPilotBookmarks(GameClient* client, int virtualKey) {
     CompanionChartSwap swap(client);
     if (virtualKey == platform::VK_RETURN) syncPilotBookmarks(client);
-    if (virtualKey == platform::VK_ESCAPE) client->chartTextField.focused = 0;
+    if (virtualKey == platform::VK_ESCAPE) closeBookmarkDialog(client);
 }
 
 void companionDrawSetHeadingButton(GameClient* client) {

@@ -25,7 +25,7 @@ int32_t companionHitTestChartPanel(GameClient* client, float x, float y);
 bool companionHeadingPopupMouse(GameClient* client, uint32_t message, float x, float y);
 void companionDrawZoneNavChart(GameClient* client);
 void companionPickHeadingOnChart(GameClient* client, float x, float y);
-// Enter saves the named bookmark; Escape takes the keyboard from the name entry.
+// Enter saves the named bookmark; Escape closes the dialog.
 void companionSyncPilotBookmarks(GameClient* client, int virtualKey);
 void companionDrawSetHeadingButton(GameClient* client);
 // Runs a chart command for the companion, leaving the main display's chart open or closed.

@@ -239,8 +239,9 @@ intptr_t handleCompanionMessage(GameClient* client, Window* window, uint32_t mes
         case WM_KEYDOWN:
             if (wParam == static_cast<uintptr_t>(VK_F11)) {
                 if (!isRepeat(lParam)) toggleCompanionFullscreen(client);
-            } else if (companion.chartOpen && companion.chart.bookmarkNameField.focused) {
-                companionSyncPilotBookmarks(client, static_cast<int>(wParam));
+            } else if (companion.chartOpen && companion.chart.bookmarkDialogOpen) {
+                if (!isRepeat(lParam))
+                    companionSyncPilotBookmarks(client, static_cast<int>(wParam));
             } else if (wParam == static_cast<uintptr_t>(VK_ESCAPE)) {
                 companionEscape(client);
             } else if (wParam == static_cast<uintptr_t>(VK_TAB)) {
@@ -254,7 +255,7 @@ intptr_t handleCompanionMessage(GameClient* client, Window* window, uint32_t mes
             }
             return 0;
         case WM_CHAR:
-            if (companion.chartOpen && companion.chart.bookmarkNameField.focused)
+            if (companion.chartOpen && companion.chart.bookmarkDialogOpen)
                 companionEditTextField(client, static_cast<uint32_t>(wParam));
             else if (!client->outOfWorld && !client->frontScreen)
                 onChatInputChar(client, static_cast<uint32_t>(wParam));

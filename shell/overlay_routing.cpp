@@ -165,6 +165,21 @@ bool routeMapKeys(GameClient* c, const RoutedMessage& m) {
     return true;
 }
 
+// While the bookmark dialog is open it holds the keyboard, ahead of the map and Delete keys: the
+// name, Enter to save, Escape to cancel, and no other key acts.
+bool routeBookmarkDialogKeys(GameClient* c, const RoutedMessage& m) {
+    if (!c->bookmarkDialogOpen || !c->zoneChartOpen || c->uplinkFailureScreen) return false;
+    if (m.message == WM_CHAR) {
+        typeBookmarkName(c, static_cast<uint32_t>(m.wParam));
+        return true;
+    }
+    if (m.message != WM_KEYDOWN) return false;
+    if (!isFirstPress(m)) return true;
+    if (keyOf(m) == VK_RETURN) syncPilotBookmarks(c);
+    if (keyOf(m) == VK_ESCAPE) closeBookmarkDialog(c);
+    return true;
+}
+
 bool routeChartKeys(GameClient* c, const RoutedMessage& m) {
     if (m.message == WM_KEYDOWN) {
         if (!isFirstPress(m)) return true;
@@ -428,6 +443,7 @@ bool routeWorldOverlays(GameClient* c, RoutedMessage& m) {
         if (routeFieldGuide(c, m)) return true;
     }
     if (routeControlLock(c, m)) return true;
+    if (routeBookmarkDialogKeys(c, m)) return true;
     if (routeDeleteKey(c, m)) return true;
     if (routeMapKeys(c, m)) return true;
     if (c->zoneChartOpen || c->uplinkFailureScreen) {

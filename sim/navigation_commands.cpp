@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "client/text_field_edit.h"
 #include "frontend/field_guide.h"
 #include "frontend/session_status.h"
 #include "hud/chart/location_list.h"
@@ -321,6 +322,19 @@ void openBookmarkDialog(GameClient* client) {
     }
     client->bookmarkNameEmpty = 0;
     client->bookmarkDialogOpen = 1;
+    TextFieldSpec& field = client->chartTextField;
+    field.focused = field.locked ? 0 : 1;
+}
+
+bool typeBookmarkName(GameClient* client, uint32_t character) {
+    if (!editTextField(client->chartTextField, client->bookmarkNameText, character)) return false;
+    client->bookmarkNameEmpty = 0;
+    return true;
+}
+
+void closeBookmarkDialog(GameClient* client) {
+    client->bookmarkDialogOpen = 0;
+    client->chartTextField.focused = 0;
 }
 
 void syncPilotBookmarks(GameClient* client) {
@@ -329,8 +343,8 @@ void syncPilotBookmarks(GameClient* client) {
         client->bookmarkNameEmpty = 1;
         return;
     }
+    // An out-of-range slot wraps past 31 and the sender refuses it.
     const int32_t slot = client->bookmarkEditorSlot;
-    if (slot < 0 || slot >= kBookmarkSlotCount) return;
     const std::string_view stored = name.substr(0, kBookmarkNameBytes);
     BookmarkRequestImage request = defaultMessageImage<MessageType::BookmarkRequest>();
     request[kRequestOperationOffset] = kBookmarkSave;
@@ -347,7 +361,7 @@ void syncPilotBookmarks(GameClient* client) {
     client->selectedBookmarkSlot = slot;
     client->waypointName.assign(stored);
     client->waypointId = static_cast<int32_t>(slot - kBookmarkIdBase);
-    client->bookmarkDialogOpen = 0;
+    closeBookmarkDialog(client);
 }
 
 }  // namespace halcyra

@@ -57,7 +57,15 @@ void setNavRangeAndReissue(GameClient* client, float range);
 // Applies the range typed into the target menu, or marks the entry invalid.
 void applyTypedCommandRange(GameClient* client);
 
+// Opens the bookmark dialog on the waypoint (a new bookmark in the lowest free slot, or a rename
+// of the waypoint's own), or fetches the list first when none has come since login.
 void openBookmarkDialog(GameClient* client);
+// One typed character for the dialog's name; true when the name changed, which also takes back an
+// empty-name refusal.
+bool typeBookmarkName(GameClient* client, uint32_t character);
+// Saves the trimmed name into the dialog's slot; a blank name is refused and the dialog stays.
 void syncPilotBookmarks(GameClient* client);
+// The typed name stays until the next opening replaces it.
+void closeBookmarkDialog(GameClient* client);
 
 }  // namespace halcyra

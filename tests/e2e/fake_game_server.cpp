@@ -2,9 +2,10 @@
 // one machine. It is a test tool, not a game server: it greets every client that connects,
 // accepts any password login, keeps the pilot's field-guide flags while it runs, deploys the
 // space crawl on the client's mode request (layout, baseline and entry grant, each after the
-// client's acknowledgement of the one before) and completes a logout at once. Nothing else is
-// played on it. It prints its port and public key once it listens and serves each connection
-// in a session of its own until it is stopped (Ctrl+C or SIGTERM).
+// client's acknowledgement of the one before), keeps the session's bookmarks and completes a
+// logout at once. Nothing else is played on it. It prints its port and public key once it
+// listens and serves each connection in a session of its own until it is stopped (Ctrl+C or
+// SIGTERM).
 //
 // Usage: fake_game_server [--port N] [--key-file FILE] [--log FILE] [--once] [--seconds N]
 //   --port N         listen on 127.0.0.1 port N (default: any free port)
@@ -30,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/fake_server_bookmarks.h"
 #include "tests/e2e/fake_server_pilot_flags.h"
 #include "tests/e2e/fake_server_setup.h"
 #include "tests/e2e/fake_server_snapshots.h"
@@ -119,6 +121,7 @@ struct Session {
     ZoneUpdateStream zoneUpdates;
     std::optional<std::chrono::steady_clock::time_point> cutDue;
     HeldOpenTransfers heldOpen;
+    BookmarkBook bookmarks;
 
     Session(GameServerFake& server, FILE* log, PilotFlagsBook& pilots, LinkFaults& faults,
             transport::ConnectionHandle client, uint32_t number)
@@ -373,6 +376,12 @@ struct Session {
                               u32At(m, 20));
                 note(line);
                 server.send(client, containerContentsMessage(u32At(m, 8), u32At(m, 12)));
+                break;
+            }
+            case T::BookmarkRequest: {
+                BookmarkAnswer answer = answerBookmarkRequest(bookmarks, m);
+                note(answer.line);
+                if (!answer.reply.empty()) server.send(client, answer.reply);
                 break;
             }
             case T::ZoneAction: {
