@@ -204,6 +204,7 @@ void openZoneMap(GameClient* client) {
     }
     client->zoneChartOpen = !client->zoneChartOpen;
     client->headingPopup.shown = 0;
+    closeBookmarkDialog(client);
     if (client->zoneChartOpen && isInSurfaceSystem(client) &&
         client->bookmarkSaveStatus.requestId == 0) {
         BookmarkRequestImage request{};
@@ -278,8 +279,7 @@ void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y) {
             syncPilotBookmarks(client);
             return;
         case kZoneMapCancelBookmark:
-            client->bookmarkDialogOpen = 0;
-            client->chartTextField.focused = 0;
+            closeBookmarkDialog(client);
             return;
         default:
             break;

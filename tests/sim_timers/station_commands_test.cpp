@@ -87,9 +87,13 @@ TEST_F(ShieldsAndMap, TheZoneMapOpensOnlyWithAZoneToShow) {
 TEST_F(ShieldsAndMap, TheZoneMapClosesEvenWhenItCouldNotOpenAgain) {
     client.zoneChartOpen = 1;
     client.headingPopup.shown = 1;
+    client.bookmarkDialogOpen = 1;
+    client.chartTextField.focused = 1;
     openZoneMap(&client);  // offline, no layout
     EXPECT_EQ(client.zoneChartOpen, 0);
     EXPECT_EQ(client.headingPopup.shown, 0);
+    EXPECT_EQ(client.bookmarkDialogOpen, 0) << "every toggle closes the bookmark dialog";
+    EXPECT_EQ(client.chartTextField.focused, 0);
     EXPECT_EQ(client.noticeText, "");
 }
 
