@@ -7,7 +7,6 @@
 namespace halcyra {
 
 void drawUplinkFailureScreen(GameClient*) {}
-void drawZoneNavChart(GameClient*) {}
 void drawTopBanners(GameClient*) {}
 void drawMissionResult(GameClient*) {}
 void drawEscortRouteMarkers(GameClient*) {}
@@ -23,6 +22,8 @@ void drawPingLoss(GameClient*) {}
 void drawAstronav(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawAcquiringZone(GameClient*) {}
+void drawBookmarkDialog(GameClient*) {}
+void drawPhaseJumpTooltip(GameClient*) {}
 void drawDiagnosticsOverlay(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}

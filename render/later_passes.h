@@ -16,7 +16,6 @@ struct GameClient;
 struct PanelLayout;
 
 void drawUplinkFailureScreen(GameClient* client);
-void drawZoneNavChart(GameClient* client);
 void drawTopBanners(GameClient* client);
 void drawMissionResult(GameClient* client);
 void drawEscortRouteMarkers(GameClient* client);
@@ -32,6 +31,8 @@ void drawPingLoss(GameClient* client);
 void drawAstronav(GameClient* client);
 void drawZoneTransition(GameClient* client);
 void drawAcquiringZone(GameClient* client);
+void drawBookmarkDialog(GameClient* client);
+void drawPhaseJumpTooltip(GameClient* client);
 void drawDiagnosticsOverlay(GameClient* client);
 void drawMissionUpgradePanel(GameClient* client);
 void drawTradingOutpost(GameClient* client);
