@@ -57,7 +57,8 @@ void holdMaximalChart(GameClient* c) {
     raster.cellSize = 400;
     raster.columns = 100;
     raster.rows = 100;
-    for (int i = 0; i < 10000; ++i) raster.cells.push_back((i * 13) % 5 == 0 ? 1 : 0);
+    for (int i = 0; i < 10000; ++i)
+        raster.cells.push_back((i * 13) % 5 == 0 ? 1 : 0);
     layout.rasters = {raster};
     for (int i = 0; i < 160; ++i)
         layout.obstacles.push_back({-30000.0f + 380.0f * i, 8000.0f + 300.0f * (i % 9), 900.0f});
@@ -137,6 +138,11 @@ void BM_ZoneChart(benchmark::State& state) {
     scene.keepFreedMemory();
     halcyra::bench::timeKeptFrames(state, c, state.range(0) != 0, [c] { drawChartAlone(c); });
 }
-BENCHMARK(BM_ZoneChart)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ZoneChart)
+    ->ArgName("kept")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 }  // namespace

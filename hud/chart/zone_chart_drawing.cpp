@@ -59,9 +59,8 @@ uint8_t layerShown(const GameClient* client) {
 // subtitle show them.
 void layerSecurityText(const GameClient* client, std::string& out) {
     const uint8_t layer = layerShown(client);
-    const uint32_t code = isFrequencyLayer(client->currentZoneKind)
-                              ? layerTableValue(client->currentZoneKind)
-                              : 0;
+    const uint32_t code =
+        isFrequencyLayer(client->currentZoneKind) ? layerTableValue(client->currentZoneKind) : 0;
     out = formatTerahertz(code);
     out += " \xC2\xB7 ";
     out += frequencyLayerTable[layer].securityLabel;
@@ -153,11 +152,11 @@ void drawGrid(GameClient* client, const UiRect& o, const ChartMapRect& m) {
         const float f = (l + 0.5f) / kGridDivisions;
         letter[0] = static_cast<char>('A' + l);
         number[0] = static_cast<char>('1' + l);
-        drawTextInRect(client, letter,
-                       UiRect{m.x + m.w * f - kGridLetterHalfWidth * m.w,
-                              m.y - kGridLetterRise * o.height, kGridLetterWidth * m.w,
-                              kGridLabelHeight * o.height},
-                       {0, 0, 1, 1}, TextStyle::Regular12, kText, TextAlign::Centre, false);
+        drawTextInRect(
+            client, letter,
+            UiRect{m.x + m.w * f - kGridLetterHalfWidth * m.w, m.y - kGridLetterRise * o.height,
+                   kGridLetterWidth * m.w, kGridLabelHeight * o.height},
+            {0, 0, 1, 1}, TextStyle::Regular12, kText, TextAlign::Centre, false);
         drawTextInRect(client, number,
                        UiRect{m.x - kGridNumberOffset * o.width,
                               m.y + m.h * f - 0.5f * kGridLabelHeight * o.height,
@@ -191,7 +190,8 @@ void drawUnsurveyed(GameClient* client, const ChartMapRect& m, const ZoneChartMa
                 continue;
             }
             const uint32_t c0 = c;
-            while (c < columns && !maskBit(mask, c + row * columns)) ++c;
+            while (c < columns && !maskBit(mask, c + row * columns))
+                ++c;
             const Vec2 a = chartWorldToScreen(m, {c0 * kMaskCell - 0.5f * W, y0});
             const Vec2 b = chartWorldToScreen(m, {std::min(c * kMaskCell, W) - 0.5f * W, y1});
             drawFilledRect(client, a, b.x - a.x, b.y - a.y, kUncharted);
@@ -210,9 +210,10 @@ void drawTerrain(GameClient* client, const ChartMapRect& m, const ZoneLayout& la
             drawLine2D(client, chartWorldToScreen(m, s[0]), chartWorldToScreen(m, s[1]),
                        kTerrainLineWidth * u, kTerrain);
         }
-    }
-    for (const WorldPoint& p : client->zoneMarkerPoints) {
-        drawFilledDisc(client, chartWorldToScreen(m, p), kMarkerMinRadius * u, kText, 12);
+        for (const ZoneObstacle& blob : client->zoneRegionBlobs) {
+            drawCircle2D(client, chartWorldToScreen(m, {blob.x, blob.y}),
+                         std::max(blob.radius * m.s, kMarkerMinRadius * u), kText, 0.0f);
+        }
     }
     for (const ZoneRaster& r : layout.rasters) {
         const float side = r.cellSize * m.s;
@@ -220,8 +221,8 @@ void drawTerrain(GameClient* client, const ChartMapRect& m, const ZoneLayout& la
             for (uint32_t col = 0; col < r.columns; ++col) {
                 const size_t index = static_cast<size_t>(row) * r.columns + col;
                 if (index >= r.cells.size() || r.cells[index] == 0) continue;
-                const Vec2 p = chartWorldToScreen(
-                    m, {r.x0 + r.cellSize * col, r.y0 + r.cellSize * row});
+                const Vec2 p =
+                    chartWorldToScreen(m, {r.x0 + r.cellSize * col, r.y0 + r.cellSize * row});
                 drawFilledRect(client, p, side, side, kText);
             }
         }
@@ -262,8 +263,8 @@ void drawLegend(GameClient* client, const UiRect& o, const UiRect& col, const Zo
     drawTextInRect(client, "CHART LEGEND", col, kLegendTitle, TextStyle::Semibold14, kText,
                    TextAlign::Leading, false);
     const bool rift = client->riftDepth != 0;
-    const std::span<const LegendRow> rows = rift ? std::span<const LegendRow>(kRiftLegend)
-                                                 : std::span<const LegendRow>(kZoneLegend);
+    const std::span<const LegendRow> rows =
+        rift ? std::span<const LegendRow>(kRiftLegend) : std::span<const LegendRow>(kZoneLegend);
     const float r = kLegendSymbol * o.height;
     for (size_t k = 0; k < rows.size(); ++k) {
         const LegendRow& row = rows[k];
@@ -317,8 +318,8 @@ void drawListAndMarkers(GameClient* client, const UiRect& o, const ChartMapRect&
     const int32_t page = zoneListCurrentPage(client, list.size());
     if (full) {
         const UiRect col = zoneListColumnRect(client);
-        drawTextInRect(client, client->riftDepth != 0 ? "PORTALS" : "BOOKMARKS \xC2\xB7 SITES",
-                       col, kListHeader, TextStyle::Semibold14, kText, TextAlign::Leading, false);
+        drawTextInRect(client, client->riftDepth != 0 ? "PORTALS" : "BOOKMARKS \xC2\xB7 SITES", col,
+                       kListHeader, TextStyle::Semibold14, kText, TextAlign::Leading, false);
         drawPager(client, zoneListPagerRect(client), page, zoneListPageCount(list.size()), true,
                   false);
     }
@@ -369,8 +370,8 @@ void drawWaypoint(GameClient* client, const UiRect& o, const ChartMapRect& m, bo
         fillRect(client, b, kCellPanel);
         drawRectOutline2D(client, b, kGrid, 1.0f);
         if (!client->waypointSet)
-            drawTextInRect(client, "NO WAYPOINT SELECTED", b, kNoWaypointText,
-                           TextStyle::Regular14, kText, TextAlign::Leading, false);
+            drawTextInRect(client, "NO WAYPOINT SELECTED", b, kNoWaypointText, TextStyle::Regular14,
+                           kText, TextAlign::Leading, false);
     }
     if (!client->waypointSet || client->waypointZoneInstance != client->zoneInstanceId) return;
     const Vec2 p = chartWorldToScreen(m, client->waypointPosition);
@@ -405,7 +406,8 @@ void drawWaypoint(GameClient* client, const UiRect& o, const ChartMapRect& m, bo
 ButtonState chartButtonState(const GameClient* client, int32_t code, const UiRect& r) {
     if (!isChartButtonEnabled(client, code)) return ButtonState::Disabled;
     const bool hover = rectContains(r, client->mouseX, client->mouseY);
-    if (code == client->pressedChartButton) return hover ? ButtonState::Pressed : ButtonState::Normal;
+    if (code == client->pressedChartButton)
+        return hover ? ButtonState::Pressed : ButtonState::Normal;
     return hover ? ButtonState::Hover : ButtonState::Normal;
 }
 
@@ -419,10 +421,11 @@ void drawButtons(GameClient* client, const UiRect& o) {
             continue;
         }
         std::string_view label = look.label;
-        if (look.code == kChartSaveBookmark && client->selectedBookmarkSlot >= 0)
-            label = "RENAME";
-        drawButton(client, r, label, look.style, chartButtonState(client, look.code, r),
-                   o.height, 0.0f, false, 1.0f, ButtonColour{});
+        if (look.code == kChartSaveBookmark && client->selectedBookmarkSlot >= 0) label = "RENAME";
+        // The waypoint box's buttons are too narrow for the reference-height label.
+        const float textScale = look.inWaypointBox ? kBoxButtonTextScale * uiScale(client) : 0.0f;
+        drawButton(client, r, label, look.style, chartButtonState(client, look.code, r), o.height,
+                   textScale, false, 1.0f, ButtonColour{});
     }
 }
 
@@ -469,62 +472,62 @@ Color chartMarkerColour(const GameClient* client, const LocationEntry& e) {
     return kAccent;
 }
 
-void drawZoneChartShapes(GameClient* client, Vec2 c, float r, int32_t shape,
-                         const Color& colour) {
+void drawZoneChartShapes(GameClient* client, Vec2 c, float r, int32_t shape, const Color& colour) {
     const float u = uiScale(client);
     KeptChartTexts& t = kept();
     switch (shape) {
-    case 0: {
-        const std::array<Vec2, 4> d{{{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}}};
-        drawPolygon2D(client, d, colour, 1.5f * u);
-        drawCircle2D(client, c, 0.22f * r, colour, 0.0f);
-        break;
-    }
-    case 1:
-        drawRectOutline2D(client, UiRect{c.x - 0.75f * r, c.y - 0.75f * r, 1.5f * r, 1.5f * r},
-                          colour, 1.4f * u);
-        drawLine2D(client, {c.x - r, c.y}, {c.x + r, c.y}, 1.0f, colour);
-        break;
-    case 2:
-        drawCircle2D(client, c, r, colour, 1.4f * u);
-        drawCircle2D(client, c, 0.5f * r, colour, 1.0f);
-        break;
-    case 3:
-        drawCircle2D(client, {c.x - 0.5f * r, c.y - 0.1f * r}, 0.25f * r, colour, 0.0f);
-        drawCircle2D(client, {c.x + 0.35f * r, c.y + 0.35f * r}, 0.3f * r, colour, 0.0f);
-        drawCircle2D(client, {c.x + 0.35f * r, c.y - 0.45f * r}, 0.2f * r, colour, 0.0f);
-        break;
-    case 4: {
-        const std::array<Vec2, 4> a{{{c.x, c.y - r},
-                                     {c.x + 0.65f * r, c.y + 0.7f * r},
-                                     {c.x, c.y + 0.3f * r},
-                                     {c.x - 0.65f * r, c.y + 0.7f * r}}};
-        drawPolygon2D(client, a, colour, 0.0f);
-        break;
-    }
-    default: {
-        for (int e = 0; e < 3; ++e) {
-            const float rot = e * kPi / 3.0f;
-            const float cr = std::cos(rot), sr = std::sin(rot);
-            t.points.resize(kNexusEllipsePoints);
-            for (int k = 0; k < kNexusEllipsePoints; ++k) {
-                const float a = 2.0f * kPi * k / kNexusEllipsePoints;
-                const float ex = r * std::cos(a), ey = 0.4f * r * std::sin(a);
-                t.points[k] = {c.x + ex * cr - ey * sr, c.y + ex * sr + ey * cr};
-            }
-            drawPolygon2D(client, t.points, colour, u);
+        case 0: {
+            const std::array<Vec2, 4> d{
+                {{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}}};
+            drawPolygon2D(client, d, colour, 1.5f * u);
+            drawCircle2D(client, c, 0.22f * r, colour, 0.0f);
+            break;
         }
-        const std::array<Vec2, 8> star{{{c.x, c.y - 0.72f * r},
-                                        {c.x + 0.2f * r, c.y - 0.2f * r},
-                                        {c.x + 0.72f * r, c.y},
-                                        {c.x + 0.2f * r, c.y + 0.2f * r},
-                                        {c.x, c.y + 0.72f * r},
-                                        {c.x - 0.2f * r, c.y + 0.2f * r},
-                                        {c.x - 0.72f * r, c.y},
-                                        {c.x - 0.2f * r, c.y - 0.2f * r}}};
-        drawPolygon2D(client, star, colour, 0.0f);
-        break;
-    }
+        case 1:
+            drawRectOutline2D(client, UiRect{c.x - 0.75f * r, c.y - 0.75f * r, 1.5f * r, 1.5f * r},
+                              colour, 1.4f * u);
+            drawLine2D(client, {c.x - r, c.y}, {c.x + r, c.y}, 1.0f, colour);
+            break;
+        case 2:
+            drawCircle2D(client, c, r, colour, 1.4f * u);
+            drawCircle2D(client, c, 0.5f * r, colour, 1.0f);
+            break;
+        case 3:
+            drawCircle2D(client, {c.x - 0.5f * r, c.y - 0.1f * r}, 0.25f * r, colour, 0.0f);
+            drawCircle2D(client, {c.x + 0.35f * r, c.y + 0.35f * r}, 0.3f * r, colour, 0.0f);
+            drawCircle2D(client, {c.x + 0.35f * r, c.y - 0.45f * r}, 0.2f * r, colour, 0.0f);
+            break;
+        case 4: {
+            const std::array<Vec2, 4> a{{{c.x, c.y - r},
+                                         {c.x + 0.65f * r, c.y + 0.7f * r},
+                                         {c.x, c.y + 0.3f * r},
+                                         {c.x - 0.65f * r, c.y + 0.7f * r}}};
+            drawPolygon2D(client, a, colour, 0.0f);
+            break;
+        }
+        default: {
+            for (int e = 0; e < 3; ++e) {
+                const float rot = e * kPi / 3.0f;
+                const float cr = std::cos(rot), sr = std::sin(rot);
+                t.points.resize(kNexusEllipsePoints);
+                for (int k = 0; k < kNexusEllipsePoints; ++k) {
+                    const float a = 2.0f * kPi * k / kNexusEllipsePoints;
+                    const float ex = r * std::cos(a), ey = 0.4f * r * std::sin(a);
+                    t.points[k] = {c.x + ex * cr - ey * sr, c.y + ex * sr + ey * cr};
+                }
+                drawPolygon2D(client, t.points, colour, u);
+            }
+            const std::array<Vec2, 8> star{{{c.x, c.y - 0.72f * r},
+                                            {c.x + 0.2f * r, c.y - 0.2f * r},
+                                            {c.x + 0.72f * r, c.y},
+                                            {c.x + 0.2f * r, c.y + 0.2f * r},
+                                            {c.x, c.y + 0.72f * r},
+                                            {c.x - 0.2f * r, c.y + 0.2f * r},
+                                            {c.x - 0.72f * r, c.y},
+                                            {c.x - 0.2f * r, c.y - 0.2f * r}}};
+            drawPolygon2D(client, star, colour, 0.0f);
+            break;
+        }
     }
 }
 

@@ -35,18 +35,18 @@ float pushedInto(float v, float size, float lo, float extent) {
 
 bool isLabelledKind(const GameClient* client, uint8_t kind) {
     switch (kind) {
-    case 1:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 18:
-    case 19:
-        return true;
-    case 2:
-        return client->riftDepth != 0;
-    default:
-        return false;
+        case 1:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 18:
+        case 19:
+            return true;
+        case 2:
+            return client->riftDepth != 0;
+        default:
+            return false;
     }
 }
 
@@ -73,9 +73,9 @@ void drawLabel(GameClient* client, const UiRect& o, const ChartMapRect& m, const
         uppercaseKeepingUnits(e.name, &kept.upper);
         name = kept.upper;
     }
-    const float w = std::min(overlay.measureTextWidth(name, TextStyle::Regular12, k) +
-                                 kLabelPad * o.height,
-                             kLabelMaxWidth * m.w);
+    const float w =
+        std::min(overlay.measureTextWidth(name, TextStyle::Regular12, k) + kLabelPad * o.height,
+                 kLabelMaxWidth * m.w);
     const float h = std::max(overlay.measureWrappedHeight(name, w, TextStyle::Regular12, k),
                              kLabelMinHeight * o.height);
     const float g = kLabelGap * o.height;
@@ -108,7 +108,8 @@ UiRect placeChartLabel(const ChartMapRect& m, Vec2 p, float w, float h, float g,
         const float y = (j % 2 == 0) ? p.y + g + step * (g + h) : p.y - g - h - step * (g + h);
         const UiRect r{pushedInto(p.x - 0.5f * w, w, m.x, m.w), pushedInto(y, h, m.y, m.h), w, h};
         int score = 0;
-        for (const UiRect& other : placed) score += overlaps(r, other) ? 100 : 0;
+        for (const UiRect& other : placed)
+            score += overlaps(r, other) ? 100 : 0;
         for (const Vec2& marker : markers)
             score += overlaps(r, squareAround(marker, kLabelMarkerSquare * g)) ? 1 : 0;
         score += overlaps(r, ship) ? 1 : 0;
@@ -126,7 +127,8 @@ void placeAndDrawChartLabels(GameClient* client, const UiRect& o, const ChartMap
     thread_local KeptLabels kept;
     kept.placed.clear();
     kept.markers.clear();
-    for (const LocationEntry& e : list) kept.markers.push_back(chartWorldToScreen(m, e.position));
+    for (const LocationEntry& e : list)
+        kept.markers.push_back(chartWorldToScreen(m, e.position));
     const float k = uiScale(client) * (full ? 1.0f : kLabelCellScale);
     const Vec2 ship = chartWorldToScreen(m, {client->entities[0].x, client->entities[0].y});
     for (int pass = 0; pass < 2; ++pass) {

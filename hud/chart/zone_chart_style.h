@@ -147,16 +147,19 @@ struct ChartButtonLook {
     int32_t code;
     std::string_view label;
     ButtonStyle style;
+    bool inWaypointBox;
 };
+// The label size of the buttons in the waypoint box, times the UI scale.
+inline constexpr float kBoxButtonTextScale = 1.05f;
 inline constexpr std::array<ChartButtonLook, 8> kChartButtons = {{
-    {0, "", ButtonStyle::ChamferedCyan},
-    {1, "CLEAR", ButtonStyle::ChamferedRed},
-    {4, "SAVE", ButtonStyle::ChamferedSteel},
-    {5, "DELETE", ButtonStyle::ChamferedRed},
-    {6, "APPROACH", ButtonStyle::ChamferedCyan},
-    {7, "RELOAD", ButtonStyle::ChamferedSteel},
-    {8, "PHASE JUMP", ButtonStyle::ChamferedCyan},
-    {9, "FIND UNCHARTED", ButtonStyle::ChamferedSteel},
+    {0, "", ButtonStyle::ChamferedCyan, false},
+    {1, "CLEAR", ButtonStyle::ChamferedRed, true},
+    {4, "SAVE", ButtonStyle::ChamferedSteel, true},
+    {5, "DELETE", ButtonStyle::ChamferedRed, true},
+    {6, "APPROACH", ButtonStyle::ChamferedCyan, true},
+    {7, "RELOAD", ButtonStyle::ChamferedSteel, true},
+    {8, "PHASE JUMP", ButtonStyle::ChamferedCyan, false},
+    {9, "FIND UNCHARTED", ButtonStyle::ChamferedSteel, false},
 }};
 inline constexpr RectFraction kStatusText{0.735f, 0.86f, 0.225f, 0.043f};
 inline constexpr std::string_view kDefaultStatus = "5,000+ Rz \xC2\xB7 75% CAP \xC2\xB7 10 s";

@@ -29,17 +29,14 @@ TEST_F(ZoneChartMarkers, ShapeAndColourFollowKindFlagsAndTheNexus) {
         Color colour;
     };
     const Case cases[] = {
-        {5, 1, 0, 0, 5, nexus},                 // the NEXUS at the origin
-        {5, 1, 0, 1, 0, gold},                  // a NEXUS kind elsewhere
-        {-16777216, 1, 0, 0, 0, gold},          // a bookmark at the origin
-        {6, 12, 0, 0, 3, terrain},
-        {7, 2, 0, 0, 2, riftRed},
-        {7, 2, 1, 0, 2, accent},                // ascend
-        {7, 2, 4, 0, 2, accent},                // exit
-        {8, 15, 0, 0, 1, gold},                 // the training grounds: a gold square
-        {9, 6, 8, 0, 1, gold},                  // an escort mission site
-        {10, 6, 0, 0, 1, accent},
-        {11, 19, 0, 0, 0, gold},
+        {5, 1, 0, 0, 5, nexus},         // the NEXUS at the origin
+        {5, 1, 0, 1, 0, gold},          // a NEXUS kind elsewhere
+        {-16777216, 1, 0, 0, 0, gold},  // a bookmark at the origin
+        {6, 12, 0, 0, 3, terrain},     {7, 2, 0, 0, 2, riftRed}, {7, 2, 1, 0, 2, accent},  // ascend
+        {7, 2, 4, 0, 2, accent},                                                           // exit
+        {8, 15, 0, 0, 1, gold},  // the training grounds: a gold square
+        {9, 6, 8, 0, 1, gold},   // an escort mission site
+        {10, 6, 0, 0, 1, accent},      {11, 19, 0, 0, 0, gold},
     };
     for (const Case& c : cases) {
         LocationEntry e;
@@ -71,12 +68,12 @@ TEST(ChartSegmentClip, KeepsThePartInsideTheMap) {
         Vec2 ka, kb;
     };
     const Case cases[] = {
-        {{150, 80}, {200, 120}, true, {150, 80}, {200, 120}},  // inside
-        {{50, 100}, {350, 100}, true, {100, 100}, {300, 100}}, // across both edges
-        {{50, 20}, {90, 40}, false, {}, {}},                   // outside
-        {{100, 40}, {100, 160}, true, {100, 50}, {100, 150}},  // vertical on the edge
-        {{99, 40}, {99, 160}, false, {}, {}},                  // vertical beside it
-        {{250, 150}, {350, 150}, true, {250, 150}, {300, 150}},// along the bottom edge
+        {{150, 80}, {200, 120}, true, {150, 80}, {200, 120}},    // inside
+        {{50, 100}, {350, 100}, true, {100, 100}, {300, 100}},   // across both edges
+        {{50, 20}, {90, 40}, false, {}, {}},                     // outside
+        {{100, 40}, {100, 160}, true, {100, 50}, {100, 150}},    // vertical on the edge
+        {{99, 40}, {99, 160}, false, {}, {}},                    // vertical beside it
+        {{250, 150}, {350, 150}, true, {250, 150}, {300, 150}},  // along the bottom edge
     };
     for (const Case& c : cases) {
         Vec2 a = c.a, b = c.b;
