@@ -150,7 +150,7 @@ struct ChartButtonLook {
     bool inWaypointBox;
 };
 // The label size of the buttons in the waypoint box, times the UI scale.
-inline constexpr float kBoxButtonTextScale = 1.05f;
+inline constexpr float kBoxButtonTextScale = 1.2f;
 inline constexpr std::array<ChartButtonLook, 8> kChartButtons = {{
     {0, "", ButtonStyle::ChamferedCyan, false},
     {1, "CLEAR", ButtonStyle::ChamferedRed, true},
