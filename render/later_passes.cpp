@@ -7,7 +7,6 @@
 namespace halcyra {
 
 void drawUplinkFailureScreen(GameClient*) {}
-void drawZoneNavChart(GameClient*) {}
 void drawTopBanners(GameClient*) {}
 void drawMissionResult(GameClient*) {}
 void drawEscortRouteMarkers(GameClient*) {}

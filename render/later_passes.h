@@ -16,7 +16,6 @@ struct GameClient;
 struct PanelLayout;
 
 void drawUplinkFailureScreen(GameClient* client);
-void drawZoneNavChart(GameClient* client);
 void drawTopBanners(GameClient* client);
 void drawMissionResult(GameClient* client);
 void drawEscortRouteMarkers(GameClient* client);

@@ -4,6 +4,7 @@
 
 #include "client/game_client.h"
 #include "hud/chart/zone_chart.h"
+#include "hud/chart/zone_chart_drawing.h"
 #include "platform/window/window.h"
 #include "render/later_passes.h"
 #include "render/panel_pointer.h"

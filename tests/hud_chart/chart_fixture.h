@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -64,6 +65,24 @@ inline void setChartWaypoint(GameClient& client) {
     client.waypointPosition = {300.0f, 300.0f};
 }
 
+// The server's bookmark list with these records; `count` overrides the count byte.
+inline void holdChartBookmarks(NetworkClientAccess::State& net,
+                               std::span<const ChartBookmark> records, int count = -1) {
+    auto& m = net.pilotBookmarks;
+    m.fill(0);
+    m[13] = static_cast<uint8_t>(count >= 0 ? count : static_cast<int>(records.size()));
+    size_t at = 14;
+    for (const ChartBookmark& b : records) {
+        m[at] = b.slot;
+        m[at + 1] = b.zone;
+        std::memcpy(m.data() + at + 6, &b.x, 4);
+        std::memcpy(m.data() + at + 10, &b.y, 4);
+        std::memcpy(m.data() + at + 14, b.name.data(), b.name.size());
+        at += 47;
+    }
+    net.pilotBookmarksPresent = 1;
+}
+
 struct ChartClient : ::testing::Test {
     GameClient client;
     NetworkClientAccess::State& net = NetworkClientAccess::state(client.network);
@@ -78,19 +97,8 @@ struct ChartClient : ::testing::Test {
     }
     // The server's bookmark list with these records; `count` overrides the count byte.
     void holdBookmarks(std::initializer_list<ChartBookmark> records, int count = -1) {
-        auto& m = net.pilotBookmarks;
-        m.fill(0);
-        m[13] = static_cast<uint8_t>(count >= 0 ? count : static_cast<int>(records.size()));
-        size_t at = 14;
-        for (const ChartBookmark& b : records) {
-            m[at] = b.slot;
-            m[at + 1] = b.zone;
-            std::memcpy(m.data() + at + 6, &b.x, 4);
-            std::memcpy(m.data() + at + 10, &b.y, 4);
-            std::memcpy(m.data() + at + 14, b.name.data(), b.name.size());
-            at += 47;
-        }
-        net.pilotBookmarksPresent = 1;
+        holdChartBookmarks(net, std::span<const ChartBookmark>(records.begin(), records.size()),
+                           count);
     }
     void chartAllBut(bool bounded, std::initializer_list<std::pair<uint32_t, uint32_t>> clear) {
         chartMaskAllBut(net.zoneChartMask, bounded, clear);
