@@ -121,6 +121,10 @@ UiRect HudLayout::boxRect(int box) const {
     return r;
 }
 
+float hudRightColumnX(const HudLayout& hud) {
+    return hud.width - (kColumnEdge + kColumnWidth) * hud.unit;
+}
+
 UiRect hudPanelRect(const LayoutInputs& in, int box) {
     if (box == 7 && in.companionPass) {
         const UiRect& v = in.companionViewRect;
@@ -130,7 +134,7 @@ UiRect hudPanelRect(const LayoutInputs& in, int box) {
     }
     const HudLayout hud = makeHudLayout(in);
     const float u = hud.unit;
-    const float columnX = hud.width - kColumnEdge * u - kColumnWidth * u;
+    const float columnX = hudRightColumnX(hud);
     const float innerX = columnX + 0.025f * kColumnWidth * u;
     const float innerWidth = 0.95f * kColumnWidth * u;
     if (box == 9) {

@@ -69,6 +69,8 @@ bool pointerIn(const GameClient* client, const UiRect& rect);
 float uiScale(const GameClient* client);
 HudLayout makeHudLayout(const LayoutInputs& in);
 HudLayout makeHudLayout(const GameClient* client);
+// The left edge of the HUD's right-hand column (the scanner, the NAV strip and the target list).
+float hudRightColumnX(const HudLayout& hud);
 UiRect hudPanelRect(const LayoutInputs& in, int box);
 UiRect hudPanelRect(const GameClient* client, int box);
 PanelLayout computePanelLayout(const LayoutInputs& in);

@@ -24,12 +24,9 @@ constexpr std::array<ElementFraction, 4> kElementFractions = {{
 
 // Main display: the panel opens to the left of the scanner column, from the scanner's top to
 // a little below the header strip.
-constexpr float kColumnWidth = 0.38f;   // HUD units
-constexpr float kColumnEdge = 0.018f;   // HUD units
-constexpr float kPanelGap = 0.405f;     // HUD units, scanner column to the panel's left edge
-constexpr float kPanelWidth = 0.39f;    // HUD units
-constexpr float kStripBottom = 0.357f;  // HUD units: the header strip's bottom edge
-constexpr float kBelowStrip = 0.12f;    // HUD units
+constexpr float kPanelGap = 0.405f;   // HUD units, scanner column to the panel's left edge
+constexpr float kPanelWidth = 0.39f;  // HUD units
+constexpr float kBelowStrip = 0.12f;  // HUD units
 // Companion display: the upper right cell of its panel area, the panel keeping its aspect.
 constexpr float kCompanionAspect = 0.8002853f;  // width / height
 constexpr float kCellFill = 0.95f;
@@ -72,9 +69,9 @@ UiRect navPanelRect(const GameClient* client) {
     const HudLayout hud = makeHudLayout(client);
     const float u = hud.unit;
     const UiRect scanner = hudPanelRect(client, 5);
-    const float x =
-        std::min(hud.width - kColumnWidth * u - kColumnEdge * u, scanner.x) - kPanelGap * u;
-    return {x, scanner.y, kPanelWidth * u, kStripBottom * u - scanner.y + kBelowStrip * u};
+    const UiRect strip = hudPanelRect(client, 12);
+    const float x = std::min(hudRightColumnX(hud), scanner.x) - kPanelGap * u;
+    return {x, scanner.y, kPanelWidth * u, strip.y + strip.height - scanner.y + kBelowStrip * u};
 }
 
 UiRect navPanelElementRect(const GameClient* client, int32_t element) {
