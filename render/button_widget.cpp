@@ -269,8 +269,14 @@ void drawButton(GameClient* client, const UiRect& rect, std::string_view label, 
         box.width = cap.x - box.x - 0.035f * w;
     }
     if (textScale > 0.0f) {
-        client->textOverlay.addText(split.text, box, TextStyle::Regular12, TextAlign::Centre, ink,
-                                    std::max(1.2f * uiScale(client), textScale), false);
+        // A label wider than a narrow button is made smaller rather than run over its edges; the
+        // width at scale 1 comes from the overlay's layout cache on a steady frame.
+        TextOverlay& overlay = client->textOverlay;
+        float scale = std::max(1.2f * uiScale(client), textScale);
+        const float width = overlay.measureTextWidth(split.text, TextStyle::Regular12, 1.0f);
+        if (width * scale > box.width && width > 0.0f) scale = box.width / width;
+        overlay.addText(split.text, box, TextStyle::Regular12, TextAlign::Centre, ink, scale,
+                        false);
     } else {
         client->textOverlay.addScaledText(split.text, box, TextStyle::Semibold18, TextAlign::Centre,
                                           ink, referenceHeight);

@@ -57,6 +57,7 @@ constexpr uint8_t kLogoutComplete = 3;
 constexpr uint8_t kPasswordLoginMode = 0;
 constexpr uint8_t kPasskeyLoginMode = 2;
 constexpr uint8_t kLoginRefused = 1;
+constexpr uint8_t kSurfaceSystemZoneClass = 2;
 // The pilot has flown a little before the stand-in cuts the link in the zone.
 constexpr auto kZoneCutDelay = std::chrono::seconds(2);
 // The own ship is placed on entry with the NEXUS a short, clear flight east of it (away from the
@@ -72,8 +73,12 @@ constexpr uint8_t kNexusSiteKind = 1;
 constexpr size_t kAsteroidAt = 32 + 174 + 50 + 47;
 static_assert(kSessionAsteroidX == kEntryX - 400.0f && kSessionAsteroidY == kEntryY);
 
+// A layer's shared surface system, where waypoints, bookmarks and the chart's buttons live.
 ZoneLayout sessionLayout() {
     ZoneLayout layout = fixtureLayout();
+    layout.zoneClass = kSurfaceSystemZoneClass;
+    layout.classA = 0;
+    layout.classB = 0;
     for (ZoneSite& site : layout.sites) {
         if (site.kind != kNexusSiteKind) continue;
         site.x = kNexusX;

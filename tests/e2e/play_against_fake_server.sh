@@ -405,5 +405,41 @@ before="$(grep -c '^flight' "$work/server.log")"
 click_at 928 58
 wait_for 10 "the ALL STOP brake word" flight_since 'controls=0x00000[13]0[0-3] '
 shot 27_all_stop
+# --- the zone chart: M opens it over the whole view. The stand-in's zone is a layer's surface
+# system, so its locations take waypoints and bookmarks: the list's first row (NEXUS, at
+# (1070, 345)) sets the waypoint, which the box under the map then names.
+xdotool key m
+chart_open() { shot 28_zone_chart && [ "$(changed_pixels 27_all_stop 28_zone_chart)" -gt 200000 ]; }
+wait_for 10 "the zone chart over the view" chart_open
+waypoint_box="430x82+269+638"
+click_at 1070 345
+waypoint_named() {
+  shot 29_waypoint_set && [ "$(changed_pixels 28_zone_chart 29_waypoint_set "$waypoint_box")" -gt 300 ]
+}
+wait_for 10 "the waypoint box naming NEXUS" waypoint_named
+# SAVE (the box's first button, (315, 656)) opens the bookmark dialog; a name typed and Enter
+# save it into the first free slot, and the stand-in's answer puts it at the top of the list.
+click_at 315 656
+xdotool type --delay 40 "HOME"
+xdotool key Return
+wait_for 10 "the bookmark HOME saved into slot 0" server_logged 'bookmark op=1 slot=0 name=HOME$'
+sleep 1
+shot 30_bookmark_saved
+# NEXUS is now the second row (1070, 377): its waypoint saved again with the dialog's own SAVE
+# button (415, 406) goes into the next slot.
+click_at 1070 377
+click_at 315 656
+xdotool type --delay 40 "DOCK"
+click_at 415 406
+wait_for 10 "the bookmark DOCK saved into slot 1" server_logged 'bookmark op=1 slot=1 name=DOCK$'
+sleep 1
+shot 31_second_bookmark
+# APPROACH (the box's third button, (478, 656)) closes the chart and flies to the waypoint.
+before="$(grep -c '^flight' "$work/server.log")"
+click_at 478 656
+wait_for 10 "flight inputs with the waypoint approach's thrust" thrusting
+sleep 1.5
+shot 32_approaching_waypoint
+[ "$(changed_pixels 31_second_bookmark 32_approaching_waypoint)" -gt 200000 ] || fail "the chart did not close for the approach"
 log_out 2
 echo "played end to end, twice"
