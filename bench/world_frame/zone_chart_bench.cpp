@@ -16,6 +16,7 @@
 #include "platform/gpu/gpu_device.h"
 #include "render/frame_composer.h"
 #include "render/geometry_batch.h"
+#include "render/shape_pictures.h"
 #include "tests/support/network_client_access.h"
 
 namespace {
@@ -125,8 +126,8 @@ BENCHMARK(BM_FrameWithZoneChart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
     halcyra::bench::drawAloneOnClearedWindow(c, [c] { halcyra::drawZoneNavChart(c); });
 }
 
-// The chart alone. kept 0: every frame draws anew; kept 1: a frame that queues what the one
-// before queued only composites the kept pixels.
+// The chart alone. kept 0: every frame draws anew, its map layer's picture included; kept 1: a
+// frame that queues what the one before queued only composites the kept pixels and pictures.
 void BM_ZoneChart(benchmark::State& state) {
     halcyra::bench::WindowScene scene;
     if (!scene.open("zone chart bench")) {
@@ -136,7 +137,11 @@ void BM_ZoneChart(benchmark::State& state) {
     GameClient* c = scene.client.get();
     holdMaximalChart(c);
     scene.keepFreedMemory();
-    halcyra::bench::timeKeptFrames(state, c, state.range(0) != 0, [c] { drawChartAlone(c); });
+    const bool kept = state.range(0) != 0;
+    halcyra::bench::timeKeptFrames(state, c, kept, [c, kept] {
+        if (!kept) halcyra::releaseShapePictures(c);
+        drawChartAlone(c);
+    });
 }
 BENCHMARK(BM_ZoneChart)
     ->ArgName("kept")

@@ -15,6 +15,7 @@
 #include "hud/chart/phase_jump_tooltip.h"
 #include "hud/chart/zone_chart.h"
 #include "hud/chart/zone_chart_labels.h"
+#include "hud/chart/zone_chart_map_layer.h"
 #include "hud/chart/zone_chart_style.h"
 #include "hud/chart/zone_region_cache.h"
 #include "render/button_widget.h"
@@ -167,66 +168,6 @@ void drawGrid(GameClient* client, const UiRect& o, const ChartMapRect& m) {
         const float g = static_cast<float>(l) / kGridDivisions;
         drawLine2D(client, {m.x + m.w * g, m.y}, {m.x + m.w * g, m.y + m.h}, 1.0f, kGrid);
         drawLine2D(client, {m.x, m.y + m.h * g}, {m.x + m.w, m.y + m.h * g}, 1.0f, kGrid);
-    }
-}
-
-bool maskBit(const ZoneChartMask& mask, uint32_t bit) {
-    const size_t word = bit / 64;
-    return word < mask.words.size() && ((mask.words[word] >> (bit % 64)) & 1u);
-}
-
-void drawUnsurveyed(GameClient* client, const ChartMapRect& m, const ZoneChartMask& mask) {
-    const bool bounded = mask.small != 0;
-    const uint32_t columns = bounded ? kBoundedColumns : kWrappingColumns;
-    const uint32_t rows = bounded ? kBoundedRows : kWrappingRows;
-    const float W = bounded ? kBoundedWorldWidth : kWrappingWorldWidth;
-    const float H = bounded ? kBoundedWorldHeight : kWrappingWorldHeight;
-    for (uint32_t row = 0; row < rows; ++row) {
-        const float y0 = row * kMaskCell - 0.5f * H;
-        const float y1 = std::min(row * kMaskCell + kMaskCell, H) - 0.5f * H;
-        uint32_t c = 0;
-        while (c < columns) {
-            if (maskBit(mask, c + row * columns)) {
-                ++c;
-                continue;
-            }
-            const uint32_t c0 = c;
-            while (c < columns && !maskBit(mask, c + row * columns))
-                ++c;
-            const Vec2 a = chartWorldToScreen(m, {c0 * kMaskCell - 0.5f * W, y0});
-            const Vec2 b = chartWorldToScreen(m, {std::min(c * kMaskCell, W) - 0.5f * W, y1});
-            drawFilledRect(client, a, b.x - a.x, b.y - a.y, kUncharted);
-        }
-    }
-}
-
-void drawTerrain(GameClient* client, const ChartMapRect& m, const ZoneLayout& layout) {
-    const float u = uiScale(client);
-    if (client->zoneRegionKey.zoneId == currentZoneId(client)) {
-        for (const ZoneRegionTriangle& t : client->zoneRegionTriangles) {
-            drawTriangle(client, chartWorldToScreen(m, t[0]), chartWorldToScreen(m, t[1]),
-                         chartWorldToScreen(m, t[2]), kTerrainFill);
-        }
-        for (const ZoneRegionSegment& s : client->zoneRegionOutline) {
-            drawLine2D(client, chartWorldToScreen(m, s[0]), chartWorldToScreen(m, s[1]),
-                       kTerrainLineWidth * u, kTerrain);
-        }
-        for (const ZoneObstacle& blob : client->zoneRegionBlobs) {
-            drawCircle2D(client, chartWorldToScreen(m, {blob.x, blob.y}),
-                         std::max(blob.radius * m.s, kMarkerMinRadius * u), kText, 0.0f);
-        }
-    }
-    for (const ZoneRaster& r : layout.rasters) {
-        const float side = r.cellSize * m.s;
-        for (uint32_t row = 0; row < r.rows; ++row) {
-            for (uint32_t col = 0; col < r.columns; ++col) {
-                const size_t index = static_cast<size_t>(row) * r.columns + col;
-                if (index >= r.cells.size() || r.cells[index] == 0) continue;
-                const Vec2 p =
-                    chartWorldToScreen(m, {r.x0 + r.cellSize * col, r.y0 + r.cellSize * row});
-                drawFilledRect(client, p, side, side, kText);
-            }
-        }
     }
 }
 
@@ -580,8 +521,7 @@ void drawZoneNavChart(GameClient* client) {
         fillRect(client, o, kCellPanel);
     drawHeader(client, o, full, *layout);
     drawGrid(client, o, m);
-    if (layout->flags & kLayoutCharted) drawUnsurveyed(client, m, client->network.zoneChartMask());
-    drawTerrain(client, m, *layout);
+    drawChartMapLayer(client, m, *layout, (layout->flags & kLayoutCharted) != 0);
     const bool sensor = sensorShown(client);
     const float range = sensor ? activeShipDetectionRange(client) : 0.0f;
     if (sensor && range > 0.0f) drawSensorRing(client, m, *layout, range);
