@@ -115,8 +115,8 @@ void onChartHeadingPopupMouse(ChartPointerEvent& event) {
         case platform::WM_LBUTTONUP:
             if (!c->chartLeftPressed) return;
             c->chartLeftPressed = 0;
-            if (c->pressedChartButton == kSetHeadingCommand && over)
-                handleZoneMapCommand(c, kSetHeadingCommand, event.x, event.y);
+            if (c->pressedChartButton == kChartSetHeading && over)
+                handleZoneMapCommand(c, kChartSetHeading, event.x, event.y);
             c->pressedChartButton = -1;
             event.handled = true;
             return;
@@ -129,7 +129,7 @@ void onChartHeadingPopupMouse(ChartPointerEvent& event) {
         case platform::WM_LBUTTONDBLCLK:
             if (!inside) return;
             c->chartLeftPressed = 1;
-            c->pressedChartButton = over ? kSetHeadingCommand : -1;
+            c->pressedChartButton = over ? kChartSetHeading : -1;
             if (!over) c->headingPopup.shown = 0;
             c->commsPressedPart = -1;
             event.handled = true;

@@ -29,8 +29,6 @@ bool headingPopupLive(const GameClient* client);
 
 // The popup is shown this long.
 inline constexpr float kHeadingPopupSeconds = 10.4f;
-// The zone chart's command that sets the popup's heading.
-inline constexpr int32_t kSetHeadingCommand = 30000;
 
 bool onNavPanelWheel(GameClient* client, float x, float y, int32_t delta);
 // The wheel on a NAV panel element: the heading dial (1) turns the heading one degree per notch,

@@ -82,7 +82,10 @@ PhaseJumpReport phaseJumpReport(const GameClient* client) {
     return r;
 }
 
-std::string phaseJumpBlocker(const GameClient* client) {
+namespace {
+
+// The fixed reasons as views; the capacitor's, which carries figures, is written into `scratch`.
+std::string_view phaseJumpBlockerText(const GameClient* client, std::string& scratch) {
     const ZoneEntity& own = client->entities[0];
     if (!client->networkStarted || !client->network.isOnline())
         return "Connect to the realm to jump.";
@@ -103,14 +106,24 @@ std::string phaseJumpBlocker(const GameClient* client) {
     if (std::hypot(d.x, d.y) < kMinJumpDistance)
         return "The destination must be at least 5,000 Rz away.";
     const float needed = kJumpCapacitorShare * client->shipMaxima.maxCapacitor;
-    if (own.capacitor < needed)
-        return "Requires 75% capacitor: " + formatNumber(needed, 1) + " MJ needed / " +
-               formatNumber(own.capacitor, 1) + " MJ available.";
+    if (own.capacitor < needed) {
+        scratch = "Requires 75% capacitor: " + formatNumber(needed, 1) + " MJ needed / " +
+                  formatNumber(own.capacitor, 1) + " MJ available.";
+        return scratch;
+    }
     return {};
 }
 
+}  // namespace
+
+void phaseJumpBlocker(const GameClient* client, std::string& out) {
+    thread_local std::string scratch;  // keeps its capacity between frames
+    out.assign(phaseJumpBlockerText(client, scratch));
+}
+
 bool canStartPhaseJump(const GameClient* client) {
-    return phaseJumpBlocker(client).empty();
+    thread_local std::string scratch;
+    return phaseJumpBlockerText(client, scratch).empty();
 }
 
 void phaseJumpStep(GameClient* client, float dt) {

@@ -22,8 +22,9 @@ struct PhaseJumpReport {
 };
 PhaseJumpReport phaseJumpReport(const GameClient* client);
 
-// Why a jump cannot start now; empty when it can.
-std::string phaseJumpBlocker(const GameClient* client);
+// Why a jump cannot start now into `out`, emptied when it can. The tooltip asks every frame, so the
+// reason is written into a kept string rather than made anew.
+void phaseJumpBlocker(const GameClient* client, std::string& out);
 bool canStartPhaseJump(const GameClient* client);
 
 void phaseJumpStep(GameClient* client, float dt);

@@ -1,5 +1,8 @@
 #include "sim/zone_labels.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "client/game_client.h"
 #include "hud/location_kind.h"
 #include "rules/fitting_rules.h"
@@ -105,9 +108,18 @@ std::string_view locationTypeName(const GameClient* client, uint8_t kind, int32_
     return locationTypeName(client->currentZoneKind, kind, key);
 }
 
-std::string resourceDepotLabel(int32_t number, bool upperCase) {
+void resourceDepotLabel(int32_t number, bool upperCase, std::string& out) {
     const int32_t shown = number > 20 && (number - 21) % 5 == 0 ? (number - 21) / 5 + 1 : number;
-    return (upperCase ? "RESOURCE DEPOT " : "Resource Depot ") + std::to_string(shown);
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", shown);
+    out.assign(upperCase ? "RESOURCE DEPOT " : "Resource Depot ");
+    out.append(digits, static_cast<size_t>(std::max(n, 0)));
+}
+
+std::string resourceDepotLabel(int32_t number, bool upperCase) {
+    std::string label;
+    resourceDepotLabel(number, upperCase, label);
+    return label;
 }
 
 std::string locationLabel(int32_t zoneIndex, const LocationReference& reference) {

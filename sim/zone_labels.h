@@ -44,6 +44,8 @@ std::string_view locationTypeName(const GameClient* client, uint8_t kind, int32_
 // A resource depot by its tier: the depots of the later tiers are numbered 21, 26, 31, ... and
 // shown as 1, 2, 3, ...; any other number is shown as it is.
 std::string resourceDepotLabel(int32_t number, bool upperCase);
+// The same written into `out`, which keeps its capacity: for lists rebuilt every frame.
+void resourceDepotLabel(int32_t number, bool upperCase, std::string& out);
 
 // The layer's name (or "LOCAL") with the instance or rift depth it refers to.
 std::string locationLabel(int32_t zoneIndex, const LocationReference& reference);

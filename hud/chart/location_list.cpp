@@ -54,7 +54,7 @@ void assignSiteName(const GameClient* client, const ZoneLayout& layout, const Zo
                     std::string& name) {
     const auto kind = static_cast<LocationKind>(site.kind);
     if (kind == LocationKind::ResourceDepot) {
-        name = resourceDepotLabel(static_cast<int32_t>(site.id), true);
+        resourceDepotLabel(static_cast<int32_t>(site.id), true, name);
         return;
     }
     if (kind == LocationKind::FrequencyRiftEntrance) {

@@ -73,7 +73,8 @@ std::string_view phaseJumpCostText(float maxCapacitor, PhaseJumpCostBuffer& buff
 void drawPhaseJumpTooltip(GameClient* client) {
     UiRect box;
     if (!phaseJumpTooltipBox(client, &box)) return;
-    const std::string reason = phaseJumpBlocker(client);
+    thread_local std::string reason;  // keeps its capacity between frames
+    phaseJumpBlocker(client, reason);
     flushAllLayers(client);
     drawFilledRect(client, {box.x, box.y}, box.width, box.height, kFillColour);
     drawRectOutline2D(client, box, reason.empty() ? kPossibleOutline : kBlockedOutline,

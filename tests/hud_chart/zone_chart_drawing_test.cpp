@@ -1,13 +1,17 @@
-// The chart's marker vocabulary, the sensor ring's clipping to the map and the placing of its
-// map captions.
+// The chart's marker vocabulary, its survey line, the sensor ring's clipping to the map and its
+// copies across a wrapping zone's seams, and the placing of its map captions.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "hud/chart/location_list.h"
 #include "hud/chart/zone_chart.h"
 #include "hud/chart/zone_chart_drawing.h"
 #include "hud/chart/zone_chart_labels.h"
+#include "rules/item_kinds.h"
+#include "rules/item_rolls.h"
+#include "station/active_ship_record.h"
 #include "tests/hud_chart/chart_fixture.h"
 
 namespace halcyra {
@@ -54,6 +58,79 @@ TEST_F(ZoneChartMarkers, ShapeAndColourFollowKindFlagsAndTheNexus) {
     origin.id = 5;
     origin.kind = 1;
     EXPECT_FALSE(isZoneCentreMarker(&client, origin)) << "only a surface system has a NEXUS";
+}
+
+// Drawn headless, the chart leaves what it queued in the overlay's queues.
+using ZoneChartQueue = testing::ChartClient;
+
+TEST_F(ZoneChartQueue, SurveyLineKeepsFourDecimalsUntilEveryCellIsCharted) {
+    struct Case {
+        bool charted;
+        int uncharted;  // cells of the wrapping mask left uncharted
+        const char* ending;
+    };
+    const Case cases[] = {
+        {true, 1, " \xC2\xB7 99.9997% \xC2\xB7 1 CELLS LEFT"},
+        {true, 0, " \xC2\xB7 100% \xC2\xB7 0 CELLS LEFT"},
+        {true, 3165, " \xC2\xB7 99.0000% \xC2\xB7 3,165 CELLS LEFT"},
+        {false, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        net.zoneLayout.flags = c.charted ? (kLayoutCharted | kLayoutWrapX | kLayoutWrapY) : 0;
+        testing::chartMaskAllBut(net.zoneChartMask, false, {});
+        for (int i = 0; i < c.uncharted; ++i) {
+            const uint32_t bit = static_cast<uint32_t>(i) * 97;
+            net.zoneChartMask.words[bit / 64] &= ~(uint64_t{1} << (bit % 64));
+            --net.zoneChartMask.chartedCount;
+        }
+        client.textOverlay.clear();
+        client.zoneChartOpen = 1;
+        drawZoneNavChart(&client);
+        std::string survey;
+        for (const TextItem& t : client.textOverlay.queuedTexts())
+            if (t.text.find("CELLS LEFT") != std::string::npos) survey = t.text;
+        if (c.ending == nullptr) {
+            EXPECT_EQ(survey, "") << "a zone without a survey has no survey line";
+            continue;
+        }
+        const std::string ending = c.ending;
+        ASSERT_GE(survey.size(), ending.size()) << c.uncharted;
+        EXPECT_EQ(survey.substr(survey.size() - ending.size()), ending) << c.uncharted;
+    }
+}
+
+TEST_F(ZoneChartQueue, SensorRingContinuesAcrossTheSeamsOfAWrappingZone) {
+    client.shipSystems[kSensorArrayBay] = makeStockSystemItem(kind::SensorArray, 1, 1);
+    const float range = activeShipDetectionRange(&client);
+    ASSERT_GT(range, 0.0f);
+    // A zone three ranges across each way, the ship just inside its east edge: its ring reaches
+    // over the seam.
+    net.zoneLayout.halfWidth = net.zoneLayout.halfHeight = 3.0f * range;
+    client.entities[0].x = net.zoneLayout.halfWidth - 0.25f * range;
+    client.entities[0].y = 0.0f;
+    const ChartMapRect m = zoneChartMapRect(&client);
+    const float westEdge = m.x + 0.25f * m.w;
+    struct Case {
+        uint8_t flags;
+        bool westCopy;
+    };
+    for (const Case c : {Case{0, false}, Case{kLayoutWrapX, true}, Case{kLayoutWrapY, false}}) {
+        net.zoneLayout.flags = c.flags;
+        client.textOverlay.clear();
+        client.zoneChartOpen = 1;
+        drawZoneNavChart(&client);
+        int ring = 0, west = 0;
+        for (const ShapeItem& s : client.textOverlay.queuedShapes()) {
+            if (s.points.size() != 2 || s.colour.b != 1.0f || s.colour.a != 0.85f) continue;
+            ++ring;
+            for (const ShapePoint& p : s.points) {
+                EXPECT_TRUE(chartMapContains(m, p.x, p.y)) << "a chord outside the map";
+                if (p.x < westEdge) ++west;
+            }
+        }
+        EXPECT_GT(ring, 0) << int(c.flags);
+        EXPECT_EQ(west > 0, c.westCopy) << int(c.flags);
+    }
 }
 
 TEST(ChartSegmentClip, KeepsThePartInsideTheMap) {

@@ -24,6 +24,12 @@
 namespace halcyra {
 namespace {
 
+std::string blockerOf(const GameClient* client) {
+    std::string reason;
+    phaseJumpBlocker(client, reason);
+    return reason;
+}
+
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
@@ -98,25 +104,25 @@ TEST_F(AcquiringZonePage, DrawsTheVeilAndTheTooltipInEachStateAndSavesThem) {
     captureVeil(1, 4294967295u, 4294967295u, page);
 
     client_.shipMaxima.maxCapacitor = 800.0f;
-    ASSERT_EQ(phaseJumpBlocker(&client_), "Select a destination waypoint first.");
+    ASSERT_EQ(blockerOf(&client_), "Select a destination waypoint first.");
     client_.entities[0].x = -2500.0f;
     client_.entities[0].y = -2000.0f;
     client_.entities[0].capacitor = 800.0f;
     client_.waypointSet = 1;
     client_.waypointZoneInstance = testing::kChartZoneInstance;
     client_.waypointPosition = {2500.0f, 2000.0f};
-    ASSERT_EQ(phaseJumpBlocker(&client_), "");
+    ASSERT_EQ(blockerOf(&client_), "");
     const UiRect cost = captureTooltip(page);
     client_.shipMaxima.maxCapacitor = 99999.9f;
     client_.entities[0].capacitor = 99999.9f;
     const UiRect widestCost = captureTooltip(page);
     client_.waypointPosition = {-2400.0f, -2000.0f};
-    const std::string near = phaseJumpBlocker(&client_);
+    const std::string near = blockerOf(&client_);
     EXPECT_EQ(near, "The destination must be at least 5,000 Rz away.");
     const UiRect nearBox = captureTooltip(page);
     client_.waypointPosition = {2500.0f, 2000.0f};
     client_.entities[0].capacitor = 74999.8f;
-    const std::string short_ = phaseJumpBlocker(&client_);
+    const std::string short_ = blockerOf(&client_);
     EXPECT_TRUE(short_.starts_with("Requires 75% capacitor: 74,999.9 MJ needed")) << short_;
     const UiRect shortBox = captureTooltip(page);
     ASSERT_TRUE(savePage(ACQUIRING_ZONE_PAGE, page));
@@ -152,7 +158,7 @@ TEST_F(AcquiringZonePage, SteadyFramesOfTheTooltipAndTheVeilAllocateNothing) {
     client_.waypointSet = 1;
     client_.waypointZoneInstance = testing::kChartZoneInstance;
     client_.waypointPosition = {2500.0f, 2000.0f};
-    ASSERT_EQ(phaseJumpBlocker(&client_), "") << "the cost line, built in place";
+    ASSERT_EQ(blockerOf(&client_), "") << "the cost line, built in place";
     testing::pointMouseInto(&client_, zoneChartButtonRect(&client_, kChartPhaseJump));
     net.zoneActive = 0;
     net.status.layoutId = 7;

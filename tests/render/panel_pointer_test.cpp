@@ -244,7 +244,7 @@ TEST_F(HeadingPopupClicks, TheChartArmsTheSetHeadingCommandOnAPressOverThePopup)
     onChartHeadingPopupMouse(down);
     EXPECT_TRUE(down.handled);
     EXPECT_EQ(c_.chartLeftPressed, 1);
-    EXPECT_EQ(c_.pressedChartButton, kSetHeadingCommand);
+    EXPECT_EQ(c_.pressedChartButton, kChartSetHeading);
     EXPECT_EQ(c_.commsPressedPart, -1);
     ChartPointerEvent move{&c_, p.x, p.y, platform::WM_MOUSEMOVE};
     onChartHeadingPopupMouse(move);

@@ -15,6 +15,11 @@ namespace {
 
 struct PhaseJump : TravelClient {
     ServerLink link;
+    std::string blocker() {
+        std::string reason = "a stale reason";
+        phaseJumpBlocker(&client, reason);
+        return reason;
+    }
     void SetUp() override {
         TravelClient::SetUp();
         ASSERT_TRUE(goOnline(link));
@@ -28,47 +33,46 @@ struct PhaseJump : TravelClient {
 };
 
 TEST_F(PhaseJump, BlockerRulesMeetAtTheirEdges) {
-    EXPECT_EQ(phaseJumpBlocker(&client), "");  // exactly 5,000 Rz and exactly 75% pass
+    EXPECT_EQ(blocker(), "");  // exactly 5,000 Rz and exactly 75% pass
     client.waypointPosition = {4999.9f, 0.0f};
-    EXPECT_EQ(phaseJumpBlocker(&client), "The destination must be at least 5,000 Rz away.");
+    EXPECT_EQ(blocker(), "The destination must be at least 5,000 Rz away.");
     client.waypointPosition = {8000.0f, 0.0f};
     client.entities[0].capacitor = 149.9f;
-    EXPECT_EQ(phaseJumpBlocker(&client),
-              "Requires 75% capacitor: 150.0 MJ needed / 149.9 MJ available.");
+    EXPECT_EQ(blocker(), "Requires 75% capacitor: 150.0 MJ needed / 149.9 MJ available.");
     client.entities[0].capacitor = 150.0f;
 
     client.fieldZones.push_back({0.0f, 0.0f, 300.0f, 5.0f, 5.0f, 0});
-    EXPECT_EQ(phaseJumpBlocker(&client), "");  // a field without strength holds nothing
+    EXPECT_EQ(blocker(), "");  // a field without strength holds nothing
     client.fieldZones.back().level = 35;
-    EXPECT_EQ(phaseJumpBlocker(&client), "Leave the Stasis field before starting a Phase Jump.");
+    EXPECT_EQ(blocker(), "Leave the Stasis field before starting a Phase Jump.");
     net.zoneLayout.sites[0].x = 3000.0f;  // near the Nexus the field does not count
     net.zoneLayout.sites[0].y = 0.0f;
-    EXPECT_EQ(phaseJumpBlocker(&client), "");
+    EXPECT_EQ(blocker(), "");
 
     client.waypointZoneInstance = 1;
-    EXPECT_EQ(phaseJumpBlocker(&client), "Select a waypoint in this system.");
+    EXPECT_EQ(blocker(), "Select a waypoint in this system.");
     client.waypointSet = 0;
-    EXPECT_EQ(phaseJumpBlocker(&client), "Select a destination waypoint first.");
+    EXPECT_EQ(blocker(), "Select a destination waypoint first.");
     client.docked = 1;
-    EXPECT_EQ(phaseJumpBlocker(&client), "Undock before starting a Phase Jump.");
+    EXPECT_EQ(blocker(), "Undock before starting a Phase Jump.");
     client.serverNavigationActive = 1;
-    EXPECT_EQ(phaseJumpBlocker(&client), "A Phase Jump is already in progress.");
+    EXPECT_EQ(blocker(), "A Phase Jump is already in progress.");
     client.routeCalibration = 2;
-    EXPECT_EQ(phaseJumpBlocker(&client), "Finish or cancel the current countdown first.");
+    EXPECT_EQ(blocker(), "Finish or cancel the current countdown first.");
     net.zoneLayout.zoneClass = 1;
-    EXPECT_EQ(phaseJumpBlocker(&client), "Phase Jump is available in surface systems only.");
+    EXPECT_EQ(blocker(), "Phase Jump is available in surface systems only.");
     client.escortMode = 1;
-    EXPECT_EQ(phaseJumpBlocker(&client), "Phase Jump is unavailable during Training or Escort.");
+    EXPECT_EQ(blocker(), "Phase Jump is unavailable during Training or Escort.");
     client.entities[0].alive = 0;
-    EXPECT_EQ(phaseJumpBlocker(&client), "An active ship is required.");
+    EXPECT_EQ(blocker(), "An active ship is required.");
     EXPECT_FALSE(canStartPhaseJump(&client));
 }
 
 TEST_F(PhaseJump, TheServersLogoutCountdownHoldsOffTheJump) {
     client.ownShipState[24] = 1;  // counting down
-    EXPECT_EQ(phaseJumpBlocker(&client), "Finish or cancel the current countdown first.");
+    EXPECT_EQ(blocker(), "Finish or cancel the current countdown first.");
     client.ownShipState[24] = 2;  // the server cancelled it
-    EXPECT_EQ(phaseJumpBlocker(&client), "");
+    EXPECT_EQ(blocker(), "");
 }
 
 TEST_F(PhaseJump, JumpingLandsOnTheDestinationAndStops) {
