@@ -201,9 +201,7 @@ TEST_F(ZoneChartPage, AnUnchangedChartAllocatesNothing) {
         frame();
     const int64_t before = testing::heapAllocations();
     frame();
-    // The two allocations left are not the chart's own: the list's resource depot label, and the
-    // PHASE JUMP button's live test, which builds its blocker's reason as a new string.
-    EXPECT_LE(testing::heapAllocations() - before, 2);
+    EXPECT_EQ(testing::heapAllocations() - before, 0);
 }
 
 }  // namespace
