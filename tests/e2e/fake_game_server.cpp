@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "tests/e2e/fake_server_bookmarks.h"
+#include "tests/e2e/fake_server_chat.h"
 #include "tests/e2e/fake_server_pilot_flags.h"
 #include "tests/e2e/fake_server_setup.h"
 #include "tests/e2e/fake_server_snapshots.h"
@@ -127,6 +128,7 @@ struct Session {
     std::optional<std::chrono::steady_clock::time_point> cutDue;
     HeldOpenTransfers heldOpen;
     BookmarkBook bookmarks;
+    uint32_t chatSequence = 0;
 
     Session(GameServerFake& server, FILE* log, PilotFlagsBook& pilots, LinkFaults& faults,
             transport::ConnectionHandle client, uint32_t number)
@@ -381,6 +383,12 @@ struct Session {
                               u32At(m, 20));
                 note(line);
                 server.send(client, containerContentsMessage(u32At(m, 8), u32At(m, 12)));
+                break;
+            }
+            case T::ChatSend: {
+                ChatAnswer answer = answerChatSend(m, pilot, kOwnPilot, chatSequence);
+                note(answer.line);
+                sendAll(answer.replies);
                 break;
             }
             case T::BookmarkRequest: {
