@@ -139,6 +139,30 @@ TEST_F(SystemFeedPage, DrawsTheFeedInEachStateAndSavesThem) {
               0u);
 }
 
+TEST_F(SystemFeedPage, AnUnavailableFeedDrawsNotEvenItsToggle) {
+    client_.systemFeedOpened = 1;
+    add("DOCK REQUEST SENT", NoticeCategory::Nav);
+    struct Case {
+        const char* about;
+        void (*set)(GameClient&);
+    };
+    for (const Case& c : {
+             Case{"docked", [](GameClient& g) { g.docked = 1; }},
+             Case{"diagnostics open", [](GameClient& g) { g.diagnosticsOpen = 1; }},
+             Case{"on the front end", [](GameClient& g) { g.outOfWorld = 1; }},
+         }) {
+        client_.docked = 0;
+        client_.diagnosticsOpen = 0;
+        client_.outOfWorld = 0;
+        c.set(client_);
+        std::vector<uint8_t> page;
+        capture(page);
+        const UiRect v = panel();
+        const UiRect both{0.0f, 0.0f, v.x + v.width + 10.0f, v.y + v.height + 10.0f};
+        EXPECT_EQ(countIn(page, 0, both, testing::brighterThan(300)), 0u) << c.about;
+    }
+}
+
 TEST_F(SystemFeedPage, SteadyFramesAllocateNothing) {
     client_.systemFeedOpened = 1;
     for (int i = 0; i < 30; ++i)
