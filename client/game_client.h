@@ -25,6 +25,7 @@
 #include "client/text_field.h"
 #include "frontend/field_guide_pages.h"
 #include "hud/chart/zone_backdrop_state.h"
+#include "hud/diagnostics/diagnostics_state.h"
 #include "hud/targets/contact_list.h"
 #include "net/network_client.h"
 #include "net/password_text.h"
@@ -111,7 +112,8 @@ struct GameClient {
     platform::GpuInputLayout* spriteInputLayout = nullptr;
     platform::GpuSampler* spriteSampler = nullptr;
     platform::GpuSampler* nebulaSampler = nullptr;
-    uint8_t warp = 0;  // the software rasteriser draws
+    uint8_t warp = 0;            // the software rasteriser draws
+    uint8_t doubleBuffered = 0;  // frames are shown by a buffer swap
     TextOverlay textOverlay;
 
     // Texture catalogue.
@@ -535,6 +537,7 @@ struct GameClient {
     uint8_t containerPanelOpen = 0;  // the salvage container panel
     uint8_t overlayPanelOpen = 0;
     uint8_t diagnosticsOpen = 0;
+    DiagnosticsText diagnosticsText;  // the overlay's lines as last built
     float blackHoleBannerTimer = 0.0f;
     uint32_t spectatorFollowPilot = 0;  // the pilot the overview follows, 0 none
     uint8_t systemFeedOpened = 0;       // opened by the pilot; it also shows while its timer runs

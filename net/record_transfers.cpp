@@ -87,6 +87,28 @@ bool isValidRealmHealthRecord(std::span<const uint8_t> r, uint32_t heldSequence)
     return r[32] <= 2 && r[33] <= 2 && r[34] <= 2;
 }
 
+RealmHealthFigures readRealmHealth(const RealmHealthRecord& record) {
+    const std::span<const uint8_t> r(record);
+    RealmHealthFigures f;
+    f.realStepsPerSecond = recordF32(r, 4);
+    f.stepP95Ms = recordF32(r, 8);
+    f.lateStepsPercent = recordF32(r, 12);
+    f.motionGapMs = recordF32(r, 16);
+    f.mainCpuMsPerSecond = recordF32(r, 20);
+    f.saveAgeMs = recordF32(r, 24);
+    f.saveQueueMs = recordF32(r, 28);
+    f.simulationLevel = r[32];
+    f.networkLevel = r[33];
+    f.savingLevel = r[34];
+    f.realmFrameMaxMs = recordF32(r, 35);
+    f.simulationMs = recordF32(r, 39);
+    f.replicationMs = recordF32(r, 43);
+    f.saveWorkerMs = recordF32(r, 47);
+    f.realmQueueMs = recordF32(r, 51);
+    f.saveFailures = recordU64(r, 55);
+    return f;
+}
+
 void NetworkClient::Impl::applySensorContactList(const CompletedTransfer& transfer) {
     const TransferHead& head = transfer.head;
     if (head.scope != zoneInstanceId ||

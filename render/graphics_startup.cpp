@@ -44,7 +44,9 @@ bool createGraphicsDevice(GameClient* client) {
         return setGraphicsError(
             client, "Unable to create an OpenGL 3.3 hardware or software device.", code);
     }
-    client->warp = platform::gpuDeviceInfo(client->device).software ? 1 : 0;
+    const platform::GpuDeviceInfo info = platform::gpuDeviceInfo(client->device);
+    client->warp = info.software ? 1 : 0;
+    client->doubleBuffered = info.doubleBuffered ? 1 : 0;
     return true;
 }
 

@@ -14,14 +14,12 @@ void drawSpectatorOverlay(GameClient*) {}
 void drawLiveViewRangeRing(GameClient*) {}
 void drawTrainingResult(GameClient*) {}
 void drawPresenceLine(GameClient*) {}
-void drawSystemFeed(GameClient*) {}
 void drawZoneStatusLine(GameClient*) {}
 void drawBurstBalance(GameClient*) {}
 void drawCommsPanel(GameClient*) {}
 void drawPingLoss(GameClient*) {}
 void drawAstronav(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
-void drawDiagnosticsOverlay(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}

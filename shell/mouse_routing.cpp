@@ -7,6 +7,7 @@
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
 #include "hud/chart/zone_chart.h"
+#include "hud/feed/feed_scroll.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/modules/container_window.h"
 #include "hud/nav/nav_panel.h"
@@ -17,6 +18,7 @@
 #include "render/panel_pointer.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
+#include "shell/audio_engine.h"
 #include "shell/input_routing.h"
 #include "sim/dock_buttons.h"
 #include "sim/docking.h"
@@ -39,7 +41,6 @@ namespace {
 
 using namespace platform;
 
-constexpr size_t kFeedLinesShown = 5;
 constexpr float kHeadingRingReach = 0.435f;
 constexpr float kHeadingRingDeadZone = 2.0f;
 constexpr uint8_t kStarbaseStoreShip = 8;
@@ -89,14 +90,20 @@ void setWorldCursor(GameClient* c, Point p) {
     setCursor(overNav || hitTestFlightHud(c, p.x, p.y) >= 0 ? CursorKind::Hand : CursorKind::Cross);
 }
 
+// The feed takes its presses and wheel turns only while it is drawn and nothing over the world
+// view holds the input.
+bool feedTakesInput(const GameClient* c) {
+    return isInWorldView(c) && systemFeedVisible(c);
+}
+
 bool pressSystemFeedTrack(GameClient* c, Point p) {
-    if (!isInWorldView(c) || !(c->systemFeedOpened || c->systemFeedShowTimer > 0.0f)) return false;
-    if (!rectContains(systemFeedScrollTrackRect(c), p.x, p.y)) return false;
-    const bool scrollable = c->systemFeed.size() > kFeedLinesShown;
+    if (!feedTakesInput(c) || !rectContains(systemFeedScrollTrackRect(c), p.x, p.y)) return false;
+    const bool scrollable = feedHiddenEntries(c->systemFeed.size()) > 0;
     c->systemFeedDragging = scrollable ? 1 : 0;
     const UiRect thumb = systemFeedScrollThumbRect(c);
     c->systemFeedGrabOffset = rectContains(thumb, p.x, p.y) ? p.y - thumb.y : thumb.height / 2.0f;
     if (scrollable) dragSystemFeedScroll(c, p.y);
+    stopThrust(c);
     return true;
 }
 
@@ -380,13 +387,8 @@ bool wheelChain(GameClient* c, const RoutedMessage& m, Point p) {
     }
     if (onTargetMenuWheel(c, p.x, p.y, delta)) return true;
     if (scrollTargetList(c, p.x, p.y, delta)) return true;
-    if (isInWorldView(c) && (c->systemFeedOpened || c->systemFeedShowTimer > 0.0f) &&
-        rectContains(systemFeedPanelRect(c), p.x, p.y)) {
-        const auto lines = static_cast<int32_t>(c->systemFeed.size());
-        c->systemFeedScroll =
-            std::clamp(c->systemFeedScroll + (delta <= 0 ? -1 : 1), 0,
-                       std::max(lines - static_cast<int32_t>(kFeedLinesShown), 0));
-        c->systemFeedOpened = 1;
+    if (feedTakesInput(c) && rectContains(systemFeedPanelRect(c), p.x, p.y)) {
+        scrollSystemFeed(c, delta > 0);
         return true;
     }
     if (onZoneMapWheel(c, p.x, p.y, delta)) return true;

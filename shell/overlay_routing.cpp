@@ -8,6 +8,7 @@
 #include "frontend/field_guide.h"
 #include "frontend/field_guide_pages.h"
 #include "hud/chart/zone_chart.h"
+#include "hud/feed/feed_scroll.h"
 #include "hud/nav/flight_readouts.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/station_proximity.h"

@@ -12,13 +12,6 @@ int32_t commsWindowHitTest(const GameClient*, float, float) {
 }
 void onChatInputChar(GameClient*, uint32_t) {}
 void cycleChatChannel(GameClient*) {}
-void dragSystemFeedScroll(GameClient*, float) {}
-UiRect systemFeedScrollTrackRect(const GameClient*) {
-    return UiRect{};
-}
-UiRect systemFeedScrollThumbRect(const GameClient*) {
-    return UiRect{};
-}
 void openAstronav(GameClient*) {}
 UiRect astronavLayerListRect(const GameClient*) {
     return UiRect{};

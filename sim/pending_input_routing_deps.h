@@ -27,9 +27,6 @@ bool onCommsWindowMouse(GameClient* client, uint32_t message, float x, float y);
 int32_t commsWindowHitTest(const GameClient* client, float x, float y);
 void onChatInputChar(GameClient* client, uint32_t character);
 void cycleChatChannel(GameClient* client);
-void dragSystemFeedScroll(GameClient* client, float y);
-UiRect systemFeedScrollTrackRect(const GameClient* client);
-UiRect systemFeedScrollThumbRect(const GameClient* client);
 void openAstronav(GameClient* client);
 
 UiRect astronavLayerListRect(const GameClient* client);

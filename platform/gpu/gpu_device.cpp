@@ -77,6 +77,9 @@ GpuDevice* createGpuDevice(Window* window, std::string* error, uint32_t* code) {
     device->info.renderer = renderer ? renderer : "";
     device->info.software = device->info.renderer.find("llvmpipe") != std::string::npos ||
                             device->info.renderer.find("softpipe") != std::string::npos;
+    int doubleBuffer = 0;
+    device->info.doubleBuffered =
+        SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffer) == 0 && doubleBuffer != 0;
 
     const uint8_t transparent[4] = {0, 0, 0, 0};
     glGenTextures(1, &device->transparentTexture);

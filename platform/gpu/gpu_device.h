@@ -24,7 +24,8 @@ struct GpuTexture;
 inline constexpr uint32_t kGpuGenericFailure = 0x80004005u;
 
 struct GpuDeviceInfo {
-    bool software = false;  // Mesa's software rasteriser (llvmpipe or softpipe)
+    bool software = false;        // Mesa's software rasteriser (llvmpipe or softpipe)
+    bool doubleBuffered = false;  // frames are shown by swapping buffers, not drawn in view
     std::string renderer;
 };
 
