@@ -7,8 +7,8 @@
 // restart warning.
 //
 // uplink_failure_page.png: no message; a server message; reconnecting; restoring the pilot;
-// checking for updates; an update found after the server demanded a version; button 0 pressed
-// while button 1 is hovered.
+// checking for updates after the server demanded another version; the newer release found;
+// button 0 pressed while button 1 is hovered.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -211,11 +211,11 @@ TEST_F(StatusPages, TheUplinkFailureScreenInEachState) {
     capture();
     goOnline(false);
     client_.manifestCheck = std::make_shared<ManifestCheck>();
+    client_.serverDemandedUpdate = 1;
     client_.uplinkDetail = "The server requires a different client version.";
     capture();
     client_.manifestCheck.reset();
     client_.uplinkReconnecting = 0;
-    client_.serverDemandedUpdate = 1;
     client_.newerReleaseAvailable = 1;
     client_.uplinkDetail = "A new Ostravel client is available.";
     client_.uplinkStatus = "UPDATE REQUIRED \xC2\xB7 INSTALL TO RECONNECT";
