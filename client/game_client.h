@@ -419,7 +419,9 @@ struct GameClient {
     uint8_t uplinkReconnecting = 0;
     uint8_t wasOnline = 0;
     int32_t lastDisconnectCount = 0;
-    int32_t uplinkPressedButton = -1;
+    // The uplink failure screen's message (a disconnect's reason, the version refusal, an aborted
+    // transfer), which also decides its title, and its status line. Its pressed button is the
+    // zone chart's `pressedChartButton`.
     std::string uplinkDetail;
     std::string uplinkStatus;
 
@@ -505,8 +507,6 @@ struct GameClient {
     float ownShipStateAge = 0.0f;
     AutopilotEcho autopilotEcho;
     uint8_t logoutComplete = 0;
-    std::string
-        uplinkFailureText;  // the uplink failure screen's explanation; its detail is uplinkDetail
     BookmarkSaveStatus bookmarkSaveStatus;
 
     // Frame composer, world markers and sensor scope: the frozen picture of a finished escort

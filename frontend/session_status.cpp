@@ -184,7 +184,7 @@ void handleServerDisconnect(GameClient* client) {
             client->uplinkFailureScreen = 1;
             client->uplinkReconnecting = 0;
             client->zoneChartOpen = 0;
-            client->uplinkPressedButton = -1;
+            client->pressedChartButton = -1;
             client->loginPending = 0;
             client->passkeyLoginPending = 0;
             client->autoPasskeyLogin = 0;

@@ -55,7 +55,6 @@ void takeFinishedCheck(GameClient* client) {
 
 void startUpdateCheck(GameClient* client, bool relogin, ManifestFetch fetch) {
     client->reloginAfterCheck = relogin ? 1 : 0;
-    client->uplinkPressedButton = -1;
     client->pressedChartButton = -1;
     stopThrust(client);
     if (client->manifestCheck) return;

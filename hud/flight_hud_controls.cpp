@@ -6,6 +6,7 @@
 
 #include "client/game_client.h"
 #include "hud/pilot_guide.h"
+#include "hud/status/link_status.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
 #include "shell/companion_display.h"
@@ -20,9 +21,7 @@ namespace {
 constexpr int32_t kShipyardStationPage = 5;
 constexpr int32_t kShipyardCategories = 3;
 
-// The online pilots part of the presence line in box 4, and the comms panel's input strip.
-constexpr float kPresenceX = 0.68f, kPresenceW = 0.345f, kPresenceY = 0.79f, kPresenceH = 0.115f;
-constexpr int kPresenceBox = 4;
+// The comms panel's input strip.
 constexpr int kCommsPanel = 7;
 constexpr float kCommsStripTop = 0.78f, kCommsStripHeight = 0.22f;
 // The zone status line, in HUD units from the top left corner.
@@ -51,9 +50,7 @@ int32_t hitShipyardCategory(const GameClient* c, float x, float y) {
 int32_t hitFlightControls(const GameClient* c, float x, float y) {
     const bool worldInput = worldInputAllowed(c);
     if (worldInput && c->networkStarted) {
-        const UiRect n = makeHudLayout(c).boxRect(kPresenceBox);
-        if (rectContains(subRect(n, kPresenceX, kPresenceY, kPresenceW, kPresenceH), x, y))
-            return kHudOnlinePilots;
+        if (rectContains(onlinePilotsControlRect(c), x, y)) return kHudOnlinePilots;
     }
     if (!isCompanionWindowUsable(c) && worldInput && c->networkStarted) {
         const UiRect r = hudPanelRect(c, kCommsPanel);

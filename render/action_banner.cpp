@@ -19,8 +19,8 @@ void secondsLeft(float remaining, std::string* out) {
 
 // The time over which the progress bar fills.
 float barSpan(int32_t activity) {
-    if (activity == ActivityLayerTransfer) return 20.0f;
-    if (activity == ActivityRiftEscape) return 15.0f;
+    if (activity == ActivityRouteCalibration) return 20.0f;
+    if (activity == ActivityZoneCountdown) return 15.0f;
     return 10.0f;
 }
 
@@ -41,7 +41,7 @@ void describeActionBanner(const ActivityBannerInputs& in, ActionBannerText* bann
     b.button = "CANCEL";
     b.accent = kBannerCyan;
     switch (in.activity) {
-        case ActivityServerCountdown:
+        case ActivityLogoutCountdown:
             b.remaining = std::max(in.countdownLength - in.elapsed, 0.0f);
             if (in.countdownKind == 2) {
                 b.title = "LOGOUT CANCELLED";
@@ -63,7 +63,7 @@ void describeActionBanner(const ActivityBannerInputs& in, ActionBannerText* bann
                 if (in.shipRemainsActive) b.accent = kBannerAmber;
             }
             break;
-        case ActivityPhaseJump:
+        case ActivityPendingNavigation:
             b.title = "PHASE JUMP";
             b.remaining = in.phaseJumpRemaining;
             if (in.phaseJumpWaiting) {
@@ -83,7 +83,7 @@ void describeActionBanner(const ActivityBannerInputs& in, ActionBannerText* bann
                 secondsLeft(in.phaseJumpRemaining, &b.countdown);
             }
             break;
-        case ActivityLayerTransfer:
+        case ActivityRouteCalibration:
             b.title = "SYSTEM TRANSFER";
             b.remaining = in.transferRemaining;
             b.detail.append(in.destinationName)
@@ -92,7 +92,7 @@ void describeActionBanner(const ActivityBannerInputs& in, ActionBannerText* bann
                 .append(" \xC2\xB7 ALL STOP");
             secondsLeft(in.transferRemaining, &b.countdown);
             break;
-        case ActivityRiftEscape:
+        case ActivityZoneCountdown:
             b.title = "ESCAPING FREQUENCY RIFT";
             b.remaining = std::max(in.riftEscapeLength - in.elapsed, 0.0f);
             b.detail = "RETURNING TO SURFACE FORGE \xC2\xB7 SHIP REMAINS VULNERABLE";

@@ -7,21 +7,15 @@
 #include <string_view>
 
 #include "render/geometry_batch.h"
+#include "sim/logout_requests.h"
 
 namespace halcyra {
 
 struct GameClient;
 
-// What runs: 0 none, 1 a server countdown, 2 a phase jump, 3 a layer transfer, 5 a rift escape.
-enum ActivityKind : int32_t {
-    ActivityNone = 0,
-    ActivityServerCountdown = 1,
-    ActivityPhaseJump = 2,
-    ActivityLayerTransfer = 3,
-    ActivityRiftEscape = 5,
-};
-
 struct ActivityBannerInputs {
+    // What runs, as `cancellableActivity` reports it: a server countdown, a phase jump, a layer
+    // transfer (route calibration) or a rift escape (zone countdown).
     int32_t activity = ActivityNone;
     // Server countdown: kind 2 under attack, 4 save, others ending the uplink.
     int32_t countdownKind = 0;

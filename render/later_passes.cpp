@@ -6,18 +6,14 @@
 
 namespace halcyra {
 
-void drawUplinkFailureScreen(GameClient*) {}
-void drawTopBanners(GameClient*) {}
+void drawTrainingStatusLine(GameClient*) {}
 void drawMissionResult(GameClient*) {}
 void drawEscortRouteMarkers(GameClient*) {}
 void drawSpectatorOverlay(GameClient*) {}
 void drawLiveViewRangeRing(GameClient*) {}
 void drawTrainingResult(GameClient*) {}
-void drawPresenceLine(GameClient*) {}
 void drawZoneStatusLine(GameClient*) {}
-void drawBurstBalance(GameClient*) {}
 void drawCommsPanel(GameClient*) {}
-void drawPingLoss(GameClient*) {}
 void drawAstronav(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}

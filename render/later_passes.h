@@ -15,18 +15,15 @@ namespace halcyra {
 struct GameClient;
 struct PanelLayout;
 
-void drawUplinkFailureScreen(GameClient* client);
-void drawTopBanners(GameClient* client);
+// The training grounds' status line, one of the top banners.
+void drawTrainingStatusLine(GameClient* client);
 void drawMissionResult(GameClient* client);
 void drawEscortRouteMarkers(GameClient* client);
 void drawSpectatorOverlay(GameClient* client);
 void drawLiveViewRangeRing(GameClient* client);
 void drawTrainingResult(GameClient* client);
-void drawPresenceLine(GameClient* client);
 void drawZoneStatusLine(GameClient* client);
-void drawBurstBalance(GameClient* client);
 void drawCommsPanel(GameClient* client);
-void drawPingLoss(GameClient* client);
 void drawAstronav(GameClient* client);
 void drawZoneTransition(GameClient* client);
 void drawMissionUpgradePanel(GameClient* client);

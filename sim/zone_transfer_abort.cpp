@@ -15,9 +15,8 @@ void abortZoneTransfer(GameClient* client) {
     client->network.disconnect();
     client->uplinkFailureScreen = 1;
     client->zoneChartOpen = 0;
-    client->uplinkFailureText =
+    client->uplinkDetail =
         "The transfer did not complete. Reconnect to recover your ship's current position.";
-    client->uplinkDetail.clear();
     stopThrust(client);
 }
 

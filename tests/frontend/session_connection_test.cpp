@@ -49,13 +49,13 @@ TEST_F(SessionConnection, EndsAfterBeingOnlineExplainThemselves) {
     handleServerDisconnect(&client);
     client.loginPending = 1;
     client.passkeyLoginPending = 1;
-    client.uplinkPressedButton = 2;
+    client.pressedChartButton = 2;
     endConnection("Server shutdown");
     handleServerDisconnect(&client);
     EXPECT_EQ(client.uplinkFailureScreen, 1);
     EXPECT_EQ(client.uplinkDetail, "The server shut down for a restart.");
     EXPECT_EQ(client.uplinkStatus, "");
-    EXPECT_EQ(client.uplinkPressedButton, -1);
+    EXPECT_EQ(client.pressedChartButton, -1);
     EXPECT_EQ(client.loginPending, 0);
     EXPECT_EQ(client.passkeyLoginPending, 0);
 

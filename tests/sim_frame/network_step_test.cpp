@@ -674,9 +674,8 @@ TEST(NetworkStep, AbortedZoneTransferDropsTheLink) {
     EXPECT_FALSE(s.client.network.isOnline());
     EXPECT_EQ(s.client.uplinkFailureScreen, 1);
     EXPECT_EQ(s.client.zoneChartOpen, 0);
-    EXPECT_EQ(s.client.uplinkFailureText,
+    EXPECT_EQ(s.client.uplinkDetail,
               "The transfer did not complete. Reconnect to recover your ship's current position.");
-    EXPECT_TRUE(s.client.uplinkDetail.empty());
 }
 
 TEST(BookmarkSaveStatus, AnswerRefusalAndTimeOut) {

@@ -18,7 +18,7 @@ TEST(ActionBanner, TextsAndBarFractions) {
     };
     auto countdown = [](int kind, bool active, float length, float elapsed) {
         ActivityBannerInputs in;
-        in.activity = ActivityServerCountdown;
+        in.activity = ActivityLogoutCountdown;
         in.countdownKind = kind;
         in.shipRemainsActive = active;
         in.countdownLength = length;
@@ -27,19 +27,19 @@ TEST(ActionBanner, TextsAndBarFractions) {
     };
     auto jump = [](float remaining, float second, bool waiting) {
         ActivityBannerInputs in;
-        in.activity = ActivityPhaseJump;
+        in.activity = ActivityPendingNavigation;
         in.phaseJumpRemaining = remaining;
         in.phaseJumpSecondTimer = second;
         in.phaseJumpWaiting = waiting;
         return in;
     };
     ActivityBannerInputs transfer;
-    transfer.activity = ActivityLayerTransfer;
+    transfer.activity = ActivityRouteCalibration;
     transfer.transferRemaining = 15.0f;
     transfer.destinationName = "AMBER REACH";
     transfer.destinationFrequency = "1.1840 THz";
     ActivityBannerInputs rift;
-    rift.activity = ActivityRiftEscape;
+    rift.activity = ActivityZoneCountdown;
     rift.riftEscapeLength = 15.0f;
     rift.elapsed = 20.0f;
     const Case cases[] = {

@@ -138,7 +138,7 @@ void drawWidgets(GameClient* c) {
     const DropdownOption options[3] = {{"ALL", 0, 42}, {"ORE", 1, 12}, {"SALVAGE", 2, 7}};
     drawDropdownList(c, {420, 240, 180, 150}, "FILTER", "cargo kinds", options, 1, 0);
     ActivityBannerInputs banner;
-    banner.activity = ActivityServerCountdown;
+    banner.activity = ActivityLogoutCountdown;
     banner.countdownLength = 10.0f;
     banner.elapsed = 5.8f;
     drawActionCountdownBanner(c, banner);
