@@ -17,6 +17,7 @@
 #include "hud/chart/zone_backdrop.h"
 #include "hud/chart/zone_chart.h"
 #include "hud/chart/zone_chart_drawing.h"
+#include "hud/comms/comms_drawing.h"
 #include "hud/faction_attack_dialog.h"
 #include "hud/modules/container_hover_card.h"
 #include "hud/modules/container_window.h"

@@ -17,7 +17,6 @@ void drawPresenceLine(GameClient*) {}
 void drawSystemFeed(GameClient*) {}
 void drawZoneStatusLine(GameClient*) {}
 void drawBurstBalance(GameClient*) {}
-void drawCommsPanel(GameClient*) {}
 void drawPingLoss(GameClient*) {}
 void drawAstronav(GameClient*) {}
 void drawZoneTransition(GameClient*) {}

@@ -26,7 +26,6 @@ void drawPresenceLine(GameClient* client);
 void drawSystemFeed(GameClient* client);
 void drawZoneStatusLine(GameClient* client);
 void drawBurstBalance(GameClient* client);
-void drawCommsPanel(GameClient* client);
 void drawPingLoss(GameClient* client);
 void drawAstronav(GameClient* client);
 void drawZoneTransition(GameClient* client);

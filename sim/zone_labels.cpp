@@ -1,5 +1,8 @@
 #include "sim/zone_labels.h"
 
+#include <array>
+#include <charconv>
+
 #include "client/game_client.h"
 #include "hud/location_kind.h"
 #include "rules/fitting_rules.h"
@@ -110,17 +113,24 @@ std::string resourceDepotLabel(int32_t number, bool upperCase) {
     return (upperCase ? "RESOURCE DEPOT " : "Resource Depot ") + std::to_string(shown);
 }
 
-std::string locationLabel(int32_t zoneIndex, const LocationReference& reference) {
+void appendLocationLabel(int32_t zoneIndex, const LocationReference& reference, std::string* out) {
     const int32_t layer = static_cast<int32_t>(reference.layer);
-    std::string label(layerName(layer < 0 ? zoneIndex : layer));
+    out->append(layerName(layer < 0 ? zoneIndex : layer));
     if (reference.instance != 0) {
         if (reference.riftDepth > 0) {
-            label += " \u00b7 RIFT DEPTH ";
-            label += std::to_string(reference.riftDepth);
+            out->append(" \u00b7 RIFT DEPTH ");
+            std::array<char, 4> digits;
+            const auto end = std::to_chars(digits.begin(), digits.end(), reference.riftDepth).ptr;
+            out->append(digits.data(), end);
         } else {
-            label += " \u00b7 INSTANCE";
+            out->append(" \u00b7 INSTANCE");
         }
     }
+}
+
+std::string locationLabel(int32_t zoneIndex, const LocationReference& reference) {
+    std::string label;
+    appendLocationLabel(zoneIndex, reference, &label);
     return label;
 }
 
