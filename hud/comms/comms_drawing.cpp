@@ -171,10 +171,21 @@ void drawAttachmentStrip(GameClient* c) {
 void drawDraft(GameClient* c, const UiRect& field) {
     const float S = uiScale(c);
     const float fit = kLook.draftFit * field.width;
-    std::string_view shown = c->chatDraft;
-    // The end of a long draft stays in view.
-    while (!shown.empty() && c->textOverlay.measureTextWidth(shown, kLook.messageStyle, S) > fit)
-        shown.remove_prefix(1);
+    // The end of a long draft stays in view: as few leading characters are dropped as let the
+    // rest fit. The width only shrinks with every character dropped, so the count is searched.
+    const std::string_view draft = c->chatDraft;
+    const auto fits = [&](size_t dropped) {
+        return c->textOverlay.measureTextWidth(draft.substr(dropped), kLook.messageStyle, S) <= fit;
+    };
+    size_t low = 0, high = draft.size();
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        if (fits(mid))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    const std::string_view shown = draft.substr(low);
     const bool caret = caretShown(c);
     std::string& text = scratch().draft;
     text.assign(shown);
