@@ -14,10 +14,6 @@
 #include "hud/comms/comms_drawing.h"
 #include "hud/comms/comms_layout.h"
 #include "hud/comms/shared_location.h"
-#include "platform/gpu/gpu_device.h"
-#include "render/frame_composer.h"
-#include "render/geometry_batch.h"
-#include "tests/world_frame/busy_world.h"
 
 namespace {
 
@@ -41,57 +37,29 @@ void openBusyComms(GameClient* c) {
     c->commsChannelMenuOpen = 1;
 }
 
-void readBack(GameClient* c) {
-    uint8_t rgba[4];
-    halcyra::platform::readTargetPixels(c->device, 0, 0, 1, 1, rgba);
-    benchmark::DoNotOptimize(rgba);
-}
-
 [[gnu::noipa]] void commsFrame(GameClient* c) {
-    halcyra::drawFrame(c, false);
-    halcyra::testing::queueBusyTexts(c, 300);
-    halcyra::flushAllLayers(c);
-    readBack(c);
+    halcyra::bench::drawBusyFrame(c);
 }
 
 void BM_BusyFrameWithCommsPanel(benchmark::State& state) {
-    halcyra::bench::BusyScene scene;
-    if (!scene.open("comms panel bench", true)) {
-        state.SkipWithError(scene.error.c_str());
-        return;
-    }
-    GameClient* c = scene.client.get();
-    openBusyComms(c);
-    scene.keepFreedMemory();
-    for (int i = 0; i < 3; ++i)
+    bool shown = false;
+    halcyra::bench::timeBusyFrames(state, "comms panel bench", openBusyComms, [&](GameClient* c) {
         commsFrame(c);
-    for (auto _ : state)
-        commsFrame(c);
+        shown = halcyra::commsWindowAvailable(c);
+    });
     // What the frame had to draw, so a run whose window was hidden shows it.
-    state.counters["window"] = halcyra::commsWindowAvailable(c) ? 1.0 : 0.0;
+    state.counters["window"] = shown ? 1.0 : 0.0;
 }
 BENCHMARK(BM_BusyFrameWithCommsPanel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 [[gnu::noipa]] void drawCommsAlone(GameClient* c) {
-    halcyra::bench::drawAloneOnClearedWindow(c, [c] { halcyra::drawCommsPanel(c); });
+    halcyra::drawCommsPanel(c);
 }
 
-// The window alone, the client in flight with no world around it. kept 0: every frame draws
-// anew; kept 1: a frame that queues what the one before queued only composites the kept pixels.
+// The window alone. kept 0: every frame draws anew; kept 1: a frame that queues what the one
+// before queued only composites the kept pixels.
 void BM_CommsPanel(benchmark::State& state) {
-    halcyra::bench::WindowScene scene;
-    if (!scene.open("comms panel bench")) {
-        state.SkipWithError(scene.error.c_str());
-        return;
-    }
-    GameClient* c = scene.client.get();
-    c->outOfWorld = 0;
-    c->frontScreen = 0;
-    c->entities[0].alive = 1;
-    openBusyComms(c);
-    scene.keepFreedMemory();
-    halcyra::bench::timeKeptFrames(state, c, state.range(0) != 0, [c] { drawCommsAlone(c); });
-    state.counters["chips"] = static_cast<double>(c->commsLocationChips.size());
+    halcyra::bench::timeScreenAlone(state, "comms panel bench", openBusyComms, drawCommsAlone);
 }
 BENCHMARK(BM_CommsPanel)
     ->ArgName("kept")
