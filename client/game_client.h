@@ -25,6 +25,7 @@
 #include "client/text_field.h"
 #include "frontend/field_guide_pages.h"
 #include "hud/chart/zone_backdrop_state.h"
+#include "hud/comms/comms_state.h"
 #include "hud/diagnostics/diagnostics_state.h"
 #include "hud/targets/contact_list.h"
 #include "net/network_client.h"
@@ -744,8 +745,17 @@ struct GameClient {
     std::vector<AwardPopup> awardPopups;                         // at most 8, oldest first
     std::string blackHoleBannerText;
     uint8_t jumpArrivalEffect = 0;
-    std::vector<ChatLine> chatLog;                  // at most 100, oldest first
-    std::vector<std::string> recentCorrespondents;  // direct partners, newest first, at most 8
+    std::vector<ChatLine> chatLog;                // at most 100, oldest first
+    std::vector<std::string> chatDirectPartners;  // direct partners, newest first, at most 8
+    // The comms window beside its draft, channel, target, log and flags named chat* and comms*
+    // elsewhere here (`swallowNextChar` is its suppress-next-Enter): the attachment menu, the
+    // casino state the channel rules last saw, the casino's chat panel, the location attached to
+    // the next line and the chips of the last drawn log.
+    uint8_t commsAttachmentMenuOpen = 0;
+    uint8_t commsLastSeenCasino = 0;
+    uint8_t casinoChatOpen = 0;
+    SharedLocation commsOutgoingAttachment{};
+    std::vector<CommsLocationChip> commsLocationChips;
 
     // Frame timers, hazards, the training grounds, shields and station commands: the pilot flags
     // kept in step with the server, the spectator view's follow mode and selection, the heading
@@ -828,9 +838,9 @@ struct GameClient {
     int32_t spectatorBarPressed = -1;
     int32_t panLastX = 0;
     int32_t panLastY = 0;
-    uint8_t commsPanelCollapsed = 0;
+    uint8_t commsCollapsedByPlayer = 0;
     uint8_t chatChannel = 0;
-    std::string chatRecipientText;
+    std::string chatDirectTarget;
     uint8_t casinoBetEntryOpen = 0;
     std::string casinoBetText;
     uint8_t loginErrorShown = 0;
@@ -849,7 +859,7 @@ struct GameClient {
     // character of a key that already acted, the dialogs the game menu waits for, the docked lists'
     // edit, drag and two-way choice, the game menu's entry, the ACTIVE PILOTS screen, the
     // shipyard's hull group and the main window's full screen.
-    uint8_t commsChannelListOpen = 0;
+    uint8_t commsChannelMenuOpen = 0;
     int32_t listEditIndex = -1;
     int32_t listDragIndex = -1;
     int32_t dockedListChoice = 0;

@@ -256,10 +256,9 @@ public:
     // Station, economy and social requests. Each answers with a sent flag (handed to the
     // connection), a request id (the sequence, 0 when nothing was sent) or an accepted flag (the
     // transport took it); refusals change nothing but the counters noted.
-    // Chat line; nothing is returned: a refused line is dropped. The counter moves for every
-    // non-empty text.
-    void sendChat(std::string_view text, uint8_t channel, std::string_view recipient,
-                  const SharedLocation& location);
+    // Chat line (request id); the counter moves for every non-empty text, refused or not.
+    uint32_t sendChat(std::string_view text, uint8_t channel, std::string_view recipient,
+                      const SharedLocation& location);
     uint32_t sendHangarStore(const ShipRecord& ship);  // request id
     bool sendShipRecordAck(uint64_t restoreToken);     // sent flag
     // Casino (accepted flag); the counter moves once online. Entering or leaving the casino

@@ -31,9 +31,9 @@ bool isValidBookmarkEntry(std::span<const uint8_t, kBookmarkEntryBytes> entry) {
                                     false);
 }
 
-void NetworkClient::sendChat(std::string_view text, uint8_t channel, std::string_view recipient,
-                             const SharedLocation& location) {
-    if (text.empty()) return;
+uint32_t NetworkClient::sendChat(std::string_view text, uint8_t channel, std::string_view recipient,
+                                 const SharedLocation& location) {
+    if (text.empty()) return 0;
     Impl& net = *impl_;
     const uint32_t sequence = net.nextRequestSequence(MessageType::ChatSend);
 
@@ -52,16 +52,16 @@ void NetworkClient::sendChat(std::string_view text, uint8_t channel, std::string
     std::memcpy(textField + kChatTextBytes, location.data(), location.size());
 
     if (sequence == 0 || channel > kHighestChatSendChannel || !isValidSharedLocation(location))
-        return;
+        return 0;
     // A NUL or control byte inside would send a shorter text or name than the pilot typed.
     if (!isPrintableAscii(sentText) || !isPrintableAscii(sentRecipient) ||
         !isValidChatText(std::span<const uint8_t>(textField, kChatTextBytes)))
-        return;
+        return 0;
     if (channel == kChatChannelDirect ? !isValidPilotNameField(recipientField)
                                       : !allZero(recipientField))
-        return;
-    if (!net.requestLinkReady()) return;
-    net.sendRequest(m);
+        return 0;
+    if (!net.requestLinkReady()) return 0;
+    return Impl::requestIdOf(net.sendRequest(m), sequence);
 }
 
 uint32_t NetworkClient::sendPilotFlagsUpdate(const PilotFlagBytes& flags) {

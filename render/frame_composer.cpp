@@ -17,6 +17,7 @@
 #include "hud/chart/zone_backdrop.h"
 #include "hud/chart/zone_chart.h"
 #include "hud/chart/zone_chart_drawing.h"
+#include "hud/comms/comms_drawing.h"
 #include "hud/diagnostics/diagnostics_overlay.h"
 #include "hud/faction_attack_dialog.h"
 #include "hud/feed/system_feed.h"

@@ -35,7 +35,7 @@ void resetCompanionInterface(GameClient* client) {
     companion.chart.bookmarkNameField.focused = 0;
     companion.pressedControl = -1;
     client->navDragPart = -1;
-    client->commsChannelListOpen = 0;
+    client->commsChannelMenuOpen = 0;
 }
 
 // The panel area of the companion view: its origin, width P and half height Q.

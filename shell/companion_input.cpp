@@ -4,6 +4,9 @@
 
 #include "client/game_client.h"
 #include "hud/chart/zone_chart.h"
+#include "hud/comms/chat_input.h"
+#include "hud/comms/comms_channels.h"
+#include "hud/comms/comms_mouse.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/targets/contact_list.h"
 #include "render/panel_pointer.h"
@@ -46,7 +49,7 @@ void companionEscape(GameClient* client) {
     CompanionDisplay& companion = client->companion;
     if (client->commsInputOpen) {
         client->commsInputOpen = 0;
-        client->commsChannelListOpen = 0;
+        client->commsChannelMenuOpen = 0;
     } else if (companion.chart.headingPopup.shown) {
         companion.chart.headingPopup.shown = 0;
     } else if (companion.chartOpen) {
@@ -66,7 +69,7 @@ void openCompanionChart(GameClient* client) {
     client->companion.chartOpen = 1;
     client->companion.chart.headingPopup.shown = 0;
     client->commsInputOpen = 0;
-    client->commsChannelListOpen = 0;
+    client->commsChannelMenuOpen = 0;
 }
 
 // A chart click counts only in the zone it was pressed in and when the pointer barely moved.
@@ -194,7 +197,9 @@ int32_t companionChartMouse(GameClient* client, float x, float y) {
 void companionMouse(GameClient* client, uint32_t message, uintptr_t wParam, float x, float y) {
     if (companionHeadingPopupMouse(client, message, x, y)) return;
     if (message == WM_MOUSEWHEEL) {
-        if (!client->companion.chartOpen) onNavPanelWheel(client, x, y, wheelDelta(wParam));
+        // The wheel does nothing while the pilot types.
+        if (!client->companion.chartOpen && !client->commsInputOpen)
+            onNavPanelWheel(client, x, y, wheelDelta(wParam));
         return;
     }
     if (windowButtonsMouse(client, message, x, y) || onCommsWindowMouse(client, message, x, y))

@@ -63,7 +63,7 @@ void moduleButton(GameClient* client, int32_t slot) {
 
 void chooseChannel(GameClient* client, uint8_t channel) {
     client->chatChannel = channel;
-    client->commsChannelListOpen = 0;
+    client->commsChannelMenuOpen = 0;
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void runFlightHudControl(GameClient* client, int32_t code, float x, float y) {
             promptRebindModule(client);
             break;
         case 4:
-            client->commsChannelListOpen = client->commsChannelListOpen ? 0 : 1;
+            client->commsChannelMenuOpen = client->commsChannelMenuOpen ? 0 : 1;
             break;
         case 5:
         case 6:
@@ -115,7 +115,7 @@ void runFlightHudControl(GameClient* client, int32_t code, float x, float y) {
             break;
         case 26:
             openCommsInput(client);
-            client->commsChannelListOpen = 0;
+            client->commsChannelMenuOpen = 0;
             break;
         case 27:
             toggleCompanionDisplay(client);

@@ -72,7 +72,7 @@ void closeCommsInput(GameClient* client) {
     client->commsInputOpen = 0;
     client->chatDraft.clear();
     client->swallowNextChar = 0;
-    client->commsChannelListOpen = 0;
+    client->commsChannelMenuOpen = 0;
 }
 
 bool squadDialogKeys(GameClient* client, int key) {

@@ -6,6 +6,7 @@
 #include "frontend/login_flow.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
+#include "hud/comms/chat_input.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/station_proximity.h"
 #include "hud/targets/target_locks.h"

@@ -4,6 +4,10 @@
 #include <cctype>
 
 #include "client/game_client.h"
+#include "hud/comms/chat_input.h"
+#include "hud/comms/comms_channels.h"
+#include "hud/comms/comms_layout.h"
+#include "hud/comms/comms_mouse.h"
 #include "hud/faction_attack_dialog.h"
 #include "hud/nav/nav_panel.h"
 #include "render/pending_panel_deps.h"
@@ -89,10 +93,14 @@ bool routeCommsInput(GameClient* c, const RoutedMessage& m) {
     }
     if (m.message == WM_KEYDOWN) {
         if (keyOf(m) == VK_TAB && isFirstPress(m)) cycleChatChannel(c);
-        if (keyOf(m) == VK_ESCAPE) c->commsInputOpen = 0;
+        // The draft stays for when the input opens again.
+        if (keyOf(m) == VK_ESCAPE) {
+            c->commsInputOpen = 0;
+            c->commsChannelMenuOpen = 0;
+        }
         return true;
     }
-    return m.message == WM_KEYUP;
+    return m.message == WM_KEYUP || m.message == WM_MOUSEWHEEL;
 }
 
 bool casinoCharacter(GameClient* c, uint32_t ch) {
@@ -120,8 +128,14 @@ bool routeCasino(GameClient* c, const RoutedMessage& m) {
         case WM_KEYDOWN:
             if (!isFirstPress(m)) return true;
             if (keyOf(m) == VK_ESCAPE) {
-                casinoBack(c);
+                // With the chat line closed, Esc first closes the casino's chat panel.
+                if (c->casinoChatOpen)
+                    c->casinoChatOpen = 0;
+                else
+                    casinoBack(c);
             } else if (keyOf(m) == VK_RETURN && !c->commsInputOpen && !c->casinoBetEntryOpen) {
+                // Enter opens the casino's chat panel with its input.
+                c->casinoChatOpen = 1;
                 openCommsInput(c);
                 // The Enter that opened the line is not typed into it.
                 c->swallowNextChar = 1;

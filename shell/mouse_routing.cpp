@@ -7,6 +7,7 @@
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
 #include "hud/chart/zone_chart.h"
+#include "hud/comms/comms_layout.h"
 #include "hud/feed/feed_scroll.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/modules/container_window.h"

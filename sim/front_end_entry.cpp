@@ -3,6 +3,7 @@
 #include "client/game_client.h"
 #include "frontend/login_flow.h"
 #include "frontend/server_connection.h"
+#include "hud/comms/comms_channels.h"
 #include "hud/targets/target_list.h"
 #include "shell/audio_engine.h"
 #include "shell/world_reset.h"
@@ -14,11 +15,9 @@ namespace {
 
 // What belonged to the session that ended: nothing of it may show or act after the next login.
 void clearSessionState(GameClient* client) {
-    client->chatLog.clear();
-    client->recentCorrespondents.clear();
+    resetCommsState(client);
     client->systemFeed.clear();
     client->systemFeedScroll = 0;
-    client->chatDraft.clear();
     client->rangeEntryText.clear();
     client->bookmarkNameText.clear();
     client->ownShipState = defaultMessageImage<MessageType::OwnShipState>();

@@ -6,17 +6,18 @@
 #include "client/game_client.h"
 #include "frontend/field_guide.h"
 #include "frontend/field_guide_pages.h"
+#include "hud/comms/comms_channels.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/nav/nav_panel.h"
 #include "render/later_passes.h"
 #include "render/panel_rects.h"
 #include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
+#include "shell/audio_engine.h"
 #include "sim/docking.h"
 #include "sim/module_bar.h"
 #include "sim/pending_command_deps.h"
 #include "sim/pending_input_routing_deps.h"
-#include "sim/pending_zone_events_deps.h"
 #include "sim/world_hazards.h"
 
 namespace halcyra {
@@ -24,8 +25,6 @@ namespace halcyra {
 namespace {
 
 constexpr int32_t kGameMenuStationPage = 7;
-constexpr uint8_t kChatChannelLocal = 0;
-constexpr uint8_t kChatChannelCasino = 3;
 constexpr int32_t kTopLayer = 5;
 constexpr int32_t kDeepLayer = 6;
 // The cyclic order of the Astronav's wheel: the deep layer sits between layers 0 and 1.
@@ -96,13 +95,11 @@ void closeMiningPanel(GameClient* client) {
 }
 
 void openCommsInput(GameClient* client) {
-    client->commsPanelCollapsed = 0;
+    client->commsCollapsedByPlayer = 0;
     syncChatInputMode(client);
-    if (!client->commsInputOpen && client->chatDraft.empty()) {
-        client->chatChannel = client->inCasino ? kChatChannelCasino : kChatChannelLocal;
-        client->chatRecipientText.clear();
-    }
+    if (!client->commsInputOpen && client->chatDraft.empty()) resetChatChannel(client);
     client->commsInputOpen = 1;
+    stopThrust(client);
 }
 
 void openFieldGuide(GameClient* client) {

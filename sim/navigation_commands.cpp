@@ -14,6 +14,7 @@
 #include "frontend/field_guide.h"
 #include "frontend/session_status.h"
 #include "hud/chart/location_list.h"
+#include "hud/comms/shared_location.h"
 #include "hud/location_kind.h"
 #include "net/economy_messages.h"
 #include "rules/byte_codec.h"
@@ -48,12 +49,6 @@ constexpr size_t kRequestOperationOffset = 12;
 constexpr size_t kRequestEntryOffset = 13;
 constexpr uint8_t kEscortCheckpointKind = 3;
 constexpr std::array<uint8_t, 7> kDockableKinds = {1, 8, 13, 14, 15, 18, 19};
-// A chat line's shared location.
-constexpr size_t kSharedLocationValidAt = 0;
-constexpr size_t kSharedLocationXAt = 11;
-constexpr size_t kSharedLocationYAt = 15;
-constexpr size_t kSharedLocationNameAt = 19;
-constexpr size_t kSharedLocationNameBytes = 48;
 
 bool isDockableKind(const GameClient* client, uint8_t kind) {
     if (client->escortMode) return kind == kEscortCheckpointKind;
@@ -133,21 +128,15 @@ void setWaypointToLocation(GameClient* client, WorldPoint position, std::string_
 }
 
 void setWaypointToSelectedLocation(GameClient* client) {
-    const auto line =
-        std::find_if(client->chatLog.begin(), client->chatLog.end(), [&](const ChatLine& l) {
-            return client->selectedChatLineId != 0 && l.id == client->selectedChatLineId &&
-                   l.location[kSharedLocationValidAt] == 1 && isValidSharedLocation(l.location);
-        });
-    if (line == client->chatLog.end() || !waypointInCurrentInstance(client, line->location)) return;
-    const std::span<const uint8_t, kSharedLocationSize> l(line->location);
-    const auto nameBytes = fieldBytes<kSharedLocationNameAt, kSharedLocationNameBytes>(l);
-    const char* text = reinterpret_cast<const char*>(nameBytes.data());
+    const ChatLine* line = findSelectedChatLine(client);
+    if (line == nullptr || !waypointInCurrentInstance(client, line->location)) return;
+    const SharedLocationFields location = readSharedLocation(line->location);
     client->waypointSet = 1;
     client->waypointId = 0;
     client->selectedBookmarkSlot = -1;
     client->waypointZoneInstance = client->zoneInstanceId;
-    client->waypointPosition = {loadF32<kSharedLocationXAt>(l), loadF32<kSharedLocationYAt>(l)};
-    client->waypointName.assign(text, strnlen(text, nameBytes.size()));
+    client->waypointPosition = {location.x, location.y};
+    client->waypointName.assign(location.name);
     client->waypointFlashTimer = kWaypointFlashSeconds;
     postNotice(client, "WAYPOINT SET \xC2\xB7 " + client->waypointName, 2.0f);
     client->selectedChatLineId = 0;

@@ -4,24 +4,12 @@
 #include <array>
 
 #include "client/game_client.h"
-#include "net/zone_layout.h"
 #include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
-#include "rules/byte_codec.h"
 #include "sim/docking.h"
 #include "sim/pending_command_deps.h"
 
 namespace halcyra {
-
-bool waypointInCurrentInstance(const GameClient* client, const SharedLocation& location) {
-    const ZoneLayout* layout = client->network.zoneLayout();
-    if (layout == nullptr || !client->network.isZoneActive() || client->spectatorView ||
-        client->unknownPortalFlag)
-        return false;
-    const std::span<const uint8_t, kSharedLocationSize> l(location);
-    if (loadU8<1>(l) != 0) return loadU32<7>(l) == client->zoneInstanceId;
-    return layout->zoneClass == 2 && loadU32<3>(l) == layout->zoneId;
-}
 
 UiRect availableStationTabs(const GameClient* client, int32_t tab, const PanelLayout& layout) {
     static constexpr std::array<int32_t, 7> kStripOrder = {8, 0, 3, 6, 4, 7, 5};

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "net/station_requests.h"
 #include "render/kit/ui_rect.h"
 #include "sim/zone_bounds.h"
 
@@ -14,9 +13,6 @@ namespace halcyra {
 
 struct GameClient;
 struct PanelLayout;
-
-// Whether a shared location lies in the zone instance the client is in.
-bool waypointInCurrentInstance(const GameClient* client, const SharedLocation& location);
 
 // The station tab's cell in the docked screens' tab strip; empty when the tab is not offered.
 UiRect availableStationTabs(const GameClient* client, int32_t tab, const PanelLayout& layout);

@@ -4,14 +4,6 @@
 
 namespace halcyra {
 
-bool onCommsWindowMouse(GameClient*, uint32_t, float, float) {
-    return false;
-}
-int32_t commsWindowHitTest(const GameClient*, float, float) {
-    return -1;
-}
-void onChatInputChar(GameClient*, uint32_t) {}
-void cycleChatChannel(GameClient*) {}
 void openAstronav(GameClient*) {}
 UiRect astronavLayerListRect(const GameClient*) {
     return UiRect{};

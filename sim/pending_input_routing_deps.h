@@ -23,10 +23,6 @@ namespace halcyra {
 struct GameClient;
 
 // Flight HUD, comms and charts.
-bool onCommsWindowMouse(GameClient* client, uint32_t message, float x, float y);
-int32_t commsWindowHitTest(const GameClient* client, float x, float y);
-void onChatInputChar(GameClient* client, uint32_t character);
-void cycleChatChannel(GameClient* client);
 void openAstronav(GameClient* client);
 
 UiRect astronavLayerListRect(const GameClient* client);

@@ -255,6 +255,9 @@ void simulateFrame(GameClient* client, float dt) {
     client->clientClock += dt;
     client->travelledX += static_cast<double>(client->entities[0].vx) * dt;
     client->travelledY += static_cast<double>(client->entities[0].vy) * dt;
+    // The comms window shows its log while the newest line is young.
+    for (ChatLine& line : client->chatLog)
+        line.age += dt;
     if (client->outOfWorld) {
         networkStep(client, dt, earlyControls);
         return;

@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "client/game_client.h"
+#include "hud/comms/comms_channels.h"
+#include "net/economy_messages.h"
 #include "rules/byte_codec.h"
 #include "sim/notices.h"
-#include "sim/pending_zone_events_deps.h"
 
 namespace halcyra {
 
@@ -22,9 +23,6 @@ constexpr size_t kChatRecipientNameAt = 49;
 constexpr size_t kChatNameBytes = 20;
 constexpr size_t kChatTextAt = 69;
 constexpr size_t kChatLocationAt = 166;
-constexpr uint8_t kDirectChannel = 4;
-constexpr uint8_t kSystemChannel = 5;
-constexpr uint8_t kSecurityChannel = 6;
 constexpr float kSystemNoticeSeconds = 8.0f;
 
 std::string fieldText(const ChatMessageImage& m, size_t at, size_t size) {
@@ -32,30 +30,38 @@ std::string fieldText(const ChatMessageImage& m, size_t at, size_t size) {
     return std::string(text, strnlen(text, size));
 }
 
-void rememberCorrespondent(GameClient* client, const std::string& name) {
-    std::vector<std::string>& recent = client->recentCorrespondents;
-    std::erase(recent, name);
-    recent.insert(recent.begin(), name);
-    if (recent.size() > kRecentCorrespondentLimit) recent.resize(kRecentCorrespondentLimit);
+void rememberDirectPartner(GameClient* client, const std::string& name) {
+    std::vector<std::string>& partners = client->chatDirectPartners;
+    std::erase(partners, name);
+    partners.insert(partners.begin(), name);
+    if (partners.size() > kDirectPartnerLimit) partners.resize(kDirectPartnerLimit);
 }
 
 }  // namespace
 
 void addIncomingChatLine(GameClient* client, const ChatMessageImage& message) {
+    // The log shows names, texts and locations as they came: a line whose fields break the
+    // message's rules (bytes outside 32-126, a missing NUL, a location off the map) is dropped.
+    if (!isValidChatMessage(message)) return;
     const std::span<const uint8_t, sizeof(ChatMessageImage)> m(message);
-    const uint8_t channel = loadU8<kChatChannelAt>(m);
+    const ChatChannel channel = loadU8<kChatChannelAt>(m);
+    const int32_t layer = static_cast<int32_t>(loadU32<kChatLayerAt>(m));
     const std::string sender = fieldText(message, kChatSenderNameAt, kChatNameBytes);
     const std::string text = fieldText(message, kChatTextAt, kChatTextBytes);
-    if (channel == kSystemChannel || channel == kSecurityChannel)
-        postNotice(client, "[" + std::string(chatChannelName(channel)) + "] " + text,
-                   kSystemNoticeSeconds);
+    if (channel == kChatSystem || channel == kChatAnchorSecurity) {
+        std::string notice = "[";
+        notice += chatChannelName(client, channel, layer);
+        notice += "] ";
+        notice += text;
+        postNotice(client, notice, kSystemNoticeSeconds);
+    }
     std::string label = sender;
-    if (channel == kDirectChannel) {
+    if (channel == kChatDirect) {
         if (loadU32<kChatSenderAt>(m) == client->network.ownPilotId()) {
             label = "TO " + fieldText(message, kChatRecipientNameAt, kChatNameBytes);
         } else {
             label = "FROM " + sender;
-            rememberCorrespondent(client, sender);
+            rememberDirectPartner(client, sender);
         }
     }
     ChatLine line;
@@ -63,11 +69,13 @@ void addIncomingChatLine(GameClient* client, const ChatMessageImage& message) {
     line.text = text;
     line.value = loadU32<kChatValueAt>(m);
     line.channel = channel;
-    line.layer = static_cast<int32_t>(loadU32<kChatLayerAt>(m));
+    line.layer = layer;
     std::copy_n(message.begin() + kChatLocationAt, kSharedLocationSize, line.location.begin());
     line.id = loadU32<kChatSequenceAt>(m);
     client->chatLog.push_back(std::move(line));
-    if (client->chatLog.size() > kChatLogLimit) client->chatLog.erase(client->chatLog.begin());
+    if (client->chatLog.size() > kChatLogLimit)
+        client->chatLog.erase(client->chatLog.begin(),
+                              client->chatLog.end() - static_cast<ptrdiff_t>(kChatLogLimit));
 }
 
 }  // namespace halcyra

@@ -1,11 +1,11 @@
 #include "sim/zone_events.h"
 
 #include "client/game_client.h"
+#include "hud/comms/comms_channels.h"
 #include "net/zone_layout.h"
 #include "sim/navigation_commands.h"
 #include "sim/network_step.h"
 #include "sim/own_ship_reconciliation.h"
-#include "sim/pending_zone_events_deps.h"
 #include "sim/snapshot_objects.h"
 #include "sim/terrain_contact.h"
 #include "sim/zone_bounds.h"

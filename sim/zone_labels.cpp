@@ -1,6 +1,8 @@
 #include "sim/zone_labels.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 
 #include "client/game_client.h"
@@ -122,17 +124,24 @@ std::string resourceDepotLabel(int32_t number, bool upperCase) {
     return label;
 }
 
-std::string locationLabel(int32_t zoneIndex, const LocationReference& reference) {
+void appendLocationLabel(int32_t zoneIndex, const LocationReference& reference, std::string* out) {
     const int32_t layer = static_cast<int32_t>(reference.layer);
-    std::string label(layerName(layer < 0 ? zoneIndex : layer));
+    out->append(layerName(layer < 0 ? zoneIndex : layer));
     if (reference.instance != 0) {
         if (reference.riftDepth > 0) {
-            label += " \u00b7 RIFT DEPTH ";
-            label += std::to_string(reference.riftDepth);
+            out->append(" \u00b7 RIFT DEPTH ");
+            std::array<char, 4> digits;
+            const auto end = std::to_chars(digits.begin(), digits.end(), reference.riftDepth).ptr;
+            out->append(digits.data(), end);
         } else {
-            label += " \u00b7 INSTANCE";
+            out->append(" \u00b7 INSTANCE");
         }
     }
+}
+
+std::string locationLabel(int32_t zoneIndex, const LocationReference& reference) {
+    std::string label;
+    appendLocationLabel(zoneIndex, reference, &label);
     return label;
 }
 

@@ -50,6 +50,8 @@ void resourceDepotLabel(int32_t number, bool upperCase, std::string& out);
 // The layer's name (or "LOCAL") with the instance or rift depth it refers to.
 std::string locationLabel(int32_t zoneIndex, const LocationReference& reference);
 std::string locationLabel(const GameClient* client, const LocationReference& reference);
+// The same label appended to `out`, for callers that keep one buffer between frames.
+void appendLocationLabel(int32_t zoneIndex, const LocationReference& reference, std::string* out);
 
 std::string zoneThreatLabel(const ZoneStanding& zone);
 // What the arrival notice says when a zone is entered.

@@ -68,4 +68,23 @@ void timeKeptFrames(benchmark::State& state, GameClient* c, bool kept, Frame fra
         static_cast<double>(c->textOverlay.flushCounts().repeated - repeatedBefore);
 }
 
+// A screen alone in flight, with no world around it: `setup` opens it, then its frame is timed
+// as `timeKeptFrames` does, kept or not as the benchmark's first argument says.
+template <typename Setup, typename Draw>
+void timeScreenAlone(benchmark::State& state, const char* title, Setup setup, Draw draw) {
+    WindowScene scene;
+    if (!scene.open(title)) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    GameClient* c = scene.client.get();
+    c->outOfWorld = 0;
+    c->frontScreen = 0;
+    c->entities[0].alive = 1;
+    setup(c);
+    scene.keepFreedMemory();
+    timeKeptFrames(state, c, state.range(0) != 0,
+                   [c, &draw] { drawAloneOnClearedWindow(c, [c, &draw] { draw(c); }); });
+}
+
 }  // namespace halcyra::bench

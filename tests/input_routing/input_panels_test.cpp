@@ -177,11 +177,11 @@ TEST(PanelOpeners, FieldGuideClosesWhatWouldCoverItAndWaitsOutOfTheWorld) {
     GameClient chat;
     chat.inCasino = 1;
     chat.chatChannel = 1;
-    chat.chatRecipientText = "ORION";
+    chat.chatDirectTarget = "ORION";
     openCommsInput(&chat);
     EXPECT_EQ(chat.commsInputOpen, 1);
     EXPECT_EQ(chat.chatChannel, 3) << "the casino channel in the casino";
-    EXPECT_TRUE(chat.chatRecipientText.empty());
+    EXPECT_TRUE(chat.chatDirectTarget.empty());
 }
 
 TEST(WindowButtons, SecondDisplayButtonOnlyWithTwoMonitorsOrTheCompanionWanted) {

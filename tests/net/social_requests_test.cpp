@@ -66,7 +66,8 @@ TEST_F(SocialSenders, ChatTextsNamesAndLocationsFollowTheirRules) {
     std::vector<std::vector<uint8_t>> expected;
     for (const Case& c : cases) {
         const uint32_t before = counter(T::ChatSend);
-        client.sendChat(c.text, c.channel, c.recipient, c.location);
+        EXPECT_EQ(client.sendChat(c.text, c.channel, c.recipient, c.location) != 0, c.sent)
+            << c.what;
         EXPECT_EQ(counter(T::ChatSend), before + 1) << c.what;
         if (!c.sent) continue;
         MessageBuilder m(T::ChatSend, 197);
@@ -74,10 +75,10 @@ TEST_F(SocialSenders, ChatTextsNamesAndLocationsFollowTheirRules) {
         m.text(33, c.text.substr(0, 96)).raw(130, c.location);
         expected.push_back(m.bytes);
     }
-    client.sendChat("", 0, "", none);
+    EXPECT_EQ(client.sendChat("", 0, "", none), 0u);
     EXPECT_EQ(counter(T::ChatSend), cases.size()) << "an empty text takes no sequence";
     net.connectionState = ConnectionState::LoginRequired;
-    client.sendChat("HI", 0, "", none);
+    EXPECT_EQ(client.sendChat("HI", 0, "", none), 0u);
     EXPECT_EQ(counter(T::ChatSend), cases.size() + 1) << "offline the counter still moves";
     EXPECT_EQ(receivedOf(T::ChatSend), expected);
 }

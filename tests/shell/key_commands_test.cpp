@@ -137,13 +137,13 @@ TEST(KeyCommands, LayersAboveFlight) {
         GameClient& c = w->client;
         c.commsInputOpen = 1;
         c.chatDraft = "hello";
-        c.commsChannelListOpen = 1;
+        c.commsChannelMenuOpen = 1;
         w->press('K');
         EXPECT_FALSE(c.gameMenuFlag);  // the chat line keeps its keys
         w->press(VK_ESCAPE);
         EXPECT_FALSE(c.commsInputOpen);
         EXPECT_TRUE(c.chatDraft.empty());
-        EXPECT_FALSE(c.commsChannelListOpen);
+        EXPECT_FALSE(c.commsChannelMenuOpen);
     }
     {
         auto w = std::make_unique<KeyWorld>();
@@ -230,10 +230,10 @@ TEST(FlightHudControls, ActionsByCode) {
     auto w = std::make_unique<KeyWorld>();
     GameClient& c = w->client;
     runFlightHudControl(&c, 4, 0, 0);
-    EXPECT_TRUE(c.commsChannelListOpen);
+    EXPECT_TRUE(c.commsChannelMenuOpen);
     runFlightHudControl(&c, 6, 0, 0);
     EXPECT_EQ(c.chatChannel, 1);
-    EXPECT_FALSE(c.commsChannelListOpen);
+    EXPECT_FALSE(c.commsChannelMenuOpen);
     runFlightHudControl(&c, 9, 0, 0);
     EXPECT_EQ(c.noticeText, "JOIN A SQUAD AT THE FORGE FIRST");
     EXPECT_EQ(c.chatChannel, 1);
@@ -262,7 +262,7 @@ TEST(FlightHudControls, ReleaseAwayFromThePressDoesNothing) {
     c.pressedHudControl = 4;
     releaseFlightHudControl(&c, 5000, 5000);  // no control lies there
     EXPECT_EQ(c.pressedHudControl, -1);
-    EXPECT_FALSE(c.commsChannelListOpen);
+    EXPECT_FALSE(c.commsChannelMenuOpen);
 }
 
 TEST(FlightHudControls, SecondDisplayWithOneMonitorIsUnavailable) {

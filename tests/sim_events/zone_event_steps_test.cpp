@@ -86,7 +86,8 @@ ResourceAwardMessage resourcePickup(uint8_t kind, uint32_t amount) {
 ChatMessageImage chatMessage(uint32_t sequence, uint32_t sender, uint8_t channel,
                              std::string_view from, std::string_view to, std::string_view text) {
     MessageBuilder m(MessageType::ChatMessage, sizeof(ChatMessageImage));
-    m.u32(8, sequence).u32(12, sender).u32(16, 3).u32(20, 44).u8(24, channel);
+    m.u32(8, sequence).u32(12, sender).u32(16, 3).u32(20, 44000).u8(24, channel);
+    if (channel == 4) m.u32(25, 909);
     m.text(29, from).text(49, to).text(69, text);
     return imageOf<ChatMessageImage>(m);
 }
@@ -444,13 +445,13 @@ TEST_F(ZoneEventSteps, ChatLinesAreLabelledAndKept) {
     EXPECT_EQ(client.chatLog[0].label, "FROM WREN");
     EXPECT_EQ(client.chatLog[0].text, "hello");
     EXPECT_EQ(client.chatLog[0].id, 1u);
-    EXPECT_EQ(client.chatLog[0].value, 44u);
+    EXPECT_EQ(client.chatLog[0].value, 44000u);
     EXPECT_EQ(client.chatLog[0].layer, 3);
     EXPECT_EQ(client.chatLog[1].label, "TO WREN");
     EXPECT_EQ(client.chatLog[2].label, "WREN");
     EXPECT_EQ(client.chatLog[3].label, "SYSTEM");
     EXPECT_NE(client.noticeText.find("RESTART SOON"), std::string::npos);
-    ASSERT_EQ(client.recentCorrespondents.size(), 1u);
+    ASSERT_EQ(client.chatDirectPartners.size(), 1u);
 
     // Partners move to the front and the list keeps 8; the log keeps the newest 100.
     const char* names[] = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8", "WREN"};
@@ -459,9 +460,9 @@ TEST_F(ZoneEventSteps, ChatLinesAreLabelledAndKept) {
     for (uint32_t i = 0; i < 100; ++i)
         net.chatMessages.push_back(chatMessage(100 + i, kOtherPilot, 0, "WREN", "", "y"));
     applyZoneEvents(&client);
-    ASSERT_EQ(client.recentCorrespondents.size(), 8u);
-    EXPECT_EQ(client.recentCorrespondents.front(), "WREN");
-    EXPECT_EQ(client.recentCorrespondents.back(), "B2");
+    ASSERT_EQ(client.chatDirectPartners.size(), 8u);
+    EXPECT_EQ(client.chatDirectPartners.front(), "WREN");
+    EXPECT_EQ(client.chatDirectPartners.back(), "B2");
     ASSERT_EQ(client.chatLog.size(), 100u);
     EXPECT_EQ(client.chatLog.front().id, 100u);
 }

@@ -1,0 +1,71 @@
+// The comms window at 1280 x 720 on Mesa's software rasteriser: the log full of wrapped lines, the
+// input open on a draft longer than its field, a location attached and the channel menu open, in
+// the busy in-flight frame, and alone on a cleared window drawn anew every frame (the overlay keeps
+// no pixels) or repeated while nothing changes (the overlay composites what it kept). The caret's
+// clock stands still, so a repeated frame draws what the last one drew. Each iteration ends by
+// reading one pixel back, so the GL work is inside it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/support/busy_scene.h"
+#include "bench/support/window_scene.h"
+#include "client/game_client.h"
+#include "hud/comms/comms_drawing.h"
+#include "hud/comms/comms_layout.h"
+#include "hud/comms/shared_location.h"
+
+namespace {
+
+using halcyra::GameClient;
+
+// A chatty channel, the pilot typing a long line with the own position attached.
+void openBusyComms(GameClient* c) {
+    c->networkStarted = 1;
+    c->chatDirectPartners = {"WREN", "ORIN VALE", "KESTREL-7", "NOVA"};
+    for (uint32_t i = 1; i <= 100; ++i) {
+        halcyra::ChatLine line;
+        line.id = i;
+        line.channel = static_cast<uint8_t>(i % 5);
+        line.label = i % 5 == 4 ? "FROM WREN" : "ORIN VALE";
+        line.text = "line " + std::to_string(i) + " of a busy channel, long enough to wrap once";
+        c->chatLog.push_back(std::move(line));
+    }
+    c->commsInputOpen = 1;
+    c->chatDraft = std::string(110, 'x');
+    c->commsOutgoingAttachment = halcyra::makeSharedLocation(c, true);
+    c->commsChannelMenuOpen = 1;
+}
+
+[[gnu::noipa]] void commsFrame(GameClient* c) {
+    halcyra::bench::drawBusyFrame(c);
+}
+
+void BM_BusyFrameWithCommsPanel(benchmark::State& state) {
+    bool shown = false;
+    halcyra::bench::timeBusyFrames(state, "comms panel bench", openBusyComms, [&](GameClient* c) {
+        commsFrame(c);
+        shown = halcyra::commsWindowAvailable(c);
+    });
+    // What the frame had to draw, so a run whose window was hidden shows it.
+    state.counters["window"] = shown ? 1.0 : 0.0;
+}
+BENCHMARK(BM_BusyFrameWithCommsPanel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+[[gnu::noipa]] void drawCommsAlone(GameClient* c) {
+    halcyra::drawCommsPanel(c);
+}
+
+// The window alone. kept 0: every frame draws anew; kept 1: a frame that queues what the one
+// before queued only composites the kept pixels.
+void BM_CommsPanel(benchmark::State& state) {
+    halcyra::bench::timeScreenAlone(state, "comms panel bench", openBusyComms, drawCommsAlone);
+}
+BENCHMARK(BM_CommsPanel)
+    ->ArgName("kept")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
+
+}  // namespace
