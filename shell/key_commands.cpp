@@ -252,8 +252,12 @@ void inFlightKeys(GameClient* client, int key, KeyModifiers m) {
             if (!m.control) escapeCombat(client);
             return;
         case VK_RETURN:
+            // In flight Enter only opens the line: the channel picked before stays picked, where
+            // a click on the window starts again from the zone's own channel.
             if (client->networkStarted) {
-                openCommsInput(client);
+                client->commsInputOpen = 1;
+                client->commsCollapsedByPlayer = 0;
+                stopThrust(client);
                 client->swallowNextChar = 1;
             }
             return;

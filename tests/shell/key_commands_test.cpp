@@ -163,9 +163,16 @@ TEST(KeyCommands, LayersAboveFlight) {
         auto w = std::make_unique<KeyWorld>();
         GameClient& c = w->client;
         c.networkStarted = 1;
+        // A direct channel picked before, with nothing typed, stays picked.
+        c.chatChannel = 4;
+        c.chatDirectTarget = "NOVA";
+        c.commsCollapsedByPlayer = 1;
         w->press(VK_RETURN);
         EXPECT_TRUE(c.commsInputOpen);
         EXPECT_TRUE(c.swallowNextChar);
+        EXPECT_FALSE(c.commsCollapsedByPlayer);
+        EXPECT_EQ(c.chatChannel, 4);
+        EXPECT_EQ(c.chatDirectTarget, "NOVA");
     }
 }
 
