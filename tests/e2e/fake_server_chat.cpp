@@ -15,13 +15,14 @@ constexpr size_t kSendChannelOffset = 12;
 constexpr size_t kSendRecipientOffset = 13;
 constexpr size_t kSendTextOffset = 33;
 constexpr size_t kSendLocationOffset = 130;
-// ChatMessage: the sequence, the sender's id, the zone, the layer's code, the channel, the
-// recipient's id, both names[20], the text[97], the shared location[67], the squad.
+// ChatMessage: the sequence, the sender's id, the zone number (in a layer's zones the layer's
+// index, which names a LOCAL line), the layer's code, the channel, the recipient's id, both
+// names[20], the text[97], the shared location[67], the squad.
 constexpr size_t kMessageSize = 235;
 constexpr size_t kNameBytes = 20;
 constexpr size_t kTextBytes = 97;
 constexpr size_t kLocationBytes = 67;
-constexpr uint32_t kZone = 17;
+constexpr uint32_t kAnchorLayer = 0;
 constexpr uint32_t kAnchorLayerCode = 11840;
 constexpr uint8_t kDirect = 4;
 constexpr uint32_t kReplierId = 9001;
@@ -37,7 +38,11 @@ std::vector<uint8_t> relayed(uint32_t sequence, uint32_t senderId, std::string_v
                              uint8_t channel, uint32_t recipientId, std::string_view recipient,
                              std::string_view text, std::span<const uint8_t> location) {
     MessageBuilder m(MessageType::ChatMessage, kMessageSize);
-    m.u32(8, sequence).u32(12, senderId).u32(16, kZone).u32(20, kAnchorLayerCode).u8(24, channel);
+    m.u32(8, sequence)
+        .u32(12, senderId)
+        .u32(16, kAnchorLayer)
+        .u32(20, kAnchorLayerCode)
+        .u8(24, channel);
     m.u32(25, channel == kDirect ? recipientId : 0);
     m.text(29, sender.substr(0, kNameBytes - 1));
     if (channel == kDirect) m.text(49, recipient.substr(0, kNameBytes - 1));
