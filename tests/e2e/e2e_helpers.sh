@@ -66,6 +66,12 @@ changed_pixels() {
 server_logged() { grep -q "$1" "$work/server.log" 2>/dev/null; }
 server_count() { grep -c "$1" "$work/server.log" 2>/dev/null; }
 server_count_at_least() { [ "$(server_count "$1")" -ge "$2" ]; }
+# Pixels of a screenshot within a region (WxH+X+Y) near one colour ("rgb(r,g,b)"), antialiased
+# edges of text included.
+colour_pixels() {
+  "$magick_convert" "$shots/$1.png" -crop "$2" +repage -fuzz 25% -fill white -opaque "$3" \
+    -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:
+}
 # The brightness (0-765) of one screen pixel of a screenshot.
 brightness() {
   "$magick_convert" "$shots/$1.png" -format "%[fx:int(255*(p{$2,$3}.r+p{$2,$3}.g+p{$2,$3}.b))]" info:

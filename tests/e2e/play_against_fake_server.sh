@@ -441,5 +441,23 @@ wait_for 10 "flight inputs with the waypoint approach's thrust" thrusting
 sleep 1.5
 shot 32_approaching_waypoint
 [ "$(changed_pixels 31_second_bookmark 32_approaching_waypoint)" -gt 200000 ] || fail "the chart did not close for the approach"
+# --- comms: the comms window keeps out of the way of the unfolded NAV SYSTEM panel, so its strip
+# folds it first. Enter opens the chat line in flight, a line typed and Enter send it on the
+# zone's own channel, and the stand-in relays it back with an answer from another pilot: both
+# come into the log above the window's foot (the box of 0.25-0.75 of the panel, right of
+# 907, 584 to 690 on the screen), their labels in the window's cyan.
+click_at 1130 245
+sleep 0.5
+xdotool key Return
+xdotool type --delay 40 "hello pilots"
+sleep 0.5
+shot 33_chat_typed
+chat_log="360x106+907+584"
+cyan="rgb(89,255,255)"
+[ "$(colour_pixels 33_chat_typed "$chat_log" "$cyan")" -lt 20 ] || fail "the chat log was not empty"
+xdotool key Return
+wait_for 10 "the chat line at the stand-in" server_logged '^chat channel=0 to= text=hello pilots location=0$'
+chat_shown() { shot 34_chat_answered && [ "$(colour_pixels 34_chat_answered "$chat_log" "$cyan")" -gt 60 ]; }
+wait_for 10 "the line and its answer in the chat log" chat_shown
 log_out 2
 echo "played end to end, twice"

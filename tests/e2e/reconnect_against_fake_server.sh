@@ -8,6 +8,8 @@
 #   layout          the connection is cut part-way through the zone entry's layout transfer
 #   baseline        the same during the baseline transfer (no passkey: the password is typed)
 #   killed          the server process is killed and a new one started on the same port
+#   login-screen    the server closes the connection in the zone, and the pilot takes the uplink
+#                   failure screen's LOGIN SCREEN instead: the client goes back to the login panel
 # and, with no loss, open-transfers: a server that holds thousands of transfers open and never
 # finishes them does not stop the flight-input stream.
 # It runs on its own X server (xvfb-run) at 1280x800; screenshots of every step go to the folder
@@ -24,7 +26,7 @@ case_name="$4"
 own_display "$@"
 
 case "$case_name" in
-  zone) options=(--cut zone --issue-passkeys) ;;
+  zone | login-screen) options=(--cut zone --issue-passkeys) ;;
   layout) options=(--cut layout --issue-passkeys) ;;
   baseline) options=(--cut baseline) ;;
   killed) options=(--issue-passkeys) ;;
@@ -93,7 +95,7 @@ in_zone_again() { [ "$(count_after_last '^sent grant' '^flight')" -ge 10 ]; }
 
 # --- the loss
 case "$case_name" in
-  zone | killed | open-transfers)
+  zone | login-screen | killed | open-transfers)
     wait_for 15 "the zone entered" server_logged '^zone updates started'
     wait_for 10 "the flight-input stream of the zone" in_zone_again
     sleep 1
@@ -101,7 +103,9 @@ case "$case_name" in
     ;;
 esac
 case "$case_name" in
-  zone) wait_for 15 "the link cut in the zone" server_logged '^cut session=1 in the zone' ;;
+  zone | login-screen)
+    wait_for 15 "the link cut in the zone" server_logged '^cut session=1 in the zone'
+    ;;
   layout) wait_for 15 "the link cut during the layout" server_logged '^cut session=1 during the layout' ;;
   baseline)
     wait_for 15 "the link cut during the baseline" server_logged '^cut session=1 during the baseline'
@@ -129,6 +133,28 @@ lost() { grep -q '^Network connection ended' "$work/client.stderr"; }
 wait_for 40 "the client noticing the lost link" lost
 sleep 1
 shot 03_uplink_failure
+# The screen's amber frame stands where the world was: its left edge at x 307 of the window.
+[ "$(brightness 03_uplink_failure 307 400)" -gt 400 ] || fail "no uplink failure screen drawn"
+
+if [ "$case_name" = login-screen ]; then
+  # LOGIN SCREEN (the screen's right-hand button, at (833, 477)): with no update to look for, the
+  # client goes back to the login panel, which connects again to show the server's state, and no
+  # pilot is logged in until one asks.
+  sessions_before="$(server_count '^connected session=')"
+  logins_before="$(server_count "^login name=$pilot")"
+  click_at 833 477
+  reconnected() { [ "$(server_count '^connected session=')" -gt "$sessions_before" ]; }
+  wait_for 20 "the login panel connecting again" reconnected
+  sleep 2
+  shot 04_login_screen
+  [ "$(changed_pixels 03_uplink_failure 04_login_screen)" -gt 100000 ] ||
+    fail "the uplink failure screen stayed"
+  [ "$(brightness 04_login_screen 307 400)" -lt 400 ] || fail "the uplink failure screen stayed"
+  [ "$(server_count "^login name=$pilot")" -eq "$logins_before" ] ||
+    fail "the client logged in again by itself"
+  echo "played: lost link, LOGIN SCREEN, back at the login panel"
+  exit 0
+fi
 
 # --- RETRY on the uplink failure screen
 sessions_before="$(server_count '^connected session=')"
