@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/support/busy_scene.h"
+#include "bench/support/hud_panel_scenes.h"
 #include "bench/support/window_scene.h"
 #include "client/game_client.h"
 #include "hud/comms/comms_drawing.h"
@@ -19,38 +20,35 @@ namespace {
 
 using halcyra::GameClient;
 
-// A chatty channel, the pilot typing a long line with the own position attached.
-void openBusyComms(GameClient* c) {
-    c->networkStarted = 1;
-    c->chatDirectPartners = {"WREN", "ORIN VALE", "KESTREL-7", "NOVA"};
-    for (uint32_t i = 1; i <= 100; ++i) {
-        halcyra::ChatLine line;
-        line.id = i;
-        line.channel = static_cast<uint8_t>(i % 5);
-        line.label = i % 5 == 4 ? "FROM WREN" : "ORIN VALE";
-        line.text = "line " + std::to_string(i) + " of a busy channel, long enough to wrap once";
-        c->chatLog.push_back(std::move(line));
-    }
-    c->commsInputOpen = 1;
-    c->chatDraft = std::string(110, 'x');
-    c->commsOutgoingAttachment = halcyra::makeSharedLocation(c, true);
-    c->commsChannelMenuOpen = 1;
-}
-
 [[gnu::noipa]] void commsFrame(GameClient* c) {
     halcyra::bench::drawBusyFrame(c);
 }
 
 void BM_BusyFrameWithCommsPanel(benchmark::State& state) {
     bool shown = false;
-    halcyra::bench::timeBusyFrames(state, "comms panel bench", openBusyComms, [&](GameClient* c) {
-        commsFrame(c);
-        shown = halcyra::commsWindowAvailable(c);
-    });
+    halcyra::bench::timeBusyFrames(state, "comms panel bench", halcyra::bench::openBusyComms,
+                                   [&](GameClient* c) {
+                                       commsFrame(c);
+                                       shown = halcyra::commsWindowAvailable(c);
+                                   });
     // What the frame had to draw, so a run whose window was hidden shows it.
     state.counters["window"] = shown ? 1.0 : 0.0;
 }
 BENCHMARK(BM_BusyFrameWithCommsPanel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The busy in-flight frame with the log full, the feed opened and the diagnostics overlay up (the
+// feed gives way to the overlay while it is open).
+void BM_BusyFrameWithCommsFeedAndDiagnostics(benchmark::State& state) {
+    halcyra::bench::timeBusyFrames(
+        state, "comms feed and diagnostics bench",
+        [](GameClient* c) {
+            halcyra::bench::openBusyComms(c);
+            halcyra::bench::holdFullFeed(c);
+            halcyra::bench::holdBusyDiagnostics(c);
+        },
+        commsFrame);
+}
+BENCHMARK(BM_BusyFrameWithCommsFeedAndDiagnostics)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 [[gnu::noipa]] void drawCommsAlone(GameClient* c) {
     halcyra::drawCommsPanel(c);
@@ -59,7 +57,8 @@ BENCHMARK(BM_BusyFrameWithCommsPanel)->Unit(benchmark::kMillisecond)->MinTime(2.
 // The window alone. kept 0: every frame draws anew; kept 1: a frame that queues what the one
 // before queued only composites the kept pixels.
 void BM_CommsPanel(benchmark::State& state) {
-    halcyra::bench::timeScreenAlone(state, "comms panel bench", openBusyComms, drawCommsAlone);
+    halcyra::bench::timeScreenAlone(state, "comms panel bench", halcyra::bench::openBusyComms,
+                                    drawCommsAlone);
 }
 BENCHMARK(BM_CommsPanel)
     ->ArgName("kept")

@@ -86,26 +86,12 @@ BENCHMARK(BM_FrameWithUplinkScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 
 // One of them alone. kept 0: every frame draws anew; kept 1: a frame that queues what the one
 // before queued only composites the kept pixels.
-template <typename Draw>
-void timeAlone(benchmark::State& state, void (*hold)(GameClient*), Draw draw) {
-    halcyra::bench::WindowScene scene;
-    if (!scene.open("status displays bench")) {
-        state.SkipWithError(scene.error.c_str());
-        return;
-    }
-    GameClient* c = scene.client.get();
-    hold(c);
-    scene.keepFreedMemory();
-    halcyra::bench::timeKeptFrames(state, c, state.range(0) != 0, [c, draw] {
-        halcyra::bench::drawAloneOnClearedWindow(c, [c, draw] { draw(c); });
-    });
-}
-
 void BM_UplinkScreen(benchmark::State& state) {
-    timeAlone(state, holdUplinkScreen, [](GameClient* c) {
-        halcyra::drawUplinkFailureScreen(c);
-        halcyra::drawTopBanners(c);
-    });
+    halcyra::bench::timeScreenAlone(state, "status displays bench", holdUplinkScreen,
+                                    [](GameClient* c) {
+                                        halcyra::drawUplinkFailureScreen(c);
+                                        halcyra::drawTopBanners(c);
+                                    });
 }
 BENCHMARK(BM_UplinkScreen)
     ->ArgName("kept")
@@ -115,12 +101,13 @@ BENCHMARK(BM_UplinkScreen)
     ->MinTime(1.0);
 
 void BM_StatusDisplays(benchmark::State& state) {
-    timeAlone(state, holdBusyStatus, [](GameClient* c) {
-        halcyra::drawPresenceLine(c);
-        halcyra::drawBurstBalance(c);
-        halcyra::drawPingLoss(c);
-        halcyra::drawTopBanners(c);
-    });
+    halcyra::bench::timeScreenAlone(state, "status displays bench", holdBusyStatus,
+                                    [](GameClient* c) {
+                                        halcyra::drawPresenceLine(c);
+                                        halcyra::drawBurstBalance(c);
+                                        halcyra::drawPingLoss(c);
+                                        halcyra::drawTopBanners(c);
+                                    });
 }
 BENCHMARK(BM_StatusDisplays)
     ->ArgName("kept")
