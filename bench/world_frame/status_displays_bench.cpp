@@ -68,19 +68,13 @@ void holdUplinkScreen(GameClient* c) {
 }
 
 void BM_FrameWithUplinkScreen(benchmark::State& state) {
-    halcyra::bench::BusyScene scene;
-    if (!scene.open("uplink screen bench", true)) {
-        state.SkipWithError(scene.error.c_str());
-        return;
-    }
-    GameClient* c = scene.client.get();
-    holdUplinkScreen(c);
-    scene.keepFreedMemory();
-    for (int i = 0; i < 3; ++i)
-        uplinkFrame(c);
-    for (auto _ : state)
-        uplinkFrame(c);
-    state.counters["shown"] = c->uplinkFailureScreen;
+    bool shown = false;
+    halcyra::bench::timeBusyFrames(state, "uplink screen bench", holdUplinkScreen,
+                                   [&](GameClient* c) {
+                                       uplinkFrame(c);
+                                       shown = c->uplinkFailureScreen != 0;
+                                   });
+    state.counters["shown"] = shown ? 1.0 : 0.0;
 }
 BENCHMARK(BM_FrameWithUplinkScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

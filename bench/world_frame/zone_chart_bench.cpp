@@ -106,19 +106,12 @@ void readBack(GameClient* c) {
 }
 
 void BM_FrameWithZoneChart(benchmark::State& state) {
-    halcyra::bench::BusyScene scene;
-    if (!scene.open("zone chart bench", true)) {
-        state.SkipWithError(scene.error.c_str());
-        return;
-    }
-    GameClient* c = scene.client.get();
-    holdMaximalChart(c);
-    scene.keepFreedMemory();
-    for (int i = 0; i < 3; ++i)
+    bool open = false;
+    halcyra::bench::timeBusyFrames(state, "zone chart bench", holdMaximalChart, [&](GameClient* c) {
         chartFrame(c);
-    for (auto _ : state)
-        chartFrame(c);
-    state.counters["open"] = c->zoneChartOpen;
+        open = c->zoneChartOpen != 0;
+    });
+    state.counters["open"] = open ? 1.0 : 0.0;
 }
 BENCHMARK(BM_FrameWithZoneChart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
