@@ -805,8 +805,8 @@ struct GameClient {
     int32_t itemMenuPressed = -1;
     uint8_t shipNameDialogOpen = 0;
     int32_t shipNamePressed = -1;  // hangar cards as card + 10
-    uint8_t modeSelectOpen = 0;
-    uint8_t modeSelectClosePressed = 0;
+    uint8_t activePilotsOpen = 0;
+    uint8_t activePilotsCloseArmed = 0;
     int32_t ammoPressed = -1;
     uint8_t cancelPressed = 0;
     uint8_t headingPopupOpen = 0;  // the nav panel's heading popup and its typed entry

@@ -154,9 +154,4 @@ bool isZoneLinkReady(const GameClient* client) {
     return client->network.isOnline() && client->network.isZoneActive();
 }
 
-bool isModeSelectShownOnline(const GameClient* client) {
-    return client->modeSelectOpen && client->networkStarted && client->network.isOnline() &&
-           !client->outOfWorld && !client->frontScreen;
-}
-
 }  // namespace halcyra

@@ -33,7 +33,5 @@ void clearLoginForm(GameClient* client, std::string_view message);
 // Whether zone requests may go to the server now: online in a levelled zone of the shared world
 // (not an escort instance, the wreckage field or the arena's spectator view).
 bool isZoneLinkReady(const GameClient* client);
-// Whether the online mode-select lobby is open over the world.
-bool isModeSelectShownOnline(const GameClient* client);
 
 }  // namespace halcyra

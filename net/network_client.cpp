@@ -212,6 +212,10 @@ const std::vector<PilotNameRecord>& NetworkClient::pilotNameRecords() const {
     return impl_->pilotNameRecords;
 }
 
+std::span<const PilotNameRecord> NetworkClient::activePilots() const {
+    return impl_->pilotNameRecords;
+}
+
 const std::vector<SensorContactEntry>& NetworkClient::sensorContacts() const {
     return impl_->sensorContacts;
 }

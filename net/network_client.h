@@ -142,6 +142,9 @@ public:
     // Changes whenever the asteroid, pickup or effect-field list changes; 0 before the first.
     uint32_t snapshotObjectRevision() const;
     const std::vector<PilotNameRecord>& pilotNameRecords() const;
+    // The connected pilots of the ACTIVE PILOTS overlay: the pilot name records above, read
+    // through activePilotEntry.
+    std::span<const PilotNameRecord> activePilots() const;
     const std::vector<SensorContactEntry>& sensorContacts() const;
     const ObjectUpdates& objectUpdates() const;
     const TargetLocks& lockedTargets() const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "frontend/active_pilots/active_pilots_overlay.h"
 #include "frontend/display_menu.h"
 #include "frontend/field_guide.h"
 #include "frontend/out_of_world_screen.h"
@@ -380,7 +381,7 @@ void drawPanels(GameClient* client) {
         flushAllLayers(client);
         drawAstronav(client);
     }
-    if (isOnlinePlayActive(client)) drawModeSelect(client, nullptr);
+    if (isOnlinePlayActive(client)) drawActivePilotsOverlay(client, client->network.activePilots());
     trace(client, "modals");
     drawContainerHoverCard(client);
     drawTargetFilterMenu(client);

@@ -39,15 +39,11 @@ bool restoreFrozenFrame(GameClient*) {
     return false;
 }
 void drawConvoyHud(GameClient*, bool) {}
-bool isOnlinePlayActive(const GameClient*) {
-    return false;
-}
 void drawShipDetailsPage(GameClient*, std::string_view, bool) {}
 void drawPilotVault(GameClient*, const PanelLayout&, int32_t, int32_t) {}
 std::string_view activeShipDisplayName(const GameClient*) {
     return {};
 }
-void drawModeSelect(GameClient*, const void*) {}
 std::string drawRiftTravelOptions(uint8_t, uint8_t, uint8_t) {
     return {};
 }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "client/game_client.h"
+#include "frontend/active_pilots/active_pilots_overlay.h"
 #include "frontend/session_status.h"
 #include "hud/targets/contact_list.h"
 #include "hud/targets/target_list.h"

@@ -111,7 +111,7 @@ void runFlightHudControl(GameClient* client, int32_t code, float x, float y) {
             toggleShields(client);
             break;
         case 25:
-            client->modeSelectOpen = 1;
+            client->activePilotsOpen = 1;
             break;
         case 26:
             openCommsInput(client);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/game_client.h"
+#include "frontend/active_pilots/active_pilots_overlay.h"
 #include "frontend/login_flow.h"
 #include "frontend/session_status.h"
 #include "hud/nav/station_proximity.h"
@@ -172,13 +173,13 @@ void dockedKeys(GameClient* client, int key, KeyModifiers m) {
 bool anyEscapeCombatBlocker(const GameClient* client) {
     return client->gameMenuFlag || !client->pendingFactionAttacks.empty() ||
            client->factionAttackDialogOpen || client->routeCalibration >= 0 ||
-           client->ammunitionWorkshopOpen || client->modeSelectOpen || client->containerPanelOpen ||
-           client->shipInfoOpen || client->inCasino || client->astronavOpen ||
-           client->zoneChartOpen || client->pilotGuideOpen || client->fieldGuideOpen ||
-           client->squadDialogOpen || client->uplinkFailureScreen || client->spectatorView ||
-           !client->entities[0].alive || client->outOfWorld || client->frontScreen ||
-           isControlLockCountdownActive(client) || client->zoneTransitionState != 0 ||
-           isPilotShipLaunched(client);
+           client->ammunitionWorkshopOpen || client->activePilotsOpen ||
+           client->containerPanelOpen || client->shipInfoOpen || client->inCasino ||
+           client->astronavOpen || client->zoneChartOpen || client->pilotGuideOpen ||
+           client->fieldGuideOpen || client->squadDialogOpen || client->uplinkFailureScreen ||
+           client->spectatorView || !client->entities[0].alive || client->outOfWorld ||
+           client->frontScreen || isControlLockCountdownActive(client) ||
+           client->zoneTransitionState != 0 || isPilotShipLaunched(client);
 }
 
 void escapeCombat(GameClient* client) {
@@ -273,10 +274,9 @@ bool gameMenuMayOpen(const GameClient* client) {
     if (client->outOfWorld || client->frontScreen) return false;
     return !(client->commsInputOpen || client->shipNameDialogOpen || client->saleConfirmOpen ||
              client->tradeOrderOpen || client->fieldGuideOpen || client->pilotGuideOpen ||
-             isModeSelectShownOnline(client) || client->zoneChartOpen ||
-             client->uplinkFailureScreen || client->squadDialogOpen || client->inCasino ||
-             client->ammunitionWorkshopOpen || client->containerPanelOpen ||
-             client->itemMenuState >= 0 || client->spectatorView ||
+             isOnlinePlayActive(client) || client->zoneChartOpen || client->uplinkFailureScreen ||
+             client->squadDialogOpen || client->inCasino || client->ammunitionWorkshopOpen ||
+             client->containerPanelOpen || client->itemMenuState >= 0 || client->spectatorView ||
              client->zoneTransitionState != 0 || client->inputHoldTimer > 0 ||
              client->routeCalibration >= 0);
 }

@@ -174,7 +174,7 @@ bool routeKeyDown(GameClient* c, RoutedMessage& m) {
     }
     const bool worldKeys = worldKeysAllowed(c);
     if (worldKeys && key == 'O' && first) {
-        c->modeSelectOpen = 1;
+        c->activePilotsOpen = 1;
         return true;
     }
     if (worldKeys && !ctrlHeld() && !altHeld() && key >= '1' && key <= '5' && first) {

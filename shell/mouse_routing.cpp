@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/game_client.h"
+#include "frontend/active_pilots/active_pilots_overlay.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
 #include "hud/chart/zone_chart.h"
@@ -410,7 +411,7 @@ bool isInWorldView(const GameClient* c) {
     return !c->outOfWorld && !c->frontScreen && !c->docked && !c->shipInfoOpen && !c->inCasino &&
            !c->astronavOpen && !c->pilotGuideOpen && !c->diagnosticsOpen &&
            c->zoneTransitionState == 0 && !c->layerTransferActive &&
-           !(c->zoneTransitionTimer > 0.0f) && !isModeSelectShownOnline(c);
+           !(c->zoneTransitionTimer > 0.0f) && !isOnlinePlayActive(c);
 }
 
 bool routeNavPanelMouse(GameClient* c, RoutedMessage& m) {

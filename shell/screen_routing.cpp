@@ -5,6 +5,7 @@
 
 #include "client/game_client.h"
 #include "client/text_field_edit.h"
+#include "frontend/active_pilots/active_pilots_overlay.h"
 #include "hud/nav/station_proximity.h"
 #include "render/later_passes.h"
 #include "render/ui_layout.h"
@@ -157,7 +158,7 @@ bool routeShipNameDialog(GameClient* c, const RoutedMessage& m) {
 
 bool routeHangarCards(GameClient* c, const RoutedMessage& m) {
     if (!isDockedAtForgeOrNexus(c) || c->fieldGuideOpen || c->pilotGuideOpen || c->zoneChartOpen ||
-        c->astronavOpen || isModeSelectShownOnline(c))
+        c->astronavOpen || isOnlinePlayActive(c))
         return false;
     if (m.message == WM_LBUTTONDOWN) {
         const int32_t control = renameControlAt(c, pointerX(m), pointerY(m));
@@ -190,24 +191,24 @@ bool routeHangarCards(GameClient* c, const RoutedMessage& m) {
 }
 
 bool routeModeSelect(GameClient* c, const RoutedMessage& m) {
-    if (!isModeSelectShownOnline(c)) return false;
+    if (!isOnlinePlayActive(c)) return false;
     if (m.message == WM_KEYDOWN) {
-        if (isFirstPress(m) && (keyOf(m) == 'O' || keyOf(m) == VK_ESCAPE)) c->modeSelectOpen = 0;
+        if (isFirstPress(m) && (keyOf(m) == 'O' || keyOf(m) == VK_ESCAPE)) c->activePilotsOpen = 0;
         return true;
     }
     if (isLeftPress(m)) {
         storePointer(c, m);
-        c->modeSelectClosePressed =
+        c->activePilotsCloseArmed =
             rectContains(activePilotsCloseRect(c), pointerX(m), pointerY(m)) ? 1 : 0;
         capturePointer(m);
         return true;
     }
     if (m.message == WM_LBUTTONUP) {
         storePointer(c, m);
-        const bool pressed = c->modeSelectClosePressed != 0;
-        c->modeSelectClosePressed = 0;
+        const bool pressed = c->activePilotsCloseArmed != 0;
+        c->activePilotsCloseArmed = 0;
         if (pressed && rectContains(activePilotsCloseRect(c), pointerX(m), pointerY(m)))
-            c->modeSelectOpen = 0;
+            c->activePilotsOpen = 0;
         releasePointer();
         return true;
     }
@@ -371,7 +372,7 @@ void secondFocusReset(GameClient* c, const RoutedMessage& m) {
     c->pressedCargoFilterEntry = -1;
     c->escortLobbyPressedRow = -1;
     c->spectatorBarPressed = -1;
-    c->modeSelectClosePressed = 0;
+    c->activePilotsCloseArmed = 0;
     c->cancelPressed = 0;
     if (m.message == WM_KILLFOCUS) c->headingEntryActive = 0;
 }

@@ -47,6 +47,7 @@ void enterFrontEnd(GameClient* client, bool connect) {
     prepareLoginForm(client, "CONNECTING TO PILOT SERVER");
     client->outOfWorld = 1;
     client->frontScreen = 1;
+    client->activePilotsOpen = 0;
     zoneBounds = kOpenZoneBounds;
     if (connect) connectToServer(client);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "frontend/active_pilots/active_pilots_overlay.h"
 #include "frontend/login_panel.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/nav/nav_panel.h"

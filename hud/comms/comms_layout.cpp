@@ -63,7 +63,7 @@ bool commsWindowAvailable(const GameClient* c) {
     if (!c->networkStarted) return false;
     return !(c->zoneChartOpen || c->squadDialogOpen || c->containerPanelOpen || c->docked ||
              c->fieldGuideOpen || c->pilotGuideOpen || cargoPanelShown(c) || c->navPanelExpanded ||
-             c->astronavOpen || c->modeSelectOpen || c->shipNameDialogOpen || c->saleConfirmOpen);
+             c->astronavOpen || c->activePilotsOpen || c->shipNameDialogOpen || c->saleConfirmOpen);
 }
 
 bool commsLogExpanded(const GameClient* c) {

@@ -56,7 +56,7 @@ TEST_F(CommsLayout, TheWindowIsShownOnlyWhereItsRulesAllow) {
         {"cargo panel", [](GameClient& c) { c.shipInfoOpen = 1; }},
         {"NAV unfolded", [](GameClient& c) { c.navPanelExpanded = 1; }},
         {"astronav", [](GameClient& c) { c.astronavOpen = 1; }},
-        {"online pilots", [](GameClient& c) { c.modeSelectOpen = 1; }},
+        {"online pilots", [](GameClient& c) { c.activePilotsOpen = 1; }},
         {"ship build dialog", [](GameClient& c) { c.shipNameDialogOpen = 1; }},
         {"sale confirmation", [](GameClient& c) { c.saleConfirmOpen = 1; }},
         {"casino without its chat", [](GameClient& c) { c.inCasino = 1; }},

@@ -109,15 +109,15 @@ TEST_F(Routing, EachKeyReachesTheLayerThatOwnsIt) {
         {"a repeated 1 does nothing", none, '1', true,
          [](const GameClient& c) { return c.selectedTarget.id == 0; }},
         {"O opens the mode select", none, 'O', false,
-         [](const GameClient& c) { return c.modeSelectOpen == 1; }},
+         [](const GameClient& c) { return c.activePilotsOpen == 1; }},
         {"O on the mode select online closes it",
          [](GameClient& c) {
-             c.modeSelectOpen = 1;
+             c.activePilotsOpen = 1;
              c.networkStarted = 1;
              testing::NetworkClientAccess::state(c.network).connectionState =
                  ConnectionState::NetOnline;
          },
-         'O', false, [](const GameClient& c) { return c.modeSelectOpen == 0; }},
+         'O', false, [](const GameClient& c) { return c.activePilotsOpen == 0; }},
         {"the confirmation keeps every key but Escape",
          [](GameClient& c) { c.pendingFactionAttacks.resize(1); }, '1', false,
          [](const GameClient& c) {
@@ -135,14 +135,14 @@ TEST_F(Routing, EachKeyReachesTheLayerThatOwnsIt) {
         {"Escape closes the sale confirmation", [](GameClient& c) { c.saleConfirmOpen = 1; },
          VK_ESCAPE, false, [](const GameClient& c) { return c.saleConfirmOpen == 0; }},
         {"the sale confirmation keeps O", [](GameClient& c) { c.saleConfirmOpen = 1; }, 'O', false,
-         [](const GameClient& c) { return c.modeSelectOpen == 0 && c.saleConfirmOpen; }},
+         [](const GameClient& c) { return c.activePilotsOpen == 0 && c.saleConfirmOpen; }},
         {"Escape closes the ammunition workshop",
          [](GameClient& c) { c.ammunitionWorkshopOpen = 1; }, VK_ESCAPE, false,
          [](const GameClient& c) { return c.ammunitionWorkshopOpen == 0; }},
         {"Escape closes the container panel", [](GameClient& c) { c.containerPanelOpen = 1; },
          VK_ESCAPE, false, [](const GameClient& c) { return c.containerPanelOpen == 0; }},
         {"the container panel keeps O", [](GameClient& c) { c.containerPanelOpen = 1; }, 'O', false,
-         [](const GameClient& c) { return c.modeSelectOpen == 0; }},
+         [](const GameClient& c) { return c.activePilotsOpen == 0; }},
         {"K closes the game menu", [](GameClient& c) { c.gameMenuFlag = 1; }, 'K', false,
          [](const GameClient& c) { return c.gameMenuFlag == 0; }},
         {"the game menu keeps the target keys", [](GameClient& c) { c.gameMenuFlag = 1; }, '1',
@@ -166,7 +166,7 @@ TEST_F(Routing, EachKeyReachesTheLayerThatOwnsIt) {
         {"Escape closes the mission result", [](GameClient& c) { c.missionResultOpen = 1; },
          VK_ESCAPE, false, [](const GameClient& c) { return c.missionResultOpen == 0; }},
         {"the control lock swallows the keys", [](GameClient& c) { c.controlLockCountdown = 2.0f; },
-         'O', false, [](const GameClient& c) { return c.modeSelectOpen == 0; }},
+         'O', false, [](const GameClient& c) { return c.activePilotsOpen == 0; }},
         {"the chart keeps the target keys", [](GameClient& c) { c.zoneChartOpen = 1; }, '1', false,
          [](const GameClient& c) { return c.selectedTarget.id == 0; }},
         {"Ctrl+D outside the guides toggles the diagnostics", none, 'D', false,
@@ -493,17 +493,17 @@ TEST_F(Routing, TypedCharactersAndTheTypedEnterOnTheLoginPanel) {
 }
 
 TEST_F(Routing, ModeSelectClosesFromItsCloseBoxOnly) {
-    client.modeSelectOpen = 1;
+    client.activePilotsOpen = 1;
     client.networkStarted = 1;
     testing::NetworkClientAccess::state(client.network).connectionState =
         ConnectionState::NetOnline;
     const auto [x, y] = centre(activePilotsCloseRect(&client));
     mouse(WM_LBUTTONDOWN, 3, 3);
     mouse(WM_LBUTTONUP, x, y);
-    EXPECT_EQ(client.modeSelectOpen, 1) << "pressed elsewhere";
+    EXPECT_EQ(client.activePilotsOpen, 1) << "pressed elsewhere";
     mouse(WM_LBUTTONDOWN, x, y);
     mouse(WM_LBUTTONUP, x, y);
-    EXPECT_EQ(client.modeSelectOpen, 0);
+    EXPECT_EQ(client.activePilotsOpen, 0);
 }
 
 TEST_F(Routing, FieldGuideIgnoresThePointerWhileItFadesIn) {

@@ -120,11 +120,11 @@ TEST_F(WindowRouting, FieldGuideKeysAndTheEscapeThatClosesIt) {
     EXPECT_EQ(client_.fieldGuideOpen, 1);
     client_.fieldGuideOpenTimer = 0.0f;
     pressKey(SDL_SCANCODE_O);
-    EXPECT_EQ(client_.modeSelectOpen, 0) << "the guide keeps the keys";
+    EXPECT_EQ(client_.activePilotsOpen, 0) << "the guide keeps the keys";
     pressKey(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(client_.fieldGuideOpen, 0);
     pressKey(SDL_SCANCODE_O);
-    EXPECT_EQ(client_.modeSelectOpen, 1);
+    EXPECT_EQ(client_.activePilotsOpen, 1);
 }
 
 // A click on a guide button is a press and a release through the real window: the press takes

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "net/active_pilots.h"
 #include "net/network_client_impl.h"
 #include "net/zone_transfers.h"
 #include "rules/item_rolls.h"
@@ -118,6 +119,58 @@ TEST_F(RecordTransfers, PilotNameListRenamesHeldPilots) {
     apply(8, unterminated, 1100, 51, kPilotNameListScope);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(client.pilotNameRecords()[0].data() + 18)),
               "ORION");
+}
+
+// The roster is taken whole or not at all: one entry breaking a rule keeps the roster held
+// before, whichever entry it is; entries at the rules' limits are taken.
+TEST_F(RecordTransfers, ActivePilotRosterIsRejectedWholeForOneBadEntry) {
+    const auto roster = [](const std::function<void(MessageBuilder&, size_t)>& change) {
+        return recordList(2, 40, [&](MessageBuilder& m, size_t at, size_t i) {
+            writeNameRecord(m, at, static_cast<uint32_t>(7 + i), i == 0 ? "ORION" : "VEGA");
+            if (i == 1 && change) change(m, at);
+        });
+    };
+    apply(
+        8,
+        recordList(1, 40,
+                   [](MessageBuilder& m, size_t at, size_t) { writeNameRecord(m, at, 3, "HELD"); }),
+        1100, 50, kPilotNameListScope);
+    const struct {
+        const char* what;
+        std::function<void(MessageBuilder&, size_t)> change;
+        bool accepted;
+    } cases[] = {
+        {"pilot id 0", [](MessageBuilder& m, size_t at) { m.u32(at, 0); }, false},
+        {"mode 4", [](MessageBuilder& m, size_t at) { m.u8(at + 12, 4); }, false},
+        {"frequency code 9999", [](MessageBuilder& m, size_t at) { m.u32(at + 14, 9999); }, false},
+        {"frequency code 100000", [](MessageBuilder& m, size_t at) { m.u32(at + 14, 100000); },
+         false},
+        {"squad 10000", [](MessageBuilder& m, size_t at) { m.u16(at + 38, 10000); }, false},
+        {"name without its zero byte",
+         [](MessageBuilder& m, size_t at) { m.text(at + 18, "ABCDEFGHIJKLMNOPQRST"); }, false},
+        {"every limit held",
+         [](MessageBuilder& m, size_t at) {
+             m.u8(at + 12, 3).u32(at + 14, 99999).u16(at + 38, 9999).u32(at + 4, 0xFFFFFFF0u);
+         },
+         true},
+    };
+    uint32_t transferId = 51;
+    for (const auto& c : cases) {
+        apply(8, roster(c.change), 1100, transferId++, kPilotNameListScope);
+        const std::span<const PilotNameRecord> held = client.activePilots();
+        if (c.accepted) {
+            ASSERT_EQ(held.size(), 2u) << c.what;
+            const ActivePilotEntry e = activePilotEntry(held[1]);
+            EXPECT_EQ(e.name, "VEGA");
+            EXPECT_EQ(e.mode, 3);
+            EXPECT_EQ(e.carrierCode, 99999u);
+            EXPECT_EQ(e.squad, 9999);
+            EXPECT_EQ(e.layerIndex, -16);
+        } else {
+            ASSERT_EQ(held.size(), 1u) << c.what;
+            EXPECT_EQ(activePilotEntry(held[0]).name, "HELD") << c.what;
+        }
+    }
 }
 
 TEST_F(RecordTransfers, TargetLocks) {

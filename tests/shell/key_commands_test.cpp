@@ -255,7 +255,7 @@ TEST(FlightHudControls, ActionsByCode) {
     EXPECT_EQ(c.dockedListChoice, 1);
     EXPECT_EQ(c.listEditIndex, -1);
     runFlightHudControl(&c, 25, 0, 0);
-    EXPECT_TRUE(c.modeSelectOpen);
+    EXPECT_TRUE(c.activePilotsOpen);
     runFlightHudControl(&c, 3, 0, 0);
     EXPECT_TRUE(c.pilotGuideOpen);
     EXPECT_TRUE(c.pilotGuideFlightTab);
