@@ -14,6 +14,7 @@
 #include "frontend/out_of_world_screen.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
+#include "hud/astronav/astronav_drawing.h"
 #include "hud/chart/acquiring_zone.h"
 #include "hud/chart/zone_backdrop.h"
 #include "hud/chart/zone_chart.h"

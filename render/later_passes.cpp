@@ -13,7 +13,6 @@ void drawSpectatorOverlay(GameClient*) {}
 void drawLiveViewRangeRing(GameClient*) {}
 void drawTrainingResult(GameClient*) {}
 void drawZoneStatusLine(GameClient*) {}
-void drawAstronav(GameClient*) {}
 void drawZoneTransition(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}

@@ -23,7 +23,6 @@ void drawSpectatorOverlay(GameClient* client);
 void drawLiveViewRangeRing(GameClient* client);
 void drawTrainingResult(GameClient* client);
 void drawZoneStatusLine(GameClient* client);
-void drawAstronav(GameClient* client);
 void drawZoneTransition(GameClient* client);
 void drawMissionUpgradePanel(GameClient* client);
 void drawTradingOutpost(GameClient* client);

@@ -12,7 +12,6 @@
 #include "net/zone_snapshot.h"
 #include "render/camera.h"
 #include "render/later_passes.h"
-#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "rules/byte_codec.h"
 #include "rules/frequency_layers.h"
@@ -87,41 +86,6 @@ bool contactWithin(const GameClient* c, const SensorContact& contact, float rang
     const ZoneEntity& own = c->entities[0];
     const WorldPoint d = wrappedDelta(WorldPoint{own.x, own.y}, WorldPoint{contact.x, contact.y});
     return d.x * d.x + d.y * d.y <= range * range;
-}
-
-// ---- Astronav ----
-
-constexpr int kLayerCount = 7;
-constexpr int kDialPositions = 6;
-constexpr float kLatticeRows = 8.3f;  // lattice rows per content height
-
-struct AstronavFrame {
-    UiRect letterbox;
-    UiRect frame;
-    float contentTop;
-    float contentHeight;
-};
-
-AstronavFrame astronavFrame(const GameClient* c) {
-    const UiRect L = letterboxRect(c);
-    AstronavFrame a;
-    a.letterbox = L;
-    a.frame = {L.x + 0.012f * L.width, L.y + 0.012f * L.height, 0.976f * L.width,
-               0.976f * L.height};
-    a.contentTop = a.frame.y + 0.117f * a.frame.height;
-    a.contentHeight = 0.815f * a.frame.height;
-    return a;
-}
-
-int latticePosition(int layer) {
-    for (size_t i = 0; i < latticeLayerOrder.size(); ++i)
-        if (latticeLayerOrder[i] == layer) return static_cast<int>(i);
-    return kLayerCount;
-}
-
-// Layer 6 has no place on the dial; it counts as layer 0 there.
-int dialLayer(int layer) {
-    return layer < 6 ? layer : 0;
 }
 
 // ---- Locked target bounds ----
@@ -321,127 +285,6 @@ bool hitSquadNumberField(const GameClient* c, float x, float y) {
 }
 
 // ---- Astronav ----
-
-int astronavShownLayer(const GameClient* c) {
-    const int64_t layer = c->astronavSelection >= 0 ? c->astronavSelection
-                                                    : static_cast<int64_t>(currentZoneNumber(c));
-    return static_cast<int>(std::clamp<int64_t>(layer, 0, kLayerCount - 1));
-}
-
-UiRect astronavDialColumnRect(const GameClient* c) {
-    const AstronavFrame a = astronavFrame(c);
-    const UiRect& F = a.frame;
-    return {F.x + 0.014f * F.width, a.contentTop, 0.15f * F.width, a.contentHeight};
-}
-
-UiRect astronavLatticeRect(const GameClient* c) {
-    const AstronavFrame a = astronavFrame(c);
-    const UiRect& F = a.frame;
-    return {F.x + 0.172f * F.width, a.contentTop, 0.56f * F.width, a.contentHeight};
-}
-
-UiRect astronavDialRect(const GameClient* c) {
-    const AstronavFrame a = astronavFrame(c);
-    const UiRect& F = a.frame;
-    const float column = 0.15f * F.width;
-    const float side = std::min(0.15f * a.contentHeight, 0.53f * column);
-    const float cx = F.x + 0.014f * F.width + 0.075f * F.width;
-    const float cy = a.contentTop + 0.235f * a.contentHeight;
-    return {cx - side * 0.5f, cy - side * 0.5f, side, side};
-}
-
-float astronavDialRowY(const GameClient* c, int layer) {
-    const AstronavFrame a = astronavFrame(c);
-    const int offset = dialLayer(layer) - dialLayer(astronavShownLayer(c));
-    return a.contentTop + a.contentHeight * (0.655f - static_cast<float>(offset) * 0.083f);
-}
-
-Vec2 astronavLatticePoint(const GameClient* c, int layer) {
-    const AstronavFrame a = astronavFrame(c);
-    const UiRect& F = a.frame;
-    float lx = 0.0f, ly = 0.0f;
-    if (isFrequencyLayer(layer)) {
-        lx = frequencyLayerTable[static_cast<size_t>(layer)].latticeX;
-        ly = frequencyLayerTable[static_cast<size_t>(layer)].latticeY;
-    }
-    const int rows = latticePosition(layer) - latticePosition(astronavShownLayer(c));
-    return {F.x + 0.172f * F.width + (0.67f + 0.08f * lx) * 0.56f * F.width,
-            a.contentTop +
-                a.contentHeight * (0.54f - static_cast<float>(rows) / kLatticeRows + 0.0035f * ly)};
-}
-
-UiRect astronavControlRect(const GameClient* c, int control) {
-    const AstronavFrame a = astronavFrame(c);
-    const UiRect& F = a.frame;
-    const float column = 0.15f * F.width;
-    const float columnX = F.x + 0.014f * F.width;
-    const float C = a.contentHeight;
-    switch (control) {
-        case 0:
-            return dialogCloseRect(a.letterbox, F);
-        case 1:
-            return {columnX + 0.055f * column, a.contentTop + 0.33f * C, 0.43f * column,
-                    0.052f * C};
-        case 2:
-            return {columnX + 0.515f * column, a.contentTop + 0.33f * C, 0.43f * column,
-                    0.052f * C};
-        case 3: {
-            const float side = 0.246f * F.width;
-            return {F.x + 0.74f * F.width + 0.05f * side, a.contentTop + 0.908f * C, 0.9f * side,
-                    0.066f * C};
-        }
-        default:
-            return {};
-    }
-}
-
-int hitTestAstronav(const GameClient* c, float x, float y) {
-    if (!c->astronavOpen) return -1;
-    for (int control = 0; control < 4; ++control) {
-        if (rectContains(astronavControlRect(c, control), x, y))
-            return astronavControlEnabled(c, control) ? control : -1;
-    }
-    const int g = astronavShownLayer(c);
-    const UiRect D = astronavDialRect(c);
-    const float dx = x - (D.x + 0.5f * D.width);
-    const float dy = y - (D.y + 0.5f * D.height);
-    const float rho2 = dx * dx + dy * dy;
-    const float side2 = D.width * D.width;
-    if (rho2 <= 0.3f * side2) {
-        int picked = g;
-        if (rho2 >= 0.015f * side2) {
-            // The dial's scale runs clockwise from down-left (3/4 of a half turn) over 3/2 of one.
-            const float start = kHalfTurn * 0.75f;
-            float theta = std::atan2(dy, dx);
-            while (theta < start)
-                theta += kFullTurn;
-            const float f = std::clamp((theta - start) / (kHalfTurn * 1.5f), 0.0f, 1.0f);
-            const long p =
-                std::clamp(std::lround(5.0f * f), 0L, static_cast<long>(kDialPositions - 1));
-            picked = dialLayerOrder[static_cast<size_t>(p)];
-        }
-        if (picked >= 0) return 100 + picked;
-    }
-    const AstronavFrame a = astronavFrame(c);
-    const UiRect& F = a.frame;
-    const float C = a.contentHeight;
-    const float lattice = 0.56f * F.width;
-    for (int layer = 0; layer < kLayerCount; ++layer) {
-        if (std::abs(latticePosition(layer) - latticePosition(g)) > 3) continue;
-        const Vec2 P = astronavLatticePoint(c, layer);
-        const UiRect row{F.x + 0.172f * F.width + 0.025f * lattice, P.y - 0.38f * C / kLatticeRows,
-                         0.95f * lattice, 0.76f * C / kLatticeRows};
-        if (rectContains(row, x, y)) return 100 + layer;
-    }
-    const float column = 0.15f * F.width;
-    for (int layer : dialLayerOrder) {
-        if (std::abs(layer - dialLayer(g)) > 3) continue;
-        const UiRect row{F.x + 0.014f * F.width + 0.04f * column,
-                         astronavDialRowY(c, layer) - 0.023f * C, 0.92f * column, 0.046f * C};
-        if (rectContains(row, x, y)) return 100 + layer;
-    }
-    return -1;
-}
 
 bool canOpenAstronav(const GameClient* c) {
     if (!c->networkStarted || c->outOfWorld || c->frontScreen || c->commsInputOpen || c->docked)

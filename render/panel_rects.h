@@ -18,11 +18,6 @@ namespace halcyra {
 struct GameClient;
 struct ZoneEntity;
 
-// The seven frequency layers from top to bottom on the Astronav lattice, and the six positions of
-// its tuning dial.
-inline constexpr std::array<int, 7> latticeLayerOrder = {0, 6, 1, 2, 3, 4, 5};
-inline constexpr std::array<int, 6> dialLayerOrder = {0, 1, 2, 3, 4, 5};
-
 // System feed.
 bool systemFeedAvailable(const GameClient* client);
 bool systemFeedVisible(const GameClient* client);
@@ -51,17 +46,7 @@ UiRect squadDialogRect(const GameClient* client);
 int hitSquadDialogButton(const GameClient* client, float x, float y);
 bool hitSquadNumberField(const GameClient* client, float x, float y);
 
-// Astronav. The shown layer is the selected one, else the current zone's, within 0..6.
-int astronavShownLayer(const GameClient* client);
-// Control 0 close, 1 "HIGHER +", 2 "LOWER -", 3 the action button.
-UiRect astronavControlRect(const GameClient* client, int control);
-UiRect astronavLatticeRect(const GameClient* client);
-UiRect astronavDialColumnRect(const GameClient* client);
-UiRect astronavDialRect(const GameClient* client);
-Vec2 astronavLatticePoint(const GameClient* client, int layer);
-float astronavDialRowY(const GameClient* client, int layer);
-// A control 0-3, 100 + a layer, or -1.
-int hitTestAstronav(const GameClient* client, float x, float y);
+// Whether the flight view may open the Astronav layer map.
 bool canOpenAstronav(const GameClient* client);
 
 // Spectator view: 0 "OVERVIEW  HOME", 1 "RETURN  ESC", -1 none.

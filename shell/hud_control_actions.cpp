@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/game_client.h"
+#include "hud/astronav/astronav_rules.h"
 #include "hud/chart/location_list.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/nav/travel_gates.h"

@@ -6,6 +6,7 @@
 #include "frontend/active_pilots/active_pilots_overlay.h"
 #include "frontend/login_flow.h"
 #include "frontend/session_status.h"
+#include "hud/astronav/astronav_rules.h"
 #include "hud/nav/station_proximity.h"
 #include "platform/window/window.h"
 #include "render/later_passes.h"
@@ -37,7 +38,6 @@ using namespace platform;
 
 constexpr float kRefusalSeconds = 3.0f;
 constexpr float kToggleSeconds = 2.0f;
-constexpr int32_t kLayerCount = 7;
 constexpr int32_t kNexusKnowledgePage = 7;
 constexpr int32_t kHangarPage = 4;
 constexpr int32_t kShipSystemsPage = 1;
@@ -101,11 +101,10 @@ void astronavKeys(GameClient* client, int key) {
         return;
     }
     int32_t step = 0;
-    if (key == VK_UP || key == 'W') step = -1;
-    if (key == VK_DOWN || key == 'S') step = 1;
+    if (key == VK_UP || key == 'W') step = 1;
+    if (key == VK_DOWN || key == 'S') step = -1;
     if (step != 0) {
-        client->astronavSelection =
-            std::clamp(client->astronavSelection + step, 0, kLayerCount - 1);
+        stepAstronavCarrier(client, step);
         return;
     }
     if ((key == VK_RETURN || key == 'T') && client->astronavSelection >= 0)

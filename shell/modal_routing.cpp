@@ -10,7 +10,6 @@
 #include "hud/comms/comms_mouse.h"
 #include "hud/faction_attack_dialog.h"
 #include "hud/nav/nav_panel.h"
-#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "shell/input_routing.h"
 #include "sim/input_panels.h"

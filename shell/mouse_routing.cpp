@@ -7,6 +7,8 @@
 #include "frontend/active_pilots/active_pilots_overlay.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
+#include "hud/astronav/astronav_layout.h"
+#include "hud/astronav/astronav_rules.h"
 #include "hud/chart/zone_chart.h"
 #include "hud/comms/comms_layout.h"
 #include "hud/feed/feed_scroll.h"
@@ -46,7 +48,6 @@ using namespace platform;
 constexpr float kHeadingRingReach = 0.435f;
 constexpr float kHeadingRingDeadZone = 2.0f;
 constexpr uint8_t kStarbaseStoreShip = 8;
-constexpr int32_t kAstronavLayerBase = 100;
 
 struct Point {
     float x;
@@ -127,6 +128,8 @@ bool leftPressChain(GameClient* c, const RoutedMessage& m, Point p) {
     if (onHeadingPopupClick(c, p.x, p.y, false)) return true;
     if (hitTestContainerPanel(c, p.x, p.y, false)) return true;
     if (c->astronavOpen) {
+        c->thrustHeld = 0;
+        c->steerHeld = 0;
         c->astronavPressed = hitTestAstronav(c, p.x, p.y);
         return true;
     }
@@ -259,16 +262,19 @@ void releaseAstronav(GameClient* c, Point p) {
     const int32_t pressed = c->astronavPressed;
     c->astronavPressed = -1;
     if (pressed < 0 || pressed != hitTestAstronav(c, p.x, p.y)) return;
-    if (pressed == 0)
+    if (pressed == kAstronavClose) {
         c->astronavOpen = 0;
-    else if (pressed == 1)
-        stepAstronavLayer(c, 1);
-    else if (pressed == 2)
-        stepAstronavLayer(c, -1);
-    else if (pressed == 3)
+        c->thrustHeld = 0;
+        c->steerHeld = 0;
+    } else if (pressed == kAstronavHigher) {
+        stepAstronavBand(c, 1);
+    } else if (pressed == kAstronavLower) {
+        stepAstronavBand(c, -1);
+    } else if (pressed == kAstronavAction) {
         requestNexusLayerTransfer(c, c->astronavSelection);
-    else if (pressed >= kAstronavLayerBase)
-        c->astronavSelection = pressed - kAstronavLayerBase;
+    } else if (pressed >= kAstronavLayerPick) {
+        c->astronavSelection = pressed - kAstronavLayerPick;
+    }
 }
 
 void leftReleaseChain(GameClient* c, const RoutedMessage& m, Point p) {
@@ -396,10 +402,10 @@ bool wheelChain(GameClient* c, const RoutedMessage& m, Point p) {
     if (onZoneMapWheel(c, p.x, p.y, delta)) return true;
     if (c->astronavOpen) {
         const int32_t step = delta > 0 ? 1 : -1;
-        if (rectContains(astronavLayerListRect(c), p.x, p.y))
-            stepAstronavLayer(c, step);
+        if (rectContains(astronavBandColumnRect(c), p.x, p.y))
+            stepAstronavBand(c, step);
         else
-            cycleAstronavLayer(c, step);
+            stepAstronavCarrier(c, step);
         return true;
     }
     return false;

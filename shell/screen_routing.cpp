@@ -6,6 +6,7 @@
 #include "client/game_client.h"
 #include "client/text_field_edit.h"
 #include "frontend/active_pilots/active_pilots_overlay.h"
+#include "hud/astronav/astronav_rules.h"
 #include "hud/nav/station_proximity.h"
 #include "render/later_passes.h"
 #include "render/ui_layout.h"
@@ -302,8 +303,7 @@ bool routeGameMenu(GameClient* c, const RoutedMessage& m) {
                 const int32_t tab = c->docked ? hitTestDockMenu(c, x, y) : -1;
                 if (tab + kDockMenuTabBase != pressed) return true;
                 if (pressed == kAstronavTab) {
-                    c->astronavSelection = -1;
-                    c->astronavOpen = 1;
+                    openAstronavFromStation(c);
                 } else {
                     c->gameMenuFlag = 0;
                     resetPanelSelections(c);

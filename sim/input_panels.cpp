@@ -11,7 +11,6 @@
 #include "hud/nav/nav_panel.h"
 #include "render/later_passes.h"
 #include "render/panel_rects.h"
-#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "shell/audio_engine.h"
 #include "sim/docking.h"
@@ -27,16 +26,9 @@ namespace {
 constexpr int32_t kGameMenuStationPage = 7;
 constexpr int32_t kTopLayer = 5;
 constexpr int32_t kDeepLayer = 6;
-// The cyclic order of the Astronav's wheel: the deep layer sits between layers 0 and 1.
-constexpr std::array<int32_t, 7> kAstronavCycle{0, 6, 1, 2, 3, 4, 5};
 
 bool zoneTransferRunning(const GameClient* c) {
     return c->zoneTransitionState != 0 || c->layerTransferActive;
-}
-
-int32_t astronavStartLayer(const GameClient* c) {
-    const int32_t v = c->astronavSelection >= 0 ? c->astronavSelection : c->frequencyLayerIndex;
-    return std::clamp(v, 0, kDeepLayer);
 }
 
 }  // namespace
@@ -159,21 +151,6 @@ bool isDisplayMenuAllowed(const GameClient* client) {
              client->shipNameDialogOpen || client->saleConfirmOpen || client->squadDialogOpen ||
              client->shipInfoOpen || client->docked || client->astronavOpen ||
              client->zoneChartOpen || client->fieldGuideOpen || client->inCasino);
-}
-
-void stepAstronavLayer(GameClient* client, int32_t step) {
-    int32_t v = astronavStartLayer(client);
-    if (v == kDeepLayer) v = 0;
-    client->astronavSelection = std::clamp(v + step, 0, kTopLayer);
-}
-
-void cycleAstronavLayer(GameClient* client, int32_t step) {
-    const int32_t v = astronavStartLayer(client);
-    const auto at = std::find(kAstronavCycle.begin(), kAstronavCycle.end(), v);
-    const int32_t position = static_cast<int32_t>(at - kAstronavCycle.begin());
-    const int32_t last = static_cast<int32_t>(kAstronavCycle.size()) - 1;
-    client->astronavSelection =
-        kAstronavCycle[static_cast<size_t>(std::clamp(position + step, 0, last))];
 }
 
 }  // namespace halcyra

@@ -32,8 +32,4 @@ bool pointerOverHud(const GameClient* client, float x, float y);
 // The two window buttons in the view's corner are shown and take the pointer.
 bool isDisplayMenuAllowed(const GameClient* client);
 
-// The Astronav's layer steps: along 0-5, or along the cyclic order 0, 6, 1, 2, 3, 4, 5.
-void stepAstronavLayer(GameClient* client, int32_t step);
-void cycleAstronavLayer(GameClient* client, int32_t step);
-
 }  // namespace halcyra

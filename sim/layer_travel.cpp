@@ -31,18 +31,6 @@ int64_t layerBand(int64_t layer) {
     return layerTableValue(layer) / kBandWidth;
 }
 
-bool isTuningLearned(const GameClient* client, int64_t layer) {
-    const PilotKnowledge& knowledge = client->pilotKnowledge;
-    const uint32_t code = layerTableValue(layer);
-    const size_t count = std::min<size_t>(knowledge.count, knowledge.entries.size());
-    for (size_t i = 0; i < count; ++i) {
-        const KnowledgeEntry& entry = knowledge.entries[i];
-        if (entry.type == kTuningEntry && entry.target == code)
-            return (entry.flags & kLearnedFlag) != 0;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool areLayersAdjacent(int64_t a, int64_t b) {
@@ -56,6 +44,23 @@ float layerCalibrationTime(int64_t from, int64_t to) {
     return layerBand(from) != layerBand(to) ? kCrossBandCalibrationSeconds : 0.0f;
 }
 
+bool isLayerUnlocked(const PilotKnowledge& knowledge, int64_t layer) {
+    if (!isFrequencyLayer(layer)) return false;
+    const uint32_t code = layerTableValue(layer);
+    const size_t count = std::min<size_t>(knowledge.count, knowledge.entries.size());
+    for (size_t i = 0; i < count; ++i) {
+        const KnowledgeEntry& entry = knowledge.entries[i];
+        if (entry.type == kTuningEntry && entry.target == code)
+            return (entry.flags & kLearnedFlag) != 0;
+    }
+    return false;
+}
+
+int32_t bandStepDistance(int64_t a, int64_t b) {
+    if (!isFrequencyLayer(a) || !isFrequencyLayer(b)) return -1;
+    return static_cast<int32_t>(std::llabs(layerBand(a) - layerBand(b)));
+}
+
 uint32_t layerTableValue(int64_t index) {
     return isFrequencyLayer(index) ? frequencyLayerTable[static_cast<size_t>(index)].carrierCode
                                    : 0;
@@ -67,7 +72,7 @@ void requestNexusLayerTransfer(GameClient* client, int32_t layer) {
         postNotice(client, "SELECT A SHIP BEFORE TRAVEL", kRefusalSeconds);
         return;
     }
-    if (!isFrequencyLayer(layer) || !isTuningLearned(client, layer)) {
+    if (!isFrequencyLayer(layer) || !isLayerUnlocked(client->pilotKnowledge, layer)) {
         postNotice(client, "TUNING LOCKED \xC2\xB7 FIND OR BUY THE ITEM AND LEARN IT IN CARGO",
                    kRefusalSeconds);
         return;

@@ -7,6 +7,7 @@
 namespace halcyra {
 
 struct GameClient;
+struct PilotKnowledge;
 
 // Two different layers, neither NULL REACH, whose bands lie at most one apart.
 bool areLayersAdjacent(int64_t a, int64_t b);
@@ -14,6 +15,11 @@ bool areLayersAdjacent(int64_t a, int64_t b);
 float layerCalibrationTime(int64_t from, int64_t to);
 // The carrier code of a layer, 0 for an index outside the table.
 uint32_t layerTableValue(int64_t index);
+// Whether the pilot has learned the layer's frequency tuning: the first tuning entry for its
+// carrier decides, later ones are not looked at.
+bool isLayerUnlocked(const PilotKnowledge& knowledge, int64_t layer);
+// How many major bands lie between two layers, -1 when either is not a layer.
+int32_t bandStepDistance(int64_t a, int64_t b);
 
 // The astronav's travel command to `layer`; every refusal is a notice.
 void requestNexusLayerTransfer(GameClient* client, int32_t layer);

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "client/game_client.h"
-#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "sim/docking.h"
 #include "sim/pending_command_deps.h"

@@ -4,10 +4,6 @@
 
 namespace halcyra {
 
-void openAstronav(GameClient*) {}
-UiRect astronavLayerListRect(const GameClient*) {
-    return UiRect{};
-}
 bool handleRefitModalInput(GameClient*, uint32_t, uintptr_t, intptr_t) {
     return false;
 }

@@ -22,11 +22,6 @@ namespace halcyra {
 
 struct GameClient;
 
-// Flight HUD, comms and charts.
-void openAstronav(GameClient* client);
-
-UiRect astronavLayerListRect(const GameClient* client);
-
 // Docked screens.
 bool handleRefitModalInput(GameClient* client, uint32_t message, uintptr_t wParam, intptr_t lParam);
 bool isSlotChooserOpen(const GameClient* client);

@@ -16,7 +16,6 @@
 #include "render/camera.h"
 #include "render/later_passes.h"
 #include "render/panel_rects.h"
-#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 #include "shell/audio_engine.h"
 #include "shell/hotkey_rebind.h"

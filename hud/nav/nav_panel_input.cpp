@@ -4,6 +4,7 @@
 
 #include "client/game_client.h"
 #include "frontend/login_flow.h"
+#include "hud/astronav/astronav_rules.h"
 #include "hud/chart/location_list.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/travel_gates.h"

@@ -1,4 +1,4 @@
-// The panel operations the routing shares: asteroid yields, the Astronav's layer steps, the
+// The panel operations the routing shares: asteroid yields, the
 // allowed station tabs, the closers, the window buttons and the dock command bar.
 #include <gtest/gtest.h>
 
@@ -33,31 +33,6 @@ void dockAtNexus(GameClient& c) {
     c.entities[0].alive = 1;
     c.entities[0].x = c.nexusDockPoint.x;
     c.entities[0].y = c.nexusDockPoint.y;
-}
-
-TEST(AstronavLayers, StepsStayOnTheLatticeAndTheWheelCyclesThroughTheDeepLayer) {
-    struct Case {
-        int32_t selection;
-        int32_t current;
-        int32_t step;
-        int32_t stepped;
-        int32_t cycled;
-    } const cases[] = {
-        {-1, 0, +1, 1, 6},  // from the current zone's layer
-        {0, 3, -1, 0, 0},  {5, 0, +1, 5, 5}, {6, 0, +1, 1, 1},  {6, 0, -1, 0, 0},
-        {1, 0, -1, 0, 6},  {3, 0, +1, 4, 4}, {-1, 9, -1, 0, 0},  // a layer beyond 6 is 6
-    };
-    for (const Case& c : cases) {
-        GameClient client;
-        client.frequencyLayerIndex = c.current;
-        client.astronavSelection = c.selection;
-        stepAstronavLayer(&client, c.step);
-        EXPECT_EQ(client.astronavSelection, c.stepped) << c.selection << " step " << c.step;
-        EXPECT_NE(client.astronavSelection, 6);
-        client.astronavSelection = c.selection;
-        cycleAstronavLayer(&client, c.step);
-        EXPECT_EQ(client.astronavSelection, c.cycled) << c.selection << " cycle " << c.step;
-    }
 }
 
 TEST(PointerOverHud, TheOpenPassiveCardListKeepsWorldClicksAway) {

@@ -12,7 +12,6 @@
 #include "hud/nav/flight_readouts.h"
 #include "platform/window/window.h"
 #include "render/panel_rects.h"
-#include "render/pending_panel_deps.h"
 #include "render/ui_layout.h"
 
 namespace halcyra {

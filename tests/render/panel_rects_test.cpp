@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "hud/astronav/astronav_layout.h"
 #include "net/zone_snapshot.h"
 #include "render/camera.h"
 #include "render/ui_layout.h"
@@ -158,15 +159,15 @@ TEST_F(PanelRects, LetterboxedPanelsKeepTheirFractionsAtEverySize) {
         size(k.size.width, k.size.height);
         const std::string n = k.size.name;
         expectRect(squadDialogRect(&c_), k.squadOpen, n + " squad dialog");
-        expectRect(astronavDialColumnRect(&c_), k.dialColumn, n + " dial column");
+        expectRect(astronavBandColumnRect(&c_), k.dialColumn, n + " dial column");
         expectRect(astronavLatticeRect(&c_), k.lattice, n + " lattice");
         expectRect(astronavDialRect(&c_), k.dial, n + " dial");
-        expectRect(astronavControlRect(&c_, 0), k.close, n + " close box");
-        expectRect(astronavControlRect(&c_, 1), k.higher, n + " HIGHER +");
+        expectRect(astronavButtonRect(&c_, 0), k.close, n + " close box");
+        expectRect(astronavButtonRect(&c_, 1), k.higher, n + " HIGHER +");
         UiRect lower = k.higher;
         lower.x += (0.515f - 0.055f) * k.dialColumn.width;
-        expectRect(astronavControlRect(&c_, 2), lower, n + " LOWER -");
-        expectRect(astronavControlRect(&c_, 3), k.action, n + " action button");
+        expectRect(astronavButtonRect(&c_, 2), lower, n + " LOWER -");
+        expectRect(astronavButtonRect(&c_, 3), k.action, n + " action button");
         // The top bar's buttons are drawn from these two rectangles; the hit test finds them.
         expectEdges(
             k.topLeft, [&](float x, float y) { return hitTopBarButton(&c_, x, y) == 0; },
@@ -463,25 +464,6 @@ TEST_F(PanelRects, WhileTheServerFliesTheShipOnlyNonSteeringItemsStayEnabled) {
 
 // ---- Astronav ----
 
-TEST_F(PanelRects, TheShownLayerIsTheSelectionElseTheZoneWithinTheSevenLayers) {
-    struct Case {
-        const char* name;
-        int32_t selection, zone;
-        int shown;
-    };
-    const Case cases[] = {
-        {"selected", 3, 1, 3},
-        {"none selected", -1, 2, 2},
-        {"zone number past the layers", -1, 9, 6},
-        {"selection past the layers", 8, 1, 6},
-    };
-    for (const Case& k : cases) {
-        c_.astronavSelection = k.selection;
-        c_.currentZoneKind = k.zone;
-        EXPECT_EQ(astronavShownLayer(&c_), k.shown) << k.name;
-    }
-}
-
 TEST_F(PanelRects, TheDialPicksItsPositionByAngle) {
     c_.astronavOpen = 1;
     c_.astronavSelection = 2;
@@ -523,7 +505,7 @@ TEST_F(PanelRects, TheLatticeHitsOnlyTheLayersWithinThreeRowsOfTheShownOne) {
         const float rowHalf = 0.38f * lattice.height / 8.3f;
         const float x = lattice.x + 0.5f * lattice.width;
         for (int layer = 0; layer < 7; ++layer) {
-            const Vec2 p = astronavLatticePoint(&c_, layer);
+            const Vec2 p = astronavCarrierPoint(&c_, layer);
             const bool reachable = layer == 0 || layer == 6 || layer == 1 || layer == 2;
             const std::string n = std::string(s.name) + " layer " + std::to_string(layer);
             EXPECT_EQ(hitTestAstronav(&c_, x, p.y), reachable ? 100 + layer : -1) << n;
@@ -533,7 +515,7 @@ TEST_F(PanelRects, TheLatticeHitsOnlyTheLayersWithinThreeRowsOfTheShownOne) {
                 << n << " bottom";
         }
         // Row 0 and row 1 lie 1/8.3 of the content apart and each is 0.76 of that high.
-        const Vec2 top = astronavLatticePoint(&c_, 0);
+        const Vec2 top = astronavCarrierPoint(&c_, 0);
         EXPECT_EQ(hitTestAstronav(&c_, x, top.y - rowHalf - kProbe), -1) << s.name << " above";
         EXPECT_EQ(hitTestAstronav(&c_, lattice.x + 0.02f * lattice.width, top.y), -1)
             << s.name << ": left of the row box";
@@ -543,22 +525,23 @@ TEST_F(PanelRects, TheLatticeHitsOnlyTheLayersWithinThreeRowsOfTheShownOne) {
 TEST_F(PanelRects, DialColumnRowsCountLayerSixAsLayerZero) {
     c_.astronavOpen = 1;
     c_.astronavSelection = 6;
-    EXPECT_FLOAT_EQ(astronavDialRowY(&c_, 6), astronavDialRowY(&c_, 0));
-    const UiRect column = astronavDialColumnRect(&c_);
+    const UiRect column = astronavBandColumnRect(&c_);
+    EXPECT_FLOAT_EQ(astronavBandRowY(&c_, 0), column.y + 0.655f * column.height)
+        << "the deep layer selected puts ANCHOR's band at the selected row";
     const float x = column.x + 0.5f * column.width;
     // Layers 0-3 lie within three rows of the shown layer's dial position; 4 does not (5 lies
     // under the dial itself).
     for (int layer = 0; layer < 5; ++layer) {
-        const float y = astronavDialRowY(&c_, layer);
+        const float y = astronavBandRowY(&c_, layer);
         EXPECT_EQ(hitTestAstronav(&c_, x, y), layer <= 3 ? 100 + layer : -1) << "layer " << layer;
     }
     const float h = 0.023f * column.height;
-    EXPECT_EQ(hitTestAstronav(&c_, x, astronavDialRowY(&c_, 2) - h + kProbe), 102);
-    EXPECT_EQ(hitTestAstronav(&c_, x, astronavDialRowY(&c_, 2) + h - kProbe), 102);
+    EXPECT_EQ(hitTestAstronav(&c_, x, astronavBandRowY(&c_, 2) - h + kProbe), 102);
+    EXPECT_EQ(hitTestAstronav(&c_, x, astronavBandRowY(&c_, 2) + h - kProbe), 102);
 }
 
 TEST_F(PanelRects, TheAstronavAnswersOnlyWhileOpenAndItsCloseBoxFirst) {
-    const UiRect close = astronavControlRect(&c_, 0);
+    const UiRect close = astronavButtonRect(&c_, 0);
     const float x = close.x + 0.5f * close.width, y = close.y + 0.5f * close.height;
     c_.astronavOpen = 0;
     EXPECT_EQ(hitTestAstronav(&c_, x, y), -1);
@@ -566,7 +549,7 @@ TEST_F(PanelRects, TheAstronavAnswersOnlyWhileOpenAndItsCloseBoxFirst) {
     for (const WindowSize& s : kSizes) {
         size(s.width, s.height);
         expectEdges(
-            astronavControlRect(&c_, 0),
+            astronavButtonRect(&c_, 0),
             [&](float px, float py) { return hitTestAstronav(&c_, px, py) == 0; },
             std::string(s.name) + " close box");
     }

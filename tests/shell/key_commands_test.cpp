@@ -150,12 +150,15 @@ TEST(KeyCommands, LayersAboveFlight) {
         GameClient& c = w->client;
         c.astronavOpen = 1;
         c.astronavSelection = -1;
+        // Up and Down walk the lattice by carrier: the lowest is ANCHOR, the highest NULL REACH.
         for (int i = 0; i < 9; ++i)
             w->press(VK_DOWN);
+        EXPECT_EQ(c.astronavSelection, 0);
+        w->press(VK_UP);
         EXPECT_EQ(c.astronavSelection, 6);
         for (int i = 0; i < 9; ++i)
             w->press('W');
-        EXPECT_EQ(c.astronavSelection, 0);
+        EXPECT_EQ(c.astronavSelection, 5);
         w->press('G');
         EXPECT_FALSE(c.astronavOpen);
     }
