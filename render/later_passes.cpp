@@ -12,9 +12,7 @@ void drawEscortRouteMarkers(GameClient*) {}
 void drawSpectatorOverlay(GameClient*) {}
 void drawLiveViewRangeRing(GameClient*) {}
 void drawTrainingResult(GameClient*) {}
-void drawZoneStatusLine(GameClient*) {}
 void drawAstronav(GameClient*) {}
-void drawZoneTransition(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
@@ -48,9 +46,6 @@ std::string_view activeShipDisplayName(const GameClient*) {
     return {};
 }
 void drawModeSelect(GameClient*, const void*) {}
-std::string drawRiftTravelOptions(uint8_t, uint8_t, uint8_t) {
-    return {};
-}
 bool isInsideTrainingArena(const GameClient*, WorldPoint) {
     return false;
 }
