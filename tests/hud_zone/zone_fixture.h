@@ -5,26 +5,16 @@
 #include <cstdint>
 
 #include "client/game_client.h"
+#include "tests/hud_chart/chart_fixture.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra::testing {
 
-inline constexpr uint32_t kZoneTestInstance = 8200;
-
+// The chart's online zone, on the HUD pages' client size.
 inline void enterZoneTestFlight(GameClient& client) {
-    NetworkClientAccess::State& net = NetworkClientAccess::state(client.network);
-    client.outOfWorld = 0;
-    client.frontScreen = 0;
+    enterChartSurfaceSystem(client);
     client.clientWidth = 1280;
     client.clientHeight = 720;
-    client.entities[0].alive = 1;
-    client.networkStarted = 1;
-    client.zoneInstanceId = kZoneTestInstance;
-    net.connectionState = ConnectionState::NetOnline;
-    net.zoneActive = 1;
-    net.zoneInstanceId = kZoneTestInstance;
-    net.zoneLayoutPresent = 1;
-    net.zoneLayout.instanceId = kZoneTestInstance;
 }
 
 // The zone the ship is in: a layer (0-6) or an instance off the layers (above 6), and a rift

@@ -84,9 +84,9 @@ TEST_F(ZoneStatusLine, WordsAndColoursTheZoneByItsKind) {
 
 TEST_F(ZoneStatusLine, ARiftNeedsItsLayoutHeld) {
     testing::placeInZone(client, 2, 3, 4);
-    net.zoneLayout.instanceId = testing::kZoneTestInstance + 1;  // a layout of another zone
+    net.zoneLayout.instanceId = testing::kChartZoneInstance + 1;  // a layout of another zone
     EXPECT_FALSE(zoneStatus(&client).rift);
-    net.zoneLayout.instanceId = testing::kZoneTestInstance;
+    net.zoneLayout.instanceId = testing::kChartZoneInstance;
     EXPECT_TRUE(zoneStatus(&client).rift);
 }
 

@@ -11,6 +11,7 @@
 #include "hud/flight_hud_controls.h"
 #include "hud/zone/zone_status_line.h"
 #include "hud/zone/zone_transition_screen.h"
+#include "render/ui_layout.h"
 #include "render/world_markers.h"
 #include "tests/hud_zone/zone_fixture.h"
 #include "tests/support/allocation_counter.h"
