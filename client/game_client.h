@@ -28,6 +28,7 @@
 #include "hud/comms/comms_state.h"
 #include "hud/diagnostics/diagnostics_state.h"
 #include "hud/targets/contact_list.h"
+#include "hud/zone/zone_hud_texts.h"
 #include "net/network_client.h"
 #include "net/password_text.h"
 #include "render/geometry_batch.h"
@@ -391,6 +392,7 @@ struct GameClient {
     float zoneTransitionTimer = 0.0f;
     uint8_t zoneTransitionKind = 0;
     int32_t zoneTransitionTarget = -1;
+    uint8_t transitionFromCalibration = 0;  // a finished route calibration started the transfer
 
     // Container panel, charts and the update check.
     uint8_t zoneChartOpen = 0;
@@ -515,6 +517,7 @@ struct GameClient {
     // tests read (filled only while `tracePasses` is set).
     platform::GpuTexture* frozenFrame = nullptr;
     uint8_t riftDepth = 0;  // 0 outside a rift
+    ZoneHudTexts zoneHudTexts;
     WorldPoint factionBasePoint;
     float factionBaseRadius = 0.0f;  // no base at 0 or less
     std::vector<WorldPoint> zoneMarkerPoints;

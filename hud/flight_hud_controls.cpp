@@ -7,6 +7,7 @@
 #include "client/game_client.h"
 #include "hud/pilot_guide.h"
 #include "hud/status/link_status.h"
+#include "hud/zone/zone_status_line.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
 #include "shell/companion_display.h"
@@ -24,8 +25,6 @@ constexpr int32_t kShipyardCategories = 3;
 // The comms panel's input strip.
 constexpr int kCommsPanel = 7;
 constexpr float kCommsStripTop = 0.78f, kCommsStripHeight = 0.22f;
-// The zone status line, in HUD units from the top left corner.
-constexpr float kZoneStatusMargin = 0.018f, kZoneStatusWidth = 0.204f, kZoneStatusHeight = 0.03216f;
 
 // The shipyard's design category buttons, in the station content area.
 constexpr float kCategoryStep = 0.18f, kCategoryWidth = 0.17f, kCategoryTop = 0.052f,
@@ -59,11 +58,7 @@ int32_t hitFlightControls(const GameClient* c, float x, float y) {
     }
     if (isModuleBarVisible(c) && rectContains(moduleBarRect(c), x, y)) return kHudPassiveSystems;
     if (systemFeedAvailable(c)) {
-        const float u =
-            hudUnit(static_cast<float>(c->clientWidth), static_cast<float>(c->clientHeight));
-        const UiRect status{kZoneStatusMargin * u, kZoneStatusMargin * u, kZoneStatusWidth * u,
-                            kZoneStatusHeight * u};
-        if (rectContains(status, x, y)) return kHudZoneStatus;
+        if (rectContains(zoneStatusButtonRect(c), x, y)) return kHudZoneStatus;
         if (rectContains(systemFeedCollapsedRect(c), x, y)) return kHudFeedTab;
     }
     if (dockButtonAvailable(c) && rectContains(dockButtonRect(c), x, y)) return kHudDockButton;

@@ -44,6 +44,8 @@
 #include "hud/targets/target_list.h"
 #include "hud/targets/target_menu.h"
 #include "hud/uplink/uplink_failure_screen.h"
+#include "hud/zone/zone_status_line.h"
+#include "hud/zone/zone_transition_screen.h"
 #include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/button_widget.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "hud/zone/rift_gate_label.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"
@@ -151,8 +152,9 @@ void drawRiftGateLabel(GameClient* client, const RiftGateRecord& gate) {
     const ZoneEntity& own = client->entities[0];
     const WorldPoint d = wrappedDelta(WorldPoint{own.x, own.y}, gate.position);
     if (d.x * d.x + d.y * d.y >= 720.0f * 720.0f) return;
-    const std::string text = drawRiftTravelOptions(
-        client->riftDepth, gate.flags, static_cast<uint8_t>(client->frequencyLayerIndex));
+    std::string& text = client->zoneHudTexts.gateLabel;
+    riftGateLabel(client->riftDepth, gate.flags, static_cast<uint8_t>(client->frequencyLayerIndex),
+                  &text);
     const bool amber = (gate.flags & kRiftGateDescending) != 0 && (gate.flags & kRiftGateExit) == 0;
     drawWorldPointCaption(client, text, gate.position, 150.0f,
                           amber ? Color{1.0f, 0.72f, 0.2f, 1.0f} : Color{0.35f, 1.0f, 1.0f, 1.0f});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -23,6 +24,12 @@ bool isLetter(char c) {
 }
 
 }  // namespace
+
+void appendDecimal(uint64_t value, std::string* out) {
+    std::array<char, 20> digits{};
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out->append(digits.data(), end);
+}
 
 std::string formatThousands(uint64_t value) {
     std::string out;

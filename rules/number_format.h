@@ -9,6 +9,8 @@ namespace halcyra {
 // Shown for a value that is not finite.
 inline constexpr std::string_view kNotANumberText = "\xE2\x80\x94";  // em dash
 
+// The decimal digits of `value` appended to `out` (no grouping).
+void appendDecimal(uint64_t value, std::string* out);
 std::string formatThousands(uint64_t value);
 // The same into a string that keeps its capacity (a text drawn every frame).
 void formatThousands(uint64_t value, std::string* out);

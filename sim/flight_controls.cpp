@@ -686,6 +686,7 @@ void beginTransit(GameClient* client, uint8_t kind, int32_t value) {
     client->zoneTransitionTarget = value;
     client->zoneTransitionState = 1;
     client->zoneTransitionTimer = kTransitSeconds;
+    client->transitionFromCalibration = 0;
     client->controlTransition = 1;
     ZoneEntity& own = client->entities[0];
     own.vx = 0;

@@ -162,6 +162,7 @@ void finishRouteCalibration(GameClient* client) {
     // A layer outside the table never starts a local zone.
     if (layer < 0 || layer > 6) return;
     beginTransit(client, kLayerTransit, layer);
+    client->transitionFromCalibration = 1;
     client->sameLayerTransfer = client->networkStarted && client->network.isOnline() &&
                                 layer == client->frequencyLayerIndex &&
                                 client->network.isZoneActive();

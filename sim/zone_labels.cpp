@@ -9,6 +9,7 @@
 #include "hud/location_kind.h"
 #include "rules/fitting_rules.h"
 #include "rules/frequency_layers.h"
+#include "rules/number_format.h"
 
 namespace halcyra {
 namespace {
@@ -149,15 +150,30 @@ std::string locationLabel(const GameClient* client, const LocationReference& ref
     return locationLabel(client->currentZoneKind, reference);
 }
 
-std::string zoneThreatLabel(const ZoneStanding& zone) {
-    if (zone.riftDepth != 0)
-        return "FREQUENCY RIFT DEPTH " + std::to_string(zone.riftDepth) + " OF " +
-               std::to_string(zone.maxRiftDepth);
+void zoneThreatLabel(const ZoneStanding& zone, std::string* out) {
+    out->clear();
+    if (zone.riftDepth != 0) {
+        out->append("FREQUENCY RIFT DEPTH ");
+        appendDecimal(zone.riftDepth, out);
+        out->append(" OF ");
+        appendDecimal(zone.maxRiftDepth, out);
+        return;
+    }
     // A zone index below 0 names no layer either; it is worded like a local zone.
-    if (isFrequencyLayer(zone.zoneIndex)) return std::string(layerName(zone.zoneIndex));
-    if (zone.intensity > kThreatBand) return "HOSTILE RED ZONE";
-    if (zone.intensity < -kThreatBand) return "LOW THREAT BLUE ZONE";
-    return "NEUTRAL ZONE";
+    if (isFrequencyLayer(zone.zoneIndex))
+        out->append(layerName(zone.zoneIndex));
+    else if (zone.intensity > kThreatBand)
+        out->append("HOSTILE RED ZONE");
+    else if (zone.intensity < -kThreatBand)
+        out->append("LOW THREAT BLUE ZONE");
+    else
+        out->append("NEUTRAL ZONE");
+}
+
+std::string zoneThreatLabel(const ZoneStanding& zone) {
+    std::string label;
+    zoneThreatLabel(zone, &label);
+    return label;
 }
 
 std::string zoneArrivalText(const ZoneStanding& zone) {

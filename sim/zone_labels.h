@@ -54,6 +54,8 @@ std::string locationLabel(const GameClient* client, const LocationReference& ref
 void appendLocationLabel(int32_t zoneIndex, const LocationReference& reference, std::string* out);
 
 std::string zoneThreatLabel(const ZoneStanding& zone);
+// The same written into `out`, which keeps its capacity: the transition screen words it each frame.
+void zoneThreatLabel(const ZoneStanding& zone, std::string* out);
 // What the arrival notice says when a zone is entered.
 std::string zoneArrivalText(const ZoneStanding& zone);
 

@@ -1,22 +1,11 @@
 #include "hud/status/status_texts.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "hud/status/status_look.h"
 #include "rules/number_format.h"
 
 namespace halcyra {
-namespace {
-
-void appendDecimal(uint64_t value, std::string* out) {
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    out->append(digits, end);
-}
-
-}  // namespace
-
 std::string_view uplinkWord(bool online) {
     return online ? "UPLINK ONLINE" : "UPLINK OFFLINE";
 }

@@ -146,8 +146,8 @@ TEST_F(FramePasses, TheThreatTintWashesTheWindow) {
     drawFrame(&client_, false);
     flushAllLayers(&client_);
     // (0.5, 0.015, 0.13) at 0.21 over the background, which this fixture leaves black (it loads
-    // no pictures).
-    EXPECT_TRUE(testing::near(pixel(20, 20), 27, 1, 7, 3));
+    // no pictures), away from the zone status line in the top left corner.
+    EXPECT_TRUE(testing::near(pixel(400, 200), 27, 1, 7, 3));
 }
 
 TEST_F(FramePasses, ShotAndShieldFlashShowTheirColours) {
