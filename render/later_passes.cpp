@@ -12,8 +12,6 @@ void drawEscortRouteMarkers(GameClient*) {}
 void drawSpectatorOverlay(GameClient*) {}
 void drawLiveViewRangeRing(GameClient*) {}
 void drawTrainingResult(GameClient*) {}
-void drawZoneStatusLine(GameClient*) {}
-void drawZoneTransition(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
@@ -41,9 +39,6 @@ void drawConvoyHud(GameClient*, bool) {}
 void drawShipDetailsPage(GameClient*, std::string_view, bool) {}
 void drawPilotVault(GameClient*, const PanelLayout&, int32_t, int32_t) {}
 std::string_view activeShipDisplayName(const GameClient*) {
-    return {};
-}
-std::string drawRiftTravelOptions(uint8_t, uint8_t, uint8_t) {
     return {};
 }
 bool isInsideTrainingArena(const GameClient*, WorldPoint) {

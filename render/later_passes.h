@@ -22,8 +22,6 @@ void drawEscortRouteMarkers(GameClient* client);
 void drawSpectatorOverlay(GameClient* client);
 void drawLiveViewRangeRing(GameClient* client);
 void drawTrainingResult(GameClient* client);
-void drawZoneStatusLine(GameClient* client);
-void drawZoneTransition(GameClient* client);
 void drawMissionUpgradePanel(GameClient* client);
 void drawTradingOutpost(GameClient* client);
 void drawDockedLocationScreen(GameClient* client);
@@ -44,7 +42,6 @@ void drawConvoyHud(GameClient* client, bool companion);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);
 void drawPilotVault(GameClient* client, const PanelLayout& layout, int32_t a, int32_t b);
 std::string_view activeShipDisplayName(const GameClient* client);
-std::string drawRiftTravelOptions(uint8_t riftDepth, uint8_t gateFlags, uint8_t layerIndex);
 bool isInsideTrainingArena(const GameClient* client, WorldPoint point);
 void drawCasinoEntranceSign(GameClient* client, WorldPoint site);
 // Which of the four resources a pickup kind carries (0 alloy, 1 iridium, 2 plutonium, 3
