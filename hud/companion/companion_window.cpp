@@ -131,16 +131,26 @@ void drawLiveViewPicture(GameClient* client) {
                      l.height / 2.0f, 0.0f, 1.0f, 1.0f, 0.0f, picture, 1.0f);
 }
 
+// Filled rectangles go into the geometry batch: the text layer would rasterise their whole area.
+void fillRect(GameClient* client, const UiRect& r, const Color& colour) {
+    drawFilledRect(client, {r.x, r.y}, r.width, r.height, colour);
+}
+
 void drawCells(GameClient* client, const CompanionCells& cells) {
     for (const UiRect& cell : {cells.chart, cells.nav, cells.liveView, cells.comms}) {
-        drawRectOutline2D(client, cell, kCellFill, 0.0f);
-        drawRectOutline2D(client, cell, kCellOutline, 1.0f);
+        fillRect(client, cell, kCellFill);
+        fillRect(client, {cell.x, cell.y, cell.width, 1.0f}, kCellOutline);
+        fillRect(client, {cell.x, cell.y + cell.height - 1.0f, cell.width, 1.0f}, kCellOutline);
+        fillRect(client, {cell.x, cell.y + 1.0f, 1.0f, cell.height - 2.0f}, kCellOutline);
+        fillRect(client, {cell.x + cell.width - 1.0f, cell.y + 1.0f, 1.0f, cell.height - 2.0f},
+                 kCellOutline);
     }
 }
 
 void drawCompanionPanels(GameClient* client, bool ready, bool liveViewReady) {
     const CompanionCells cells = companionCells(client);
     drawCells(client, cells);
+    flushGeometryBatch(client);  // under the sprites the panels draw at once
     if (ready) {
         companionDrawZoneNavChart(client);
         drawNavPanel(client);
@@ -154,7 +164,7 @@ void drawCompanionPanels(GameClient* client, bool ready, bool liveViewReady) {
         drawNote(client, ready ? kSelectTargetText : kNoTargetViewText, cells.liveView,
                  kCellNotePlace, TextStyle::Regular14);
     }
-    drawRectOutline2D(client, subRect(cells.liveView, kTitleBar), kTitleFill, 0.0f);
+    fillRect(client, subRect(cells.liveView, kTitleBar), kTitleFill);
     drawTextInRect(client, kLiveViewTitle, cells.liveView, kTitlePlace, TextStyle::Semibold14,
                    kTitleText, TextAlign::Leading, false);
     drawCompanionModuleStrip(client);
@@ -225,7 +235,7 @@ UiRect companionStripRect(const GameClient* client) {
 
 void drawCompanionModuleStrip(GameClient* client) {
     const std::vector<int32_t> page = companionModulePage(client, client->companion.weaponPage);
-    if (!page.empty()) drawRectOutline2D(client, companionStripRect(client), kTitleFill, 0.0f);
+    if (!page.empty()) fillRect(client, companionStripRect(client), kTitleFill);
     const bool found = companionTargetInfo(client) != nullptr;
     std::array<ModuleButton, kCompanionWeaponsPerPage> buttons{};
     const size_t count = std::min(page.size(), buttons.size());
@@ -299,6 +309,7 @@ void drawCompanionWindow(GameClient* client, bool offscreen) {
     bindDrawTarget(client);
     platform::clearTarget(client->device, kClearColour.r, kClearColour.g, kClearColour.b,
                           kClearColour.a);
+    platform::setBlendMode(client->device, platform::BlendMode::Alpha);
 
     if (!(companion.chartOpen && ready)) {
         drawCompanionPanels(client, ready, liveViewReady);
