@@ -31,6 +31,7 @@
 #include "hud/zone/zone_hud_texts.h"
 #include "net/network_client.h"
 #include "net/password_text.h"
+#include "render/draw_target.h"
 #include "render/geometry_batch.h"
 #include "render/kit/text_overlay.h"
 #include "render/panel_pointer.h"
@@ -117,6 +118,7 @@ struct GameClient {
     uint8_t warp = 0;            // the software rasteriser draws
     uint8_t doubleBuffered = 0;  // frames are shown by a buffer swap
     TextOverlay textOverlay;
+    DrawTarget drawTarget;  // what the frame draws into; empty for the main window
 
     // Texture catalogue.
     TextureCatalog textures;

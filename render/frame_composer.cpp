@@ -20,6 +20,7 @@
 #include "hud/chart/zone_chart.h"
 #include "hud/chart/zone_chart_drawing.h"
 #include "hud/comms/comms_drawing.h"
+#include "hud/companion/companion_window.h"
 #include "hud/diagnostics/diagnostics_overlay.h"
 #include "hud/faction_attack_dialog.h"
 #include "hud/feed/system_feed.h"
@@ -50,6 +51,7 @@
 #include "platform/gpu/gpu_device.h"
 #include "render/button_widget.h"
 #include "render/camera.h"
+#include "render/draw_target.h"
 #include "render/effect_rings.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"
@@ -89,7 +91,7 @@ void setAlpha(GameClient* client, bool on) {
 
 // Binds the back buffer alone, clears it and sets the whole-window viewport.
 bool setUpFrame(GameClient* client, float r, float g, float b) {
-    if (!platform::bindWindowTarget(client->device, client->hwnd, nullptr, nullptr)) return false;
+    if (!bindDrawTarget(client)) return false;
     platform::clearTarget(client->device, r, g, b, 1.0f);
     return true;
 }
@@ -101,7 +103,7 @@ void flushBoth(GameClient* client) {
 
 void flushAndRebind(GameClient* client) {
     flushBoth(client);
-    platform::bindWindowTarget(client->device, client->hwnd, nullptr, nullptr);
+    bindDrawTarget(client);
 }
 
 void finish(GameClient* client, bool present) {

@@ -2,6 +2,7 @@
 
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
+#include "render/draw_target.h"
 
 namespace halcyra {
 
@@ -53,7 +54,7 @@ void flushGeometryBatch(GameClient* client) {
 void flushAllLayers(GameClient* client) {
     flushGeometryBatch(client);
     client->textOverlay.flush();
-    platform::bindWindowTarget(client->device, client->hwnd, nullptr, nullptr);
+    bindDrawTarget(client);
 }
 
 void flushBatchAndRestore2DStates(GameClient* client) {

@@ -10,7 +10,6 @@ void drawTrainingStatusLine(GameClient*) {}
 void drawMissionResult(GameClient*) {}
 void drawEscortRouteMarkers(GameClient*) {}
 void drawSpectatorOverlay(GameClient*) {}
-void drawLiveViewRangeRing(GameClient*) {}
 void drawTrainingResult(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}

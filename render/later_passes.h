@@ -20,7 +20,6 @@ void drawTrainingStatusLine(GameClient* client);
 void drawMissionResult(GameClient* client);
 void drawEscortRouteMarkers(GameClient* client);
 void drawSpectatorOverlay(GameClient* client);
-void drawLiveViewRangeRing(GameClient* client);
 void drawTrainingResult(GameClient* client);
 void drawMissionUpgradePanel(GameClient* client);
 void drawTradingOutpost(GameClient* client);

@@ -7,6 +7,8 @@
 #include "hud/comms/chat_input.h"
 #include "hud/comms/comms_channels.h"
 #include "hud/comms/comms_mouse.h"
+#include "hud/companion/companion_window.h"
+#include "hud/nav/flight_readouts.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/targets/contact_list.h"
 #include "render/panel_pointer.h"
@@ -173,8 +175,11 @@ struct CompanionPass {
 const SensorContact* companionTargetInfo(const GameClient* client) {
     const ContactRef target = client->selectedTarget;
     if (target.id == 0 || !isLockedContact(client, target)) return nullptr;
-    // The contact list holds only what the own sensors reach.
-    return findContact(client, target);
+    const SensorContact* contact = findContact(client, target);
+    if (contact == nullptr) return nullptr;
+    const WorldPoint d = wrappedDelta(cameraCentre(client), WorldPoint{contact->x, contact->y});
+    const float range = companionDetectionRange(client);
+    return d.x * d.x + d.y * d.y <= range * range ? contact : nullptr;
 }
 
 int32_t companionChartMouse(GameClient* client, float x, float y) {

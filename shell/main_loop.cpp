@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "hud/companion_frame.h"
+#include "hud/companion/companion_window.h"
 #include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/image/window_icon.h"
