@@ -31,5 +31,7 @@ struct ActivePilotEntry {
 
 // The fields of one held record; the view's name lives as long as the record.
 ActivePilotEntry activePilotEntry(const PilotNameRecord& record);
+// A record about to be destroyed would leave the name pointing nowhere.
+ActivePilotEntry activePilotEntry(PilotNameRecord&& record) = delete;
 
 }  // namespace halcyra

@@ -116,8 +116,8 @@ TEST_F(ActivePilots, LocationLines) {
         {1, INT32_MIN, 0, 99999, "CRAWL (ZONE -2147483647)  9.9999 THz"},
     };
     for (const auto& c : cases) {
-        const ActivePilotEntry e =
-            activePilotEntry(pilotRecord(9, "X", c.mode, c.layer, c.code, 0, 0, c.escort));
+        const auto record = pilotRecord(9, "X", c.mode, c.layer, c.code, 0, 0, c.escort);
+        const ActivePilotEntry e = activePilotEntry(record);
         EXPECT_EQ(pilotLocationLine(e).view(), c.line);
     }
     EXPECT_EQ(pilotCountLine(0).view(), "0 PILOTS CONNECTED");
@@ -155,8 +155,8 @@ TEST_F(ActivePilots, ColoursOwnQuietHostileAndFriendly) {
         client_.frequencyLayerIndex = c.layer;
         client_.escortMode = c.escort ? 1 : 0;
         client_.trainingArenaActive = c.training ? 1 : 0;
-        const Color got = activePilotColour(
-            &client_, activePilotEntry(pilotRecord(c.id, "X", 1, 0, 11840, c.flags, c.squad)));
+        const auto record = pilotRecord(c.id, "X", 1, 0, 11840, c.flags, c.squad);
+        const Color got = activePilotColour(&client_, activePilotEntry(record));
         EXPECT_EQ(got.r, c.colour.r) << c.what;
         EXPECT_EQ(got.g, c.colour.g) << c.what;
         EXPECT_EQ(got.b, c.colour.b) << c.what;
@@ -166,14 +166,15 @@ TEST_F(ActivePilots, ColoursOwnQuietHostileAndFriendly) {
 TEST_F(ActivePilots, OwnSquadZeroIsNoShelter) {
     NetworkClientAccess::state(client_.network).ownSquadNumber = 0;
     client_.frequencyLayerIndex = 5;
-    const Color got =
-        activePilotColour(&client_, activePilotEntry(pilotRecord(9, "X", 1, 0, 11840, 1, 0)));
+    const auto record = pilotRecord(9, "X", 1, 0, 11840, 1, 0);
+    const Color got = activePilotColour(&client_, activePilotEntry(record));
     EXPECT_EQ(got.g, 0.32f) << "solo pilots share no squad";
 }
 
 TEST_F(ActivePilots, EntryFieldsAndNameUpToItsZeroByte) {
-    const ActivePilotEntry e =
-        activePilotEntry(pilotRecord(77, "NOVA KESTREL", 2, -3, 45678, 1, 1234, 88));
+    // The entry's name points into its record, so the record outlives it.
+    const auto record = pilotRecord(77, "NOVA KESTREL", 2, -3, 45678, 1, 1234, 88);
+    const ActivePilotEntry e = activePilotEntry(record);
     EXPECT_EQ(e.pilotId, 77u);
     EXPECT_EQ(e.layerIndex, -3);
     EXPECT_EQ(e.escortInstance, 88u);
@@ -182,7 +183,8 @@ TEST_F(ActivePilots, EntryFieldsAndNameUpToItsZeroByte) {
     EXPECT_EQ(e.carrierCode, 45678u);
     EXPECT_EQ(e.name, "NOVA KESTREL");
     EXPECT_EQ(e.squad, 1234);
-    EXPECT_EQ(activePilotEntry(pilotRecord(1, "ABCDEFGHIJKLMNOPQRS")).name.size(), 19u);
+    const auto longest = pilotRecord(1, "ABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(activePilotEntry(longest).name.size(), 19u);
 }
 
 }  // namespace
