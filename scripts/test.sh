@@ -13,7 +13,9 @@ python3 "$root/tools/check_includes.py" "$root"
 
 export SDL_AUDIODRIVER=dummy
 export LIBGL_ALWAYS_SOFTWARE=1
-xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX")
+# -noreset: a server that resets whenever its last client leaves refuses the next one for a
+# moment, which a test that starts its program just then sees as no display at all.
+xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX -noreset")
 
 echo "== build (RelWithDebInfo)"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

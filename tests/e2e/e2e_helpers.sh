@@ -11,7 +11,7 @@ own_display() {
     for tool in xvfb-run xdotool xwd /usr/bin/convert /usr/bin/compare; do
       if ! command -v "$tool" >/dev/null 2>&1; then echo "$tool is not installed: skipped"; exit 77; fi
     done
-    HALCYRA_E2E_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1280x800x24 +extension GLX" \
+    HALCYRA_E2E_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1280x800x24 +extension GLX -noreset" \
       bash "$0" "$@"
   fi
   if [ -z "${DISPLAY:-}" ]; then echo "no X display: skipped"; exit 77; fi
