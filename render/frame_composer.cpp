@@ -53,6 +53,7 @@
 #include "render/camera.h"
 #include "render/draw_target.h"
 #include "render/effect_rings.h"
+#include "render/frozen_frame.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"
 #include "render/sensor_scope.h"
@@ -420,19 +421,6 @@ void drawPanels(GameClient* client) {
     flushBoth(client);
 }
 
-// Copies what the back buffer holds now into the frozen frame; on any failure none is held
-// and the next frame is drawn in full.
-void captureFrozenFrame(GameClient* client) {
-    releaseFrozenFrame(client);
-    const int width = client->clientWidth;
-    const int height = client->clientHeight;
-    if (width <= 0 || height <= 0) return;
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    if (!platform::readTargetPixels(client->device, 0, 0, width, height, pixels.data())) return;
-    const platform::TextureLevel level{width, height, pixels.data()};
-    client->frozenFrame = platform::createTexture(client->device, {&level, 1}, nullptr);
-}
-
 // The world pass draws spark flicker from the world generator; a second view of the same frame
 // must leave the simulation's sequence as it found it.
 struct WorldRandomKeeper {
@@ -452,12 +440,6 @@ WorldTint worldTint(float threat) {
     if (threat > 0.32f) return {{0.5f, 0.015f, 0.13f, alpha}};
     if (threat > 0.0f) return {{0.35f, 0.025f, 0.42f, alpha}};
     return {{0.015f, 0.16f, 0.5f, alpha}};
-}
-
-void releaseFrozenFrame(GameClient* client) {
-    if (client->frozenFrame == nullptr) return;
-    platform::releaseTexture(client->frozenFrame);
-    client->frozenFrame = nullptr;
 }
 
 void drawFrame(GameClient* client, bool present) {

@@ -18,9 +18,6 @@ struct WorldTint {
 };
 WorldTint worldTint(float threat);
 
-// Lets go of the picture a finished escort mission froze, if one is held.
-void releaseFrozenFrame(GameClient* client);
-
 // Draws the frame in its fixed order of passes; with `present` it ends by showing it.
 void drawFrame(GameClient* client, bool present);
 

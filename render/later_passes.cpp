@@ -31,9 +31,6 @@ void drawEquipmentSlotChooser(GameClient*) {}
 void drawCasinoScreen(GameClient* client, bool present, bool) {
     if (present) presentFrame(client);
 }
-bool restoreFrozenFrame(GameClient*) {
-    return false;
-}
 void drawConvoyHud(GameClient*, bool) {}
 void drawShipDetailsPage(GameClient*, std::string_view, bool) {}
 void drawPilotVault(GameClient*, const PanelLayout&, int32_t, int32_t) {}

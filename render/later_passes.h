@@ -36,7 +36,6 @@ void drawShipNameDialog(GameClient* client);
 void drawSaleConfirmation(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
-bool restoreFrozenFrame(GameClient* client);
 void drawConvoyHud(GameClient* client, bool companion);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);
 void drawPilotVault(GameClient* client, const PanelLayout& layout, int32_t a, int32_t b);

@@ -7,6 +7,7 @@
 
 #include "client/game_client.h"
 #include "render/frame_composer.h"
+#include "render/frozen_frame.h"
 #include "sim/flight_controls.h"
 #include "sim/local_zone.h"
 #include "sim/world_random.h"

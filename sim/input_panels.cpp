@@ -24,8 +24,6 @@ namespace halcyra {
 namespace {
 
 constexpr int32_t kGameMenuStationPage = 7;
-constexpr int32_t kTopLayer = 5;
-constexpr int32_t kDeepLayer = 6;
 
 bool zoneTransferRunning(const GameClient* c) {
     return c->zoneTransitionState != 0 || c->layerTransferActive;

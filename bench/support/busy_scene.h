@@ -14,6 +14,7 @@
 #include "platform/process/process.h"
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
+#include "render/frozen_frame.h"
 #include "render/geometry_batch.h"
 #include "tests/world_frame/busy_world.h"
 

@@ -108,6 +108,7 @@ void destroyGpuDevice(GpuDevice* device) {
             glDeleteVertexArrays(1, &device->compositeVertexArray);
         if (device->keptProgram != 0) glDeleteProgram(device->keptProgram);
         if (device->keptVertexArray != 0) glDeleteVertexArrays(1, &device->keptVertexArray);
+        if (device->copyFramebuffer != 0) glDeleteFramebuffers(1, &device->copyFramebuffer);
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(device->context);
     }
@@ -1163,6 +1164,62 @@ bool bindRenderTexture(GpuDevice* device, GpuRenderTexture* target) {
 
 const GpuTexture* renderTextureColour(const GpuRenderTexture* target) {
     return target == nullptr ? nullptr : target->colour;
+}
+
+GpuTexture* copyTargetToTexture(GpuDevice* device, int width, int height, uint32_t* code) {
+    if (code) *code = 0;
+    if (device == nullptr || width <= 0 || height <= 0) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    settleKeptFrame(device);
+    clearErrors();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (width > viewport[2] || height > viewport[3]) {
+        if (code) *code = kGpuGenericFailure;
+        return nullptr;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    // The copy keeps GL's rows bottom-up; only the copy back reads it, the same way round.
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, viewport[3] - height, width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        if (code) *code = err;
+        return nullptr;
+    }
+    auto* result = new GpuTexture{texture, width, height, 1, 1};
+    result->device = device;
+    return result;
+}
+
+bool copyTextureToTarget(GpuDevice* device, const GpuTexture* texture) {
+    if (device == nullptr || texture == nullptr || texture->texture == 0) return false;
+    settleKeptFrame(device);
+    clearErrors();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (device->copyFramebuffer == 0) glGenFramebuffers(1, &device->copyFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, device->copyFramebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           texture->texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        const int top = viewport[3];
+        glBlitFramebuffer(0, 0, texture->width, texture->height, 0, top - texture->height,
+                          texture->width, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+    return complete && glGetError() == GL_NO_ERROR;
 }
 
 }  // namespace halcyra::platform

@@ -219,4 +219,10 @@ void releaseRenderTexture(GpuRenderTexture* target);
 bool bindRenderTexture(GpuDevice* device, GpuRenderTexture* target);
 const GpuTexture* renderTextureColour(const GpuRenderTexture* target);
 
+// A picture of a finished frame kept on the GPU: the bound target's top-left width x height
+// pixels, copied into a new texture (released with `releaseTexture`), and copied back unchanged
+// onto the top left of whatever target is bound later. The texture is only for the copy back.
+GpuTexture* copyTargetToTexture(GpuDevice* device, int width, int height, uint32_t* code);
+bool copyTextureToTarget(GpuDevice* device, const GpuTexture* texture);
+
 }  // namespace halcyra::platform

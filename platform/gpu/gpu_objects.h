@@ -38,6 +38,7 @@ struct GpuDevice {
     GLint keptRectLocation = -1;
     GLint keptSizeLocation = -1;
     uint64_t targetClears = 0;
+    GLuint copyFramebuffer = 0;       // reads a saved frame back onto a target, made on first use
     KeptWindowFrame* kept = nullptr;  // the window whose frames are kept, if any
     uint64_t keptFrames = 0;          // serials of kept frames, never 0
     uint64_t madeCurrent = 0;         // times the context was made current on another window

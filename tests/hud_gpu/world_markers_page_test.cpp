@@ -11,6 +11,7 @@
 #include "client/game_client.h"
 #include "hud/modules/mining_beams.h"
 #include "hud/targets/integrity_bar.h"
+#include "render/frozen_frame.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
 #include "render/world_scene.h"

@@ -9,6 +9,7 @@
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/frame_composer.h"
+#include "render/frozen_frame.h"
 #include "render/geometry_batch.h"
 #include "render/sensor_scope.h"
 #include "render/world_markers.h"

@@ -11,6 +11,7 @@
 #include "platform/text/text_canvas.h"
 #include "render/camera.h"
 #include "render/frame_composer.h"
+#include "render/frozen_frame.h"
 #include "render/geometry_batch.h"
 #include "render/sensor_scope.h"
 #include "render/ui_layout.h"

@@ -14,6 +14,7 @@
 #include "platform/gpu/gpu_device.h"
 #include "render/camera.h"
 #include "render/frame_composer.h"
+#include "render/frozen_frame.h"
 #include "render/geometry_batch.h"
 #include "sim/zone_bounds.h"
 #include "tests/sim/geometry_fixtures.h"
