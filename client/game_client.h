@@ -597,10 +597,8 @@ struct GameClient {
     // back by every save.
     std::string serverPublicKeyText;
 
-    // World and ship drawing: the layer transfer's charge, the training grounds' turrets and
-    // ring-out strikes, and the landmark points the world pass draws.
-    int32_t layerTransferDestination = -1;    // the layer a pending transfer goes to; -1 none
-    float layerTransferTimeLeft = 0.0f;       // seconds of its countdown
+    // World and ship drawing: the training grounds' turrets and ring-out strikes, and the
+    // landmark points the world pass draws.
     uint8_t trainingMode = 0;                 // 0 none, 1 or 2 (free-for-all)
     std::vector<float> boundaryTurretAngles;  // by turret of the training grounds layout
     std::vector<RingOutStrike> ringOutStrikes;

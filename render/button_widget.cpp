@@ -278,8 +278,18 @@ void drawButton(GameClient* client, const UiRect& rect, std::string_view label, 
         overlay.addText(split.text, box, TextStyle::Regular12, TextAlign::Centre, ink, scale,
                         false);
     } else {
-        client->textOverlay.addScaledText(split.text, box, TextStyle::Semibold18, TextAlign::Centre,
-                                          ink, referenceHeight);
+        // The same for a label sized by the reference height: its size class is a floor that a
+        // long label (an action named in full) gives up rather than run over the face.
+        TextOverlay& overlay = client->textOverlay;
+        const float factor = kTextSizeFactors[sizeClassForReferenceHeight(referenceHeight)];
+        const float width = overlay.measureTextWidth(split.text, TextStyle::Semibold18, 1.0f);
+        if (width > 0.0f && width * factor > box.width) {
+            overlay.addText(split.text, box, TextStyle::Semibold18, TextAlign::Centre, ink,
+                            box.width / width, false);
+        } else {
+            overlay.addScaledText(split.text, box, TextStyle::Semibold18, TextAlign::Centre, ink,
+                                  referenceHeight);
+        }
     }
 }
 

@@ -75,8 +75,8 @@ void drawEntityFlames(GameClient* client, const ZoneEntity& e, bool thrust, bool
 }  // namespace
 
 float transferChargeLevel(const GameClient* client) {
-    if (client->layerTransferDestination < 0) return 0.0f;
-    const float remaining = client->layerTransferTimeLeft;
+    if (client->routeCalibration < 0) return 0.0f;
+    const float remaining = client->calibrationCountdown;
     if (remaining > kLayerChargeSeconds) return 0.0f;
     return smoothstep01(clamp01((kLayerChargeSeconds - remaining) / kLayerChargeSeconds));
 }

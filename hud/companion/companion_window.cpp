@@ -204,7 +204,8 @@ ModuleButton moduleButton(const GameClient* client, int32_t index, int32_t slot,
 }
 
 void drawModuleHint(GameClient* client, const ModuleButton& b) {
-    std::string hint(itemKindName(b.kind));
+    thread_local std::string hint;  // keeps its capacity while the pointer rests on a module
+    hint.assign(itemKindName(b.kind));
     hint += b.onTarget ? " · STOP" : b.engaged ? " · ASSIGN HERE" : " · ASSIGN";
     drawTextInRect(client, hint, companionCells(client).liveView, kHoverPlace, TextStyle::Regular12,
                    kHoverText, TextAlign::Centre, false);

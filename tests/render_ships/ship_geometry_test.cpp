@@ -91,7 +91,7 @@ TEST(EaseTransition, ArrivalFallsLeavingRisesAndTheHeldStatesAreFixed) {
             << "state " << c.state << " elapsed " << c.elapsed;
 }
 
-TEST_F(SceneClient, TransferChargeRisesOverTheLastFiveSecondsOfAPendingTransfer) {
+TEST_F(SceneClient, TransferChargeRisesOverTheLastFiveSecondsOfARouteCalibration) {
     struct Case {
         int32_t destination;
         float left;
@@ -100,8 +100,8 @@ TEST_F(SceneClient, TransferChargeRisesOverTheLastFiveSecondsOfAPendingTransfer)
     const Case cases[] = {{-1, 1.0f, 0.0f}, {2, 6.0f, 0.0f}, {2, 5.0f, 0.0f},
                           {2, 2.5f, 0.5f},  {2, 0.0f, 1.0f}, {0, -1.0f, 1.0f}};
     for (const Case& c : cases) {
-        client_.layerTransferDestination = c.destination;
-        client_.layerTransferTimeLeft = c.left;
+        client_.routeCalibration = c.destination;
+        client_.calibrationCountdown = c.left;
         EXPECT_NEAR(transferChargeLevel(&client_), c.expected, 1e-6f) << c.left;
     }
 }

@@ -220,8 +220,8 @@ protected:
         own.y = cy;
         own.thrust = 1;
         c.activeShipClass = 4;
-        c.layerTransferDestination = 2;
-        c.layerTransferTimeLeft = 2.0f;  // the charging layer transfer's interference
+        c.routeCalibration = 2;
+        c.calibrationCountdown = 2.0f;  // the charging layer transfer's interference
         ZoneLayout layout = surfaceLayerZeroLayout();
         layout.sites.push_back({1, 14, 0, cx - 1250.0f, cy + 1130.0f, 400.0f});
         holdLayout(&c, layout);
