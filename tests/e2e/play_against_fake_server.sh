@@ -530,15 +530,22 @@ sleep 0.5
 shot 37c_transfer_requested
 [ "$(changed_pixels 37b_vigil_selected 37c_transfer_requested)" -gt 200000 ] ||
   fail "the map did not close for the calibration"
-# Esc cancels the calibration, which the server hears; Esc again undocks.
+# The SYSTEM TRANSFER status stands above the station while the calibration runs; Esc cancels
+# it, which the server hears, and the status goes. Esc again undocks: the flight HUD is back.
+transfer_status="514x122+383+115"
 xdotool key Escape
 wait_for 10 "the calibration cancelled" server_logged '^route_calibration target=1 action=1$'
-sleep 0.3
-shot 37d_calibration_cancelled
+status_gone() {
+  shot 37d_calibration_cancelled &&
+    [ "$(changed_pixels 37c_transfer_requested 37d_calibration_cancelled "$transfer_status")" -gt 8000 ]
+}
+wait_for 10 "the transfer status gone" status_gone
 xdotool key Escape
 wait_for 10 "the undock request" server_logged '^zone_action code=1 value=0$'
 wait_for 10 "the stand-in's answer" server_logged '^sent the pilot undocked at the NEXUS$'
-sleep 1
-shot 38_undocked
+undocked_view() {
+  shot 38_undocked && [ "$(changed_pixels 37d_calibration_cancelled 38_undocked)" -gt 100000 ]
+}
+wait_for 10 "the flight HUD after undocking" undocked_view
 log_out 2
 echo "played end to end, twice"
