@@ -7,6 +7,7 @@
 #include "net/own_pilot_replay.h"
 #include "net/pilot_messages.h"
 #include "net/replicated_records.h"
+#include "net/zone_transfers.h"
 #include "rules/byte_codec.h"
 #include "rules/frequency_layers.h"
 #include "tests/support/message_builder.h"
@@ -18,8 +19,8 @@ namespace {
 
 constexpr uint8_t kPilotUpdateKind = 2;
 constexpr size_t kRecordAt = 4;  // after the list's count
-// The record's per-hull speed limit, as the zone fixtures carry it.
-constexpr float kSpeedLimit = 100.0f;
+// The record's limit after the three maxima must be positive; the zone fixtures give 100.
+constexpr float kRecordLimit = 100.0f;
 constexpr size_t kAnchor = 0;
 constexpr size_t kVigil = 1;
 
@@ -45,11 +46,11 @@ std::vector<std::vector<uint8_t>> ownPilotUpdateChunks(uint32_t transferId, uint
     MessageBuilder m = payloadBuilder(kRecordAt + kBaselinePilotSize);
     m.u32(0, 1);
     const size_t r = kRecordAt;
-    m.u32(r + 11, place.pilot).u32(r + 15, place.appliedInput);
+    m.u32(r + kPilotStateIdOffset, place.pilot).u32(r + 15, place.appliedInput);
     m.f32(r + 19, place.x).f32(r + 23, place.y);
     m.f32(r + 43, ship.shields).f32(r + 47, ship.hull).f32(r + 51, ship.capacitor);
     m.f32(r + 55, ship.maxShields).f32(r + 59, ship.maxHull).f32(r + 63, ship.maxCapacitor);
-    m.f32(r + 67, kSpeedLimit);
+    m.f32(r + 67, kRecordLimit);
     m.raw(r + 83, ship.designDigits);
     m.u8(r + 87, ship.hullClass);
     m.u8(r + 90, kOwnPilotAlive | (place.docked ? kOwnPilotDocked : 0));
