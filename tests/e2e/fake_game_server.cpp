@@ -2,10 +2,11 @@
 // one machine. It is a test tool, not a game server: it greets every client that connects,
 // accepts any password login, keeps the pilot's field-guide flags while it runs, deploys the
 // space crawl on the client's mode request (layout, baseline and entry grant, each after the
-// client's acknowledgement of the one before), keeps the session's bookmarks and completes a
-// logout at once. Nothing else is played on it. It prints its port and public key once it
-// listens and serves each connection in a session of its own until it is stopped (Ctrl+C or
-// SIGTERM).
+// client's acknowledgement of the one before), sends the pilot's storage and the roster of
+// connected pilots, keeps the session's bookmarks, docks and undocks the ship at the NEXUS when
+// asked and completes a logout at once. Nothing else is played on it. It prints its port and
+// public key once it listens and serves each connection in a session of its own until it is
+// stopped (Ctrl+C or SIGTERM).
 //
 // Usage: fake_game_server [--port N] [--key-file FILE] [--log FILE] [--once] [--seconds N]
 //   --port N         listen on 127.0.0.1 port N (default: any free port)
@@ -33,7 +34,9 @@
 
 #include "tests/e2e/fake_server_bookmarks.h"
 #include "tests/e2e/fake_server_chat.h"
+#include "tests/e2e/fake_server_docking.h"
 #include "tests/e2e/fake_server_pilot_flags.h"
+#include "tests/e2e/fake_server_roster.h"
 #include "tests/e2e/fake_server_setup.h"
 #include "tests/e2e/fake_server_snapshots.h"
 #include "tests/support/game_server_fake.h"
@@ -52,6 +55,9 @@ constexpr uint32_t kHelloToken = 4711;
 constexpr uint32_t kOwnPilot = kFixturePilotId;
 constexpr uint32_t kLayoutTransferId = 7;
 constexpr uint32_t kBaselineTransferId = 8;
+// Apart from the zone updates' transfer ids, which count up from 100.
+constexpr uint32_t kRosterTransferId = 50;
+constexpr uint32_t kFirstOwnPilotTransferId = 90000;
 constexpr uint32_t kBaselineTick = 1100;
 constexpr uint32_t kGrantTick = 1200;
 constexpr uint8_t kLogoutComplete = 3;
@@ -129,6 +135,8 @@ struct Session {
     HeldOpenTransfers heldOpen;
     BookmarkBook bookmarks;
     uint32_t chatSequence = 0;
+    uint32_t lastFlightInput = 0;
+    uint32_t ownPilotUpdates = 0;
 
     Session(GameServerFake& server, FILE* log, PilotFlagsBook& pilots, LinkFaults& faults,
             transport::ConnectionHandle client, uint32_t number)
@@ -290,6 +298,11 @@ struct Session {
             server.send(client, activeShipUpdateMessage(++stateSequence, kFixtureLayoutInstance,
                                                         kOwnPilot, sessionShip(number)));
             note("sent the fitted ship");
+            server.send(client, pilotStorageMessage());
+            note("sent the pilot storage");
+            sendAll(pilotRosterChunks(kRosterTransferId, kGrantTick, kFixtureLayoutId, kOwnPilot,
+                                      pilot));
+            note("sent the roster of " + std::to_string(1 + kRosterOtherPilots) + " pilots");
             if (faults.openTransfers != 0) {
                 heldOpen.open(server, client, faults.openTransfers, kFixtureLayoutInstance,
                               kFixtureLayoutId, kGrantTick);
@@ -313,6 +326,24 @@ struct Session {
         }
         state.u32(kLockSequence, ++lockSequence);
         server.send(client, state.bytes);
+    }
+
+    // The server docks the ship at the NEXUS, or lets it go from there, and says so in the own
+    // pilot's record, the only source of the docked state online.
+    void answerZoneAction(std::span<const uint8_t> request) {
+        // +16 the value, +20 the action code.
+        const uint8_t code = request.size() > 20 ? request[20] : 0xFF;
+        char line[80];
+        std::snprintf(line, sizeof line, "zone_action code=%u value=%u", code, u32At(request, 16));
+        note(line);
+        if (code != kDockAction && code != kUndockAction) return;
+        const OwnPilotPlace place{kOwnPilot, kNexusX, kNexusY, code == kDockAction,
+                                  lastFlightInput};
+        sendAll(ownPilotUpdateChunks(
+            kFirstOwnPilotTransferId + ownPilotUpdates++, kFixtureLayoutInstance, kFixtureLayoutId,
+            kFirstUpdateTick + zoneUpdates.sent, place, sessionShip(number)));
+        note(code == kDockAction ? "sent the pilot docked at the NEXUS"
+                                 : "sent the pilot undocked at the NEXUS");
     }
 
     void answerLogout(std::span<const uint8_t> request) {
@@ -347,6 +378,7 @@ struct Session {
                               u32At(m, 12), u32At(m, 20),
                               static_cast<double>(std::bit_cast<float>(u32At(m, 24))));
                 note(line);
+                lastFlightInput = u32At(m, 8);
                 break;
             }
             case T::LogoutRequest:
@@ -397,14 +429,12 @@ struct Session {
                 if (!answer.reply.empty()) server.send(client, answer.reply);
                 break;
             }
-            case T::ZoneAction: {
-                // +16 the value, +20 the action code.
-                char line[80];
-                std::snprintf(line, sizeof line, "zone_action code=%u value=%u",
-                              m.size() > 20 ? m[20] : 0u, u32At(m, 16));
-                note(line);
+            case T::ZoneAction:
+                answerZoneAction(m);
                 break;
-            }
+            case T::RouteCalibration:
+                note(routeCalibrationLine(m));
+                break;
             default:
                 note("received " + describeMessage(m));
                 break;

@@ -5,7 +5,8 @@
 # bar's weapons and shields used by click and by key, a few
 # seconds of flight, and the logout, after which the client ends
 # with exit code 0; then the client is started again and logs in a second time against the same
-# stand-in. It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool.
+# stand-in, where the pilot also opens the roster of connected pilots, docks at the NEXUS and
+# asks the layer map for a transfer to the neighbouring band. It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool.
 # Screenshots of every step go to the folder given as the third argument.
 #
 # Usage: play_against_fake_server.sh CLIENT FAKE_SERVER SCREENSHOT_FOLDER
@@ -459,5 +460,92 @@ xdotool key Return
 wait_for 10 "the chat line at the stand-in" server_logged '^chat channel=0 to= text=hello pilots location=0$'
 chat_shown() { shot 34_chat_answered && [ "$(colour_pixels 34_chat_answered "$chat_log" "$cyan")" -gt 60 ]; }
 wait_for 10 "the line and its answer in the chat log" chat_shown
+
+# --- the waypoint approach ends in the NEXUS's docking range, the ship at rest.
+# The approach has ended once the last ten flight inputs carry no thrust.
+stopped() {
+  local word words
+  words="$(grep '^flight' "$work/server.log" | tail -n 10 | sed 's/.*controls=\([^ ]*\).*/\1/')"
+  [ "$(echo "$words" | wc -l)" -eq 10 ] || return 1
+  for word in $words; do (((word & 0x4) == 0)) || return 1; done
+}
+wait_for 30 "the approach's end at the NEXUS" stopped
+# --- ACTIVE PILOTS: the stand-in sent its roster of five pilots on the zone entry. O opens the
+# overlay over the resting view, its panel (0.66 of the letterbox wide, from 0.14 of its height
+# down) counting them, the own pilot first with the name in amber; O closes it again.
+roster_panel="845x202+218+141"
+own_name="260x20+235+220"
+amber="rgb(255,158,46)"
+wait_for 5 "the roster sent" server_logged '^sent the roster of 5 pilots$'
+shot 35a_before_roster
+xdotool key o
+roster_open() {
+  shot 35b_active_pilots &&
+    [ "$(changed_pixels 35a_before_roster 35b_active_pilots "$roster_panel")" -gt 120000 ] &&
+    [ "$(colour_pixels 35b_active_pilots "$own_name" "$amber")" -gt 40 ]
+}
+wait_for 10 "the ACTIVE PILOTS overlay listing the own pilot" roster_open
+xdotool key o
+roster_closed() {
+  shot 35c_roster_closed &&
+    [ "$(changed_pixels 35b_active_pilots 35c_roster_closed "$roster_panel")" -gt 120000 ]
+}
+wait_for 10 "the overlay closed by O" roster_closed
+
+# --- docking: the DOCK button shows under the station (its cyan frame and label at (640, 490)),
+# the ship being in its range; its click asks the server, whose answer (the own pilot's record
+# with the docked flag) docks the ship.
+dock_button="130x40+576+512"
+dock_button_shown() {
+  shot 36a_dock_button && [ "$(colour_pixels 36a_dock_button "$dock_button" "$cyan")" -gt 150 ]
+}
+wait_for 10 "the DOCK button under the NEXUS" dock_button_shown
+click_at 640 490
+wait_for 10 "the dock request" server_logged '^zone_action code=0 value=0$'
+wait_for 10 "the stand-in's answer" server_logged '^sent the pilot docked at the NEXUS$'
+docked_view() {
+  shot 36b_docked && [ "$(colour_pixels 36b_docked "$dock_button" "$cyan")" -lt 20 ] &&
+    [ "$(changed_pixels 36a_dock_button 36b_docked)" -gt 200000 ]
+}
+wait_for 10 "the docked view" docked_view
+
+# --- the layer map: G opens the Astronav map on the current layer, ANCHOR. VIGIL's signal plane
+# lies two lattice rows above it (679, 261); its click selects it, and the inspection column
+# names it as a direct lock. The action button at the column's foot (1093, 630) asks for the
+# transfer: a route calibration request for layer 1.
+xdotool key g
+map_open() { shot 37a_astronav && [ "$(changed_pixels 36b_docked 37a_astronav)" -gt 200000 ]; }
+wait_for 10 "the Astronav layer map" map_open
+inspection="307x573+940+131"
+click_at 679 261
+vigil_selected() {
+  shot 37b_vigil_selected &&
+    [ "$(changed_pixels 37a_astronav 37b_vigil_selected "$inspection")" -gt 3000 ]
+}
+wait_for 10 "VIGIL selected on the map" vigil_selected
+click_at 1093 630
+wait_for 10 "the route calibration request for VIGIL" \
+  server_logged '^route_calibration target=1 action=0$'
+sleep 0.5
+shot 37c_transfer_requested
+[ "$(changed_pixels 37b_vigil_selected 37c_transfer_requested)" -gt 200000 ] ||
+  fail "the map did not close for the calibration"
+# The SYSTEM TRANSFER status stands above the station while the calibration runs; Esc cancels
+# it, which the server hears, and the status goes. Esc again undocks: the flight HUD is back.
+transfer_status="514x122+383+115"
+xdotool key Escape
+wait_for 10 "the calibration cancelled" server_logged '^route_calibration target=1 action=1$'
+status_gone() {
+  shot 37d_calibration_cancelled &&
+    [ "$(changed_pixels 37c_transfer_requested 37d_calibration_cancelled "$transfer_status")" -gt 8000 ]
+}
+wait_for 10 "the transfer status gone" status_gone
+xdotool key Escape
+wait_for 10 "the undock request" server_logged '^zone_action code=1 value=0$'
+wait_for 10 "the stand-in's answer" server_logged '^sent the pilot undocked at the NEXUS$'
+undocked_view() {
+  shot 38_undocked && [ "$(changed_pixels 37d_calibration_cancelled 38_undocked)" -gt 100000 ]
+}
+wait_for 10 "the flight HUD after undocking" undocked_view
 log_out 2
 echo "played end to end, twice"

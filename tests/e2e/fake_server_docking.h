@@ -1,0 +1,43 @@
+#pragma once
+// The stand-in's side of docking at the NEXUS and of the layer map: the pilot's storage with the
+// tunings it has learned, the own pilot's record that docks or undocks the ship in answer to the
+// client's zone actions, and the log line of a route calibration request.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "rules/ship_record.h"
+
+namespace halcyra::testing {
+
+// The zone actions the stand-in answers with the own pilot's record.
+inline constexpr uint8_t kDockAction = 0;
+inline constexpr uint8_t kUndockAction = 1;
+
+// Where the server holds the own pilot: its place, docked there or not, and the last flight
+// input it applied (the client replays only the inputs after it).
+struct OwnPilotPlace {
+    uint32_t pilot = 0;
+    float x = 0;
+    float y = 0;
+    bool docked = false;
+    uint32_t appliedInput = 0;
+};
+
+// A pilot update transfer (kind 2) of tick `tick` in zone instance `instance` that lists only the
+// own pilot, alive, at rest at its place and flying `ship`, in the ANCHOR layer.
+std::vector<std::vector<uint8_t>> ownPilotUpdateChunks(uint32_t transferId, uint32_t instance,
+                                                       uint32_t layoutId, uint32_t tick,
+                                                       const OwnPilotPlace& place,
+                                                       const ShipRecord& ship);
+
+// The PilotStorageUpdate a pilot gets on entering the zone: the VIPER it flies as its active
+// ship and the tunings of ANCHOR and VIGIL learned, so the layer map offers the transfer to the
+// neighbouring band.
+std::vector<uint8_t> pilotStorageMessage();
+
+// The log line of a RouteCalibration: "route_calibration target=1 action=0" (0 start, 1 cancel).
+std::string routeCalibrationLine(std::span<const uint8_t> request);
+
+}  // namespace halcyra::testing
