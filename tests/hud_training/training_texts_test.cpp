@@ -63,6 +63,29 @@ TEST_F(TrainingClient, TheStatusLineCountsWholeSecondsAndOtherwiseNamesTheMatch)
     }
 }
 
+TEST_F(TrainingClient, TheStatusLineShowsOnlyInAMatchInFlight) {
+    struct Case {
+        const char* name;
+        uint8_t inMatch, docked, outOfWorld;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"in a match", 1, 0, 0, true},
+        {"no match", 0, 0, 0, false},
+        {"docked", 1, 1, 0, false},
+        {"on the out-of-world screens", 1, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        client.trainingArenaActive = c.inMatch;
+        client.docked = c.docked;
+        client.outOfWorld = c.outOfWorld;
+        client.textOverlay.clear();
+        drawTrainingStatusLine(&client);
+        EXPECT_EQ(client.textOverlay.queuedTexts().size(), c.shown ? 2u : 0u) << c.name;
+    }
+    client.textOverlay.clear();
+}
+
 TEST_F(TrainingClient, LeavingTheArenaDecidesTheResultWhateverTheVictoryFlagSays) {
     struct Case {
         const char* name;
