@@ -12,6 +12,7 @@
 #include "hud/training/spectator_overlay.h"
 #include "hud/training/training_displays.h"
 #include "hud/training/training_grounds_panel.h"
+#include "platform/gpu/gpu_device.h"
 #include "render/camera.h"
 #include "render/ship_drawing.h"
 #include "render/ui_layout.h"
@@ -110,7 +111,10 @@ protected:
         client_.cameraZoom = 1.05f;  // the closest view, so the ring reads on the page
         client_.entities[0].x = centre().x;
         client_.entities[0].y = centre().y;
+        // Ship sprites blend over the scene as the world pass draws them.
+        platform::setBlendMode(client_.device, platform::BlendMode::Alpha);
         drawOwnShip(&client_);
+        flushBatchAndRestore2DStates(&client_);
         flushAllLayers(&client_);
         drawOrientationCountdown(&client_, centre(), client_.activeShipClass, 0, 7.4f);
     }
