@@ -59,17 +59,16 @@ void holdSpectator(GameClient* c) {
 
 // kept 0: every frame draws anew; kept 1: a frame that queues what the one before queued only
 // composites the kept pixels.
+void keptAndNot(benchmark::internal::Benchmark* b) {
+    b->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+}
+
 void BM_TrainingGroundsPanel(benchmark::State& state) {
     halcyra::bench::timeScreenAlone(state, "training displays bench", holdGroundsPanel,
                                     [](GameClient* c) { halcyra::drawTrainingGroundsPanel(c); });
     halcyra::zoneBounds = halcyra::kOpenZoneBounds;
 }
-BENCHMARK(BM_TrainingGroundsPanel)
-    ->ArgName("kept")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_TrainingGroundsPanel)->Apply(keptAndNot);
 
 void BM_TrainingMatchDisplays(benchmark::State& state) {
     halcyra::bench::timeScreenAlone(state, "training displays bench", holdMatch, [](GameClient* c) {
@@ -80,23 +79,13 @@ void BM_TrainingMatchDisplays(benchmark::State& state) {
     });
     halcyra::zoneBounds = halcyra::kOpenZoneBounds;
 }
-BENCHMARK(BM_TrainingMatchDisplays)
-    ->ArgName("kept")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_TrainingMatchDisplays)->Apply(keptAndNot);
 
 void BM_SpectatorOverlay(benchmark::State& state) {
     halcyra::bench::timeScreenAlone(state, "training displays bench", holdSpectator,
                                     [](GameClient* c) { halcyra::drawSpectatorOverlay(c); });
     halcyra::zoneBounds = halcyra::kOpenZoneBounds;
 }
-BENCHMARK(BM_SpectatorOverlay)
-    ->ArgName("kept")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_SpectatorOverlay)->Apply(keptAndNot);
 
 }  // namespace
