@@ -6,11 +6,8 @@
 
 namespace halcyra {
 
-void drawTrainingStatusLine(GameClient*) {}
 void drawMissionResult(GameClient*) {}
 void drawEscortRouteMarkers(GameClient*) {}
-void drawSpectatorOverlay(GameClient*) {}
-void drawTrainingResult(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
@@ -36,9 +33,6 @@ void drawShipDetailsPage(GameClient*, std::string_view, bool) {}
 void drawPilotVault(GameClient*, const PanelLayout&, int32_t, int32_t) {}
 std::string_view activeShipDisplayName(const GameClient*) {
     return {};
-}
-bool isInsideTrainingArena(const GameClient*, WorldPoint) {
-    return false;
 }
 
 void drawCasinoEntranceSign(GameClient*, WorldPoint) {}

@@ -15,12 +15,8 @@ namespace halcyra {
 struct GameClient;
 struct PanelLayout;
 
-// The training grounds' status line, one of the top banners.
-void drawTrainingStatusLine(GameClient* client);
 void drawMissionResult(GameClient* client);
 void drawEscortRouteMarkers(GameClient* client);
-void drawSpectatorOverlay(GameClient* client);
-void drawTrainingResult(GameClient* client);
 void drawMissionUpgradePanel(GameClient* client);
 void drawTradingOutpost(GameClient* client);
 void drawDockedLocationScreen(GameClient* client);
@@ -40,7 +36,6 @@ void drawConvoyHud(GameClient* client, bool companion);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);
 void drawPilotVault(GameClient* client, const PanelLayout& layout, int32_t a, int32_t b);
 std::string_view activeShipDisplayName(const GameClient* client);
-bool isInsideTrainingArena(const GameClient* client, WorldPoint point);
 void drawCasinoEntranceSign(GameClient* client, WorldPoint site);
 // Which of the four resources a pickup kind carries (0 alloy, 1 iridium, 2 plutonium, 3
 // depleted uranium), -1 for none.

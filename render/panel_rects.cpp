@@ -9,6 +9,7 @@
 #include "frontend/session_status.h"
 #include "hud/targets/contact_list.h"
 #include "hud/targets/target_list.h"
+#include "hud/training/spectator_overlay.h"
 #include "net/zone_snapshot.h"
 #include "render/camera.h"
 #include "render/later_passes.h"
@@ -301,13 +302,8 @@ bool canOpenAstronav(const GameClient* c) {
 // ---- Spectator view ----
 
 int hitTopBarButton(const GameClient* c, float x, float y) {
-    const UiRect L = letterboxRect(c);
-    constexpr std::array<float, 2> left = {0.62f, 0.80f};
-    constexpr std::array<float, 2> width = {0.16f, 0.17f};
     for (int i = 0; i < 2; ++i) {
-        const UiRect button =
-            subRect(L, left[static_cast<size_t>(i)], 0.035f, width[static_cast<size_t>(i)], 0.06f);
-        if (rectContains(button, x, y)) return i;
+        if (rectContains(spectatorBarButtonRect(c, i), x, y)) return i;
     }
     return -1;
 }

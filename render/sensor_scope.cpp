@@ -10,6 +10,8 @@
 #include "hud/chart/zone_region_cache.h"
 #include "hud/nav/flight_readouts.h"
 #include "hud/targets/contact_list.h"
+#include "hud/training/training_displays.h"
+#include "net/message_framing.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
 #include "render/later_passes.h"
@@ -25,6 +27,7 @@
 #include "rules/byte_codec.h"
 #include "rules/number_format.h"
 #include "sim/target_locking.h"
+#include "sim/training_arena.h"
 #include "sim/zone_labels.h"
 #include "station/active_ship_record.h"
 
@@ -43,6 +46,14 @@ constexpr Color kTrail{0.17f, 0.23f, 0.28f, 0.55f};
 constexpr Color kSand{0.8275f, 0.8f, 0.7294f, 1.0f};
 constexpr Color kPink{1.0f, 0.38f, 0.75f, 1.0f};
 constexpr Color kRed{1.0f, 0.18f, 0.1f, 1.0f};
+constexpr Color kFriendlyPilot{0.2f, 1.0f, 1.0f, 1.0f};
+// The server's sensor list entries: kind 0 a pilot, flag bit 0 present.
+constexpr size_t kEntryX = 4;
+constexpr size_t kEntryY = 8;
+constexpr size_t kEntryKind = 12;
+constexpr size_t kEntryFlags = 13;
+constexpr size_t kEntrySquad = 18;
+constexpr uint8_t kEntryPilot = 0;
 // The navigation readouts' label and dial line colours, which the area caption and the waypoint
 // pointer share.
 constexpr Color kCaptionLabel{0.58f, 0.88f, 0.92f, 1.0f};
@@ -103,21 +114,36 @@ const ZoneLayout* currentLayout(const GameClient* client) {
     return layout;
 }
 
+// Other pilots come from the server's sensor list, the one that carries their squads. In a match,
+// a pilot inside the arena may be fought whatever the layer's security.
+void drawScopePilots(GameClient* client, const ScopeGeometry& scope) {
+    const WorldPoint arena = trainingGroundsLayout(client).centre;
+    const uint32_t ownPilot = client->network.ownPilotId();
+    for (const SensorContactEntry& entry : client->network.sensorContacts()) {
+        const std::span<const uint8_t, kSensorContactSize> record(entry);
+        if (loadU8<kEntryKind>(record) != kEntryPilot || !(loadU8<kEntryFlags>(record) & 1) ||
+            loadU32<0>(record) == ownPilot)
+            continue;
+        const WorldPoint at{loadF32<kEntryX>(record), loadF32<kEntryY>(record)};
+        if (!insideScope(scope, at)) continue;
+        const bool inArena =
+            client->trainingArenaActive != 0 && isInsideTrainingArena(arena, at.x, at.y, 0.0f);
+        const bool hostile = isSquadHostile(client, loadU16<kEntrySquad>(record), inArena);
+        const Color colour = hostile ? kRed : kFriendlyPilot;
+        const Vec2 p = scopePoint(scope, at);
+        circle(client, p, 5.0f, 1.5f, colour);
+        circle(client, p, 2.2f, 0.0f, colour);
+    }
+}
+
 void drawContacts(GameClient* client, const ScopeGeometry& scope) {
     if (client->networkStarted && !client->inAlienWreckageField) {
         for (const SensorContact& contact : currentContacts(client)) {
-            const WorldPoint at{contact.x, contact.y};
-            if (contact.kind != kContactPilot) {
-                drawScopeContact(client, scope, at, contact.hostility == 2 ? kScopeChasing : 0,
-                                 contact.id);
-                continue;
-            }
-            if (!insideScope(scope, at)) continue;
-            const Color colour = contact.hostility == 2 ? kRed : Color{0.2f, 1.0f, 1.0f, 1.0f};
-            const Vec2 p = scopePoint(scope, at);
-            circle(client, p, 5.0f, 1.5f, colour);
-            circle(client, p, 2.2f, 0.0f, colour);
+            if (contact.kind == kContactPilot) continue;
+            drawScopeContact(client, scope, {contact.x, contact.y},
+                             contact.hostility == 2 ? kScopeChasing : 0, contact.id);
         }
+        drawScopePilots(client, scope);
     } else {
         for (size_t slot = 1; slot < client->entities.size(); ++slot) {
             const ZoneEntity& e = client->entities[slot];

@@ -6,7 +6,7 @@
 #include "client/game_client.h"
 #include "hud/status/status_look.h"
 #include "hud/status/status_texts.h"
-#include "render/later_passes.h"
+#include "hud/training/training_displays.h"
 #include "render/ui_layout.h"
 #include "render/ui_widgets.h"
 #include "rules/byte_codec.h"

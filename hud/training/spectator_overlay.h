@@ -1,0 +1,23 @@
+#pragma once
+// The spectator's view of the training grounds: everything beyond the arena shaded, a header
+// naming the view and how to steer it, and the OVERVIEW and RETURN buttons, whose rectangles the
+// spectator's input routing hit-tests.
+#include <array>
+
+#include "render/button_widget.h"
+#include "render/kit/ui_rect.h"
+
+namespace halcyra {
+
+struct GameClient;
+
+// The four strips of the client area outside the arena as the camera shows it: above, below,
+// left and right of it. A strip the arena leaves no room for is empty.
+std::array<UiRect, 4> spectatorShadeStrips(const GameClient* client);
+// Button 0 returns to the whole arena, button 1 leaves the spectator view.
+UiRect spectatorBarButtonRect(const GameClient* client, int button);
+ButtonState spectatorBarButtonState(const GameClient* client, int button);
+
+void drawSpectatorOverlay(GameClient* client);
+
+}  // namespace halcyra
