@@ -57,6 +57,7 @@ bool activateLocalZone(GameClient* client, int64_t index) {
     if (index < 0 || index >= static_cast<int64_t>(client->zones.size())) return false;
     const ZoneRecord& record = client->zones[static_cast<size_t>(index)];
     client->currentZoneKind = static_cast<int32_t>(index);
+    client->riftDepth = 0;  // the generated zones are never rifts
     client->zoneIntensity = record.intensity;
     client->nexusDockPoint = record.stationPoint;
     client->unknownPortalPoint = record.unknownPortalPoint;

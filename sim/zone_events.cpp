@@ -27,6 +27,8 @@ constexpr uint8_t kFactionForgeSite = 19;
 void adoptZoneLayout(GameClient* client, const ZoneLayout& layout) {
     clearCorrectionOffset(client);
     client->escortInstance = layout.zoneClass == kEscortZoneClass ? 1 : 0;
+    // A rift's layout carries its depth as its level; every other zone's levels are 0.
+    client->riftDepth = layout.levelLow;
     zoneBounds = zoneBoundsFromLayout(layout);
     for (size_t slot = 1; slot < client->entities.size(); ++slot)
         client->entities[slot].alive = 0;

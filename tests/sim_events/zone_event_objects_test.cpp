@@ -335,5 +335,27 @@ TEST_F(ConvoyAndMiningEvents, MinedPickupsJoinTheMiningTexts) {
     EXPECT_NE(client.miningTexts[0].text.find("+25"), std::string::npos);
 }
 
+// The depth every rift label and the chart's title read comes with the zone's layout.
+TEST(ZoneLayoutAdoption, TheRiftDepthComesWithTheLayout) {
+    const struct {
+        uint8_t levelLow, levelHigh;
+        uint8_t depth;
+    } cases[] = {{0, 0, 0}, {3, 5, 3}, {1, 10, 1}};
+    for (const auto& c : cases) {
+        GameClient client;
+        client.riftDepth = 7;  // left from the zone before
+        ZoneLayout layout = fixtureLayout();
+        layout.classA = layout.classB = c.levelLow == 0 ? 255 : 2;
+        layout.levelLow = c.levelLow;
+        layout.levelHigh = c.levelHigh;
+        NetworkClientAccess::state(client.network)
+            .applyStateTransfer(completedTransfer({0, 7}, zoneLayoutMessage(layout)));
+        applyZoneEvents(&client);
+        ASSERT_EQ(client.zoneInstanceId, kFixtureLayoutInstance) << int(c.levelLow);
+        EXPECT_EQ(client.riftDepth, c.depth) << int(c.levelLow);
+    }
+    zoneBounds = kOpenZoneBounds;
+}
+
 }  // namespace
 }  // namespace halcyra
