@@ -143,7 +143,7 @@ struct GameClient {
     std::vector<ZoneGate> gates;
     std::vector<TerrainTile> terrainTiles;
     std::vector<ZoneRecord> zones;  // 0-6 the layer zones, then zones reached through gates
-    int32_t currentZoneKind = 0;    // the record the live zone belongs to
+    int32_t currentZoneKind = 0;    // the record the live zone belongs to; 0-6 name its layer
     uint64_t selectedGateIndex = UINT64_MAX;  // the gate the next gate transfer enters
     float zoneIntensity = 0;                  // -0.5 calm .. 0.5 hostile
     uint8_t unknownPortalFlag = 0;
@@ -452,7 +452,6 @@ struct GameClient {
     std::array<int32_t, kModuleSlotCount> slotRequestState{};  // +1 engage, -1 release in flight
     std::array<ContactRef, kModuleSlotCount> slotRequestedTarget{};
     std::array<float, kModuleSlotCount> slotFeedbackTimer{};  // the module bar flashes the slot
-    int32_t frequencyLayerIndex = 0;  // the layer of the current zone; above 6 none
     uint64_t lockContactListKey = 0;  // which contact list the locks were taken from
 
     // Weapon fire, gun shots, projectiles and homing missiles.

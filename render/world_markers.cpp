@@ -153,7 +153,7 @@ void drawRiftGateLabel(GameClient* client, const RiftGateRecord& gate) {
     const WorldPoint d = wrappedDelta(WorldPoint{own.x, own.y}, gate.position);
     if (d.x * d.x + d.y * d.y >= 720.0f * 720.0f) return;
     std::string& text = client->zoneHudTexts.gateLabel;
-    riftGateLabel(client->riftDepth, gate.flags, static_cast<uint8_t>(client->frequencyLayerIndex),
+    riftGateLabel(client->riftDepth, gate.flags, static_cast<uint8_t>(client->currentZoneKind),
                   &text);
     const bool amber = (gate.flags & kRiftGateDescending) != 0 && (gate.flags & kRiftGateExit) == 0;
     drawWorldPointCaption(client, text, gate.position, 150.0f,

@@ -86,7 +86,7 @@ void requestNexusLayerTransfer(GameClient* client, int32_t layer) {
         postNotice(client, "FULL NEXUS DOCKING REQUIRED FOR ASTRONAV", kRefusalSeconds);
         return;
     }
-    if (!areLayersAdjacent(client->frequencyLayerIndex, layer)) {
+    if (!areLayersAdjacent(client->currentZoneKind, layer)) {
         postNotice(client,
                    layer == kNullReach ? "NULL REACH ACCESS CLOSED"
                                        : "SELECT A KNOWN LAYER IN THIS OR AN ADJACENT BAND",
@@ -102,8 +102,8 @@ void requestNexusLayerTransfer(GameClient* client, int32_t layer) {
     client->astronavOpen = 0;
     client->astronavSelection = layer;
     client->routeCalibration = layer;
-    client->calibrationOrigin = client->frequencyLayerIndex;
-    client->calibrationCountdown = layerCalibrationTime(client->frequencyLayerIndex, layer);
+    client->calibrationOrigin = client->currentZoneKind;
+    client->calibrationCountdown = layerCalibrationTime(client->currentZoneKind, layer);
     client->calibrationNextAnnouncement = kFirstAnnouncement;
     client->calibrationCancelSent = 0;
     client->calibrationStatusSequence = 0;

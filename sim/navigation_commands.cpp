@@ -339,7 +339,7 @@ void syncPilotBookmarks(GameClient* client) {
     request[kRequestOperationOffset] = kBookmarkSave;
     ByteWriter out(std::span<uint8_t>(request).subspan(kRequestEntryOffset));
     out.u8(static_cast<uint8_t>(slot));
-    out.u8(static_cast<uint8_t>(std::clamp(client->frequencyLayerIndex, 0, 255)));
+    out.u8(static_cast<uint8_t>(std::clamp(client->currentZoneKind, 0, 255)));
     out.u32(0);
     out.f32(client->waypointPosition.x);
     out.f32(client->waypointPosition.y);

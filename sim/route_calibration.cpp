@@ -94,7 +94,7 @@ void applyStatus(GameClient* client, const CalibrationReport& report) {
                     ? std::min(report.timeLeft, client->calibrationCountdown)
                     : report.timeLeft;
             client->routeCalibration = report.layer;
-            client->calibrationOrigin = client->frequencyLayerIndex;
+            client->calibrationOrigin = client->currentZoneKind;
             client->calibrationStatusElapsed = 0;
             client->docked = 0;
             allStop(client, false);
@@ -164,8 +164,7 @@ void finishRouteCalibration(GameClient* client) {
     beginTransit(client, kLayerTransit, layer);
     client->transitionFromCalibration = 1;
     client->sameLayerTransfer = client->networkStarted && client->network.isOnline() &&
-                                layer == client->frequencyLayerIndex &&
-                                client->network.isZoneActive();
+                                layer == client->currentZoneKind && client->network.isZoneActive();
 }
 
 void cancelRouteCalibration(GameClient* client, bool notify) {

@@ -49,7 +49,7 @@ bool claimRequestAvailable(const GameClient* client, int service) {
 
 bool deliveryPossible(const GameClient* client, const ZoneSite& depot) {
     const DepotClaim& claim = client->stationServices.claim;
-    if (claim.layer != client->frequencyLayerIndex || claim.depotSiteId != depot.id) return false;
+    if (claim.layer != client->currentZoneKind || claim.depotSiteId != depot.id) return false;
     if (claim.resourceIndex < 0 ||
         claim.resourceIndex >= static_cast<int32_t>(client->resourceAmounts.size()))
         return false;

@@ -259,7 +259,7 @@ bool isSquadHostile(const GameClient* client, uint16_t squad, bool force) {
     if (squad != 0 && squad < kSquadNumberLimit && squad == client->network.ownSquadNumber())
         return false;
     if (force) return true;
-    const int32_t layer = client->frequencyLayerIndex;
+    const int32_t layer = client->currentZoneKind;
     if (!isFrequencyLayer(layer)) return false;
     return frequencyLayerTable[static_cast<size_t>(layer)].securityLabel != "SECURE";
 }

@@ -80,7 +80,7 @@ bool findFollowed(const GameClient* client, uint32_t id, WorldPoint& at) {
 
 bool turretsIdle(const GameClient* client) {
     return client->outOfWorld || client->escortMode || client->inAlienWreckageField ||
-           client->frequencyLayerIndex >= 2;
+           client->currentZoneKind >= 2;
 }
 
 void fireRingOutStrikes(GameClient* client, float dt) {

@@ -12,7 +12,7 @@ namespace {
 using halcyra::GameClient;
 
 void openBusyAstronav(GameClient* c) {
-    c->frequencyLayerIndex = 2;
+    c->currentZoneKind = 2;
     c->astronavOpen = 1;
     c->astronavSelection = 3;
 }

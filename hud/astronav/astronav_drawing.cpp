@@ -385,7 +385,7 @@ void drawAstronav(GameClient* client) {
     f.V = astronavLatticeRect(client);
     f.I = astronavInspectionRect(client);
     f.s = astronavSelectedLayer(client);
-    f.c = client->frequencyLayerIndex;
+    f.c = client->currentZoneKind;
     f.band = astronavShownLayer(client);
     f.currentBand = astronavBandIndex(f.c);
     drawBackdrop(client, f);

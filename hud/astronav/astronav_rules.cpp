@@ -19,7 +19,7 @@ constexpr float kCalibrationRunningSeconds = 3.0f;
 constexpr float kUnavailableSeconds = 2.0f;
 
 int32_t currentLayer(const GameClient* c) {
-    return c->frequencyLayerIndex;
+    return c->currentZoneKind;
 }
 
 bool selectedLearned(const GameClient* c) {

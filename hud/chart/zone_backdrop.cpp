@@ -354,7 +354,7 @@ void refreshZoneBackdrop(GameClient* client, float halfWidth, float halfHeight) 
     const float z = pixelsPerWorldUnit(client);
     const Vec2 middle{static_cast<float>(client->clientWidth) * 0.5f,
                       static_cast<float>(client->clientHeight) * 0.5f};
-    const int32_t layer = client->frequencyLayerIndex;
+    const int32_t layer = client->currentZoneKind;
     const std::array<float, 3>& tint =
         kLayerTints[layer >= 0 && layer < static_cast<int32_t>(kLayerTints.size())
                         ? static_cast<size_t>(layer)

@@ -24,7 +24,7 @@ void add(ChatChannelList& list, ChatChannel channel, std::string_view target = {
 }  // namespace
 
 std::string_view layerShortName(const GameClient* client, int32_t layer) {
-    if (layer < 0) layer = client->frequencyLayerIndex;
+    if (layer < 0) layer = client->currentZoneKind;
     if (!isFrequencyLayer(layer)) return "LOCAL";
     return frequencyLayerTable[static_cast<size_t>(layer)].name;
 }

@@ -53,7 +53,7 @@ SharedLocation makeSharedLocation(const GameClient* client, bool ownPosition) {
         (!client->waypointSet || client->waypointZoneInstance != client->zoneInstanceId))
         return out;
     const uint8_t riftDepth = layout->levelLow;
-    int32_t zone = client->frequencyLayerIndex;
+    int32_t zone = client->currentZoneKind;
     if (!isFrequencyLayer(zone))
         zone = static_cast<int32_t>(std::min<uint32_t>(layout->classB, kHighestSharedLayerByte));
     const WorldPoint at = ownPosition ? WorldPoint{client->entities[0].x, client->entities[0].y}

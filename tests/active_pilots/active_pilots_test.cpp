@@ -152,7 +152,7 @@ TEST_F(ActivePilots, ColoursOwnQuietHostileAndFriendly) {
         {"flagged, no layer", 9, 1, 0, 9, false, false, cyan},
     };
     for (const auto& c : cases) {
-        client_.frequencyLayerIndex = c.layer;
+        client_.currentZoneKind = c.layer;
         client_.escortMode = c.escort ? 1 : 0;
         client_.trainingArenaActive = c.training ? 1 : 0;
         const auto record = pilotRecord(c.id, "X", 1, 0, 11840, c.flags, c.squad);
@@ -165,7 +165,7 @@ TEST_F(ActivePilots, ColoursOwnQuietHostileAndFriendly) {
 
 TEST_F(ActivePilots, OwnSquadZeroIsNoShelter) {
     NetworkClientAccess::state(client_.network).ownSquadNumber = 0;
-    client_.frequencyLayerIndex = 5;
+    client_.currentZoneKind = 5;
     const auto record = pilotRecord(9, "X", 1, 0, 11840, 1, 0);
     const Color got = activePilotColour(&client_, activePilotEntry(record));
     EXPECT_EQ(got.g, 0.32f) << "solo pilots share no squad";

@@ -354,7 +354,7 @@ TEST_F(ZoneBackdrop, AQuadShowsItsAtlasTileInTheLayerTintWithItsOwnLightPhase) {
          1.0f, 0.98f, 0.95f},
     };
     for (const Case& c : cases) {
-        client_.frequencyLayerIndex = c.layer;
+        client_.currentZoneKind = c.layer;
         client_.clientClock = 10.0f;
         client_.backdropRefresh = 0;
         ScaffoldPiece piece = c.piece;

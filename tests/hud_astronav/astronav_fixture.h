@@ -22,7 +22,7 @@ inline void dockAstronavClient(GameClient& c) {
     c.docked = 1;
     c.entities[0].x = c.nexusDockPoint.x;
     c.entities[0].y = c.nexusDockPoint.y;
-    c.frequencyLayerIndex = kAnchor;
+    c.currentZoneKind = kAnchor;
     c.astronavOpen = 1;
     c.astronavSelection = kAnchor;
 }

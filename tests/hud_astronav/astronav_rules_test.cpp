@@ -30,7 +30,7 @@ TEST(AstronavRules, TheShownBandIsTheSelectionElseTheZoneAndTheDeepLayerShowsAsA
     for (const Case& k : cases) {
         GameClient c;
         c.astronavSelection = k.selection;
-        c.frequencyLayerIndex = k.zone;
+        c.currentZoneKind = k.zone;
         EXPECT_EQ(astronavSelectedLayer(&c), k.selected) << k.name;
         EXPECT_EQ(astronavShownLayer(&c), k.shown) << k.name;
     }
@@ -182,7 +182,7 @@ TEST(AstronavRules, OpeningChecksTheFlightStateAndResetsTheSelection) {
         const char* notice;
     } const cases[] = {
         {"in a layer", [](GameClient&) {}, true, ""},
-        {"in the deep layer", [](GameClient& c) { c.frequencyLayerIndex = kQirk; }, true, ""},
+        {"in the deep layer", [](GameClient& c) { c.currentZoneKind = kQirk; }, true, ""},
         {"calibrating", [](GameClient& c) { c.routeCalibration = kVigil; }, false,
          "CANCEL CALIBRATION BEFORE SELECTING ANOTHER LAYER"},
         {"escorting", [](GameClient& c) { c.escortMode = 1; }, false, "ASTRONAV UNAVAILABLE"},
@@ -190,13 +190,13 @@ TEST(AstronavRules, OpeningChecksTheFlightStateAndResetsTheSelection) {
          "ASTRONAV UNAVAILABLE"},
         {"ship lost", [](GameClient& c) { c.entities[0].alive = 0; }, false,
          "ASTRONAV UNAVAILABLE"},
-        {"outside the layers", [](GameClient& c) { c.frequencyLayerIndex = 7; }, false,
+        {"outside the layers", [](GameClient& c) { c.currentZoneKind = 7; }, false,
          "ASTRONAV UNAVAILABLE"},
     };
     for (const Case& k : cases) {
         GameClient c;
         c.entities[0].alive = 1;
-        c.frequencyLayerIndex = kVigil;
+        c.currentZoneKind = kVigil;
         c.astronavSelection = kNullReach;
         c.thrustHeld = 1;
         c.steerHeld = 1;
@@ -205,13 +205,13 @@ TEST(AstronavRules, OpeningChecksTheFlightStateAndResetsTheSelection) {
         EXPECT_EQ(c.astronavOpen != 0, k.opens) << k.name;
         EXPECT_EQ(c.noticeText, k.notice) << k.name;
         if (!k.opens) continue;
-        EXPECT_EQ(c.astronavSelection, c.frequencyLayerIndex) << k.name;
+        EXPECT_EQ(c.astronavSelection, c.currentZoneKind) << k.name;
         EXPECT_EQ(c.thrustHeld | c.steerHeld, 0) << k.name;
     }
     GameClient c;
     c.entities[0].alive = 0;
     c.escortMode = 1;
-    c.frequencyLayerIndex = kEmber;
+    c.currentZoneKind = kEmber;
     openAstronavFromStation(&c);
     EXPECT_TRUE(c.astronavOpen) << "the station tab skips the flight checks";
     EXPECT_EQ(c.astronavSelection, kEmber);
@@ -233,7 +233,7 @@ TEST(AstronavRules, BandStepsStayOnTheMajorBandsAndCarrierStepsWalkTheLattice) {
     };
     for (const Case& k : cases) {
         GameClient c;
-        c.frequencyLayerIndex = k.current;
+        c.currentZoneKind = k.current;
         c.astronavSelection = k.selection;
         stepAstronavBand(&c, k.step);
         EXPECT_EQ(c.astronavSelection, k.band) << k.selection << " band " << k.step;

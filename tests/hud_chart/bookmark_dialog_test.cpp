@@ -43,7 +43,7 @@ struct BookmarkDialog : ChartClient {
         std::string error;
         ASSERT_TRUE(link.attach(client.network, &error)) << error;
         client.zoneChartOpen = 1;
-        client.frequencyLayerIndex = 2;
+        client.currentZoneKind = 2;
         client.clientClock = 50.0f;
         setChartWaypoint(client);
         client.waypointName = "CUSTOM WAYPOINT";
@@ -196,7 +196,7 @@ TEST_F(BookmarkDialog, ASaveTheSenderRefusesLeavesTheDialogOpenAndNothingPending
     };
     for (const Case c : {Case{"the sixth zone", 6, true}, Case{"a zone past the sixth", 9, true},
                          Case{"no longer online", 2, false}}) {
-        client.frequencyLayerIndex = c.zone;
+        client.currentZoneKind = c.zone;
         openBookmarkDialog(&client);
         ASSERT_EQ(client.bookmarkDialogOpen, 1) << c.name;
         type("DEPOT");

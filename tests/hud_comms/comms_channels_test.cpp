@@ -45,7 +45,7 @@ TEST_F(CommsChannels, NamesComeFromTheChannelOrTheLayer) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(chatChannelName(&client, c.channel, c.layer), c.name) << int(c.channel);
-    client.frequencyLayerIndex = -1;
+    client.currentZoneKind = -1;
     EXPECT_EQ(layerShortName(&client, -1), "LOCAL");
 }
 

@@ -26,7 +26,7 @@ inline void enterCommsFlight(GameClient& client) {
     client.mouseY = -100;
     client.entities[0].x = 40.0f;
     client.entities[0].y = -25.0f;
-    client.frequencyLayerIndex = kCommsLayer;
+    client.currentZoneKind = kCommsLayer;
     net.zoneLayout.zoneId = kCommsLayer;
     net.zoneLayout.classA = kCommsLayer;
     net.zoneLayout.classB = kCommsLayer;

@@ -45,7 +45,7 @@ TEST_F(SharedLocations, TheRecordCarriesTheZoneInstanceAndName) {
     EXPECT_EQ(readSharedLocation(own).y, -25.0f);
 
     enterRift(2);
-    client.frequencyLayerIndex = 9;
+    client.currentZoneKind = 9;
     net.zoneLayout.classB = 6;
     setWaypoint(std::string(60, 'N'));
     w = makeSharedLocation(&client, false);

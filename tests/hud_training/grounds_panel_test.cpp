@@ -51,9 +51,10 @@ TEST_F(TrainingClient, TheGroundsButtonsAreDisabledUnlessTheServicesCanBeUsed) {
             // A disabled button stays disabled under the mouse and pressed.
             pointInto(client, stationServiceRect(&client, service));
             client.depotPressedService = service;
-            if (c.state == ButtonState::Disabled)
+            if (c.state == ButtonState::Disabled) {
                 EXPECT_EQ(trainingGroundsButtonState(&client, service), ButtonState::Disabled)
                     << c.name << " service " << service;
+            }
             client.depotPressedService = -1;
             pointAt(client, -100.0f, -100.0f);
         }

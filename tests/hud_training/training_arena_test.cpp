@@ -53,7 +53,7 @@ struct ScopeAtTheEdge : TrainingClient {
         client.entities[0].x = c.x + 11800.0f;
         client.entities[0].y = c.y;
         client.networkStarted = 1;
-        client.frequencyLayerIndex = 0;  // ANCHOR, SECURE
+        client.currentZoneKind = 0;  // ANCHOR, SECURE
         net.ownSquadNumber = kOwnSquad;
         net.ownPilotId = kOwnPilot;
     }

@@ -119,7 +119,7 @@ TEST_F(Docking, ClaimButtonsNeedAnOpenRequestAndNoClaim) {
 
 TEST_F(Docking, DeliverAndAbandonNeedAClaimBeforeItsDeadline) {
     dockAtDepot();
-    client.frequencyLayerIndex = 2;
+    client.currentZoneKind = 2;
     client.resourceAmounts[1] = 1500;
     DepotClaim& claim = client.stationServices.claim;
     struct Case {

@@ -439,7 +439,7 @@ TEST(IsHostilePilot, SquadLayerArenaAndForce) {
     };
     for (const HostilityCase& c : cases) {
         ModuleWorld w;
-        w.client.frequencyLayerIndex = c.layer;
+        w.client.currentZoneKind = c.layer;
         w.net().ownSquadNumber = c.ownSquad;
         w.net().ownPilotId = 77;
         w.client.escortMode = c.escort;

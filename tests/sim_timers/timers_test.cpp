@@ -183,7 +183,7 @@ TEST_F(FrameTimers, TheTurretsRestWhereTheyDoNotMatter) {
         {"front end", [](GameClient& c) { c.outOfWorld = 1; }},
         {"escort mission", [](GameClient& c) { c.escortMode = 1; }},
         {"wreckage field", [](GameClient& c) { c.inAlienWreckageField = 1; }},
-        {"deep layer", [](GameClient& c) { c.frequencyLayerIndex = 2; }},
+        {"deep layer", [](GameClient& c) { c.currentZoneKind = 2; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

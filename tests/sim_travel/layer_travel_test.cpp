@@ -76,7 +76,7 @@ TEST_F(LayerTravel, RefusalsNameTheRuleThatFailed) {
         {kAnchor, -1, "TUNING LOCKED \xC2\xB7 FIND OR BUY THE ITEM AND LEARN IT IN CARGO"},
     };
     for (const Case& c : cases) {
-        client.frequencyLayerIndex = c.from;
+        client.currentZoneKind = c.from;
         requestNexusLayerTransfer(&client, c.to);
         EXPECT_EQ(client.noticeText, c.text) << c.from << "->" << c.to;
         EXPECT_EQ(client.routeCalibration, -1);

@@ -79,7 +79,7 @@ inline void holdMarkedWorld(GameClient* c, uint8_t hullPercent) {
     NetworkClientAccess::State& net = NetworkClientAccess::state(c->network);
     c->networkStarted = 1;
     c->zoneInstanceId = kInstance;
-    c->frequencyLayerIndex = kContestedLayer;
+    c->currentZoneKind = kContestedLayer;
     net.zoneInstanceId = kInstance;
     net.ownPilotId = kOwnPilot;
     net.ownSquadNumber = kOwnSquad;

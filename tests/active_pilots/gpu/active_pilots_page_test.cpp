@@ -29,7 +29,7 @@ protected:
         openRosterOnline(client_);
         client_.clientWidth = kWidth;
         client_.clientHeight = kHeight;
-        client_.frequencyLayerIndex = 5;
+        client_.currentZoneKind = 5;
     }
     void capture(const std::vector<PilotNameRecord>& roster, std::vector<uint8_t>& page) {
         captureOverBackground([&] { drawActivePilotsOverlay(&client_, roster); }, page);

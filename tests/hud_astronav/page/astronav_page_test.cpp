@@ -41,11 +41,11 @@ protected:
 TEST_F(AstronavPage, DrawsTheMapOnEachLayerAndWithTheSelectionElsewhere) {
     std::vector<uint8_t> page;
     for (int32_t layer = 0; layer < 7; ++layer) {
-        client_.frequencyLayerIndex = layer;
+        client_.currentZoneKind = layer;
         client_.astronavSelection = layer;
         capture(page);
     }
-    client_.frequencyLayerIndex = testing::kAnchor;
+    client_.currentZoneKind = testing::kAnchor;
     client_.astronavSelection = testing::kVigil;
     testing::pointMouseInto(&client_, astronavButtonRect(&client_, kAstronavAction));
     capture(page);

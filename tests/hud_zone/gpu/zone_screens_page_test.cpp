@@ -91,7 +91,7 @@ TEST_F(ZoneScreensPage, DrawsTheStatusLineTheTransitionAndTheGateLabels) {
     captureTransition(4, 10.0f, page);
     captureTransition(7, 1.0f, page);
     testing::placeInZone(client_, 2, 3, 5);
-    client_.frequencyLayerIndex = 2;
+    client_.currentZoneKind = 2;
     captureOverBackground([&] { drawGates(); }, page);
     ASSERT_TRUE(savePage(ZONE_SCREENS_PAGE, page));
 
@@ -126,7 +126,7 @@ TEST_F(ZoneScreensPage, DrawsTheStatusLineTheTransitionAndTheGateLabels) {
 
 TEST_F(ZoneScreensPage, SteadyFramesAllocateNothing) {
     testing::placeInZone(client_, 2, 2, 5);
-    client_.frequencyLayerIndex = 2;
+    client_.currentZoneKind = 2;
     testing::pointMouseInto(&client_, zoneStatusButtonRect(&client_));
     const auto frame = [&] {
         drawOverBackground([&] {

@@ -91,10 +91,10 @@ protected:
 TEST_F(ZoneBackdropPage, DrawsTheScaffoldingOverTerrainAndSavesIt) {
     std::vector<uint8_t> page;
     buildStation(ZoneBounds{2600, 2600, 0, 0});
-    client_.frequencyLayerIndex = 0;
+    client_.currentZoneKind = 0;
     captureOverBackground([&] { drawBackdrop(); }, page);
     ASSERT_FALSE(client_.scaffoldGirderSprites.empty()) << "the long runs carry girders";
-    client_.frequencyLayerIndex = 3;
+    client_.currentZoneKind = 3;
     captureOverBackground([&] { drawBackdrop(); }, page);
 
     ASSERT_TRUE(testing::buildBusyWorld(&client_, false)) << client_.startupError;

@@ -114,7 +114,7 @@ protected:
 };
 
 TEST_F(ZoneObjectsPage, StillShotsAndMissilesAreMarkersAtTheirScreenPoints) {
-    client_.frequencyLayerIndex = kContestedLayer;
+    client_.currentZoneKind = kContestedLayer;
     const ObjectSpec friendly{1, kOwnPilot, {-200, 0}, {400, 0}};
     const ObjectSpec hostile{2, kOtherPilot, {200, 0}, {0, 300}};
     const ObjectSpec missile{3, kOtherPilot, {0, 150}, {500, 0}, 2};
@@ -170,7 +170,7 @@ TEST_F(ZoneObjectsPage, MinesBlinkRedOnlyWhileArmedAndProjectilesAreSprites) {
 }
 
 TEST_F(ZoneObjectsPage, LaunchedProjectilesTrailTheirExhaust) {
-    client_.frequencyLayerIndex = kContestedLayer;
+    client_.currentZoneKind = kContestedLayer;
     const ObjectSpec own{1, kOwnPilot, {-200, 0}, {300, 0}, 0, 0, 1};
     const ObjectSpec enemy{2, kOtherPilot, {200, 0}, {300, 0}, 0, 0, 1};
     const ObjectSpec shot{3, kOtherPilot, {0, 200}, {300, 0}};
@@ -194,7 +194,7 @@ TEST_F(ZoneObjectsPage, LaunchedProjectilesTrailTheirExhaust) {
 }
 
 TEST_F(ZoneObjectsPage, ShotTrailsOfTheOwnSquadStayFriendlyInAContestedLayer) {
-    client_.frequencyLayerIndex = kContestedLayer;
+    client_.currentZoneKind = kContestedLayer;
     net_.ownSquadNumber = 12;
     net_.objectUpdates.instanceId = kInstance;
     net_.objectUpdates.segments.clear();
@@ -235,7 +235,7 @@ TEST_F(ZoneObjectsPage, AShipLabelUnderlinesThePilotsName) {
         {"a ship off screen", 0, 1, {30000, -100}, false, false},
     };
     for (const Case& c : cases) {
-        client_.frequencyLayerIndex = c.layer;
+        client_.currentZoneKind = c.layer;
         const ZonePilot pilot = pilotRecord(4401, c.at, "KESTREL", c.flags);
         const UiRect label = worldLabelRect(&client_, pilot);
         clear(0, 0, 0);
@@ -270,7 +270,7 @@ void buildOnlineZone(GameClient* client) {
     client->networkStarted = 1;
     // Close enough to tell the objects apart.
     client->cameraZoom = 0.86f;
-    client->frequencyLayerIndex = kContestedLayer;
+    client->currentZoneKind = kContestedLayer;
     net.zoneInstanceId = kInstance;
     net.ownPilotId = kOwnPilot;
     net.zoneShots.clear();
