@@ -8,7 +8,6 @@ namespace halcyra {
 
 void drawTrainingStatusLine(GameClient*) {}
 void drawMissionResult(GameClient*) {}
-void drawEscortRouteMarkers(GameClient*) {}
 void drawSpectatorOverlay(GameClient*) {}
 void drawTrainingResult(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}
@@ -34,7 +33,6 @@ void drawCasinoScreen(GameClient* client, bool present, bool) {
 bool restoreFrozenFrame(GameClient*) {
     return false;
 }
-void drawConvoyHud(GameClient*, bool) {}
 void drawShipDetailsPage(GameClient*, std::string_view, bool) {}
 void drawPilotVault(GameClient*, const PanelLayout&, int32_t, int32_t) {}
 std::string_view activeShipDisplayName(const GameClient*) {

@@ -18,7 +18,6 @@ struct PanelLayout;
 // The training grounds' status line, one of the top banners.
 void drawTrainingStatusLine(GameClient* client);
 void drawMissionResult(GameClient* client);
-void drawEscortRouteMarkers(GameClient* client);
 void drawSpectatorOverlay(GameClient* client);
 void drawTrainingResult(GameClient* client);
 void drawMissionUpgradePanel(GameClient* client);
@@ -37,7 +36,6 @@ void drawSaleConfirmation(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
 bool restoreFrozenFrame(GameClient* client);
-void drawConvoyHud(GameClient* client, bool companion);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);
 void drawPilotVault(GameClient* client, const PanelLayout& layout, int32_t a, int32_t b);
 std::string_view activeShipDisplayName(const GameClient* client);
