@@ -152,12 +152,7 @@ TEST_F(ConvoyHudPage, SteadyFramesAllocateNothing) {
     client_.midwayBasePoints = {{-11000.0f, 500.0f}};
     client_.obstacles = {fieldRock(-9000.0f, 0.0f, 1)};
     client_.escortPickupPoint = {-9400.0f, 900.0f};
-    const auto frame = [&] { drawOverBackground([&] { drawConvoy(); }); };
-    for (int i = 0; i < 3; ++i)
-        frame();
-    const int64_t before = testing::heapAllocations();
-    frame();
-    EXPECT_EQ(testing::heapAllocations() - before, 0);
+    EXPECT_EQ(testing::allocationsOnceWarm([&] { drawOverBackground([&] { drawConvoy(); }); }), 0);
 }
 
 }  // namespace
