@@ -3,7 +3,8 @@
 // bar, a midway base caption); an attacked run with the own ship lost (the panel in its alert
 // colours with UPGRADED, the freighter on its hull bar and both captions under it); the mining
 // depot's three structures with beams to their asteroids and the pickup caption; the delivery
-// outpost's caption; and the companion's live view with the freighter beyond the ship's sensors.
+// outpost's caption; and the companion's live view on the freighter, first from beyond the ship's
+// sensors (no freighter) and then from within them.
 #include <gtest/gtest.h>
 
 #include <vector>
