@@ -52,6 +52,7 @@
 #include "sim/bookmark_save_status.h"
 #include "sim/effects.h"
 #include "sim/flight_controls.h"
+#include "sim/freighter_track.h"
 #include "sim/gun_shots.h"
 #include "sim/mining.h"
 #include "sim/notices.h"
@@ -601,8 +602,11 @@ struct GameClient {
     uint8_t trainingMode = 0;                 // 0 none, 1 or 2 (free-for-all)
     std::vector<float> boundaryTurretAngles;  // by turret of the training grounds layout
     std::vector<RingOutStrike> ringOutStrikes;
-    WorldPoint casinoPoint;          // the casino station of the chamber zone
-    WorldPoint escortDeliveryPoint;  // where an escort convoy delivers
+    WorldPoint casinoPoint;  // the casino station of the chamber zone
+    // Where an escort convoy loads its cargo and where it delivers, until the escort zone's
+    // sites say otherwise.
+    WorldPoint escortPickupPoint{-20520.0f, 0.0f};
+    WorldPoint escortDeliveryPoint{20520.0f, 0.0f};
     std::vector<WorldPoint> midwayBasePoints;
 
     // Player commands: the dock cooldown, the container requests with the local container answer,
@@ -797,6 +801,7 @@ struct GameClient {
     // escort freighter's hit flash, the zone chart's location list page and the chat line picked.
     uint32_t heldSnapshotRevision = 0;
     float freighterHitFlash = 0.0f;
+    FreighterTrack freighterTrack;
     int32_t zoneListPage = 0;         // may lie beyond the list after it shrank
     uint32_t selectedChatLineId = 0;  // 0 none
     // Input routing: the open states and pressed controls of the routed layers, the floating

@@ -4,26 +4,11 @@
 
 #include "client/game_client.h"
 #include "hud/nav/flight_readouts.h"
+#include "net/escort_mission_status.h"
 #include "render/world_drawing.h"
-#include "rules/byte_codec.h"
 #include "station/active_ship_record.h"
 
 namespace halcyra {
-namespace {
-
-// The freighter's position in an escort mission status: two floats after the mission seconds.
-constexpr size_t kFreighterPositionOffset = 24;
-
-WorldPoint freighterPosition(const EscortMissionStatusImage& mission) {
-    ByteReader in(std::span<const uint8_t>(mission).subspan(kFreighterPositionOffset));
-    WorldPoint p;
-    p.x = in.f32();
-    p.y = in.f32();
-    return p;
-}
-
-}  // namespace
-
 WorldPoint viewCentre(const GameClient* client) {
     if (client->liveViewActive) return client->liveViewCentre;
     if (client->spectatorView) return client->spectatorCentre;
@@ -59,7 +44,8 @@ Vec2 worldToScreen(const GameClient* client, WorldPoint point) {
 WorldPoint cameraFocusPoint(const GameClient* client, const EscortMissionStatusImage* mission) {
     if (client->escortFollowActive) return client->escortFollowPoint;
     if (mission == nullptr) return {};
-    return freighterPosition(*mission);
+    const EscortMissionFields m = escortMissionFields(*mission);
+    return {m.freighterX, m.freighterY};
 }
 
 bool inLiveViewRange(const GameClient* client, WorldPoint point) {

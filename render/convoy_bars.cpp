@@ -39,11 +39,19 @@ void fillBar(GameClient* client, float x, float y, float width, float height, co
     drawPolygon2D(client, corners, colour, 0.0f);
 }
 
+// A figure as a whole number: no number shows 0, and nothing overflows the integer.
+long long shownWhole(float v) {
+    constexpr float kLimit = 1.0e9f;
+    return std::isfinite(v) ? static_cast<long long>(std::clamp(v, -kLimit, kLimit)) : 0;
+}
+
 }  // namespace
 
-std::string convoyStatBarText(std::string_view name, float value, float maximum) {
-    return std::string(name) + "  " + std::to_string(static_cast<int64_t>(std::ceil(value))) +
-           " / " + std::to_string(static_cast<int64_t>(std::trunc(maximum)));
+ConvoyStatBarText convoyStatBarText(std::string_view name, float value, float maximum) {
+    ConvoyStatBarText text;
+    text.format("%.*s  %lld / %lld", static_cast<int>(name.size()), name.data(),
+                shownWhole(std::ceil(value)), shownWhole(std::trunc(maximum)));
+    return text;
 }
 
 void drawConvoyStatBar(GameClient* client, const UiRect& panel, std::string_view name, float value,
@@ -59,7 +67,7 @@ void drawConvoyStatBar(GameClient* client, const UiRect& panel, std::string_view
                 Color{colour.r, colour.g, colour.b, kStatFillAlpha});
     RectFraction text = kStatTextBox;
     text.y = row;
-    drawTextInRect(client, convoyStatBarText(name, value, maximum), panel, text,
+    drawTextInRect(client, convoyStatBarText(name, value, maximum).view(), panel, text,
                    TextStyle::Regular12, colour, TextAlign::Leading, false);
 }
 

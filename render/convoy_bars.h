@@ -2,9 +2,9 @@
 // The two bar widgets of the escort convoy HUD: a named stat bar inside a panel, and the small
 // progress bar drawn under a convoy marker.
 
-#include <string>
 #include <string_view>
 
+#include "render/kit/text_line.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
 
@@ -12,8 +12,10 @@ namespace halcyra {
 
 struct GameClient;
 
-// The bar's text: the name, two blanks, the value rounded up, " / " and the maximum truncated.
-std::string convoyStatBarText(std::string_view name, float value, float maximum);
+// The bar's text: the name, two blanks, the value rounded up, " / " and the maximum truncated
+// (a value that is no number counts as 0).
+using ConvoyStatBarText = TextLine<48>;
+ConvoyStatBarText convoyStatBarText(std::string_view name, float value, float maximum);
 
 // A bar across `panel` at `row` (a fraction of its height) filled to value / maximum, a maximum
 // below 1 counting as 1, with its text over it in `colour`.

@@ -22,6 +22,8 @@
 #include "hud/comms/comms_drawing.h"
 #include "hud/companion/companion_window.h"
 #include "hud/diagnostics/diagnostics_overlay.h"
+#include "hud/escort/convoy_hud.h"
+#include "hud/escort/escort_route_markers.h"
 #include "hud/faction_attack_dialog.h"
 #include "hud/feed/system_feed.h"
 #include "hud/modules/container_hover_card.h"
@@ -311,7 +313,7 @@ void drawFlightHud(GameClient* client) {
     trace(client, "hud");
     drawSpeedReadout(client);
     drawPresenceLine(client);
-    drawConvoyHud(client, false);
+    drawConvoyHud(client, nullptr);
     trace(client, "scope");
     drawSensorScope(client);
     drawSystemFeed(client);

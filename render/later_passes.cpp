@@ -7,7 +7,6 @@
 namespace halcyra {
 
 void drawMissionResult(GameClient*) {}
-void drawEscortRouteMarkers(GameClient*) {}
 void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
@@ -28,7 +27,6 @@ void drawEquipmentSlotChooser(GameClient*) {}
 void drawCasinoScreen(GameClient* client, bool present, bool) {
     if (present) presentFrame(client);
 }
-void drawConvoyHud(GameClient*, bool) {}
 void drawShipDetailsPage(GameClient*, std::string_view, bool) {}
 void drawPilotVault(GameClient*, const PanelLayout&, int32_t, int32_t) {}
 std::string_view activeShipDisplayName(const GameClient*) {

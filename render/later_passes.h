@@ -16,7 +16,6 @@ struct GameClient;
 struct PanelLayout;
 
 void drawMissionResult(GameClient* client);
-void drawEscortRouteMarkers(GameClient* client);
 void drawMissionUpgradePanel(GameClient* client);
 void drawTradingOutpost(GameClient* client);
 void drawDockedLocationScreen(GameClient* client);
@@ -32,7 +31,6 @@ void drawShipNameDialog(GameClient* client);
 void drawSaleConfirmation(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
-void drawConvoyHud(GameClient* client, bool companion);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);
 void drawPilotVault(GameClient* client, const PanelLayout& layout, int32_t a, int32_t b);
 std::string_view activeShipDisplayName(const GameClient* client);

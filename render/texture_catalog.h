@@ -140,6 +140,18 @@ constexpr int upgradeSlot(int i) {
 constexpr int modularShipSlot(int b, int w, int n, int t) {
     return kSlotModularShips + 27 * (b - 1) + 9 * (w - 1) + 3 * (n - 1) + (t - 1);
 }
+// The escort route's pictures, in the faction style of the zone's background index (an index
+// above the last faction's reads as the last): the freighter is the faction's heavy cargo hull,
+// the depot's structures its mining refinery.
+constexpr int escortFactionStyle(int background) {
+    return background < 0 ? 0 : background < kFactionCount ? background : kFactionCount - 1;
+}
+constexpr int escortFreighterSlot(int background) {
+    return factionSlot(escortFactionStyle(background), FactionPopulationFirst + 2);
+}
+constexpr int escortDepotStructureSlot(int background) {
+    return factionSlot(escortFactionStyle(background), FactionPopulationFirst + 8);
+}
 // A hull's picture: its class picture, or for a class outside 1-21 the modular hull of its four
 // design digits, each read as at most 2.
 constexpr int hullPictureSlot(int hullClass, std::span<const uint8_t, 4> design) {

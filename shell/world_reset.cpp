@@ -222,6 +222,7 @@ void resetLinkInterruptState(GameClient* client) {
     client->escortFollowActive = 0;
     client->escortFollowPoint = WorldPoint{};
     client->freighterHitFlash = 0.0f;
+    client->freighterTrack = FreighterTrack{};
     client->midwayBasePoints.clear();
 }
 

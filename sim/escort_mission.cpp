@@ -3,6 +3,7 @@
 #include <array>
 
 #include "client/game_client.h"
+#include "net/escort_mission_status.h"
 #include "render/ui_layout.h"
 #include "rules/byte_codec.h"
 
@@ -30,16 +31,9 @@ constexpr std::array<UiRect, kEscortElementCount> kElementRects = {{
     {0.78f, 0.765f, 0.145f, 0.06f},
 }};
 
-// EscortLobbyStatus and its members, EscortMissionStatus.
+// EscortLobbyStatus and its members.
 constexpr size_t kLobbyTierOffset = 16;
 constexpr size_t kMemberShipOffset = 25;
-constexpr size_t kMissionPhaseOffset = 16;
-constexpr size_t kMissionTierOffset = 79;
-constexpr size_t kMissionUpgradeOffset = 80;
-constexpr size_t kMissionResultsOffset = 81;
-constexpr uint8_t kPhaseRunning = 1;
-constexpr uint8_t kPhaseDelivered = 2;
-constexpr uint8_t kPhaseFailed = 3;
 
 uint32_t memberPilot(const EscortLobbyMember& m) {
     return loadU32<0>(std::span(m));
@@ -50,15 +44,15 @@ bool inWorldEscort(const GameClient* client) {
 }
 
 bool missionEnded(const EscortMissionStatusImage* mission) {
-    return mission != nullptr && ((*mission)[kMissionPhaseOffset] == kPhaseDelivered ||
-                                  (*mission)[kMissionPhaseOffset] == kPhaseFailed);
+    return mission != nullptr && escortMissionEnded(escortMissionFields(*mission));
 }
 
 // The run is on, the own ship flies, and its free upgrade is still to be taken.
 bool upgradeOpenToTake(const GameClient* client) {
     const EscortMissionStatusImage* mission = client->network.escortMission();
-    return mission != nullptr && (*mission)[kMissionPhaseOffset] == kPhaseRunning &&
-           client->entities[0].alive && ((*mission)[kMissionUpgradeOffset] & 1) == 0;
+    if (mission == nullptr) return false;
+    const EscortMissionFields m = escortMissionFields(*mission);
+    return m.phase == kEscortPhaseRunning && client->entities[0].alive && !m.upgradeTaken;
 }
 
 bool elementHolds(int32_t element, float u, float v) {
@@ -82,7 +76,7 @@ uint32_t escortEntryPrice(uint8_t tier, uint8_t ship) {
 
 uint8_t currentEscortTier(const GameClient* client) {
     const EscortMissionStatusImage* mission = client->network.escortMission();
-    if (client->escortMode && mission != nullptr) return (*mission)[kMissionTierOffset];
+    if (client->escortMode && mission != nullptr) return escortMissionFields(*mission).tier;
     const EscortLobbyHead* lobby = client->network.escortLobby();
     return lobby != nullptr ? (*lobby)[kLobbyTierOffset] : 0;
 }
@@ -129,7 +123,7 @@ bool isEscortElementEnabled(const GameClient* client, int32_t element) {
                         escortEntryPrice(currentEscortTier(client), ownEscortReadyFlag(client)));
         case 11: {
             const EscortMissionStatusImage* mission = client->network.escortMission();
-            return mission != nullptr && (*mission)[kMissionResultsOffset] != 0 &&
+            return mission != nullptr && escortMissionFields(*mission).resultsRecorded &&
                    !client->returnRequested;
         }
         default:

@@ -6,6 +6,7 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
+#include "net/escort_mission_status.h"
 #include "shell/window_title.h"
 #include "shell/world_reset.h"
 #include "sim/flight_controls.h"
@@ -24,8 +25,6 @@ constexpr int32_t kFrontEndInWorld = 3;
 constexpr int32_t kFrontEndEscortLobby = 4;
 constexpr size_t kModeResultTextOffset = 14;
 constexpr size_t kEscortLobbyMemberSize = kEscortMemberSize;
-// The mission's phase: 0 until the server launches it.
-constexpr size_t kMissionPhaseOffset = 16;
 
 // The server would not switch the mode while the pilot is still on the out-of-world screens:
 // without a mode there is nothing to show, so the connection starts over from the login.
@@ -105,7 +104,8 @@ bool followEscortLobby(GameClient* client) {
         }
     }
     const EscortMissionStatusImage* mission = net.escortMission();
-    if (mission == nullptr || loadU8<kMissionPhaseOffset>(std::span(*mission)) == 0) return false;
+    if (mission == nullptr || escortMissionFields(*mission).phase == kEscortPhaseWaiting)
+        return false;
     // The server started the mission: the pilots leave the lobby for the convoy. The convoy's
     // route bases were set for this run while in the lobby, so the reset must not take them.
     std::vector<WorldPoint> route = std::move(client->midwayBasePoints);

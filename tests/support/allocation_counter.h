@@ -8,4 +8,14 @@ namespace halcyra::testing {
 // Allocations made through operator new since the program started.
 int64_t heapAllocations();
 
+// The allocations one run of `frame` makes after three runs have warmed it up.
+template <typename Frame>
+int64_t allocationsOnceWarm(Frame frame) {
+    for (int i = 0; i < 3; ++i)
+        frame();
+    const int64_t before = heapAllocations();
+    frame();
+    return heapAllocations() - before;
+}
+
 }  // namespace halcyra::testing

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace halcyra {
 namespace {
 
 TEST(ConvoyStatBar, TextRoundsTheValueUpAndTheMaximumDown) {
-    EXPECT_EQ(convoyStatBarText("SHIELD", 79.2f, 120.9f), "SHIELD  80 / 120");
-    EXPECT_EQ(convoyStatBarText("HULL", 0.0f, 0.0f), "HULL  0 / 0");
-    EXPECT_EQ(convoyStatBarText("HULL", -0.5f, 100.0f), "HULL  0 / 100");
+    EXPECT_EQ(convoyStatBarText("SHIELD", 79.2f, 120.9f).view(), "SHIELD  80 / 120");
+    EXPECT_EQ(convoyStatBarText("HULL", 0.0f, 0.0f).view(), "HULL  0 / 0");
+    EXPECT_EQ(convoyStatBarText("HULL", -0.5f, 100.0f).view(), "HULL  0 / 100");
+    EXPECT_EQ(convoyStatBarText("SHIELD", 10000.0f, 10000.0f).view(), "SHIELD  10000 / 10000");
+    EXPECT_EQ(convoyStatBarText("HULL", std::nanf(""), 1.0e30f).view(), "HULL  0 / 1000000000");
 }
 
 TEST(EscortProgressBar, FallsBackAndColoursByWhatIsLeft) {
