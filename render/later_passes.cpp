@@ -7,16 +7,13 @@
 namespace halcyra {
 
 void drawTrainingStatusLine(GameClient*) {}
-void drawMissionResult(GameClient*) {}
 void drawEscortRouteMarkers(GameClient*) {}
 void drawSpectatorOverlay(GameClient*) {}
 void drawTrainingResult(GameClient*) {}
-void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
 void drawHangarScreen(GameClient*) {}
 void drawDockedCommandBar(GameClient*) {}
-void drawCheckpointBanner(GameClient*) {}
 void drawItemActionMenu(GameClient*) {}
 void drawPageChrome(GameClient*) {}
 void drawShipSystemsScreen(GameClient*) {}

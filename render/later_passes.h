@@ -17,16 +17,13 @@ struct PanelLayout;
 
 // The training grounds' status line, one of the top banners.
 void drawTrainingStatusLine(GameClient* client);
-void drawMissionResult(GameClient* client);
 void drawEscortRouteMarkers(GameClient* client);
 void drawSpectatorOverlay(GameClient* client);
 void drawTrainingResult(GameClient* client);
-void drawMissionUpgradePanel(GameClient* client);
 void drawTradingOutpost(GameClient* client);
 void drawDockedLocationScreen(GameClient* client);
 void drawHangarScreen(GameClient* client);
 void drawDockedCommandBar(GameClient* client);
-void drawCheckpointBanner(GameClient* client);
 void drawItemActionMenu(GameClient* client);
 void drawPageChrome(GameClient* client);
 void drawShipSystemsScreen(GameClient* client);

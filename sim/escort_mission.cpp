@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::array<uint32_t, 3> kTierPrice = {25, 50, 100};
 constexpr std::array<uint32_t, 3> kShipPrice = {0, 25, 50};
+constexpr std::array<uint32_t, 3> kTierPayout = {150, 300, 600};
 
 constexpr std::array<UiRect, kEscortElementCount> kElementRects = {{
     {0.075f, 0.25f, 0.25f, 0.075f},
@@ -30,16 +31,8 @@ constexpr std::array<UiRect, kEscortElementCount> kElementRects = {{
     {0.78f, 0.765f, 0.145f, 0.06f},
 }};
 
-// EscortLobbyStatus and its members, EscortMissionStatus.
+// The lobby record's difficulty.
 constexpr size_t kLobbyTierOffset = 16;
-constexpr size_t kMemberShipOffset = 25;
-constexpr size_t kMissionPhaseOffset = 16;
-constexpr size_t kMissionTierOffset = 79;
-constexpr size_t kMissionUpgradeOffset = 80;
-constexpr size_t kMissionResultsOffset = 81;
-constexpr uint8_t kPhaseRunning = 1;
-constexpr uint8_t kPhaseDelivered = 2;
-constexpr uint8_t kPhaseFailed = 3;
 
 uint32_t memberPilot(const EscortLobbyMember& m) {
     return loadU32<0>(std::span(m));
@@ -50,15 +43,15 @@ bool inWorldEscort(const GameClient* client) {
 }
 
 bool missionEnded(const EscortMissionStatusImage* mission) {
-    return mission != nullptr && ((*mission)[kMissionPhaseOffset] == kPhaseDelivered ||
-                                  (*mission)[kMissionPhaseOffset] == kPhaseFailed);
+    return mission != nullptr && ((*mission)[kEscortMissionPhaseAt] == kEscortPhaseDelivered ||
+                                  (*mission)[kEscortMissionPhaseAt] == kEscortPhaseFailed);
 }
 
 // The run is on, the own ship flies, and its free upgrade is still to be taken.
 bool upgradeOpenToTake(const GameClient* client) {
     const EscortMissionStatusImage* mission = client->network.escortMission();
-    return mission != nullptr && (*mission)[kMissionPhaseOffset] == kPhaseRunning &&
-           client->entities[0].alive && ((*mission)[kMissionUpgradeOffset] & 1) == 0;
+    return mission != nullptr && (*mission)[kEscortMissionPhaseAt] == kEscortPhaseRunning &&
+           client->entities[0].alive && ((*mission)[kEscortMissionUpgradeAt] & 1) == 0;
 }
 
 bool elementHolds(int32_t element, float u, float v) {
@@ -80,9 +73,17 @@ uint32_t escortEntryPrice(uint8_t tier, uint8_t ship) {
     return kTierPrice[tier] + kShipPrice[ship];
 }
 
+uint32_t escortShipRental(uint8_t ship) {
+    return ship < kShipPrice.size() ? kShipPrice[ship] : 0;
+}
+
+uint32_t escortDeliveryPayout(uint8_t tier) {
+    return tier < kTierPayout.size() ? kTierPayout[tier] : 0;
+}
+
 uint8_t currentEscortTier(const GameClient* client) {
     const EscortMissionStatusImage* mission = client->network.escortMission();
-    if (client->escortMode && mission != nullptr) return (*mission)[kMissionTierOffset];
+    if (client->escortMode && mission != nullptr) return (*mission)[kEscortMissionTierAt];
     const EscortLobbyHead* lobby = client->network.escortLobby();
     return lobby != nullptr ? (*lobby)[kLobbyTierOffset] : 0;
 }
@@ -95,7 +96,7 @@ bool isEscortLobbyLeader(const GameClient* client) {
 uint8_t ownEscortReadyFlag(const GameClient* client) {
     const uint32_t own = client->network.ownPilotId();
     for (const EscortLobbyMember& m : client->network.escortLobbyMembers())
-        if (memberPilot(m) == own) return m[kMemberShipOffset];
+        if (memberPilot(m) == own) return m[kEscortMemberShipAt];
     return 0;
 }
 
@@ -106,7 +107,7 @@ bool isEscortMissionOver(const GameClient* client) {
 bool isEscortMissionUnderway(const GameClient* client) {
     if (isEscortMissionOver(client)) return true;
     if (client->outOfWorld && client->frontEndState == 4) return true;
-    return inWorldEscort(client) && (client->docked || client->missionUpgradeOffer);
+    return inWorldEscort(client) && (client->docked || client->missionUpgradeOpen);
 }
 
 bool isEscortElementEnabled(const GameClient* client, int32_t element) {
@@ -129,7 +130,7 @@ bool isEscortElementEnabled(const GameClient* client, int32_t element) {
                         escortEntryPrice(currentEscortTier(client), ownEscortReadyFlag(client)));
         case 11: {
             const EscortMissionStatusImage* mission = client->network.escortMission();
-            return mission != nullptr && (*mission)[kMissionResultsOffset] != 0 &&
+            return mission != nullptr && (*mission)[kEscortMissionRecordedAt] != 0 &&
                    !client->returnRequested;
         }
         default:

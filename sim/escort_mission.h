@@ -2,6 +2,7 @@
 // Escort missions as the client sees them through the server's lobby and mission records: the
 // entry price, who leads the lobby, whether the escort screen is up or the run is over, the
 // escort panel's elements (rectangles, which are enabled, the hit test) and the convoy's route.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -12,12 +13,29 @@ namespace halcyra {
 
 struct GameClient;
 
+// The fields of the server's lobby members and mission record that the client reads.
+inline constexpr size_t kEscortMemberReadyAt = 4;
+inline constexpr size_t kEscortMemberNameAt = 5;
+inline constexpr size_t kEscortMemberShipAt = 25;
+inline constexpr size_t kEscortMissionPhaseAt = 16;
+inline constexpr size_t kEscortMissionFailureAt = 17;
+inline constexpr size_t kEscortMissionTierAt = 79;
+inline constexpr size_t kEscortMissionUpgradeAt = 80;  // bit 0: the free upgrade is taken
+inline constexpr size_t kEscortMissionRecordedAt = 81;
+inline constexpr uint8_t kEscortPhaseRunning = 1;
+inline constexpr uint8_t kEscortPhaseDelivered = 2;
+inline constexpr uint8_t kEscortPhaseFailed = 3;
+
 // Escort panel elements: 0-2 difficulty, 3-5 temporary ship, 6 ready, 7 leave, 8-10 free
 // upgrade, 11 return after the run, 12 open and 13 close the upgrade panel.
 inline constexpr int32_t kEscortElementCount = 14;
 
 // The BURST a pilot pays to join a run of `tier` (0-2) in temporary ship `ship` (0-2).
 uint32_t escortEntryPrice(uint8_t tier, uint8_t ship);
+// The rental part of that price for temporary ship `ship` (0-2), 0 for any other.
+uint32_t escortShipRental(uint8_t ship);
+// The BURST a delivered run of `tier` (0-2) pays, 0 for any other.
+uint32_t escortDeliveryPayout(uint8_t tier);
 uint8_t currentEscortTier(const GameClient* client);
 bool isEscortLobbyLeader(const GameClient* client);
 // The own lobby member's temporary ship choice; 0 when the pilot is not listed.
