@@ -9,6 +9,7 @@
 
 #include "frontend/escort/escort_texts.h"
 #include "tests/escort_screens/escort_records.h"
+#include "tests/support/queued_texts.h"
 
 namespace halcyra {
 namespace {
@@ -33,7 +34,7 @@ struct Lobby : ::testing::Test {
         drawEscortLobby(&client);
     }
     ::testing::AssertionResult shows(std::string_view text, const Color* colour = nullptr) {
-        return queuesText(client, text, colour);
+        return queuesText(client.textOverlay, text, colour);
     }
 };
 

@@ -1,18 +1,15 @@
 #pragma once
 // The server's escort records as the escort screens read them, put straight into a client's
-// network state, and what the screens queued as text.
-#include <gtest/gtest.h>
-
+// network state, and the label colours of the rows.
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/kit/text_overlay.h"
+#include "render/kit/triangle_batch.h"
 #include "sim/escort_mission.h"
 #include "tests/support/network_client_access.h"
-#include "tests/support/queued_texts.h"
 
 namespace halcyra::testing {
 
@@ -58,20 +55,5 @@ inline void holdEscortMission(GameClient& client, const EscortMissionFields& f) 
 // The label colours of an enabled and a disabled row.
 inline constexpr Color kEnabledRowLabel{0.85f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kDisabledRowLabel{0.35f, 0.58f, 0.68f, 1.0f};
-
-// Whether the client's overlay holds the text, in the colour when one is given; a failure lists
-// what it holds.
-inline ::testing::AssertionResult queuesText(GameClient& client, std::string_view text,
-                                             const Color* colour = nullptr) {
-    const TextItem* t = queuedText(client.textOverlay, text);
-    if (t != nullptr && (colour == nullptr || sameColour(t->colour, *colour)))
-        return ::testing::AssertionSuccess();
-    std::string all;
-    for (const TextItem& q : client.textOverlay.queuedTexts())
-        all += "\n  \"" + q.text + "\"";
-    return ::testing::AssertionFailure()
-           << "\"" << text << (t == nullptr ? "\" is not among" : "\" has another colour in")
-           << all;
-}
 
 }  // namespace halcyra::testing

@@ -10,6 +10,7 @@
 #include "frontend/escort/mission_result.h"
 #include "frontend/escort/mission_upgrade_panel.h"
 #include "tests/escort_screens/escort_records.h"
+#include "tests/support/queued_texts.h"
 
 namespace halcyra {
 namespace {
@@ -36,7 +37,7 @@ struct MissionScreens : ::testing::Test {
         d(&client);
     }
     ::testing::AssertionResult shows(std::string_view text, const Color* colour = nullptr) {
-        return queuesText(client, text, colour);
+        return queuesText(client.textOverlay, text, colour);
     }
 };
 
