@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "client/text_field_edit.h"
 #include "frontend/field_guide.h"
 #include "frontend/login_flow.h"
 #include "frontend/login_panel.h"
@@ -14,7 +13,6 @@
 #include "render/kit/ui_rect.h"
 #include "sim/dock_approach.h"
 #include "sim/docking.h"
-#include "sim/input_panels.h"
 #include "sim/pending_events_rest_deps.h"
 #include "sim/pending_frontend_world_deps.h"
 #include "sim/world_input.h"
