@@ -533,7 +533,6 @@ struct GameClient {
     float dockingCountdown = 0.0f;
     float screenFadeLevel = 0.0f;
     std::string screenFadeText;
-    uint8_t missionUpgradeOffer = 0;
     uint8_t tracePasses = 0;
     std::vector<const char*> passTrace;
 
@@ -765,14 +764,14 @@ struct GameClient {
 
     // Frame timers, hazards, the training grounds, shields and station commands: the pilot flags
     // kept in step with the server, the spectator view's follow mode and selection, the heading
-    // held while the control lock runs, the SHIP SYSTEMS selection, the escort help panel and
+    // held while the control lock runs, the SHIP SYSTEMS selection, the mission upgrade panel and
     // the leave request's result.
     PilotFlagSync pilotFlagSync;
     uint8_t spectatorFollowShips = 0;  // follow a replicated ship rather than a zone pilot
     int32_t spectatorSelection = -1;
     float controlLockHeading = 0.0f;
     ShipSystemsSelection shipSystemsSelection;
-    uint8_t missionUpgradeOpen = 0;  // the escort help panel
+    uint8_t missionUpgradeOpen = 0;  // the MISSION UPGRADE panel is up in flight
     uint8_t returnRequested = 0;     // the return after a finished run has been asked for
 
     // Out-of-world screen, display menu and update banner: the login panel's pressed button (0

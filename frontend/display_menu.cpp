@@ -11,7 +11,7 @@
 #include "render/text_helpers.h"
 #include "render/ui_layout.h"
 #include "rules/number_format.h"
-#include "sim/pending_frontend_screen_deps.h"
+#include "sim/input_panels.h"
 
 namespace halcyra {
 namespace {

@@ -8,7 +8,6 @@
 #include "render/ui_layout.h"
 #include "rules/text_cut.h"
 #include "shell/settings.h"
-#include "sim/pending_frontend_screen_deps.h"
 #include "sim/pending_frontend_world_deps.h"
 #include "sim/pending_market_escort_deps.h"
 

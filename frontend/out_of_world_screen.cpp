@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "frontend/escort/escort_lobby.h"
 #include "frontend/login_panel.h"
 #include "frontend/session_status.h"
 #include "hud/shield_clearance_notice.h"
@@ -18,7 +19,6 @@
 #include "render/texture_catalog.h"
 #include "render/ui_layout.h"
 #include "render/ui_widgets.h"
-#include "sim/pending_frontend_screen_deps.h"
 
 namespace halcyra {
 namespace {

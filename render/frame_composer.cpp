@@ -10,6 +10,9 @@
 #include "client/game_client.h"
 #include "frontend/active_pilots/active_pilots_overlay.h"
 #include "frontend/display_menu.h"
+#include "frontend/escort/checkpoint_banner.h"
+#include "frontend/escort/mission_result.h"
+#include "frontend/escort/mission_upgrade_panel.h"
 #include "frontend/field_guide.h"
 #include "frontend/out_of_world_screen.h"
 #include "frontend/session_status.h"
@@ -548,7 +551,7 @@ void drawFrameBody(GameClient* client, bool present) {
     if (client->docked) drawDockedScreens(client);
     drawPanels(client);
 
-    if (client->missionUpgradeOffer && client->escortInstance && !client->docked && !missionOver)
+    if (client->missionUpgradeOpen && client->escortInstance && !client->docked && !missionOver)
         drawMissionUpgradePanel(client);
     if (missionOver) {
         trace(client, "captureFrozenFrame");

@@ -6,13 +6,10 @@
 
 namespace halcyra {
 
-void drawMissionResult(GameClient*) {}
-void drawMissionUpgradePanel(GameClient*) {}
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
 void drawHangarScreen(GameClient*) {}
 void drawDockedCommandBar(GameClient*) {}
-void drawCheckpointBanner(GameClient*) {}
 void drawItemActionMenu(GameClient*) {}
 void drawPageChrome(GameClient*) {}
 void drawShipSystemsScreen(GameClient*) {}

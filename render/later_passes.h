@@ -15,13 +15,10 @@ namespace halcyra {
 struct GameClient;
 struct PanelLayout;
 
-void drawMissionResult(GameClient* client);
-void drawMissionUpgradePanel(GameClient* client);
 void drawTradingOutpost(GameClient* client);
 void drawDockedLocationScreen(GameClient* client);
 void drawHangarScreen(GameClient* client);
 void drawDockedCommandBar(GameClient* client);
-void drawCheckpointBanner(GameClient* client);
 void drawItemActionMenu(GameClient* client);
 void drawPageChrome(GameClient* client);
 void drawShipSystemsScreen(GameClient* client);

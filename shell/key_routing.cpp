@@ -31,6 +31,7 @@ using namespace platform;
 
 constexpr float kCameraZoomStep = 0.06f;
 constexpr int32_t kEscortLobbyLeave = 11;
+constexpr int32_t kEscortUpgradeClose = 13;
 constexpr float kMarketRefreshSeconds = 0.45f;
 constexpr int64_t kShiftHotkeyBit = 0x10000;
 
@@ -134,6 +135,12 @@ bool routeKeyDown(GameClient* c, RoutedMessage& m) {
     }
     if (isEscortMissionOver(c)) {
         if (key == VK_RETURN || key == VK_ESCAPE) applyEscortLobbyChoice(c, kEscortLobbyLeave);
+        return true;
+    }
+    // Escape closes the upgrade panel as its close row does (undocking at a checkpoint), and
+    // never reaches the logout that Escape asks for in flight.
+    if (key == VK_ESCAPE && c->missionUpgradeOpen && c->escortMode && !c->outOfWorld) {
+        applyEscortLobbyChoice(c, kEscortUpgradeClose);
         return true;
     }
     if (c->pilotGuideOpen && first) {

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::array<uint32_t, 3> kTierPrice = {25, 50, 100};
 constexpr std::array<uint32_t, 3> kShipPrice = {0, 25, 50};
+constexpr std::array<uint32_t, 3> kTierPayout = {150, 300, 600};
 
 constexpr std::array<UiRect, kEscortElementCount> kElementRects = {{
     {0.075f, 0.25f, 0.25f, 0.075f},
@@ -31,9 +32,8 @@ constexpr std::array<UiRect, kEscortElementCount> kElementRects = {{
     {0.78f, 0.765f, 0.145f, 0.06f},
 }};
 
-// EscortLobbyStatus and its members.
+// The lobby record's difficulty.
 constexpr size_t kLobbyTierOffset = 16;
-constexpr size_t kMemberShipOffset = 25;
 
 uint32_t memberPilot(const EscortLobbyMember& m) {
     return loadU32<0>(std::span(m));
@@ -74,6 +74,14 @@ uint32_t escortEntryPrice(uint8_t tier, uint8_t ship) {
     return kTierPrice[tier] + kShipPrice[ship];
 }
 
+uint32_t escortShipRental(uint8_t ship) {
+    return ship < kShipPrice.size() ? kShipPrice[ship] : 0;
+}
+
+uint32_t escortDeliveryPayout(uint8_t tier) {
+    return tier < kTierPayout.size() ? kTierPayout[tier] : 0;
+}
+
 uint8_t currentEscortTier(const GameClient* client) {
     const EscortMissionStatusImage* mission = client->network.escortMission();
     if (client->escortMode && mission != nullptr) return escortMissionFields(*mission).tier;
@@ -89,7 +97,7 @@ bool isEscortLobbyLeader(const GameClient* client) {
 uint8_t ownEscortReadyFlag(const GameClient* client) {
     const uint32_t own = client->network.ownPilotId();
     for (const EscortLobbyMember& m : client->network.escortLobbyMembers())
-        if (memberPilot(m) == own) return m[kMemberShipOffset];
+        if (memberPilot(m) == own) return m[kEscortMemberShipAt];
     return 0;
 }
 
@@ -100,7 +108,7 @@ bool isEscortMissionOver(const GameClient* client) {
 bool isEscortMissionUnderway(const GameClient* client) {
     if (isEscortMissionOver(client)) return true;
     if (client->outOfWorld && client->frontEndState == 4) return true;
-    return inWorldEscort(client) && (client->docked || client->missionUpgradeOffer);
+    return inWorldEscort(client) && (client->docked || client->missionUpgradeOpen);
 }
 
 bool isEscortElementEnabled(const GameClient* client, int32_t element) {

@@ -2,9 +2,11 @@
 // Escort missions as the client sees them through the server's lobby and mission records: the
 // entry price, who leads the lobby, whether the escort screen is up or the run is over, the
 // escort panel's elements (rectangles, which are enabled, the hit test) and the convoy's route.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "net/escort_mission_status.h"
 #include "render/kit/ui_rect.h"
 #include "sim/zone_bounds.h"
 
@@ -12,12 +14,22 @@ namespace halcyra {
 
 struct GameClient;
 
+// The fields of the server's lobby members that the client reads (the mission record's are read
+// through its view).
+inline constexpr size_t kEscortMemberReadyAt = 4;
+inline constexpr size_t kEscortMemberNameAt = 5;
+inline constexpr size_t kEscortMemberShipAt = 25;
+
 // Escort panel elements: 0-2 difficulty, 3-5 temporary ship, 6 ready, 7 leave, 8-10 free
 // upgrade, 11 return after the run, 12 open and 13 close the upgrade panel.
 inline constexpr int32_t kEscortElementCount = 14;
 
 // The BURST a pilot pays to join a run of `tier` (0-2) in temporary ship `ship` (0-2).
 uint32_t escortEntryPrice(uint8_t tier, uint8_t ship);
+// The rental part of that price for temporary ship `ship` (0-2), 0 for any other.
+uint32_t escortShipRental(uint8_t ship);
+// The BURST a delivered run of `tier` (0-2) pays, 0 for any other.
+uint32_t escortDeliveryPayout(uint8_t tier);
 uint8_t currentEscortTier(const GameClient* client);
 bool isEscortLobbyLeader(const GameClient* client);
 // The own lobby member's temporary ship choice; 0 when the pilot is not listed.

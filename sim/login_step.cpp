@@ -6,7 +6,6 @@
 #include "frontend/login_flow.h"
 #include "frontend/login_panel.h"
 #include "rules/item_kinds.h"
-#include "sim/pending_frontend_screen_deps.h"
 #include "sim/pending_frontend_world_deps.h"
 #include "sim/pending_market_escort_deps.h"
 

@@ -14,7 +14,6 @@
 #include "sim/dock_approach.h"
 #include "sim/docking.h"
 #include "sim/pending_events_rest_deps.h"
-#include "sim/pending_frontend_screen_deps.h"
 #include "sim/pending_frontend_world_deps.h"
 #include "sim/world_input.h"
 

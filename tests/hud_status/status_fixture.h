@@ -11,6 +11,7 @@
 #include "client/game_client.h"
 #include "net/message_images.h"
 #include "tests/support/network_client_access.h"
+#include "tests/support/queued_texts.h"
 
 namespace halcyra::testing {
 
@@ -51,14 +52,8 @@ struct StatusClient : ::testing::Test {
         return out;
     }
     const TextItem* queuedText(std::string_view text) {
-        for (const TextItem& t : client.textOverlay.queuedTexts())
-            if (t.text == text) return &t;
-        return nullptr;
+        return halcyra::testing::queuedText(client.textOverlay, text);
     }
 };
-
-inline bool sameColour(const Color& a, const Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
 
 }  // namespace halcyra::testing

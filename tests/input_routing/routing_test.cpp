@@ -13,8 +13,10 @@
 #include "render/ui_layout.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
+#include "sim/escort_mission.h"
 #include "sim/module_bar.h"
 #include "tests/support/network_client_access.h"
+#include "tests/support/server_link.h"
 
 namespace halcyra {
 namespace {
@@ -75,6 +77,15 @@ void assignMiningLaser(GameClient& c) {
     c.moduleSlots[0].kind = 29;
     c.moduleSlots[0].present = 1;
     c.pendingMiningTarget = kAsteroidId;
+}
+
+// A running escort mission whose free upgrade is still to take, its panel open.
+void openUpgradePanel(GameClient& c) {
+    c.escortMode = 1;
+    c.missionUpgradeOpen = 1;
+    auto& net = testing::NetworkClientAccess::state(c.network);
+    net.escortMissionPresent = 1;
+    net.escortMission[kEscortMissionPhaseAt] = kEscortPhaseRunning;
 }
 
 // One key in one state, and what must follow.
@@ -165,6 +176,18 @@ TEST_F(Routing, EachKeyReachesTheLayerThatOwnsIt) {
          [](const GameClient& c) { return c.missionResultOpen == 1 && c.selectedTarget.id == 0; }},
         {"Escape closes the mission result", [](GameClient& c) { c.missionResultOpen = 1; },
          VK_ESCAPE, false, [](const GameClient& c) { return c.missionResultOpen == 0; }},
+        {"Escape closes the upgrade panel over the HUD", openUpgradePanel, VK_ESCAPE, false,
+         [](const GameClient& c) { return c.missionUpgradeOpen == 0 && c.escortMode == 1; }},
+        {"2 at a checkpoint takes the second upgrade",
+         [](GameClient& c) {
+             openUpgradePanel(c);
+             c.docked = 1;
+         },
+         '2', false, [](const GameClient& c) { return c.missionUpgradeOpen == 0; }},
+        {"2 in flight picks the second lock, not an upgrade", openUpgradePanel, '2', false,
+         [](const GameClient& c) {
+             return c.missionUpgradeOpen == 1 && c.selectedTarget.id == kSecondLock.id;
+         }},
         {"the control lock swallows the keys", [](GameClient& c) { c.controlLockCountdown = 2.0f; },
          'O', false, [](const GameClient& c) { return c.activePilotsOpen == 0; }},
         {"the chart keeps the target keys", [](GameClient& c) { c.zoneChartOpen = 1; }, '1', false,
@@ -461,6 +484,40 @@ TEST_F(Routing, ADialogControlActsOnlyWhenReleasedOverTheControlPressed) {
     mouse(WM_LBUTTONDOWN, nameCloseX, nameCloseY);
     mouse(WM_LBUTTONUP, nameCloseX, nameCloseY);
     EXPECT_EQ(client.shipNameDialogOpen, 0);
+}
+
+TEST_F(Routing, AnEscortRowActsOnlyWhenReleasedOverTheRowPressed) {
+    client.outOfWorld = 1;
+    client.frontEndState = 4;
+    const UiRect L = letterboxRect(&client);
+    const auto [readyX, readyY] = centre(subRect(L, escortElementRect(6)));
+    const auto [leaveX, leaveY] = centre(subRect(L, escortElementRect(7)));
+    mouse(WM_LBUTTONDOWN, leaveX, leaveY);
+    EXPECT_EQ(client.escortLobbyPressedRow, 7);
+    mouse(WM_LBUTTONUP, readyX, readyY);
+    EXPECT_EQ(client.escortLobbyPressedRow, -1);
+    EXPECT_EQ(client.frontEndState, 4) << "released over another row";
+    mouse(WM_LBUTTONDOWN, leaveX, leaveY);
+    mouse(WM_LBUTTONUP, leaveX, leaveY);
+    EXPECT_EQ(client.frontEndState, 3) << "RETURN TO MAIN SHIP";
+}
+
+TEST_F(Routing, EnterOrEscapeAfterTheRunAsksOnceForTheReturn) {
+    testing::ServerLink link;
+    std::string error;
+    ASSERT_TRUE(link.attach(client.network, &error)) << error;
+    client.networkStarted = 1;
+    client.escortMode = 1;
+    auto& net = testing::NetworkClientAccess::state(client.network);
+    net.escortMissionPresent = 1;
+    net.escortMission[kEscortMissionPhaseAt] = kEscortPhaseDelivered;
+    net.escortMission[kEscortMissionRecordedAt] = 1;
+    key(VK_RETURN);
+    EXPECT_EQ(client.returnRequested, 1);
+    key(VK_ESCAPE);
+    const auto sent = link.received(MessageType::ModeRequest, 1);
+    ASSERT_EQ(sent.size(), 1u) << "RETURNING... is not asked for again";
+    EXPECT_EQ(sent[0][12], 1) << "the space crawl";
 }
 
 TEST_F(Routing, TypedCharactersAndTheTypedEnterOnTheLoginPanel) {

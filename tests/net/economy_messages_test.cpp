@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "rules/item_rolls.h"
 #include "tests/rules/test_ships.h"
 #include "tests/support/mutation_table.h"
@@ -89,6 +91,18 @@ MessageBuilder lobbyFixture() {
     return m;
 }
 
+// Replaces the members with n distinct ones, none ready, at the length n of them take.
+std::function<void(MessageBuilder&)> fillMembers(uint16_t n) {
+    return [n](MessageBuilder& b) {
+        b.bytes.resize(17 + 26 * size_t{n});
+        b.u16(12, n).u8(14, 0);
+        for (uint16_t i = 0; i < n; ++i) {
+            const size_t at = 17 + 26 * size_t{i};
+            b.u32(at, 100u + i).u8(at + 4, 0).text(at + 5, "PILOT").u8(at + 25, 0);
+        }
+    };
+}
+
 TEST(EconomyMessages, EscortLobbyStatus) {
     EscortLobbyContent out;
     ASSERT_TRUE(decodeEscortLobbyStatus(lobbyFixture().span(), out));
@@ -111,6 +125,8 @@ TEST(EconomyMessages, EscortLobbyStatus) {
                         {"member choice 3", [](MessageBuilder& b) { b.u8(68, 3); }, false},
                         {"sequence 0", [](MessageBuilder& b) { b.u32(8, 0); }, false},
                         {"count 3", [](MessageBuilder& b) { b.u16(12, 3); }, false},
+                        {"eight members, the capacity", fillMembers(8), true},
+                        {"nine members at their exact length", fillMembers(9), false},
                     },
                     decodes);
 }

@@ -542,6 +542,15 @@ TEST(NetworkStep, EscortLobbyModeAndReadyFlag) {
     s.net.escortLobbyMembers = {member};
     s.step(0.016f);
     EXPECT_EQ(s.client.escortLobbyReady, 1);
+    // The server's byte wins over a local flip on every frame in the lobby, and only there.
+    s.client.escortLobbyReady = 0;
+    s.step(0.016f);
+    EXPECT_EQ(s.client.escortLobbyReady, 1);
+    member[4] = 0;
+    s.net.escortLobbyMembers = {member};
+    s.client.frontEndState = 3;
+    s.step(0.016f);
+    EXPECT_EQ(s.client.escortLobbyReady, 1) << "out of the lobby state the flag is left alone";
 }
 
 TEST(NetworkStep, TheServerLaunchesTheConvoyFromTheLobby) {

@@ -7,6 +7,7 @@
 #include "render/ui_layout.h"
 #include "sim/escort_lobby_commands.h"
 #include "sim/escort_mission.h"
+#include "sim/station_commands.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {
@@ -130,7 +131,7 @@ TEST_F(EscortRules, TheEscortScreenIsUpInTheLobbyAtACheckpointAndAfterTheRun) {
         client.outOfWorld = c.outOfWorld;
         client.frontEndState = c.frontEnd;
         client.docked = c.docked;
-        client.missionUpgradeOffer = c.upgradePanel;
+        client.missionUpgradeOpen = c.upgradePanel;
         holdMission(c.phase);
         EXPECT_EQ(isEscortMissionUnderway(&client), c.up) << c.name;
     }
@@ -225,6 +226,25 @@ TEST_F(EscortRules, TheHitTestOffersOnlyTheElementsOfTheScreenShown) {
     client.clientWidth = 0;
     client.clientHeight = 0;
     EXPECT_EQ(escortLobbyHitTest(&client, 0, 0), -1);
+}
+
+// The HUD's UPGRADE button and the panel's rows read one flag: opening the panel in flight makes
+// its rows take the clicks, and closing it gives the button back.
+TEST_F(EscortRules, TheUpgradeButtonOpensThePanelWhoseRowsTakeTheClicks) {
+    client.clientWidth = 1280;
+    client.clientHeight = 720;
+    client.outOfWorld = 0;
+    client.escortMode = 1;
+    client.entities[0].alive = 1;
+    holdMission(1);
+    EXPECT_EQ(hitAtCentreOf(12), 12);
+    applyEscortLobbyChoice(&client, 12);
+    EXPECT_TRUE(isEscortMissionUnderway(&client));
+    EXPECT_EQ(hitAtCentreOf(9), 9);
+    EXPECT_EQ(hitAtCentreOf(13), 13);
+    applyEscortLobbyChoice(&client, 13);
+    EXPECT_FALSE(isEscortMissionUnderway(&client));
+    EXPECT_EQ(hitAtCentreOf(12), 12);
 }
 
 TEST_F(EscortRules, TheRouteIsTheConvoysCheckpoints) {

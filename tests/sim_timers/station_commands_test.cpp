@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 #include "net/station_requests.h"
 #include "sim/escort_mission.h"
 #include "sim/station_commands.h"
@@ -259,6 +264,45 @@ TEST_F(EscortLobby, TheReturnAfterTheRunIsAskedForOnce) {
     EXPECT_FALSE(isEscortElementEnabled(&client, 11)) << "RETURNING... is not a button";
     applyEscortLobbyChoice(&client, 11);
     EXPECT_EQ(link.received(MessageType::ModeRequest, 1).size(), 1u);
+}
+
+TEST_F(EscortLobby, EachRowSendsItsOwnUpdate) {
+    ServerLink link;
+    ASSERT_TRUE(goOnline(link));
+    net.escortLobbyPresent = 1;
+    EscortLobbyMember own{};
+    const uint32_t pilot = net.ownPilotId;
+    std::memcpy(own.data(), &pilot, 4);
+    net.escortLobbyMembers = {own};  // the own pilot hosts
+    net.escortMissionPresent = 1;
+    net.escortMission[16] = 1;  // running, upgrade free
+    client.entities[0].alive = 1;
+    client.escortLobbyReady = 0;
+    struct Case {
+        int32_t row;
+        std::array<uint8_t, 5> bytes;  // ready, kind, difficulty, ship, upgrade
+    };
+    const Case cases[] = {
+        {1, {0, 1, 1, 255, 255}},   {5, {0, 1, 255, 2, 255}},  {6, {1, 0, 255, 255, 255}},
+        {6, {0, 0, 255, 255, 255}}, {10, {0, 2, 255, 255, 2}},
+    };
+    for (const Case& c : cases)
+        applyEscortLobbyChoice(&client, c.row);
+    const auto sent = link.received(MessageType::EscortLobbyUpdate, std::size(cases));
+    ASSERT_EQ(sent.size(), std::size(cases));
+    for (size_t i = 0; i < sent.size(); ++i) {
+        ASSERT_EQ(sent[i].size(), 17u);
+        EXPECT_EQ(std::vector<uint8_t>(sent[i].begin() + 12, sent[i].end()),
+                  std::vector<uint8_t>(cases[i].bytes.begin(), cases[i].bytes.end()))
+            << "row " << cases[i].row;
+    }
+    EXPECT_EQ(client.escortLobbyReady, 0) << "ready, then stood down";
+
+    applyEscortLobbyChoice(&client, 7);
+    const auto modes = link.received(MessageType::ModeRequest, 1);
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(modes[0][12], 0) << "leave the escort lobby";
+    EXPECT_EQ(client.frontEndState, 3);
 }
 
 TEST_F(EscortLobby, RowsTheRulesDoNotOfferChangeNothing) {
