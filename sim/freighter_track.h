@@ -8,10 +8,21 @@
 
 namespace halcyra {
 
+struct GameClient;
+
 struct FreighterTrack {
     WorldPoint position;
     float heading = 0.0f;  // radians, the freighter's display heading
     uint8_t valid = 0;
+    WorldPoint velocity;
+    // The last status followed: where it put the freighter, how it moved, and how long ago.
+    WorldPoint target;
+    WorldPoint targetVelocity;
+    float sinceStatus = 0.0f;
+    uint32_t statusSequence = 0;
 };
+
+// One frame of the track while the client flies an escort with a mission status held.
+void trackFreighter(GameClient* client, float dt);
 
 }  // namespace halcyra

@@ -9,6 +9,7 @@
 #include "hud/targets/contact_list.h"
 #include "sim/destroyed_object_effects.h"
 #include "sim/fitting_results.h"
+#include "sim/freighter_track.h"
 #include "sim/hangar_store_step.h"
 #include "sim/link_quality.h"
 #include "sim/login_completion.h"
@@ -67,6 +68,7 @@ void applyServerResults(GameClient* client, float dt) {
     applyZoneEvents(client);
     if (!applyModeResults(client)) return;
     if (!followEscortLobby(client)) return;
+    trackFreighter(client, dt);
     applyShipRecordUpdates(client);
     applyFittingResults(client);
     runShipRecordAck(client, dt);

@@ -23,7 +23,10 @@ void flyEscort(GameClient* c) {
     s.enemyLocks = 6;
     s.seconds = 88.9f;
     halcyra::testing::holdConvoyStatus(*c, s);
-    c->freighterTrack = {{400.0f, 250.0f}, 0.3f, 1};
+    c->freighterTrack = halcyra::FreighterTrack{};
+    c->freighterTrack.position = {400.0f, 250.0f};
+    c->freighterTrack.heading = 0.3f;
+    c->freighterTrack.valid = 1;
     c->escortPickupPoint = {-900.0f, 0.0f};
     c->escortDeliveryPoint = {1500.0f, 500.0f};
     c->midwayBasePoints = {{300.0f, -900.0f}, {-1400.0f, 800.0f}};

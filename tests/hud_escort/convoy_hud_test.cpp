@@ -183,7 +183,10 @@ TEST_F(ConvoyHud, CaptionsFollowTheSmoothedFreighterWhileItsTrackIsValid) {
     testing::ConvoyStatus s;
     s.underAttack = 1;
     testing::holdConvoyStatus(client, s);
-    client.freighterTrack = {{-9100.0f, 640.0f}, 0.4f, 1};
+    client.freighterTrack = FreighterTrack{};
+    client.freighterTrack.position = {-9100.0f, 640.0f};
+    client.freighterTrack.heading = 0.4f;
+    client.freighterTrack.valid = 1;
     drawConvoyHud(&client, nullptr);
     expectCaptionUnder(kUnderAttackCaption, {-9100.0f, 640.0f}, 180.0f);
 }

@@ -105,7 +105,10 @@ TEST_F(ConvoyHudPage, DrawsThePanelTheCaptionsAndTheRoute) {
     client_.midwayBasePoints.clear();
     client_.obstacles = {fieldRock(-20500.0f, -600.0f, 1), fieldRock(-20900.0f, 500.0f, 1),
                          fieldRock(-19800.0f, -900.0f, 0)};
-    client_.freighterTrack = {{-19200.0f, -400.0f}, 0.5f, 1};
+    client_.freighterTrack = FreighterTrack{};
+    client_.freighterTrack.position = {-19200.0f, -400.0f};
+    client_.freighterTrack.heading = 0.5f;
+    client_.freighterTrack.valid = 1;
     captureOverBackground([&] { drawConvoy(); }, page);
     const Vec2 depot = worldToScreen(&client_, depotStructurePoint(client_.escortPickupPoint, 0));
 
@@ -113,7 +116,10 @@ TEST_F(ConvoyHudPage, DrawsThePanelTheCaptionsAndTheRoute) {
     placeOwnShip({19800.0f, 0.0f});
     client_.obstacles.clear();
     client_.midwayBasePoints = {{18200.0f, 700.0f}};
-    client_.freighterTrack = {{19300.0f, -300.0f}, 0.1f, 1};
+    client_.freighterTrack = FreighterTrack{};
+    client_.freighterTrack.position = {19300.0f, -300.0f};
+    client_.freighterTrack.heading = 0.1f;
+    client_.freighterTrack.valid = 1;
     captureOverBackground([&] { drawConvoy(); }, page);
 
     // 4: the companion's live view looking at the freighter from beyond the ship's sensors: only
