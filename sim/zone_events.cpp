@@ -20,6 +20,10 @@ constexpr float kDefaultNexusRadius = 190.0f;
 constexpr uint8_t kEscortZoneClass = 1;
 // Site kinds the world keeps a copy of.
 constexpr uint8_t kNexusSite = 1;
+constexpr uint8_t kConvoyCheckpointSite = 3;
+constexpr uint8_t kEscortPickupSite = 4;
+constexpr uint8_t kEscortDeliverySite = 5;
+constexpr uint8_t kAsteroidBeltSite = 12;
 constexpr uint8_t kTradingOutpostSite = 13;
 constexpr uint8_t kFactionForgeSite = 19;
 
@@ -93,9 +97,23 @@ void applyZoneLayoutSites(GameClient* client, const ZoneLayout& layout) {
     client->forgeDockPoint = kNoStation;
     client->forgeDockRadius = 0.0f;
     client->tradingOutpostPresent = 0;
+    client->midwayBasePoints.clear();
     for (const ZoneSite& site : layout.sites) {
         const WorldPoint at{site.x, site.y};
         switch (site.kind) {
+            case kConvoyCheckpointSite:
+                client->midwayBasePoints.push_back(at);
+                break;
+            case kAsteroidBeltSite:
+                // In an escort zone the asteroid belt is where the convoy takes on its cargo.
+                if (client->escortInstance) client->escortPickupPoint = at;
+                break;
+            case kEscortPickupSite:
+                client->escortPickupPoint = at;
+                break;
+            case kEscortDeliverySite:
+                client->escortDeliveryPoint = at;
+                break;
             case kNexusSite:
                 client->nexusDockPoint = at;
                 client->nexusDockRadius = site.radius;

@@ -335,6 +335,37 @@ TEST_F(ConvoyAndMiningEvents, MinedPickupsJoinTheMiningTexts) {
     EXPECT_NE(client.miningTexts[0].text.find("+25"), std::string::npos);
 }
 
+// The convoy's route comes with the escort zone's layout: its midway bases in layout order, the
+// cargo pickup (the asteroid belt stands in for it only in an escort zone) and the delivery.
+TEST(ZoneLayoutAdoption, AnEscortZoneNamesItsRoute) {
+    const struct {
+        uint8_t zoneClass;
+        WorldPoint pickup;
+    } cases[] = {{1, {-15000.0f, 300.0f}}, {0, {-20520.0f, 0.0f}}};
+    for (const auto& c : cases) {
+        GameClient client;
+        ZoneLayout layout = fixtureLayout();
+        layout.zoneClass = c.zoneClass;
+        layout.halfWidth = 25000.0f;
+        layout.halfHeight = 14000.0f;
+        layout.sites.push_back({10, 3, 0, -8000.0f, 100.0f, 300.0f});
+        layout.sites.push_back({11, 12, 0, -15000.0f, 300.0f, 900.0f});
+        layout.sites.push_back({12, 5, 0, 19000.0f, -50.0f, 300.0f});
+        layout.sites.push_back({13, 3, 0, 7000.0f, -200.0f, 300.0f});
+        NetworkClientAccess::state(client.network)
+            .applyStateTransfer(completedTransfer({0, 7}, zoneLayoutMessage(layout)));
+        applyZoneEvents(&client);
+        ASSERT_EQ(client.zoneInstanceId, kFixtureLayoutInstance);
+        ASSERT_EQ(client.midwayBasePoints.size(), 2u);
+        EXPECT_EQ(client.midwayBasePoints[0].x, -8000.0f);
+        EXPECT_EQ(client.midwayBasePoints[1].x, 7000.0f);
+        EXPECT_EQ(client.escortPickupPoint.x, c.pickup.x) << int(c.zoneClass);
+        EXPECT_EQ(client.escortPickupPoint.y, c.pickup.y) << int(c.zoneClass);
+        EXPECT_EQ(client.escortDeliveryPoint.x, 19000.0f);
+    }
+    zoneBounds = kOpenZoneBounds;
+}
+
 // The depth every rift label and the chart's title read comes with the zone's layout.
 TEST(ZoneLayoutAdoption, TheRiftDepthComesWithTheLayout) {
     const struct {
