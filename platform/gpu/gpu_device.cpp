@@ -33,6 +33,20 @@ void clearErrors() {
     }
 }
 
+// Wraps a texture just made, or deletes it when making it left a GL error, which `code` gets.
+GpuTexture* adoptNewTexture(GpuDevice* device, GLuint texture, int width, int height, int levels,
+                            uint32_t* code) {
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        if (code) *code = err;
+        return nullptr;
+    }
+    auto* result = new GpuTexture{texture, width, height, levels, 1};
+    result->device = device;
+    return result;
+}
+
 // The storage a growing buffer makes when a write needs more than it holds: at least what the
 // write needs, twice what it held, and no more than its limit, so that a frame that keeps growing
 // makes new storage a few times only.
@@ -518,16 +532,8 @@ GpuTexture* createTexture(GpuDevice* device, std::span<const TextureLevel> level
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
     glBindTexture(GL_TEXTURE_2D, 0);
-    const GLenum err = glGetError();
-    if (err != GL_NO_ERROR) {
-        glDeleteTextures(1, &texture);
-        if (code) *code = err;
-        return nullptr;
-    }
-    auto* result = new GpuTexture{texture, levels[0].width, levels[0].height,
-                                  static_cast<int>(levels.size()), 1};
-    result->device = device;
-    return result;
+    return adoptNewTexture(device, texture, levels[0].width, levels[0].height,
+                           static_cast<int>(levels.size()), code);
 }
 
 GpuTexture* retainTexture(GpuTexture* texture) {
@@ -1015,15 +1021,7 @@ GpuTexture* createKeptTexture(GpuDevice* device, int width, int height, uint32_t
     GLuint texture = 0;
     glGenTextures(1, &texture);
     allocateKeptStorage(texture, width, height);
-    const GLenum err = glGetError();
-    if (err != GL_NO_ERROR) {
-        glDeleteTextures(1, &texture);
-        if (code) *code = err;
-        return nullptr;
-    }
-    auto* result = new GpuTexture{texture, width, height, 1, 1};
-    result->device = device;
-    return result;
+    return adoptNewTexture(device, texture, width, height, 1, code);
 }
 
 bool resizeKeptTexture(GpuDevice* device, GpuTexture* texture, int width, int height) {
@@ -1188,15 +1186,7 @@ GpuTexture* copyTargetToTexture(GpuDevice* device, int width, int height, uint32
     // The copy keeps GL's rows bottom-up; only the copy back reads it, the same way round.
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, viewport[3] - height, width, height);
     glBindTexture(GL_TEXTURE_2D, 0);
-    const GLenum err = glGetError();
-    if (err != GL_NO_ERROR) {
-        glDeleteTextures(1, &texture);
-        if (code) *code = err;
-        return nullptr;
-    }
-    auto* result = new GpuTexture{texture, width, height, 1, 1};
-    result->device = device;
-    return result;
+    return adoptNewTexture(device, texture, width, height, 1, code);
 }
 
 bool copyTextureToTarget(GpuDevice* device, const GpuTexture* texture) {
