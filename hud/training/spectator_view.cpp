@@ -1,4 +1,4 @@
-#include "hud/training/spectator_overlay.h"
+#include "hud/training/spectator_view.h"
 
 #include <algorithm>
 
