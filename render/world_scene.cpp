@@ -270,16 +270,7 @@ void drawScopeMarker(GameClient* client, Vec2 p) {
 
 void drawEllipseRing(GameClient* client, Vec2 centre, float a, float b, float r, float d,
                      const Color& colour, int n) {
-    if (n < 1) return;
-    // Each point ends one segment and starts the next: worked out once.
-    const float cr = std::cos(r), sr = std::sin(r);
-    const TriangleTarget target = clientTriangles(client);
-    Vec2 p0 = ellipsePoint(centre, a, b, cr, sr, kTwoPi * 0.0f / static_cast<float>(n));
-    for (int i = 0; i < n; ++i) {
-        const Vec2 p1 = ellipsePoint(centre, a, b, cr, sr, kTwoPi * static_cast<float>(i + 1) / n);
-        drawThickLine(target, p0, p1, d, colour);
-        p0 = p1;
-    }
+    drawEllipseRing(clientTriangles(client), centre, a, b, r, d, colour, n);
 }
 
 void queueOverlayEllipse(TextOverlay& overlay, Vec2 centre, float a, float b, float r,

@@ -76,7 +76,7 @@ UiRect worldLabelRect(GameClient* client, const ZonePilot& pilot);
 void drawScopeGateIcon(GameClient* client, Vec2 point, uint8_t flags);
 void drawScopeMarker(GameClient* client, Vec2 point);
 
-// A thick ellipse ring of `segments` quads into the geometry batch; nothing below 1 segment.
+// A thick ellipse ring of `segments` chords into the geometry batch; nothing below 1 segment.
 void drawEllipseRing(GameClient* client, Vec2 centre, float radius, float verticalScale,
                      float rotation, float thickness, const Color& colour, int segments);
 // The same ellipse as a 128-point closed outline on the text overlay, or on another overlay (a

@@ -179,6 +179,43 @@ void main() {
         outColor = vColor;
         return;
     }
+    if (vShape.z < -1048575.5) {
+        // An ellipse's chords differ in length and direction, so each candidate is measured from
+        // its own two corners; the pixel's wedge is found in the circle the ellipse stretches.
+        float code = -vShape.z - 1048576.0;
+        float chords = floor(code / 1024.0);
+        float reach = code - 1024.0 * chords;
+        float turnStep = kTau / chords;
+        vec2 axes = vec2(vShape.x, vShape.w);
+        float around = atan(vOffset.y * axes.x, vOffset.x * axes.y);
+        if (around < 0.0) around += kTau;
+        float own = min(floor(around / turnStep), chords - 1.0);
+        float tries = min(2.0 * reach + 1.0, chords);
+        float start = tries >= chords ? 0.0 : own - reach;
+        vec2 unit = vec2(cos(start * turnStep), sin(start * turnStep));
+        vec2 rotate = vec2(cos(turnStep), sin(turnStep));
+        vec2 from = axes * unit;
+        float halfThickness = 0.5 * vShape.y;
+        float blended = 0.0;
+        for (int i = 0; i < int(tries); ++i) {
+            unit = vec2(unit.x * rotate.x - unit.y * rotate.y,
+                        unit.x * rotate.y + unit.y * rotate.x);
+            vec2 to = axes * unit;
+            vec2 chord = to - from;
+            float length = sqrt(dot(chord, chord));
+            if (length > 0.001) {
+                vec2 along = chord / length;
+                vec2 q = vOffset - 0.5 * (from + to);
+                if (abs(dot(q, along)) <= 0.5 * length &&
+                    abs(q.y * along.x - q.x * along.y) <= halfThickness)
+                    blended = blended + vColor.a * (1.0 - blended);
+            }
+            from = to;
+        }
+        if (blended == 0.0) discard;
+        outColor = vec4(vColor.rgb, blended);
+        return;
+    }
     float halfChord = vShape.x * sin(0.5 * step);
     float halfWidth = 0.5 * vShape.y;
     float count = min(2.0 * vShape.w + 1.0, n);
@@ -429,6 +466,106 @@ void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, flo
                 appendShapeVertex(target, inner0, color, s);
                 appendShapeVertex(target, outer1, color, s);
                 appendShapeVertex(target, inner1, color, s);
+            }
+        }
+        outer0 = outer1;
+        inner0 = inner1;
+    }
+}
+
+void drawEllipseRingSegments(const TriangleTarget& target, Vec2 centre, float radius,
+                             float verticalScale, float angle, float thickness, const Color& color,
+                             int segments) {
+    if (segments < 1) return;
+    const float cr = std::cos(angle), sr = std::sin(angle);
+    const float minor = radius * verticalScale;
+    const auto at = [&](int k) {
+        const float t = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segments);
+        const float x = radius * std::cos(t), y = minor * std::sin(t);
+        return Vec2{centre.x + x * cr - y * sr, centre.y + x * sr + y * cr};
+    };
+    // Each point ends one chord and starts the next: worked out once.
+    Vec2 p0 = at(0);
+    for (int i = 0; i < segments; ++i) {
+        const Vec2 p1 = at(i + 1);
+        drawThickLine(target, p0, p1, thickness, color);
+        p0 = p1;
+    }
+}
+
+void drawEllipseRing(const TriangleTarget& target, Vec2 centre, float radius, float verticalScale,
+                     float angle, float thickness, const Color& color, int segments) {
+    const float major = radius, minor = radius * verticalScale;
+    const float halfWidth = std::fabs(thickness) / 2.0f;
+    if (segments < 3 || segments > kEllipseRingMaxSegments || !(major > 0.0f) || !(minor > 0.0f) ||
+        !std::isfinite(major) || !std::isfinite(minor) || !std::isfinite(angle) ||
+        !std::isfinite(halfWidth)) {
+        drawEllipseRingSegments(target, centre, radius, verticalScale, angle, thickness, color,
+                                segments);
+        return;
+    }
+    if (halfWidth == 0.0f) return;
+    const float shortest = std::min(major, minor), longest = std::max(major, minor);
+    const float step = 2.0f * kPi / static_cast<float>(segments);
+    // In the circle the ellipse stretches, a chord's rectangle lies within this distance of the
+    // chord, and the chord no closer to the centre than its midpoint: how many wedges either way
+    // a rectangle can reach follows (all of them once it can reach the centre).
+    const float spread = halfWidth / shortest;
+    const float midpoint = std::cos(step / 2.0f);
+    int neighbours = segments;
+    if (spread < 0.999f * midpoint) {
+        const float reach = std::asin(spread / midpoint);
+        neighbours = std::min(segments, static_cast<int>(std::ceil(reach / step)) + 1);
+    }
+    const float code =
+        -(1048576.0f + 1024.0f * static_cast<float>(segments) + static_cast<float>(neighbours));
+    const Shape s{{0.0f, 0.0f}, major, halfWidth * 2.0f, code, minor};
+    const float cr = std::cos(angle), sr = std::sin(angle);
+    // The pixel shader measures in the ellipse's own axes; positions are turned into the target.
+    const auto put = [&](Vec2 own) {
+        appendShapeVertex(target,
+                          {centre.x + own.x * cr - own.y * sr, centre.y + own.x * sr + own.y * cr},
+                          color, s, own);
+    };
+    const float outerReach = longest + halfWidth + 1.0f;
+    if (boxOffTarget(target, centre, centre, outerReach)) return;
+    if (outerReach <= kTriangleCoverReach) {
+        const float r = outerReach;
+        const Vec2 a{-r, -r}, b{r, -r}, d{r, r}, e{-r, r};
+        for (const Vec2& p : {a, b, d, a, d, e})
+            put(p);
+        return;
+    }
+    // A strip of trapezoids in the stretched circle: the outer polygon holds every point within
+    // a pixel of the chords' rectangles, the inner one lies inside what they leave free (or a fan
+    // from the centre when nothing is left free).
+    const float margin = (halfWidth + 1.0f) / shortest;
+    const int corners = coverCorners(outerReach);
+    const float outerCorner = (1.0f + margin) / std::cos(kPi / static_cast<float>(corners));
+    const float innerCorner = std::max(midpoint - margin, 0.0f);
+    const auto stretched = [&](float r, float t) {
+        return Vec2{major * r * std::cos(t), minor * r * std::sin(t)};
+    };
+    const auto onTarget = [&](Vec2 own) {
+        return Vec2{centre.x + own.x * cr - own.y * sr, centre.y + own.x * sr + own.y * cr};
+    };
+    Vec2 outer0 = stretched(outerCorner, 0.0f), inner0 = stretched(innerCorner, 0.0f);
+    for (int i = 1; i <= corners; ++i) {
+        const float t = segmentAngle(i, corners);
+        const Vec2 outer1 = stretched(outerCorner, t), inner1 = stretched(innerCorner, t);
+        const Vec2 q[4] = {onTarget(outer0), onTarget(outer1), onTarget(inner0), onTarget(inner1)};
+        const Vec2 low{std::min({q[0].x, q[1].x, q[2].x, q[3].x}),
+                       std::min({q[0].y, q[1].y, q[2].y, q[3].y})};
+        const Vec2 high{std::max({q[0].x, q[1].x, q[2].x, q[3].x}),
+                        std::max({q[0].y, q[1].y, q[2].y, q[3].y})};
+        if (!boxOffTarget(target, low, high, 0.0f)) {
+            put(inner0);
+            put(outer0);
+            put(outer1);
+            if (innerCorner > 0.0f) {
+                put(inner0);
+                put(outer1);
+                put(inner1);
             }
         }
         outer0 = outer1;

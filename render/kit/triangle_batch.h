@@ -43,7 +43,10 @@ struct ShapeVertex {
     float thickness;   // a ring's segment width, pixels (a line's width; a feathered polygon's
                        // inner corner radius, where its alpha starts to rise)
     float segments;    // n > 2: a filled n-gon; -n: a ring of n thick chords; 1: a thick line;
-                       // 0: a plain triangle
+                       // 0: a plain triangle; below -2^20: a ring of thick chords around an
+                       // ellipse, -(2^20 + 1024 n + k) for n chords and k neighbours (its offset
+                       // then in the ellipse's own axes, its radius the half axis along u, its
+                       // neighbours field the half axis along v)
     float neighbours;  // a ring's segments on either side that can reach into one segment's wedge
                        // (a line's edges that own the pixel centres on them: bit 0 the end
                        // ahead, bit 1 the side to its left; below 0 an n-gon is feathered, its
@@ -145,6 +148,19 @@ void tessellateRing(const TriangleTarget& target, Vec2 centre, float radius, flo
                     const Color& color, float feather);
 void tessellateRingTriangles(const TriangleTarget& target, Vec2 centre, float radius,
                              float thickness, const Color& color, float feather);
+// A ring of n thick chords around an ellipse of half axes `radius` and `radius` x `verticalScale`,
+// turned by `angle` radians: chord i joins the ellipse's points at 2 pi i / n and 2 pi (i + 1) / n,
+// each a thick line of `thickness` pixels. drawEllipseRingSegments appends those lines;
+// drawEllipseRing appends a strip that covers them, leaving out what lies wholly off the target,
+// and the pixel shader blends each pixel once for every chord's rectangle that holds it.
+void drawEllipseRing(const TriangleTarget& target, Vec2 centre, float radius, float verticalScale,
+                     float angle, float thickness, const Color& color, int segments);
+void drawEllipseRingSegments(const TriangleTarget& target, Vec2 centre, float radius,
+                             float verticalScale, float angle, float thickness, const Color& color,
+                             int segments);
+// The most chords an ellipse ring is covered for; a ring of more is drawn as its chords.
+inline constexpr int kEllipseRingMaxSegments = 1023;
+
 // The most trapezoids in a feathered ring's covering strip, and the most vertices one
 // tessellateRing call appends.
 inline constexpr int kFeatheredRingCoverCorners = 64;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,7 @@ protected:
         int drawn = 0;
         int uncovered = 0;
         int differing = 0;
+        int largest = 0;  // the largest difference of a colour channel, in steps
     };
     using Drawing = std::function<void(const TriangleTarget&)>;
 
@@ -43,6 +45,8 @@ protected:
             const bool inReference = drawn[i + 2] != 204;
             if (inReference) ++result.drawn;
             if (inReference != (covered[i + 2] != 204)) ++result.uncovered;
+            for (int k = 0; k < 3; ++k)
+                result.largest = std::max(result.largest, std::abs(covered[i + k] - drawn[i + k]));
             for (int k = 0; k < 3; ++k) {
                 if (std::abs(covered[i + k] - drawn[i + k]) > 2) {
                     ++result.differing;
@@ -126,6 +130,73 @@ TEST_F(ShapeTest, CoveredShapesMatchTheirPolygonTriangles) {
             << c.name << ": " << result.drawn << " pixels drawn";
         EXPECT_LE(result.differing * 1000, result.drawn * 2)
             << c.name << ": " << result.drawn << " pixels drawn";
+    }
+}
+
+// An ellipse ring as its chords' own rectangles, two plain triangles each.
+void drawEllipseQuads(const TriangleTarget& target, Vec2 centre, float radius, float verticalScale,
+                      float angle, float thickness, const Color& colour, int segments) {
+    const float cr = std::cos(angle), sr = std::sin(angle);
+    const auto at = [&](int k) {
+        const float t = static_cast<float>(k) * 2.0f * 3.1415927f / static_cast<float>(segments);
+        const float x = radius * std::cos(t), y = radius * verticalScale * std::sin(t);
+        return Vec2{centre.x + x * cr - y * sr, centre.y + x * sr + y * cr};
+    };
+    for (int i = 0; i < segments; ++i) {
+        const Vec2 a = at(i), b = at(i + 1);
+        const Vec2 n = normalize2({-(b.y - a.y), b.x - a.x});
+        const Vec2 o{n.x * thickness / 2.0f, n.y * thickness / 2.0f};
+        drawTriangle(target, {a.x + o.x, a.y + o.y}, {b.x - o.x, b.y - o.y}, {b.x + o.x, b.y + o.y},
+                     colour);
+        drawTriangle(target, {a.x + o.x, a.y + o.y}, {a.x - o.x, a.y - o.y}, {b.x - o.x, b.y - o.y},
+                     colour);
+    }
+}
+
+// The blast and flash rings are turned, squashed ellipses of many wide, faint chords that overlap
+// each other many times over: their covering strip must blend each pixel as often as the chords'
+// own rectangles do, for flat and round ellipses, chords wider than the hole, and strips that leave
+// the target.
+TEST_F(ShapeTest, CoveredEllipseRingsMatchTheirChords) {
+    struct Case {
+        const char* name;
+        Vec2 centre;
+        float radius, verticalScale, angle, thickness;
+        int segments;
+        float alpha;
+    } cases[] = {
+        {"blast ring's faint outer layer", {128.4f, 127.7f}, 100, 0.55f, 0.7f, 48, 96, 0.13f},
+        {"blast ring's bright core", {128.4f, 127.7f}, 100, 0.55f, 0.7f, 5, 112, 1.0f},
+        {"flat ellipse", {120.2f, 130.9f}, 110, 0.2f, 2.6f, 11, 104, 0.5f},
+        {"chords wider than the hole", {128, 128}, 28, 0.46f, 4.0f, 34, 96, 0.18f},
+        {"circle", {100.6f, 90.1f}, 60, 1.0f, 0.0f, 9, 40, 0.45f},
+        {"taller than wide", {128.3f, 128.8f}, 50, 1.6f, 1.1f, 6, 30, 0.6f},
+        {"few chords", {128, 128}, 70, 0.6f, 0.3f, 12, 5, 0.5f},
+        {"on one triangle", {40.3f, 200.6f}, 6, 0.5f, 0.4f, 3, 24, 0.8f},
+        {"partly off the target", {230.6f, 20.3f}, 120, 0.5f, 5.9f, 22, 104, 0.36f},
+        {"negative thickness", {128, 128}, 80, 0.68f, 1.9f, -5.5f, 88, 0.9f},
+    };
+    const Color base{1.0f, 0.28f, 0.025f, 1.0f};
+    for (const Case& c : cases) {
+        const Color colour{base.r, base.g, base.b, c.alpha};
+        const Comparison result = compare(
+            [&](const TriangleTarget& target) {
+                drawEllipseRing(target, c.centre, c.radius, c.verticalScale, c.angle, c.thickness,
+                                colour, c.segments);
+            },
+            [&](const TriangleTarget& target) {
+                drawEllipseQuads(target, c.centre, c.radius, c.verticalScale, c.angle,
+                                 std::fabs(c.thickness), colour, c.segments);
+            });
+        // A pixel that one snapped chord edge puts in or out is blended once more or less.
+        // Dozens of chord edges cross each pixel where wide chords overlap, so a few pixels in a
+        // thousand fall either way, and one may in the smallest ring.
+        EXPECT_GT(result.drawn, 0) << c.name;
+        EXPECT_LE(result.uncovered * 1000, result.drawn * 2)
+            << c.name << ": " << result.drawn << " pixels drawn";
+        EXPECT_LE(result.differing * 1000, result.drawn * 3 + 1000)
+            << c.name << ": " << result.drawn << " pixels drawn, " << result.differing
+            << " differ, by up to " << result.largest;
     }
 }
 
