@@ -23,6 +23,7 @@ struct InventoryEntry {
     uint16_t amount = 0;
     ItemRecord record;
 };
+static_assert(sizeof(InventoryEntry) == 28, "lists of a full vault hold 400 000 rows");
 
 inline constexpr int32_t kInventoryRowsPerPage = 20;
 // The station page of the vault transfer screen.
