@@ -361,6 +361,8 @@ struct GameClient {
     uint64_t saleValue = 0;
     std::string saleTitle;
     uint8_t saleShipHasCargo = 0;
+    // The prepared cash-sale order; its item record is the stack chosen for sale.
+    MarketOrderImage saleOrderImage = defaultMessageImage<MessageType::MarketOrder>();
     // The active ship's system bays (the stock systems of the first hull until the server's ship
     // arrives) and its power settings.
     std::array<ItemRecord, kSystemBayCount> shipSystems = makeStockShipSystems(1);

@@ -17,6 +17,15 @@ struct PilotKnowledge {
     uint16_t count = 1;
     // Type 2 (a tuning) of the home layer, learned and visited: a new pilot can fly there.
     std::array<KnowledgeEntry, kMaxPilotKnowledge> entries{{{2, kHomeLayerCarrier, 3}}};
+
+    // The flag byte of the first held entry of `type` (1 blueprint, 2 tuning) for `target`, 0
+    // when there is none; bit 0 means learned.
+    uint8_t entryFlags(uint8_t type, uint32_t target) const {
+        const size_t held = count < entries.size() ? count : entries.size();
+        for (size_t i = 0; i < held; ++i)
+            if (entries[i].type == type && entries[i].target == target) return entries[i].flags;
+        return 0;
+    }
 };
 
 }  // namespace halcyra

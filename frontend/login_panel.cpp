@@ -9,7 +9,6 @@
 #include "rules/text_cut.h"
 #include "shell/settings.h"
 #include "sim/pending_frontend_world_deps.h"
-#include "sim/pending_market_escort_deps.h"
 
 namespace halcyra {
 namespace {

@@ -36,6 +36,9 @@ MessageImage<T> defaultMessageImage() {
 inline constexpr size_t kShipRecordUpdateShipOffset = 16;
 inline constexpr size_t kHangarStoreShipShipOffset = 12;
 inline constexpr size_t kActiveShipUpdateShipOffset = 24;
+// The request a ship result answers and whether it was accepted.
+inline constexpr size_t kActiveShipUpdateRequestOffset = 16;
+inline constexpr size_t kActiveShipUpdateSuccessOffset = 1409;
 inline constexpr size_t kPilotStorageUpdateStorageOffset = 20;
 inline constexpr size_t kServerPresencePilotsOffset = 12;
 inline constexpr size_t kServerPresenceRestartOffset = 14;

@@ -68,6 +68,8 @@ inline constexpr size_t kBookmarkEntryOffset = 13;
 inline constexpr size_t kBookmarkEntryBytes = 47;
 inline constexpr size_t kMarketSearchTextOffset = 78;
 inline constexpr size_t kMarketSearchTextBytes = 48;
+// The item record a cash sale or a listing carries.
+inline constexpr size_t kMarketOrderItemOffset = 63;
 
 // Picks p0..p(n-1) are 1 to 80 and all different, n is 3 to 10, the picks after them are 0.
 bool isValidKenoTicket(std::span<const uint8_t, kStationKenoPicks> picks, uint8_t pickCount);

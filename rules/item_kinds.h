@@ -15,6 +15,7 @@ inline constexpr uint8_t ShieldShunt = 2;
 inline constexpr uint8_t PointDefense = 4;
 inline constexpr uint8_t OverchargeReactor = 6;
 inline constexpr uint8_t TargetingOracle = 8;
+inline constexpr uint8_t MiningResonator = 9;
 inline constexpr uint8_t ReactiveArmor = 10;
 inline constexpr uint8_t PhaseCloak = 12;
 inline constexpr uint8_t MissileFabricator = 13;

@@ -24,12 +24,12 @@
 #include "sim/notices.h"
 #include "sim/pending_command_deps.h"
 #include "sim/pending_input_commands_deps.h"
-#include "sim/pending_market_escort_deps.h"
 #include "sim/player_requests.h"
 #include "sim/route_calibration.h"
 #include "sim/station_commands.h"
 #include "sim/target_locking.h"
 #include "sim/world_hazards.h"
+#include "station/cargo_recycling.h"
 
 namespace halcyra {
 namespace {

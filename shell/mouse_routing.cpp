@@ -38,6 +38,8 @@
 #include "sim/player_requests.h"
 #include "sim/station_commands.h"
 #include "sim/station_services.h"
+#include "station/inventory_actions.h"
+#include "station/starbase_transactions.h"
 
 namespace halcyra {
 

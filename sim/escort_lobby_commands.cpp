@@ -7,7 +7,6 @@
 #include "platform/window/window.h"
 #include "shell/settings.h"
 #include "sim/escort_mission.h"
-#include "sim/pending_market_escort_deps.h"
 
 namespace halcyra {
 

@@ -14,9 +14,9 @@
 #include "sim/notices.h"
 #include "sim/own_ship_reconciliation.h"
 #include "sim/pending_command_deps.h"
-#include "sim/pending_results_deps.h"
 #include "sim/player_requests.h"
 #include "sim/server_ship_snapshot.h"
+#include "station/inventory_actions.h"
 
 namespace halcyra {
 

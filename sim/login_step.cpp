@@ -5,9 +5,7 @@
 #include "client/game_client.h"
 #include "frontend/login_flow.h"
 #include "frontend/login_panel.h"
-#include "rules/item_kinds.h"
-#include "sim/pending_frontend_world_deps.h"
-#include "sim/pending_market_escort_deps.h"
+#include "station/inventory_list.h"
 
 namespace halcyra {
 
@@ -18,20 +16,6 @@ namespace {
 void startPilotCreation(GameClient* client) {
     client->pilotNameText.clear();
     clearLoginForm(client, "ENTER PILOT CREDENTIALS");
-}
-
-uint32_t naturalQuantity(const InventoryEntry& entry) {
-    if (entry.isResource) return entry.amount;
-    switch (entry.record.kind) {
-        case kind::ShipBlueprint:
-        case kind::FrequencyTuning:
-            return entry.record.params[0];
-        case kind::RailgunSlugs:
-        case kind::BasicMissiles:
-            return entry.record.paramU16(0);
-        default:
-            return 1;
-    }
 }
 
 }  // namespace
@@ -61,7 +45,8 @@ void refreshSelectedStackQuantity(GameClient* client, const InventoryEntry& entr
     if (key == client->quantityEntryKey && hash == client->quantityCargoHash) return;
     client->quantityEntryKey = key;
     client->quantityCargoHash = hash;
-    client->selectedQuantity = static_cast<int32_t>(std::max<uint32_t>(1, naturalQuantity(entry)));
+    client->selectedQuantity =
+        static_cast<int32_t>(std::max<uint32_t>(1, inventoryEntryQuantity(entry)));
 }
 
 }  // namespace halcyra

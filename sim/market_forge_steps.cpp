@@ -17,9 +17,9 @@
 #include "rules/fitting_rules.h"
 #include "rules/number_format.h"
 #include "sim/notices.h"
-#include "sim/pending_market_escort_deps.h"
 #include "sim/player_requests.h"
 #include "sim/zone_bounds.h"
+#include "station/inventory_list.h"
 
 namespace halcyra {
 
@@ -35,7 +35,6 @@ constexpr float kSaleNoticeSeconds = 4.0f;
 constexpr float kSaleAnswerNoticeSeconds = 5.0f;
 constexpr float kMarketAnswerSeconds = 10.0f;
 constexpr float kMarketRefreshSeconds = 5.0f;
-constexpr int32_t kCargoRowsPerPage = 20;
 constexpr int32_t kOrderModeOwnListings = 2;
 constexpr size_t kMarketSearchChars = 47;
 
@@ -66,6 +65,7 @@ constexpr size_t kOrderItemOffset = 63;
 // JurisdictionStatus, SaleResult and ForgeJobStatus fields.
 constexpr size_t kJurisdictionInstanceOffset = 12;
 constexpr size_t kJurisdictionActiveOffset = 40;
+constexpr size_t kSaleSequenceOffset = 8;
 constexpr size_t kSaleCreditedOffset = 20;
 constexpr size_t kJobStatusSequenceOffset = 8;
 constexpr size_t kJobStatusSiteOffset = 20;
@@ -154,20 +154,6 @@ int32_t findListingRow(const MarketUpdateMessage& m, uint64_t listingId) {
     return -1;
 }
 
-// A sale answered changes the hold, so the cargo view is brought back within its rows.
-void correctCargoView(GameClient* client) {
-    std::vector<CargoRow> rows;
-    expandCargoRows(client, &rows, false);
-    int32_t count = 0;
-    for (const CargoRow& row : rows) {
-        const int32_t cls = inventoryFilterClass(row);
-        if (cls >= 1 && cls <= 8 && (client->cargoFilterMask >> (cls - 1)) & 1) ++count;
-    }
-    client->selectedCargoEntry = count <= 1 ? 0 : std::min(client->selectedCargoEntry, count - 1);
-    const int32_t lastPage = (count - 1) / kCargoRowsPerPage;
-    client->cargoListPage = lastPage < 1 ? 0 : std::min(client->cargoListPage, lastPage);
-}
-
 void applyMarketUpdate(GameClient* client, const MarketUpdateMessage& update) {
     const uint32_t sequence = loadU32<kUpdateSequenceOffset>(std::span(update));
     const std::string_view text = textAt(update, kUpdateTextOffset, kUpdateTextBytes);
@@ -175,7 +161,7 @@ void applyMarketUpdate(GameClient* client, const MarketUpdateMessage& update) {
         client->pendingSaleId = 0;
         client->marketStatusText = text;
         if (!text.empty()) postNotice(client, text, kSaleAnswerNoticeSeconds);
-        correctCargoView(client);
+        clampCargoListView(client);
     }
     if (!atTradingOutpost(client)) return;
     // Tabs 3 and 4 select carried items and station stock, not listings.
@@ -289,6 +275,11 @@ void updateMarket(GameClient* client, float dt) {
         }
     }
     for (const SaleResultMessage& sale : client->network.takeSaleResults()) {
+        if (client->pendingSaleId != 0 &&
+            loadU32<kSaleSequenceOffset>(std::span(sale)) == client->pendingSaleId) {
+            client->pendingSaleId = 0;
+            clampCargoListView(client);
+        }
         const std::string text = "COMPONENT SOLD  +" +
                                  formatThousands(loadU64<kSaleCreditedOffset>(std::span(sale))) +
                                  " BURST";

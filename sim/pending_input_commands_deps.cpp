@@ -8,7 +8,6 @@ void openStationTab(GameClient* client, int32_t page) {
     client->stationPage = page;
 }
 void installCargoItem(GameClient*) {}
-void recycleSelectedCargoItem(GameClient*) {}
 void closeSlotChooser(GameClient*) {}
 
 }  // namespace halcyra

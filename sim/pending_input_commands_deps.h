@@ -22,7 +22,6 @@ struct TextFieldSpec;
 
 void openStationTab(GameClient* client, int32_t page);
 void installCargoItem(GameClient* client);
-void recycleSelectedCargoItem(GameClient* client);
 void closeSlotChooser(GameClient* client);
 
 }  // namespace halcyra

@@ -68,20 +68,15 @@ std::string hangarShipName(const GameClient*, int32_t) {
 bool stationListHasSelection(const GameClient*) {
     return false;
 }
-void confirmCashSale(GameClient*) {}
 void confirmShipName(GameClient*) {}
 int32_t hitTestKnowledgePanel(const GameClient*, float, float) {
     return -1;
 }
 void runKnowledgePanelAction(GameClient*, int32_t) {}
-void handleInventoryActionRelease(GameClient* client, float, float) {
-    client->pressedInventoryAction = -1;
-}
 bool handleInventoryRightPress(GameClient*, float, float) {
     return false;
 }
 void handleResourceTradeClick(GameClient*, float, float) {}
-void requestStarbaseTransaction(GameClient*, uint8_t, uint32_t, uint32_t, std::string_view) {}
 void handleVaultScreenPress(GameClient*, float, float) {}
 int32_t casinoControlAt(const GameClient*, float, float) {
     return -1;

@@ -45,15 +45,11 @@ int32_t renameControlAt(const GameClient* client, float x, float y);
 uint32_t hangarShipId(const GameClient* client, int32_t index);
 std::string hangarShipName(const GameClient* client, int32_t index);
 bool stationListHasSelection(const GameClient* client);
-void confirmCashSale(GameClient* client);
 void confirmShipName(GameClient* client);
 int32_t hitTestKnowledgePanel(const GameClient* client, float x, float y);
 void runKnowledgePanelAction(GameClient* client, int32_t action);
-void handleInventoryActionRelease(GameClient* client, float x, float y);
 bool handleInventoryRightPress(GameClient* client, float x, float y);
 void handleResourceTradeClick(GameClient* client, float x, float y);
-void requestStarbaseTransaction(GameClient* client, uint8_t code, uint32_t value, uint32_t amount,
-                                std::string_view text);
 void handleVaultScreenPress(GameClient* client, float x, float y);
 
 // Front end, casino and guides.

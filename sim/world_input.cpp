@@ -28,6 +28,7 @@
 #include "sim/pending_frontend_world_deps.h"
 #include "sim/world_hazards.h"
 #include "station/cargo_panel.h"
+#include "station/inventory_list.h"
 
 namespace halcyra {
 

@@ -5,7 +5,9 @@ namespace halcyra {
 
 struct GameClient;
 
-// Until the inventory panels exist nothing shows the cargo panel: always false.
+// The cargo page of the ship information panel, or docked at a berth with station services (not
+// the trading outpost, no dockable structure holding the ship) on the vault transfer page, or on
+// the cargo page when there is a ship to carry cargo. Never out of the world.
 bool isCargoPanelAvailable(const GameClient* client);
 
 }  // namespace halcyra

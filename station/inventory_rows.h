@@ -3,7 +3,7 @@
 // in the rarity colour, and its fill bar and count or its rarity and quality.
 
 #include "render/kit/ui_rect.h"
-#include "sim/pending_frontend_world_deps.h"
+#include "station/inventory_list.h"
 
 namespace halcyra {
 

@@ -8,7 +8,7 @@
 
 #include "client/game_client.h"
 #include "rules/item_kinds.h"
-#include "sim/pending_frontend_world_deps.h"
+#include "station/inventory_list.h"
 
 namespace halcyra {
 namespace {

@@ -1,7 +1,0 @@
-#include "sim/pending_results_deps.h"
-
-namespace halcyra {
-
-void applyCargoActionResult(GameClient*, const ActiveShipUpdateMessage&) {}
-
-}  // namespace halcyra
