@@ -379,6 +379,8 @@ struct GameClient {
     uint16_t missileReserve = 600;
     uint16_t slugReserve = 1000;
     uint8_t ammunitionFlags = 0;
+    // The cash sale the sale confirmation sends, prepared by the shop sale.
+    MarketOrderImage saleOrderImage = defaultMessageImage<MessageType::MarketOrder>();
 
     // Flight control and autopilot.
     AutopilotState autopilot;
