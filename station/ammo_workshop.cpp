@@ -47,17 +47,16 @@ constexpr float kOrderNoticeSeconds = 2.0f;
 constexpr float kNoRoomNoticeSeconds = 4.0f;
 constexpr float kReleaseNoticeSeconds = 2.0f;
 
-// What a production module makes.
+// How the workshop edits the stock of what a production module makes.
 struct AmmoProduction {
-    uint8_t ammoKind;
     int ammoType;  // as the stock-target rule counts it: 0 missiles, 1 slugs
     uint8_t productionBit;
     uint16_t step;
     uint16_t maximum;
     std::array<uint16_t, 3> presets;
 };
-constexpr AmmoProduction kMissileProduction{kind::BasicMissiles, 0, 1, 100, 5000, {100, 600, 1200}};
-constexpr AmmoProduction kSlugProduction{kind::RailgunSlugs, 1, 2, 1000, 50000, {1000, 3000, 6000}};
+constexpr AmmoProduction kMissileProduction{0, 1, 100, 5000, {100, 600, 1200}};
+constexpr AmmoProduction kSlugProduction{1, 2, 1000, 50000, {1000, 3000, 6000}};
 
 const AmmoProduction& productionOf(uint8_t moduleKind) {
     return moduleKind == kind::SlugReplicator ? kSlugProduction : kMissileProduction;
