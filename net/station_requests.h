@@ -68,8 +68,17 @@ inline constexpr size_t kBookmarkEntryOffset = 13;
 inline constexpr size_t kBookmarkEntryBytes = 47;
 inline constexpr size_t kMarketSearchTextOffset = 78;
 inline constexpr size_t kMarketSearchTextBytes = 48;
-// The item record a cash sale or a listing carries.
+// MarketOrder (type 56) fields of a sale to an NPC shop: the operation, the cargo index, the two
+// filter bytes (0xFF each), the quantity, the 64-bit price and sale reference (the cargo hash the
+// server checks the hold against) and the item record sold.
+inline constexpr size_t kMarketOrderOperationOffset = 16;
+inline constexpr size_t kMarketOrderCargoIndexOffset = 18;
+inline constexpr size_t kMarketOrderFiltersOffset = 20;
+inline constexpr size_t kMarketOrderQuantityOffset = 23;
+inline constexpr size_t kMarketOrderPriceOffset = 47;
+inline constexpr size_t kMarketOrderSaleReferenceOffset = 55;
 inline constexpr size_t kMarketOrderItemOffset = 63;
+inline constexpr uint8_t kMarketOperationShopSale = 8;
 
 // Picks p0..p(n-1) are 1 to 80 and all different, n is 3 to 10, the picks after them are 0.
 bool isValidKenoTicket(std::span<const uint8_t, kStationKenoPicks> picks, uint8_t pickCount);

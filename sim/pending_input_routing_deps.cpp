@@ -10,10 +10,6 @@ bool handleRefitModalInput(GameClient*, uint32_t, uintptr_t, intptr_t) {
 bool isSlotChooserOpen(const GameClient*) {
     return false;
 }
-int32_t ammoWorkshopHitTest(const GameClient*, float, float) {
-    return -1;
-}
-void orderAmmunitionStock(GameClient*, int32_t) {}
 bool isForgeShopPageActive(const GameClient*) {
     return false;
 }

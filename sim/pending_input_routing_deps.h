@@ -24,8 +24,6 @@ struct GameClient;
 // Docked screens.
 bool handleRefitModalInput(GameClient* client, uint32_t message, uintptr_t wParam, intptr_t lParam);
 bool isSlotChooserOpen(const GameClient* client);
-int32_t ammoWorkshopHitTest(const GameClient* client, float x, float y);
-void orderAmmunitionStock(GameClient* client, int32_t control);
 bool isForgeShopPageActive(const GameClient* client);
 int32_t shipyardGridHitTest(const GameClient* client, float x, float y);
 void purchaseForgeShip(GameClient* client, int32_t cell);

@@ -2,8 +2,6 @@
 
 namespace halcyra {
 
-void sellCargoItemToShop(GameClient*, int32_t) {}
-void releaseAmmoReservation(GameClient*, int32_t) {}
 void requestSecureShipIfDocked(GameClient*) {}
 bool shipServicesAvailable(const GameClient*) {
     return false;

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for what the inventory actions, the sales and the cargo recycling call of the shop
-// sale, the ammunition reservations, the hangar securing after a fitting change and the slot
-// chooser, until those are built. Each does the least its callers need.
+// Stand-ins for what the inventory actions, the cargo recycling and the ammunition workshop call
+// of the hangar securing after a fitting change and of the slot chooser, until those are built.
+// Each does the least its callers need.
 #include <cstdint>
 
 namespace halcyra {
@@ -9,10 +9,6 @@ namespace halcyra {
 struct GameClient;
 struct InventoryEntry;
 
-// Opens the cash-sale confirmation for a cargo stack; not built yet: nothing opens.
-void sellCargoItemToShop(GameClient* client, int32_t cargoIndex);
-// Releases an empty ammunition stack; not built yet: nothing is released.
-void releaseAmmoReservation(GameClient* client, int32_t cargoIndex);
 // Stores the ship in the hangar after a fitting change when docked at a berth; not built yet.
 void requestSecureShipIfDocked(GameClient* client);
 // Whether the docked services may be used now; not built yet: never, so no comparison opens.

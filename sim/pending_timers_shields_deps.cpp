@@ -8,8 +8,5 @@ namespace halcyra {
 bool isShipSystemsControlEnabled(const GameClient*, int32_t) {
     return true;
 }
-std::vector<OwnedDrive> listOwnedDrives(const GameClient*) {
-    return {};
-}
 
 }  // namespace halcyra

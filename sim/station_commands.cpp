@@ -26,6 +26,7 @@
 #include "sim/phase_jump.h"
 #include "sim/player_requests.h"
 #include "sim/world_input.h"
+#include "station/drive_refit.h"
 
 namespace halcyra {
 namespace {

@@ -17,7 +17,9 @@
 #include "sim/pending_input_commands_deps.h"
 #include "sim/pending_rules35_inv.h"
 #include "station/active_ship_record.h"
+#include "station/ammo_workshop.h"
 #include "station/cargo_recycling.h"
+#include "station/shop_sale.h"
 #include "station/starbase_transactions.h"
 
 namespace halcyra {
