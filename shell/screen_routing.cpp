@@ -16,6 +16,7 @@
 #include "sim/pending_input_routing_deps.h"
 #include "sim/station_commands.h"
 #include "sim/world_input.h"
+#include "station/hardpoint_swap.h"
 #include "station/item_menu_actions.h"
 
 namespace halcyra {
