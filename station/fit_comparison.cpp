@@ -108,7 +108,7 @@ void addBlockersOfTheFit(FitComparison& r, const ShipStatSheet& proposed, int32_
         r.blockers.emplace_back("RESULTING SHIP FIT IS UNAVAILABLE");
 }
 
-// One ship figure of both records.
+// What a row reads of one side: the record, its sheet and the item in the destination.
 struct ShipFigures {
     const ShipRecord& ship;
     const ShipStatSheet& sheet;

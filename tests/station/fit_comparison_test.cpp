@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,31 @@ TEST(FitComparison, TheFitsOwnLimitsAddBlockersBesideTheRows) {
     ship.resources[0] = static_cast<uint32_t>(ship.freeCargoCapacity() + 7) * 1000u;
     fitComparison(result, ship, PilotStorage{}, candidate(moduleItem(4), 2, 0, 4));
     EXPECT_EQ(result.blockers, std::vector<std::string>{"FREE 7 CU IN SHIP CARGO"});
+    EXPECT_FALSE(result.rows.empty());
+
+    // A drive that fills the hull exactly leaves the whole cargo to clear; a bigger one
+    // exceeds the hull.
+    std::array<int, 8> values;
+    values.fill(31);
+    const ItemRecord filling = makeSystemItem(kind::PropulsionSystem, 2, 4, values);
+    values.fill(1);
+    const ItemRecord oversized = makeSystemItem(kind::PropulsionSystem, 2, 7, values);
+    ship = fittedViper();
+    ship.cargo[0] = weaponItem(18);
+    ship.cargo[1] = moduleItem(4);
+    ship.cargoCount = 2;
+    fitComparison(result, ship, PilotStorage{}, candidate(filling, 2, 0, -1));
+    ASSERT_EQ(result.proposed.systemBaysCapacityUse(), hullCapacity(1));
+    const int cargoUse = result.proposed.cargoUnitsUsed();
+    EXPECT_EQ(result.blockers,
+              std::vector<std::string>{"FREE " + formatNumberWithUnit(cargoUse, "CU", 0) +
+                                       " IN SHIP CARGO"});
+    fitComparison(result, ship, PilotStorage{}, candidate(oversized, 2, 0, -1));
+    const int over = result.proposed.systemBaysCapacityUse() - hullCapacity(1);
+    ASSERT_GT(over, 0);
+    ASSERT_FALSE(result.blockers.empty());
+    EXPECT_EQ(result.blockers[0],
+              "FITTING EXCEEDS HULL CAPACITY BY " + formatNumberWithUnit(over, "CU", 0));
     EXPECT_FALSE(result.rows.empty());
 
     // Heavy modules past the reactor's output.
