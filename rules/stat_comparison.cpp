@@ -22,7 +22,7 @@ int32_t StatComparisonRow::formatValue() const {
     return d;
 }
 
-std::string StatComparisonRow::transitionText() const {
+std::string StatComparisonRow::formatComparison() const {
     const int32_t d = formatValue();
     std::string text = formatNumber(current, d);
     text.append(kArrow);

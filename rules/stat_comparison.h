@@ -20,7 +20,7 @@ struct StatComparisonRow {
     // The decimals the texts use: the row's own, raised (up to 4) until the change shows.
     int32_t formatValue() const;
     // "10.2 → 10.4 HP"
-    std::string transitionText() const;
+    std::string formatComparison() const;
     // "+0.2 HP"; a decrease carries the number's own minus sign.
     std::string changeText() const;
     bool isImprovement() const;

@@ -75,7 +75,7 @@ TEST(StatComparisonRow, DecimalsTextsAndImprovement) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.row.formatValue(), c.decimals) << c.name;
-        EXPECT_EQ(c.row.transitionText(), c.transition) << c.name;
+        EXPECT_EQ(c.row.formatComparison(), c.transition) << c.name;
         EXPECT_EQ(c.row.changeText(), c.change) << c.name;
         EXPECT_EQ(c.row.isImprovement(), c.improvement) << c.name;
     }
