@@ -863,6 +863,9 @@ struct GameClient {
     int32_t pressedFilterItem = -1;
     int32_t marketListPage = 0;
     int32_t carriedItemsPage = 0;
+    // Ship overview: the chosen category (-1 the category cards; 5 WEAPONS, whose cards are the
+    // hardpoints a drag exchanges).
+    int32_t shipOverviewTab = -1;
     // Key commands, hotkeys and the companion window: the chat channel and its list, the
     // character of a key that already acted, the dialogs the game menu waits for, the docked lists'
     // edit, drag and two-way choice, the game menu's entry, the ACTIVE PILOTS screen, the

@@ -35,4 +35,17 @@ inline ItemRecord moduleSlotItem(const ModuleSlot& slot) {
     return item;
 }
 
+// A slot holding `item` (fitted items are present whatever the record said).
+inline ModuleSlot slotFromItem(const ItemRecord& item) {
+    ModuleSlot slot;
+    slot.kind = item.kind;
+    slot.quality = item.quality;
+    slot.size = item.size;
+    slot.present = 1;
+    slot.reactorLoad = item.reactorLoad;
+    slot.params = item.params;
+    slot.flags = item.flags;
+    return slot;
+}
+
 }  // namespace halcyra

@@ -353,18 +353,20 @@ uint32_t npcBuybackPrice(const ItemRecord& item) {
 
 void initFitComparisonState(FitComparison& state) {
     state.rows.clear();
-    state.message.clear();
-    state.messageSet = false;
-    state.currentShip = ShipRecord{};
-    state.proposedShip = ShipRecord{};
-    state.candidate = ItemRecord{};
+    state.blockers.clear();
+    state.notes.clear();
+    state.textRows.clear();
+    state.headline.clear();
+    state.headlinePositive = 0;
+    state.current = ShipRecord{};
+    state.proposed = ShipRecord{};
+    state.replaced = ItemRecord{};
 }
 
-void moveComparisonRow(ComparisonRow& destination, ComparisonRow& source) {
+void moveComparisonRow(StatComparisonRow& destination, StatComparisonRow& source) {
     destination = std::move(source);
     source.label.clear();
-    source.current.clear();
-    source.proposed.clear();
+    source.unit.clear();
 }
 
 }  // namespace halcyra

@@ -11,6 +11,7 @@
 
 #include "rules/item_record.h"
 #include "rules/ship_record.h"
+#include "rules/stat_comparison.h"
 
 namespace halcyra {
 
@@ -78,23 +79,44 @@ bool canCommissionLocalStarter(const PilotStorage& storage, bool dockedAtNexus);
 std::string_view saleRefusal(const ItemRecord& item);
 uint32_t npcBuybackPrice(const ItemRecord& item);
 
-// The working state of a fit comparison.
-struct ComparisonRow {
-    std::string label;
-    std::string current;
-    std::string proposed;
-    std::array<uint8_t, 16> values{};
-    uint64_t extra = 0;
+// Where a fit candidate comes from.
+inline constexpr int32_t kFitFromCargo = 0;
+inline constexpr int32_t kFitFromVault = 1;
+inline constexpr int32_t kFitFromForgeStock = 2;
+inline constexpr int32_t kFitFromCarriedResources = 3;  // fabricated by the faction forge
+inline constexpr int32_t kFitFromPurchase = 4;          // bought into cargo first
+
+// The item a fit comparison considers, as the compare popup picked it from the screen.
+struct FitCandidate {
+    ItemRecord item;
+    int32_t source = kFitFromCargo;
+    int32_t sourceIndex = 0;       // the cargo stack, vault entry or offer
+    int32_t destinationSlot = -1;  // the fitted slot; ship systems go to their own bay
+    // The popup's own: the hovered entry (x, y, width, height in pixels), the card's title
+    // ("INSUFFICIENT BURST TO PURCHASE") and whether the candidate is one.
+    std::array<float, 4> anchor{};
+    std::string pendingText;
+    uint8_t valid = 0;
 };
+
+// The preview of fitting one candidate into the active ship. Blockers are shown as
+// "CANNOT FIT · " + text; notes as plain lines; text rows (label, before, after) are the
+// popup's own item lines.
 struct FitComparison {
-    std::vector<ComparisonRow> rows;
-    std::string message;
-    bool messageSet = false;
-    ShipRecord currentShip;
-    ShipRecord proposedShip;
-    ItemRecord candidate;
+    std::vector<StatComparisonRow> rows;
+    std::vector<std::string> blockers;
+    std::vector<std::string> notes;
+    std::vector<std::array<std::string, 3>> textRows;
+    std::string headline;
+    uint8_t headlinePositive = 0;  // the headline reports a gain
+    ShipRecord current;
+    ShipRecord proposed;
+    ItemRecord replaced;  // what sat in the destination; empty when nothing did
 };
+// Empty lists and headline, both records at their defaults. The lists keep their capacity: the
+// comparison is rebuilt every frame it is shown.
 void initFitComparisonState(FitComparison& state);
-void moveComparisonRow(ComparisonRow& destination, ComparisonRow& source);
+// Rows are moved, never copied; the source's texts are left empty.
+void moveComparisonRow(StatComparisonRow& destination, StatComparisonRow& source);
 
 }  // namespace halcyra

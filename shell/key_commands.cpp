@@ -30,6 +30,7 @@
 #include "sim/target_locking.h"
 #include "sim/world_hazards.h"
 #include "station/cargo_recycling.h"
+#include "station/slot_installation.h"
 
 namespace halcyra {
 namespace {

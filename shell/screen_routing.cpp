@@ -17,6 +17,7 @@
 #include "sim/station_commands.h"
 #include "sim/world_input.h"
 #include "station/ammo_workshop.h"
+#include "station/hardpoint_swap.h"
 #include "station/item_menu_actions.h"
 #include "station/sale_confirmation.h"
 

@@ -7,7 +7,6 @@ namespace halcyra {
 void openStationTab(GameClient* client, int32_t page) {
     client->stationPage = page;
 }
-void installCargoItem(GameClient*) {}
 void closeSlotChooser(GameClient*) {}
 
 }  // namespace halcyra

@@ -21,7 +21,6 @@ struct ModuleHotkeyTable;
 struct TextFieldSpec;
 
 void openStationTab(GameClient* client, int32_t page);
-void installCargoItem(GameClient* client);
 void closeSlotChooser(GameClient* client);
 
 }  // namespace halcyra

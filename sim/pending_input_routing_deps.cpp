@@ -39,10 +39,6 @@ bool isShipOverviewLive(const GameClient*) {
 int32_t shipOverviewHitTest(const GameClient*, float, float) {
     return -1;
 }
-void swapHardpoints(GameClient*, int32_t, int32_t) {}
-uint64_t loadoutFingerprint(const GameClient*) {
-    return 0;
-}
 int32_t shipSystemsSlotAt(const GameClient*, float, float) {
     return -1;
 }

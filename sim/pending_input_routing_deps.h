@@ -34,8 +34,6 @@ bool handleHangarShipyardClick(GameClient* client, float x, float y);
 bool isShipSystemsPageShown(const GameClient* client);
 bool isShipOverviewLive(const GameClient* client);
 int32_t shipOverviewHitTest(const GameClient* client, float x, float y);
-void swapHardpoints(GameClient* client, int32_t from, int32_t to);
-uint64_t loadoutFingerprint(const GameClient* client);
 int32_t shipSystemsSlotAt(const GameClient* client, float x, float y);
 UiRect shipSystemsSlotRect(const GameClient* client, int32_t slot);
 UiRect itemMenuEntryRect(const GameClient* client, int32_t entry);

@@ -36,18 +36,6 @@ KeptPlace keepPlace(const GameClient* client) {
             client->gateCooldown};
 }
 
-ModuleSlot slotFromItem(const ItemRecord& item) {
-    ModuleSlot slot;
-    slot.kind = item.kind;
-    slot.quality = item.quality;
-    slot.size = item.size;
-    slot.present = 1;
-    slot.reactorLoad = item.reactorLoad;
-    slot.params = item.params;
-    slot.flags = item.flags;
-    return slot;
-}
-
 void copyShipValues(GameClient* client, const ShipRecord& ship) {
     ZoneEntity& own = client->entities[0];
     client->currentZoneKind = static_cast<int32_t>(ship.locationIndex);

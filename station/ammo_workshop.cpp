@@ -10,9 +10,9 @@
 #include "rules/item_kinds.h"
 #include "sim/cargo_capacity.h"
 #include "sim/notices.h"
-#include "sim/pending_rules35_inv.h"
 #include "sim/server_ship_snapshot.h"
 #include "station/active_ship_record.h"
+#include "station/slot_installation.h"
 
 namespace halcyra {
 

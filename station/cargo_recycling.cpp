@@ -12,8 +12,8 @@
 #include "rules/ship_classes.h"
 #include "sim/cargo_capacity.h"
 #include "sim/notices.h"
-#include "sim/pending_rules35_inv.h"
 #include "station/active_ship_record.h"
+#include "station/slot_installation.h"
 
 namespace halcyra {
 

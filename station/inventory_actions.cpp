@@ -15,11 +15,12 @@
 #include "sim/notices.h"
 #include "sim/pending_frontend_world_deps.h"
 #include "sim/pending_input_commands_deps.h"
-#include "sim/pending_rules35_inv.h"
+#include "sim/pending_slot_chooser_deps.h"
 #include "station/active_ship_record.h"
 #include "station/ammo_workshop.h"
 #include "station/cargo_recycling.h"
 #include "station/shop_sale.h"
+#include "station/slot_installation.h"
 #include "station/starbase_transactions.h"
 
 namespace halcyra {

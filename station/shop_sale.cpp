@@ -12,8 +12,8 @@
 #include "rules/item_texts.h"
 #include "sim/docking.h"
 #include "sim/notices.h"
-#include "station/sale_confirmation.h"
 #include "station/active_ship_record.h"
+#include "station/sale_confirmation.h"
 
 namespace halcyra {
 

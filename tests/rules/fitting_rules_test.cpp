@@ -78,6 +78,70 @@ TEST(SlotRules, WhatFitsWhere) {
     EXPECT_TRUE(classCanFitKind(1, 39));
 }
 
+TEST(SlotRules, AcceptanceByClassSlotAndKind) {
+    struct Case {
+        const char* name;
+        int hullClass;
+        int slot;
+        int kind;
+        bool accepted;
+    };
+    // Class 11: 10 slots, hardpoints 0-3. Class 14: 11 slots, hardpoints 0-2. Class 19: 17
+    // slots, hardpoints 0-4. Class 1: 8 slots, hardpoints 0-2.
+    const Case cases[] = {
+        {"gunship pulse cannon on a hardpoint", 11, 0, 16, true},
+        {"gunship railgun on its last hardpoint", 11, 3, 40, true},
+        {"gunship missile rack on a hardpoint", 11, 0, 17, false},
+        {"gunship missile rack in a free bay", 11, 5, 17, false},
+        {"gunship MINING LASERS before the last hardpoint", 11, 2, 29, false},
+        {"gunship MINING LASERS on the last hardpoint", 11, 3, 29, true},
+        {"gunship MINING LASERS in a bay", 11, 4, 29, false},
+        {"gunship module on a hardpoint", 11, 0, 2, false},
+        {"gunship module in a bay", 11, 9, 2, true},
+        {"gunship module one past the slots", 11, 10, 2, false},
+        {"mining MINING LASERS on the first hardpoint", 14, 0, 29, true},
+        {"mining pulse cannon before the last hardpoint", 14, 1, 16, false},
+        {"mining pulse cannon on the last hardpoint", 14, 2, 16, true},
+        {"mining missile hive on the last hardpoint", 14, 2, 22, true},
+        {"mining railgun before the last hardpoint", 14, 1, 45, false},
+        {"class 19 torpedo launcher on a hardpoint", 19, 0, 23, true},
+        {"class 19 pulse cannon on its last hardpoint", 19, 4, 16, false},
+        {"class 19 MINING LASERS on its last hardpoint", 19, 4, 29, true},
+        {"class 19 MINING LASERS before it", 19, 3, 29, false},
+        {"class 19 module in the reserved bay", 19, 16, 2, false},
+        {"class 19 module in the bay before it", 19, 15, 2, true},
+        {"class 19 accelerator in the reserved bay", 19, 16, 51, true},
+        {"class 19 accelerator in another bay", 19, 15, 51, false},
+        {"any weapon on a general hull's hardpoint", 1, 2, 17, true},
+        {"a weapon in a general hull's bay", 1, 3, 17, false},
+        {"NANITE REPAIR in a bay", 1, 3, 39, true},
+        {"a ship system in a bay", 1, 3, 32, false},
+        {"ammunition in a bay", 1, 3, 41, false},
+        {"a universal blueprint in a bay", 1, 3, 54, false},
+        {"an unknown kind", 1, 3, 200, false},
+        {"an empty record's kind", 1, 3, 255, false},
+        {"a negative kind", 1, 3, -1, false},
+        {"a negative slot", 1, -1, 2, false},
+        {"class 0", 0, 3, 2, false},
+        {"class 22", 22, 3, 2, false},
+        {"the accelerator on class 0's slot 16", 0, 16, 51, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(slotAcceptsItemKind(c.hullClass, c.slot, c.kind), c.accepted) << c.name;
+
+    struct ClassCase {
+        int hullClass;
+        int kind;
+        bool fits;
+    };
+    const ClassCase classes[] = {
+        {11, 29, true}, {11, 2, true}, {19, 16, false}, {19, 29, true},  {14, 17, true},
+        {21, 40, true}, {0, 2, false}, {22, 2, false},  {22, 51, false}, {1, 38, true},
+    };
+    for (const ClassCase& c : classes)
+        EXPECT_EQ(classCanFitKind(c.hullClass, c.kind), c.fits) << c.hullClass << " " << c.kind;
+}
+
 TEST(SlotRules, Labels) {
     EXPECT_EQ(slotLabel(1, 0), "HARDPOINT 1");
     EXPECT_EQ(slotLabel(1, 3), "SYSTEM BAY 4");
@@ -307,28 +371,34 @@ TEST(NpcShop, RefusalsAndPrices) {
 
 TEST(FitComparison, StartsFromDefaultsAndMovesRows) {
     FitComparison state;
-    state.rows.push_back({"A", "1", "2", {}, 0});
-    state.message = "X";
-    state.messageSet = true;
-    state.currentShip.hullClass = 9;
-    state.candidate = weaponItem(16);
+    state.rows.push_back({"A", "HP", 1, 2, 0, 0});
+    state.blockers.push_back("X");
+    state.notes.push_back("N");
+    state.textRows.push_back({"L", "1", "2"});
+    state.headline = "ADDS POWERED NANITE REPAIR";
+    state.headlinePositive = 1;
+    state.current.hullClass = 9;
+    state.replaced = weaponItem(16);
     initFitComparisonState(state);
     EXPECT_TRUE(state.rows.empty());
-    EXPECT_TRUE(state.message.empty());
-    EXPECT_FALSE(state.messageSet);
-    EXPECT_EQ(state.currentShip.hullClass, 1);
-    EXPECT_EQ(state.proposedShip.missileStockTarget, 600);
-    EXPECT_EQ(state.proposedShip.shipSystems[0].kind, 32);
-    EXPECT_EQ(state.candidate.kind, 255);
+    EXPECT_TRUE(state.blockers.empty());
+    EXPECT_TRUE(state.notes.empty());
+    EXPECT_TRUE(state.textRows.empty());
+    EXPECT_TRUE(state.headline.empty());
+    EXPECT_EQ(state.headlinePositive, 0);
+    EXPECT_EQ(state.current.hullClass, 1);
+    EXPECT_EQ(state.proposed.missileStockTarget, 600);
+    EXPECT_EQ(state.proposed.shipSystems[0].kind, 32);
+    EXPECT_EQ(state.replaced.kind, 255);
 
-    ComparisonRow source{"HULL", "10", "12", {}, 7};
-    ComparisonRow destination;
+    StatComparisonRow source{"MAXIMUM HULL", "HP", 10, 12, 1, 0};
+    StatComparisonRow destination;
     moveComparisonRow(destination, source);
-    EXPECT_EQ(destination.label, "HULL");
-    EXPECT_EQ(destination.extra, 7u);
+    EXPECT_EQ(destination.label, "MAXIMUM HULL");
+    EXPECT_EQ(destination.unit, "HP");
+    EXPECT_EQ(destination.proposed, 12);
     EXPECT_TRUE(source.label.empty());
-    EXPECT_TRUE(source.current.empty());
-    EXPECT_TRUE(source.proposed.empty());
+    EXPECT_TRUE(source.unit.empty());
 }
 
 }  // namespace

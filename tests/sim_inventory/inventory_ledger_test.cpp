@@ -1,7 +1,9 @@
-// A seeded random walk over the offline inventory, sale and recycling actions: after every step
-// the pilot's cargo, resources, vault, fitted slots and BURST differ from before only as the
-// action's rule allows. Offline only the local sale changes anything: one stack leaves and at
-// most its proceeds arrive as ALLOY, plus a thousandth of IRIDIUM and of PLUTONIUM.
+// A seeded random walk over the offline inventory, fitting, sale and recycling actions: after
+// every step the pilot's cargo, resources, vault, fitted slots and BURST differ from before only
+// as the action's rule allows. Offline three actions change anything: the local sale (one stack
+// leaves and at most its proceeds arrive as ALLOY, plus a thousandth of IRIDIUM and of
+// PLUTONIUM), the install (one stack leaves the hold for an empty slot, unchanged) and the
+// reservation release (one empty ammunition stack leaves).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -109,13 +111,7 @@ struct InventoryLedger : InventoryClient {
         const int which = pick(0, 9);
         if (which <= 5 && !list.empty()) {
             const InventoryEntry row = list[static_cast<size_t>(pick(0, int(list.size()) - 1))];
-            // Installing and the shop sale belong to the fitting and the shop; not walked here.
-            static constexpr int32_t kCodes[] = {0, 2, 3, 4, 5, 6, 7, 8, 9};
-            int32_t code = kCodes[pick(0, 8)];
-            if (code == kActionSell && !isVaultSideInUse(&client)) code = kActionForgeRecycle;
-            if (row.isResource == 0 && isAmmoKind(row.record.kind) && row.record.ammoCount() == 0 &&
-                code == kActionMove)
-                code = kActionQuantityOne;  // the reservation release belongs to the workshop
+            int32_t code = pick(0, 9);
             if (pick(0, 1) == 0 && isKnowledgeKind(row.record.kind)) code = kActionInstall;
             client.refitCargoIndex = static_cast<int32_t>(row.index);
             // Any other code on a cargo item at a berth recycles it too.
@@ -148,7 +144,7 @@ struct InventoryLedger : InventoryClient {
 };
 
 TEST_F(InventoryLedger, OfflineActionsNeverCreateOrLoseAnythingBeyondTheLocalSale) {
-    int sales = 0;
+    int sales = 0, moves = 0;
     for (uint32_t seed = 1; seed <= 24; ++seed) {
         randomStart(seed);
         for (int step = 0; step < 150; ++step) {
@@ -163,9 +159,38 @@ TEST_F(InventoryLedger, OfflineActionsNeverCreateOrLoseAnythingBeyondTheLocalSal
             ASSERT_EQ(after.burst, before.burst) << where;
             ASSERT_EQ(after.vaultCount, before.vaultCount) << where;
             ASSERT_EQ(after.vaultResources, before.vaultResources) << where;
+            const bool sold = client.noticeText.find(" SOLD  +") != std::string::npos;
+            const bool installed = client.noticeText.find(" INSTALLED IN ") != std::string::npos;
+            const bool released = client.noticeText == "AMMO RESERVATION RELEASED";
+            if (installed || released) {
+                // Exactly one stack left the hold, the others kept their order; the resources
+                // stayed.
+                ASSERT_EQ(after.cargo.size() + 1, before.cargo.size()) << where;
+                size_t gone = 0;
+                while (gone < after.cargo.size() && after.cargo[gone] == before.cargo[gone])
+                    ++gone;
+                for (size_t i = gone; i < after.cargo.size(); ++i)
+                    ASSERT_TRUE(after.cargo[i] == before.cargo[i + 1]) << where;
+                ASSERT_EQ(after.liveResources, before.liveResources) << where;
+                const ItemRecord& stack = before.cargo[gone];
+                int changed = 0;
+                for (size_t i = 0; i < kModuleSlotCount; ++i) {
+                    if (after.fitted[i] == before.fitted[i]) continue;
+                    ++changed;
+                    ASSERT_TRUE(installed) << where;
+                    ASSERT_EQ(before.fitted[i].present, 0) << where;
+                    ASSERT_TRUE(after.fitted[i] == stack) << where;
+                }
+                ASSERT_EQ(changed, installed ? 1 : 0) << where;
+                if (released) {
+                    ASSERT_TRUE(isAmmoKind(stack.kind)) << where;
+                    ASSERT_EQ(stack.ammoCount(), 0) << where;
+                }
+                ++moves;
+                continue;
+            }
             for (size_t i = 0; i < kModuleSlotCount; ++i)
                 ASSERT_TRUE(after.fitted[i] == before.fitted[i]) << where;
-            const bool sold = client.noticeText.find(" SOLD  +") != std::string::npos;
             if (!sold) {
                 ASSERT_EQ(after.cargo.size(), before.cargo.size()) << where;
                 for (size_t i = 0; i < after.cargo.size(); ++i)
@@ -205,6 +230,7 @@ TEST_F(InventoryLedger, OfflineActionsNeverCreateOrLoseAnythingBeyondTheLocalSal
         }
     }
     EXPECT_GT(sales, 0) << "the walk must reach the local sale";
+    EXPECT_GT(moves, 0) << "the walk must reach an install or a release";
 }
 
 }  // namespace

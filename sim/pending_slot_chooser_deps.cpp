@@ -1,8 +1,7 @@
-#include "sim/pending_rules35_inv.h"
+#include "sim/pending_slot_chooser_deps.h"
 
 namespace halcyra {
 
-void requestSecureShipIfDocked(GameClient*) {}
 bool shipServicesAvailable(const GameClient*) {
     return false;
 }

@@ -1,0 +1,50 @@
+#include "rules/stat_comparison.h"
+
+#include <cmath>
+
+#include "rules/number_format.h"
+
+namespace halcyra {
+
+namespace {
+
+constexpr int32_t kMostDecimals = 4;
+constexpr std::string_view kArrow = " \xE2\x86\x92 ";  // " → "
+
+}  // namespace
+
+int32_t StatComparisonRow::formatValue() const {
+    int32_t d = decimals;
+    if (d >= kMostDecimals) return d;
+    const double change = std::fabs(proposed - current);
+    while (d < kMostDecimals && change < 0.5 / std::pow(10.0, d))
+        ++d;
+    return d;
+}
+
+std::string StatComparisonRow::formatComparison() const {
+    const int32_t d = formatValue();
+    std::string text = formatNumber(current, d);
+    text.append(kArrow);
+    text.append(formatNumberWithUnit(proposed, unit, d));
+    return text;
+}
+
+std::string StatComparisonRow::changeText() const {
+    std::string text = proposed > current ? "+" : "";
+    text.append(formatNumberWithUnit(proposed - current, unit, formatValue()));
+    return text;
+}
+
+bool StatComparisonRow::isImprovement() const {
+    return lowerIsBetter ? proposed < current : proposed > current;
+}
+
+void addStatComparisonRow(std::vector<StatComparisonRow>& rows, std::string label, std::string unit,
+                          double current, double proposed, int32_t decimals, bool lowerIsBetter) {
+    if (!(std::fabs(proposed - current) > kStatComparisonEpsilon)) return;
+    rows.push_back({std::move(label), std::move(unit), current, proposed, decimals,
+                    static_cast<uint8_t>(lowerIsBetter ? 1 : 0)});
+}
+
+}  // namespace halcyra

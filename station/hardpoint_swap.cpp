@@ -1,0 +1,64 @@
+#include "station/hardpoint_swap.h"
+
+#include <array>
+
+#include "client/game_client.h"
+#include "rules/byte_codec.h"
+#include "rules/ship_classes.h"
+#include "sim/notices.h"
+#include "station/active_ship_record.h"
+
+namespace halcyra {
+
+namespace {
+
+bool isHardpointRow(int32_t row) {
+    return row >= kFirstHardpointRow && row <= kLastHardpointRow;
+}
+
+}  // namespace
+
+uint64_t loadoutFingerprint(const GameClient* client) {
+    ShipRecord record;
+    buildActiveShipRecord(client, record);
+    const uint8_t hullClass[1] = {record.hullClass};
+    uint64_t h = fnv1aAppend(kFnvOffsetBasis, hullClass);
+    const int hardpoints = shipClass(record.hullClass).hardpointCount;
+    for (int n = 0; n < hardpoints && n < kFittedSlotCount; ++n) {
+        const ItemRecord& item = record.fittedSlots[static_cast<size_t>(n)];
+        const std::array<uint8_t, 7> head = {item.present,
+                                             item.kind,
+                                             item.quality,
+                                             item.size,
+                                             static_cast<uint8_t>(item.reactorLoad),
+                                             static_cast<uint8_t>(item.reactorLoad >> 8),
+                                             item.flags};
+        h = fnv1aAppend(h, head);
+        h = fnv1aAppend(h, item.params);
+    }
+    return h == 0 ? 1 : h;
+}
+
+void swapHardpoints(GameClient* client, int32_t from, int32_t to) {
+    if (from == to || client->shipOverviewTab != kWeaponsOverviewTab || !isHardpointRow(from) ||
+        !isHardpointRow(to)) {
+        // A drop on the row it began on is a click of that row; its handler comes with the
+        // overview panel.
+        return;
+    }
+    ShipRecord record;
+    buildActiveShipRecord(client, record);
+    const int a = from - kFirstHardpointRow;
+    const int b = to - kFirstHardpointRow;
+    if (!record.canSwapSlots(a, b)) {
+        postNotice(client, "HARDPOINT TYPES DO NOT ACCEPT THIS SWAP", 2.0f);
+        return;
+    }
+    if (!client->networkStarted) return;
+    const auto value = static_cast<uint32_t>(a | (b << 8));
+    if (client->network.sendZoneAction(kZoneActionSwapHardpoints, value, 0,
+                                       client->shipOverviewPressHash))
+        postNotice(client, "REARRANGING HARDPOINTS", 2.0f);
+}
+
+}  // namespace halcyra

@@ -1,0 +1,27 @@
+#pragma once
+// Exchanging the contents of two hardpoints by dragging one hardpoint card of the ship
+// overview's WEAPONS page onto another. The server makes the exchange; the request carries the
+// hardpoint layout as it was when the drag began, so the server refuses a swap of a layout
+// that has changed since.
+
+#include <cstdint>
+
+namespace halcyra {
+
+struct GameClient;
+
+// The overview's category whose cards 20-24 are hardpoints 0-4.
+inline constexpr int32_t kWeaponsOverviewTab = 5;
+inline constexpr int32_t kFirstHardpointRow = 20;
+inline constexpr int32_t kLastHardpointRow = 24;
+inline constexpr uint8_t kZoneActionSwapHardpoints = 19;
+
+// 64-bit FNV-1a (standard basis) over the active hull class byte and, per hardpoint of the
+// class in order, its item's present, kind, quality, size, reactor load (low, high), flags and
+// eight parameter bytes; never 0 (0 becomes 1), as the request requires.
+uint64_t loadoutFingerprint(const GameClient* client);
+
+// The release of a press that began on overview row `from` over row `to`.
+void swapHardpoints(GameClient* client, int32_t from, int32_t to);
+
+}  // namespace halcyra
