@@ -43,7 +43,6 @@ constexpr int32_t kTabShipyard = 5;
 constexpr int32_t kTabKeptOverStorage = 7;
 constexpr uint32_t kVaultResourceStack = 1000;
 constexpr float kUndockCruiseThrottle = 0.4f;
-constexpr float kInstallHighlightSeconds = 2.4f;
 constexpr float kRecycleHighlightSeconds = 2.0f;
 
 int vaultRowCount(const PilotStorage& storage) {

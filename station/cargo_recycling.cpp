@@ -11,6 +11,7 @@
 #include "rules/item_texts.h"
 #include "rules/ship_classes.h"
 #include "sim/cargo_capacity.h"
+#include "sim/fitting_results.h"
 #include "sim/notices.h"
 #include "station/active_ship_record.h"
 #include "station/slot_installation.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr uint8_t kZoneActionRecycleCargo = 4;
 constexpr uint8_t kShipyardActionRecycle = 4;
-constexpr float kShipyardAnswerSeconds = 5.0f;
 constexpr float kRecycleFlashSeconds = 2.0f;
 constexpr float kShortNoticeSeconds = 2.0f;
 constexpr float kNoticeSeconds = 3.0f;

@@ -18,8 +18,6 @@ namespace halcyra {
 
 namespace {
 
-constexpr float kShipyardAnswerSeconds = 5.0f;
-constexpr float kInstallHighlightSeconds = 2.4f;
 constexpr int kReactorBay = 2;
 
 // The first empty slot of the active hull that takes the kind; -1 when none does.
