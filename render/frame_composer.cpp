@@ -49,7 +49,7 @@
 #include "hud/targets/ship_labels.h"
 #include "hud/targets/target_list.h"
 #include "hud/targets/target_menu.h"
-#include "hud/training/spectator_view.h"
+#include "hud/training/arena_watch.h"
 #include "hud/training/training_displays.h"
 #include "hud/uplink/uplink_failure_screen.h"
 #include "hud/zone/zone_status_line.h"

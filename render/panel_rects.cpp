@@ -9,7 +9,7 @@
 #include "frontend/session_status.h"
 #include "hud/targets/contact_list.h"
 #include "hud/targets/target_list.h"
-#include "hud/training/spectator_view.h"
+#include "hud/training/arena_watch.h"
 #include "net/zone_snapshot.h"
 #include "render/camera.h"
 #include "render/later_passes.h"

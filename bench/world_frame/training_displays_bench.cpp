@@ -7,7 +7,7 @@
 
 #include "bench/support/window_scene.h"
 #include "client/game_client.h"
-#include "hud/training/spectator_view.h"
+#include "hud/training/arena_watch.h"
 #include "hud/training/training_displays.h"
 #include "hud/training/training_grounds_panel.h"
 #include "sim/station_services.h"

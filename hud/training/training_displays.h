@@ -1,7 +1,7 @@
 #pragma once
 // hud/training/: what the pilot sees of the training grounds. During a match the status line at
 // the top and the orientation ring around every ship still orienting; after it the result banner;
-// while watching from the stands (spectator_view.h); and, docked at the grounds, the
+// while watching from the stands (arena_watch.h); and, docked at the grounds, the
 // TRAINING GROUNDS panel with its entry buttons (training_grounds_panel.h). Everything is drawn
 // from the training state the server events keep in the client; nothing here sends.
 #include <array>

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "hud/training/spectator_view.h"
+#include "hud/training/arena_watch.h"
 #include "hud/training/training_displays.h"
 #include "net/zone_messages.h"
 #include "render/camera.h"

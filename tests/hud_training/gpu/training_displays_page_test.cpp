@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "hud/training/spectator_view.h"
+#include "hud/training/arena_watch.h"
 #include "hud/training/training_displays.h"
 #include "hud/training/training_grounds_panel.h"
 #include "platform/gpu/gpu_device.h"

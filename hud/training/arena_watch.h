@@ -1,7 +1,7 @@
 #pragma once
-// The spectator's view of the training grounds: everything beyond the arena shaded, a header
-// naming the view and how to steer it, and the OVERVIEW and RETURN buttons, whose rectangles the
-// spectator's input routing hit-tests.
+// Watching a training match from the stands: everything beyond the arena shaded, a header naming
+// what is watched and how to steer the camera, and the OVERVIEW and RETURN buttons, whose
+// rectangles the spectator's input routing hit-tests.
 #include <array>
 
 #include "render/button_widget.h"
@@ -14,7 +14,7 @@ struct GameClient;
 // The four strips of the client area outside the arena as the camera shows it: above, below,
 // left and right of it. A strip the arena leaves no room for is empty.
 std::array<UiRect, 4> spectatorShadeStrips(const GameClient* client);
-// Button 0 returns to the whole arena, button 1 leaves the spectator view.
+// Button 0 returns to the whole arena, button 1 stops watching.
 UiRect spectatorBarButtonRect(const GameClient* client, int button);
 ButtonState spectatorBarButtonState(const GameClient* client, int button);
 

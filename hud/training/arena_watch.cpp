@@ -1,4 +1,4 @@
-#include "hud/training/spectator_view.h"
+#include "hud/training/arena_watch.h"
 
 #include <algorithm>
 
