@@ -46,10 +46,6 @@ static_assert(kContainerRequestPageOffset + 2 == sizeof(ContainerRequestImage));
 // container.
 inline constexpr uint8_t kHighestRequestTargetKind = 3;
 
-// The ZoneAction code of the return through the unknown portal, which may go out after the zone
-// was left through the portal.
-inline constexpr uint8_t kZoneActionPortalReturn = 6;
-
 // ObjectInteraction actions are 0-3 (the sensor inspection sends the contact's kind).
 inline constexpr uint8_t kHighestObjectInteraction = 3;
 

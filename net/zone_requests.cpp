@@ -9,6 +9,7 @@
 #include "net/network_client.h"
 #include "net/network_client_impl.h"
 #include "net/wire_fields.h"
+#include "net/zone_action_codes.h"
 #include "rules/ship_record.h"
 
 namespace halcyra {
@@ -44,36 +45,36 @@ bool isJettisonAmount(uint32_t amount) {
 bool isZoneActionAllowed(const ZoneActionArguments& a) {
     const uint32_t cargo = static_cast<uint32_t>(kCargoStackLimit);
     switch (a.code) {
-        case 0:  // dock
-        case 1:  // undock
-        case 6:  // return through the unknown portal
-        case 8:  // training grounds: free for all
-        case 9:  // training grounds: spar
+        case kZoneActionDock:
+        case kZoneActionUndock:
+        case kZoneActionPortalReturn:
+        case kZoneActionTrainingFreeForAll:
+        case kZoneActionTrainingSpar:
             return a.value == 0;
-        case 3:   // install a cargo item
-        case 4:   // recycle a cargo item
-        case 15:  // release an ammunition reservation
+        case kZoneActionInstallFromCargo:
+        case kZoneActionRecycleCargo:
+        case kZoneActionReleaseReservation:
             return a.value < cargo;
-        case 7:   // shields armed or discharged
-        case 10:  // spectating on or off
-        case 16:  // zone countdown started or cancelled
+        case kZoneActionShields:    // armed or discharged
+        case kZoneActionSpectate:   // on or off
+        case kZoneActionCountdown:  // started or cancelled
             return a.value <= 1;
-        case 11:
+        case kZoneActionSystemRefit:
             return isForgeServiceValue(a.value);
-        case 12:  // power priorities, in percent
-        case 13:
+        case kZoneActionShieldPower:  // power priorities, in percent
+        case kZoneActionCapacitorPower:
             return a.value <= 100;
-        case 14:  // docked service option
+        case kZoneActionPowerPriority:  // the docked service option, 0-2
             return a.value <= 2;
-        case 17:  // jettison a cargo item
+        case kZoneActionJettisonItem:
             return a.value < cargo && isJettisonAmount(a.amount) && a.reference != 0;
-        case 18:  // jettison a resource
+        case kZoneActionJettisonResource:
             return a.value < 4 && isJettisonAmount(a.amount) && a.reference != 0;
-        case 19:  // swap hardpoints: from + to × 256
+        case kZoneActionSwapHardpoints:  // from + to × 256
             return a.value < 2560 && (a.value & 0xFF) < 10 && a.amount == 0 && a.reference != 0;
-        case 20:  // learn a knowledge item from cargo
+        case kZoneActionLearnKnowledge:
             return a.value < cargo && a.amount == 0 && a.reference != 0;
-        case 21:  // jettison BURST from the wallet
+        case kZoneActionJettisonBurst:
             return a.value == 0 && isJettisonAmount(a.amount) && a.reference != 0;
         default:
             return false;

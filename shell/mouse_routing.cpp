@@ -18,6 +18,7 @@
 #include "hud/nav/station_proximity.h"
 #include "hud/targets/target_list_input.h"
 #include "hud/targets/target_picking.h"
+#include "net/zone_action_codes.h"
 #include "render/later_passes.h"
 #include "render/panel_pointer.h"
 #include "render/panel_rects.h"
@@ -235,11 +236,12 @@ void releaseStationService(GameClient* c, Point p) {
         return;
     switch (service) {
         case 9:
-            c->network.sendZoneAction(10, 1);
+            c->network.sendZoneAction(kZoneActionSpectate, 1);
             break;
         case 7:
         case 8:
-            c->network.sendZoneAction(service == 7 ? 8 : 9, 0);
+            c->network.sendZoneAction(
+                service == 7 ? kZoneActionTrainingFreeForAll : kZoneActionTrainingSpar, 0);
             break;
         case 3:
             requestDepotTransfer(c, 2, -1);

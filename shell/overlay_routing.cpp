@@ -12,6 +12,7 @@
 #include "hud/nav/flight_readouts.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/station_proximity.h"
+#include "net/zone_action_codes.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
 #include "shell/audio_engine.h"
@@ -31,7 +32,6 @@ namespace {
 
 using namespace platform;
 
-constexpr uint8_t kZoneActionLeaveOverview = 10;
 constexpr float kSpectatorZoomIn = 1.18f;
 constexpr float kSpectatorZoomOut = 0.84745765f;
 constexpr float kSpectatorMaxScale = 0.72f;
@@ -365,7 +365,7 @@ bool routeSpectatorView(GameClient* c, RoutedMessage& m) {
         case WM_KEYDOWN:
             if (!isFirstPress(m)) return false;
             if (keyOf(m) == VK_ESCAPE) {
-                c->network.sendZoneAction(kZoneActionLeaveOverview, 0);
+                c->network.sendZoneAction(kZoneActionSpectate, 0);
                 return true;
             }
             if (keyOf(m) == VK_HOME) {

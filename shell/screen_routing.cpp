@@ -8,6 +8,7 @@
 #include "frontend/active_pilots/active_pilots_overlay.h"
 #include "hud/astronav/astronav_rules.h"
 #include "hud/nav/station_proximity.h"
+#include "net/zone_action_codes.h"
 #include "render/later_passes.h"
 #include "render/ui_layout.h"
 #include "shell/input_routing.h"
@@ -35,8 +36,6 @@ constexpr int32_t kKnowledgeWheelForward = 20;
 constexpr int32_t kKnowledgeWheelBackward = 21;
 constexpr int32_t kShieldSlider = 15;
 constexpr int32_t kCapacitorSlider = 16;
-constexpr uint8_t kZoneActionShieldPower = 12;
-constexpr uint8_t kZoneActionCapacitorPower = 13;
 
 // The last of `count` rectangles that holds the point, -1 none.
 template <typename RectOf>

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "net/message_images.h"
 #include "net/wire_fields.h"
 #include "render/panel_rects.h"
 #include "rules/fitting_rules.h"
@@ -25,17 +26,13 @@ namespace {
 // Pilot storage update.
 constexpr size_t kStorageSequenceOffset = 8;
 constexpr size_t kStorageCargoHashOffset = 12;
-constexpr size_t kStorageOffset = 20;
 constexpr size_t kStorageKnowledgeOffset = 37614;
 constexpr size_t kStorageShortNoticeOffset = 38385;
 constexpr size_t kStorageNoticeOffset = 38386;
 // Ship result.
-constexpr size_t kResultRequestOffset = 16;
-constexpr size_t kResultShipOffset = 24;
 constexpr size_t kResultDockedOffset = 1406;
 constexpr size_t kResultSpectatorOffset = 1407;
 constexpr size_t kResultCargoOnlyOffset = 1408;
-constexpr size_t kResultSuccessOffset = 1409;
 
 constexpr int32_t kTabAfterAction = 2;
 constexpr int32_t kTabHangar = 4;
@@ -67,7 +64,7 @@ void applyStorageUpdate(GameClient* client, const PilotStorageUpdateMessage& upd
     const std::span<const uint8_t, sizeof(PilotStorageUpdateMessage)> m(update);
     // About 37 KiB: decoded off the stack, then moved into place.
     auto storage = std::make_unique<PilotStorage>();
-    ByteReader storageBytes(std::span<const uint8_t>(m).subspan(kStorageOffset));
+    ByteReader storageBytes(std::span<const uint8_t>(m).subspan(kPilotStorageUpdateStorageOffset));
     if (!readPilotStorage(storageBytes, *storage)) return;
     ByteReader knowledgeBytes(std::span<const uint8_t>(m).subspan(kStorageKnowledgeOffset));
     PilotKnowledge knowledge;
@@ -186,7 +183,8 @@ void reportFailure(GameClient* client, uint8_t action, bool reported) {
 
 void applyShipResult(GameClient* client, const ActiveShipUpdateMessage& result) {
     const std::span<const uint8_t, sizeof(ActiveShipUpdateMessage)> m(result);
-    ByteReader shipBytes(std::span<const uint8_t>(m).subspan(kResultShipOffset, kShipRecordSize));
+    ByteReader shipBytes(
+        std::span<const uint8_t>(m).subspan(kActiveShipUpdateShipOffset, kShipRecordSize));
     const ShipRecord ship = readShipRecord(shipBytes);
     if (!shipBytes.ok()) return;
 
@@ -227,14 +225,14 @@ void applyShipResult(GameClient* client, const ActiveShipUpdateMessage& result) 
         client->screenTab = kTabAfterAction;
     }
 
-    const uint32_t request = loadU32<kResultRequestOffset>(m);
+    const uint32_t request = loadU32<kActiveShipUpdateRequestOffset>(m);
     bool reported = false;
     if (request != 0 && request == client->lastStorageSequence) {
         client->lastStorageSequence = 0;
         reported = true;
     }
 
-    if (loadU8<kResultSuccessOffset>(m) != 0)
+    if (loadU8<kActiveShipUpdateSuccessOffset>(m) != 0)
         reportSuccess(client, action, kind, reported);
     else
         reportFailure(client, action, reported);

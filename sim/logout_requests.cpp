@@ -1,4 +1,5 @@
 #include "sim/logout_requests.h"
+#include "net/zone_action_codes.h"
 #include "render/panel_pointer.h"
 
 #include <array>
@@ -33,7 +34,6 @@ constexpr uint8_t kLogoutPaused = 4;
 
 constexpr uint8_t kLogoutRequestStart = 1;
 constexpr uint8_t kLogoutRequestCancel = 2;
-constexpr uint8_t kZoneActionCountdown = 16;
 constexpr uint32_t kCountdownCancel = 1;
 
 constexpr float kSecondCloseSeconds = 5.0f;

@@ -10,6 +10,7 @@
 #include "hud/nav/station_proximity.h"
 #include "hud/targets/contact_list.h"
 #include "net/wire_fields.h"
+#include "net/zone_action_codes.h"
 #include "sim/dock_buttons.h"
 #include "sim/docking.h"
 #include "sim/flight_controls.h"
@@ -29,7 +30,6 @@ constexpr uint8_t kNavigationCancel = 1;
 constexpr uint8_t kNavigationPending = 1;
 
 constexpr float kDockCooldownSeconds = 0.5f;
-constexpr uint8_t kZoneActionDock = 0;
 
 constexpr float kHangarStoreAnswerSeconds = 8.0f;
 constexpr float kBookmarkAnswerSeconds = 8.0f;

@@ -113,7 +113,7 @@ void installSelectedDrive(GameClient* client) {
         client->network.sendStarbaseTransaction(kStarbaseFitDriveFromVault,
                                                 static_cast<uint16_t>(drive.index), 0, {}, 0);
     else
-        client->network.sendZoneAction(kZoneActionFitDriveFromCargo,
+        client->network.sendZoneAction(kZoneActionInstallFromCargo,
                                        static_cast<uint32_t>(drive.index));
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "hud/chart/zone_chart.h"
+#include "net/zone_action_codes.h"
 
 namespace halcyra {
 
@@ -21,11 +22,6 @@ inline constexpr std::array<int32_t, 6> kShipSystemDisplayOrder = {1, 0, 5, 2, 3
 // The docked screen's tab of the faction forge's hull plating service.
 inline constexpr int32_t kForgeHullPlatingTab = 6;
 
-// ZoneAction codes these commands send.
-inline constexpr uint8_t kZoneActionFitDriveFromCargo = 3;
-inline constexpr uint8_t kZoneActionShields = 7;
-inline constexpr uint8_t kZoneActionSystemRefit = 11;
-inline constexpr uint8_t kZoneActionPowerPriority = 14;
 // StarbaseTransaction code that fits a drive from the vault.
 inline constexpr uint8_t kStarbaseFitDriveFromVault = 3;
 

@@ -11,6 +11,7 @@
 #include "frontend/login_panel.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/nav/nav_panel.h"
+#include "net/zone_action_codes.h"
 #include "net/zone_snapshot.h"
 #include "platform/window/window.h"
 #include "render/camera.h"
@@ -39,7 +40,6 @@ constexpr float kPickRadiusPixels = 26.0f;
 constexpr int32_t kFirstRebindableSlot = 10;
 constexpr int32_t kLastRebindableSlot = 22;
 constexpr int32_t kLastLoginPanelState = 1;
-constexpr uint8_t kLeaveSpectating = 10;
 constexpr uint32_t kQuantityLimit = 65535;
 
 // A taken press stops manual thrust and keeps the pointer's release for this window.
@@ -176,7 +176,7 @@ void pickWorldObjectAtCursor(GameClient* client, float x, float y) {
     if (pressed == 0)
         fitTrainingArenaView(client);
     else if (pressed == 1)
-        client->network.sendZoneAction(kLeaveSpectating, 0);
+        client->network.sendZoneAction(kZoneActionSpectate, 0);
 }
 
 void handleFrontScreenButton(GameClient* client, float x, float y) {

@@ -9,6 +9,7 @@
 #include "hud/chart/location_list.h"
 #include "hud/nav/station_proximity.h"
 #include "net/request_formats.h"
+#include "net/zone_action_codes.h"
 #include "render/camera.h"
 #include "shell/audio_engine.h"
 #include "shell/world_reset.h"
@@ -38,7 +39,6 @@ constexpr float kGateCooldownSeconds = 2.2f;
 constexpr float kTransitReachSquared = 3364.0f;  // 58 Rz
 constexpr float kLinkFailedNoticeSeconds = 3.0f;
 
-constexpr uint8_t kZoneActionUndock = 1;
 constexpr float kDockAnimationSeconds = 0.5f;
 constexpr float kUndockNoticeSeconds = 2.0f;
 constexpr float kOutpostUndockOffset = 470.0f;

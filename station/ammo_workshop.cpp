@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "client/game_client.h"
+#include "net/zone_action_codes.h"
 #include "render/ui_layout.h"
 #include "rules/cargo_rules.h"
 #include "rules/item_kinds.h"
@@ -42,7 +43,6 @@ constexpr int32_t kControlFirstPreset = 3;
 constexpr int32_t kControlSend = 6;
 
 constexpr uint8_t kStockTargetCommand = 1;
-constexpr uint8_t kZoneActionReleaseReservation = 15;
 constexpr float kOrderNoticeSeconds = 2.0f;
 constexpr float kNoRoomNoticeSeconds = 4.0f;
 constexpr float kReleaseNoticeSeconds = 2.0f;

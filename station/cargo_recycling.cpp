@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "net/zone_action_codes.h"
 #include "rules/cargo_rules.h"
 #include "rules/item_kinds.h"
 #include "rules/item_texts.h"
@@ -20,8 +21,6 @@ namespace halcyra {
 
 namespace {
 
-constexpr uint8_t kZoneActionRecycleCargo = 4;
-constexpr uint8_t kShipyardActionRecycle = 4;
 constexpr float kRecycleFlashSeconds = 2.0f;
 constexpr float kShortNoticeSeconds = 2.0f;
 constexpr float kNoticeSeconds = 3.0f;
@@ -38,7 +37,7 @@ void recycleOnline(GameClient* client, const ItemRecord& stack) {
         postNotice(client, "SALE LINK FAILED", kShortNoticeSeconds);
         return;
     }
-    client->pendingShipyardAction = kShipyardActionRecycle;
+    client->pendingShipyardAction = kDockedActionRecycle;
     client->pendingShipyardItemKind = stack.kind;
     client->refitTargetSlot = -1;
     client->shipyardActionTimer = kShipyardAnswerSeconds;

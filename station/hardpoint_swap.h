@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "net/zone_action_codes.h"
+
 namespace halcyra {
 
 struct GameClient;
@@ -14,7 +16,6 @@ struct GameClient;
 inline constexpr int32_t kWeaponsOverviewTab = 5;
 inline constexpr int32_t kFirstHardpointRow = 20;
 inline constexpr int32_t kLastHardpointRow = 24;
-inline constexpr uint8_t kZoneActionSwapHardpoints = 19;
 
 // 64-bit FNV-1a (standard basis) over the active hull class byte and, per hardpoint of the
 // class in order, its item's present, kind, quality, size, reactor load (low, high), flags and

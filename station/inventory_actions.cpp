@@ -6,6 +6,7 @@
 
 #include "client/game_client.h"
 #include "net/message_images.h"
+#include "net/zone_action_codes.h"
 #include "rules/byte_codec.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_kinds.h"
@@ -33,9 +34,6 @@ constexpr std::array<int32_t, 6> kMenuOrder = {kActionMove,          kActionInst
                                                kActionAllOfResource, kActionCompare};
 
 // ZoneAction codes of the cargo actions.
-constexpr uint8_t kZoneActionJettisonItem = 17;
-constexpr uint8_t kZoneActionJettisonResource = 18;
-constexpr uint8_t kZoneActionLearnKnowledge = 20;
 
 // Account starbase transaction codes the list actions request.
 constexpr uint8_t kStarbaseCargoToVault = 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/game_client.h"
+#include "net/zone_action_codes.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_stats.h"
 #include "rules/item_texts.h"
@@ -96,7 +97,7 @@ void installCargoItem(GameClient* client) {
     const auto value = static_cast<uint32_t>(index);
     if (online && isShipSystemKind(item.kind)) {
         // The server picks the bay; the pending action keeps a second install from racing it.
-        if (client->network.sendZoneAction(kDockedActionInstall, value, 0, 0))
+        if (client->network.sendZoneAction(kZoneActionInstallFromCargo, value, 0, 0))
             markInstallPending(client, kind::Empty);
         return;
     }
@@ -124,7 +125,7 @@ void installCargoItem(GameClient* client) {
         installLocally(client, index, slot, hullClass);
         return;
     }
-    if (!client->network.sendZoneAction(kDockedActionInstall, value, 0, 0)) {
+    if (!client->network.sendZoneAction(kZoneActionInstallFromCargo, value, 0, 0)) {
         postNotice(client, "INSTALL LINK FAILED", 2.0f);
         return;
     }

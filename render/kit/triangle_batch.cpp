@@ -158,27 +158,6 @@ void main() {
         outColor = vColor;
         return;
     }
-    float step = kTau / n;
-    float angle = atan(vOffset.y, vOffset.x);
-    if (angle < 0.0) angle += kTau;
-    float wedge = min(floor(angle / step), n - 1.0);
-    float apothem = vShape.x * cos(0.5 * step);
-    if (vShape.z > 0.0) {
-        float a = (wedge + 0.5) * step;
-        float along = dot(vOffset, vec2(cos(a), sin(a)));
-        if (vShape.w < 0.0) {
-            // A feathered polygon: its alpha ramps up from the inner corner radius and down to
-            // the outer one, linearly along the wedge's axis, as its bands' triangles blend it.
-            float corner = along / cos(0.5 * step);
-            if (corner > vShape.x || corner < vShape.y) discard;
-            float k = clamp(min(corner - vShape.y, vShape.x - corner) / -vShape.w, 0.0, 1.0);
-            outColor = vec4(vColor.rgb, vColor.a * k);
-            return;
-        }
-        if (along > apothem) discard;
-        outColor = vColor;
-        return;
-    }
     if (vShape.z < -1048575.5) {
         // An ellipse's chords differ in length and direction, so each candidate is measured from
         // its own two corners; the pixel's wedge is found in the circle the ellipse stretches.
@@ -214,6 +193,27 @@ void main() {
         }
         if (blended == 0.0) discard;
         outColor = vec4(vColor.rgb, blended);
+        return;
+    }
+    float step = kTau / n;
+    float angle = atan(vOffset.y, vOffset.x);
+    if (angle < 0.0) angle += kTau;
+    float wedge = min(floor(angle / step), n - 1.0);
+    float apothem = vShape.x * cos(0.5 * step);
+    if (vShape.z > 0.0) {
+        float a = (wedge + 0.5) * step;
+        float along = dot(vOffset, vec2(cos(a), sin(a)));
+        if (vShape.w < 0.0) {
+            // A feathered polygon: its alpha ramps up from the inner corner radius and down to
+            // the outer one, linearly along the wedge's axis, as its bands' triangles blend it.
+            float corner = along / cos(0.5 * step);
+            if (corner > vShape.x || corner < vShape.y) discard;
+            float k = clamp(min(corner - vShape.y, vShape.x - corner) / -vShape.w, 0.0, 1.0);
+            outColor = vec4(vColor.rgb, vColor.a * k);
+            return;
+        }
+        if (along > apothem) discard;
+        outColor = vColor;
         return;
     }
     float halfChord = vShape.x * sin(0.5 * step);

@@ -58,14 +58,14 @@ protected:
     }
 };
 
-// A ring as its segments' own rectangles, two plain triangles each: what the covered ring and the
-// segments drawn as thick lines must reproduce.
-void drawRingQuads(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
-                   const Color& colour, int segments) {
+// An ellipse ring as its chords' own rectangles, two plain triangles each.
+void drawEllipseQuads(const TriangleTarget& target, Vec2 centre, float radius, float verticalScale,
+                      float angle, float thickness, const Color& colour, int segments) {
+    const float cr = std::cos(angle), sr = std::sin(angle);
     const auto at = [&](int k) {
-        const float angle =
-            static_cast<float>(k) * 2.0f * 3.1415927f / static_cast<float>(segments);
-        return Vec2{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+        const float t = static_cast<float>(k) * 2.0f * 3.1415927f / static_cast<float>(segments);
+        const float x = radius * std::cos(t), y = radius * verticalScale * std::sin(t);
+        return Vec2{centre.x + x * cr - y * sr, centre.y + x * sr + y * cr};
     };
     for (int i = 0; i < segments; ++i) {
         const Vec2 a = at(i), b = at(i + 1);
@@ -76,6 +76,13 @@ void drawRingQuads(const TriangleTarget& target, Vec2 centre, float radius, floa
         drawTriangle(target, {a.x + o.x, a.y + o.y}, {a.x - o.x, a.y - o.y}, {b.x - o.x, b.y - o.y},
                      colour);
     }
+}
+
+// A ring as its segments' own rectangles, two plain triangles each: what the covered ring and the
+// segments drawn as thick lines must reproduce.
+void drawRingQuads(const TriangleTarget& target, Vec2 centre, float radius, float thickness,
+                   const Color& colour, int segments) {
+    drawEllipseQuads(target, centre, radius, 1.0f, 0.0f, thickness, colour, segments);
 }
 
 // Discs and rings are drawn from a few covering triangles whose pixel shader keeps the polygon's
@@ -130,26 +137,6 @@ TEST_F(ShapeTest, CoveredShapesMatchTheirPolygonTriangles) {
             << c.name << ": " << result.drawn << " pixels drawn";
         EXPECT_LE(result.differing * 1000, result.drawn * 2)
             << c.name << ": " << result.drawn << " pixels drawn";
-    }
-}
-
-// An ellipse ring as its chords' own rectangles, two plain triangles each.
-void drawEllipseQuads(const TriangleTarget& target, Vec2 centre, float radius, float verticalScale,
-                      float angle, float thickness, const Color& colour, int segments) {
-    const float cr = std::cos(angle), sr = std::sin(angle);
-    const auto at = [&](int k) {
-        const float t = static_cast<float>(k) * 2.0f * 3.1415927f / static_cast<float>(segments);
-        const float x = radius * std::cos(t), y = radius * verticalScale * std::sin(t);
-        return Vec2{centre.x + x * cr - y * sr, centre.y + x * sr + y * cr};
-    };
-    for (int i = 0; i < segments; ++i) {
-        const Vec2 a = at(i), b = at(i + 1);
-        const Vec2 n = normalize2({-(b.y - a.y), b.x - a.x});
-        const Vec2 o{n.x * thickness / 2.0f, n.y * thickness / 2.0f};
-        drawTriangle(target, {a.x + o.x, a.y + o.y}, {b.x - o.x, b.y - o.y}, {b.x + o.x, b.y + o.y},
-                     colour);
-        drawTriangle(target, {a.x + o.x, a.y + o.y}, {a.x - o.x, a.y - o.y}, {b.x - o.x, b.y - o.y},
-                     colour);
     }
 }
 
