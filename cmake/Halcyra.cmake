@@ -13,7 +13,10 @@ target_link_options(halcyra_options INTERFACE -gz)
 target_include_directories(halcyra_options INTERFACE "${PROJECT_SOURCE_DIR}")
 if(HALCYRA_SANITIZE)
   target_compile_options(halcyra_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    # Line tables are all a sanitizer's report needs; full debug information in every test
+    # program put the sanitizer build past the free disk of a shared build machine.
+    -g1)
   target_link_options(halcyra_options INTERFACE -fsanitize=address,undefined)
 endif()
 
