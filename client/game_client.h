@@ -250,10 +250,14 @@ struct GameClient {
     uint64_t vaultViewHash = 0;
     uint8_t pilotStorageReceived = 0;
     int32_t selectedVaultEntry = 0;
-    int32_t itemMenuState = -1;   // the item action menu: -1 closed, else the kind of entry
-    float itemMenuDelay = 0.0f;   // the chosen entry blinks this long before it runs
-    int32_t itemMenuItem = -1;    // the item the menu was opened on
-    int32_t itemMenuAction = -1;  // the chosen entry
+    int32_t itemMenuState = -1;    // the item action menu: -1 closed, else the kind of entry
+    float itemMenuDelay = 0.0f;    // the chosen entry blinks this long before it runs
+    int32_t itemMenuItem = -1;     // the item the menu was opened on
+    int32_t itemMenuAction = -1;   // the chosen entry
+    int32_t itemMenuQuantity = 0;  // the selected quantity a resource move takes
+    float itemMenuOriginX = 0.0f;  // the menu's top-left corner in pixels
+    float itemMenuOriginY = 0.0f;
+    int32_t vaultListPage = 0;
     WorldPoint nexusDockPoint{620.0f, -340.0f};  // the live zone's station
     uint8_t docked = 0;
     uint8_t inAlienWreckageField = 0;
@@ -341,6 +345,8 @@ struct GameClient {
     int64_t pressedCargoHash = -1;
     int64_t pressedEntryKey = -1;
     uint8_t actionPopupOpen = 0;
+    float actionPopupX = 0.0f;  // the popup's corner as fractions of the letterbox
+    float actionPopupY = 0.0f;
     uint32_t pendingCargoActionId = 0;
     float pendingCargoActionTimer = 0.0f;
     std::string noticeText;

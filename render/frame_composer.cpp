@@ -81,6 +81,7 @@
 #include "sim/pending_command_deps.h"
 #include "sim/world_hazards.h"
 #include "sim/world_input.h"
+#include "station/vault/pilot_vault.h"
 
 namespace halcyra {
 
@@ -385,7 +386,7 @@ void drawPanels(GameClient* client) {
         else if (client->shipPanelPage == 1)
             drawShipSystemsScreen(client);
         else
-            drawPilotVault(client, layout, 0, 0);
+            drawPilotVault(client, layout, false, false);
         client->drawingShipPanel = 0;
     }
     if (client->pilotKnowledgeOpen) drawPilotKnowledgeScreen(client);

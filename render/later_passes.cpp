@@ -25,7 +25,6 @@ void drawCasinoScreen(GameClient* client, bool present, bool) {
     if (present) presentFrame(client);
 }
 void drawShipDetailsPage(GameClient*, std::string_view, bool) {}
-void drawPilotVault(GameClient*, const PanelLayout&, int32_t, int32_t) {}
 std::string_view activeShipDisplayName(const GameClient*) {
     return {};
 }

@@ -39,6 +39,7 @@
 #include "sim/station_commands.h"
 #include "sim/station_services.h"
 #include "station/inventory_actions.h"
+#include "station/inventory_panels_input.h"
 #include "station/starbase_transactions.h"
 
 namespace halcyra {

@@ -65,11 +65,7 @@ int32_t hitTestKnowledgePanel(const GameClient*, float, float) {
     return -1;
 }
 void runKnowledgePanelAction(GameClient*, int32_t) {}
-bool handleInventoryRightPress(GameClient*, float, float) {
-    return false;
-}
 void handleResourceTradeClick(GameClient*, float, float) {}
-void handleVaultScreenPress(GameClient*, float, float) {}
 int32_t casinoControlAt(const GameClient*, float, float) {
     return -1;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/text_field_edit.h"
 #include "frontend/field_guide.h"
 #include "frontend/login_flow.h"
 #include "frontend/login_panel.h"
@@ -13,8 +14,8 @@
 #include "render/kit/ui_rect.h"
 #include "sim/dock_approach.h"
 #include "sim/docking.h"
+#include "sim/input_panels.h"
 #include "sim/pending_events_rest_deps.h"
-#include "sim/pending_frontend_world_deps.h"
 #include "sim/world_input.h"
 
 namespace halcyra {
@@ -44,9 +45,7 @@ bool stationListHasSelection(const GameClient* client);
 void confirmShipName(GameClient* client);
 int32_t hitTestKnowledgePanel(const GameClient* client, float x, float y);
 void runKnowledgePanelAction(GameClient* client, int32_t action);
-bool handleInventoryRightPress(GameClient* client, float x, float y);
 void handleResourceTradeClick(GameClient* client, float x, float y);
-void handleVaultScreenPress(GameClient* client, float x, float y);
 
 // Front end, casino and guides.
 int32_t casinoControlAt(const GameClient* client, float x, float y);
