@@ -30,6 +30,7 @@
 #include "sim/target_locking.h"
 #include "sim/world_hazards.h"
 #include "station/cargo_recycling.h"
+#include "station/inventory_panels_input.h"
 #include "station/slot_installation.h"
 
 namespace halcyra {
@@ -352,7 +353,7 @@ void keyCommandsWith(GameClient* client, int key, KeyModifiers m) {
         return;
     }
     if (key == 'Y' && noModifier(m)) {
-        client->shipInfoOpen = 1;
+        openCargoView(client);
         return;
     }
     if (client->docked)

@@ -213,11 +213,17 @@ bool canCompareIfReplacing(const InventoryEntry& row) {
 }
 
 std::vector<int32_t> listInventoryActions(const GameClient* client, const InventoryEntry& row) {
-    const bool vault = isVaultSideInUse(client);
     std::vector<int32_t> codes;
+    listInventoryActions(client, row, codes);
+    return codes;
+}
+
+void listInventoryActions(const GameClient* client, const InventoryEntry& row,
+                          std::vector<int32_t>& codes) {
+    const bool vault = isVaultSideInUse(client);
+    codes.clear();
     for (int32_t code : kMenuOrder)
         if (!inventoryActionLabel(client, code, row, vault).empty()) codes.push_back(code);
-    return codes;
 }
 
 std::string inventoryActionLabel(const GameClient* client, int32_t code, const InventoryEntry& row,

@@ -132,7 +132,8 @@ void drawQuantitySelector(GameClient* client) {
     drawTextInRect(client, quantityLine(kPopupQuantity, client->selectedQuantity), line,
                    {0, 0, 1, 1}, TextStyle::Regular12, kTitleColour, TextAlign::Leading, false);
     const bool vaultLabels = client->docked && client->stationPage == kVaultTransferPage;
-    const std::vector<int32_t> actions = listInventoryActions(client, row);
+    thread_local std::vector<int32_t> actions;
+    listInventoryActions(client, row, actions);
     for (size_t i = 0; i < actions.size(); ++i)
         drawActionButton(client, inventoryActionPopupRowRect(client, static_cast<int32_t>(i)),
                          actions[i], row, vaultLabels, true);

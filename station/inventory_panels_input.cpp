@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "hud/nav/station_proximity.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "sim/docking.h"
@@ -128,6 +129,38 @@ bool handleVaultScreenPress(GameClient* client, float x, float y) {
         return true;
     }
     return openCardMenu(client, true, x, y);
+}
+
+bool openCargoView(GameClient* client) {
+    const GameClient& c = *client;
+    const bool blocked =
+        c.outOfWorld || c.frontScreen || c.commsInputOpen || c.shipNameDialogOpen ||
+        c.saleConfirmOpen || c.fieldGuideOpen || c.hotkeyRebindSlot >= 0 ||
+        (c.activePilotsOpen && c.networkStarted) || c.zoneChartOpen || c.uplinkFailureScreen ||
+        c.squadDialogOpen || c.inCasino || c.ammunitionWorkshopOpen || c.containerPanelOpen ||
+        c.itemMenuState >= 0 || c.spectatorView || !c.entities[0].alive ||
+        c.zoneTransitionState != 0 || c.inputHoldTimer > 0.0f || c.routeCalibration >= 0;
+    if (blocked) return false;
+    if (c.docked &&
+        (isDockedAtTradingOutpost(client) || dockableStructureInRange(client) != nullptr ||
+         c.escortMode || c.hangarStoreInFlight || c.exitAfterHangarStore ||
+         c.signOutAfterHangarStore || isDockedWithoutShip(client)))
+        return false;
+    if (c.docked) {
+        client->stationPage = kCargoPage;
+    } else {
+        client->shipInfoOpen = 1;
+        client->shipPanelPage = kCargoPage;
+    }
+    client->refitTargetSlot = -1;
+    client->selectedCargoEntry = 0;
+    client->itemMenuState = -1;
+    client->itemMenuItem = -1;
+    client->itemMenuAction = -1;
+    client->pressedEntryKey = -1;
+    client->pressedInventoryAction = -1;
+    client->actionPopupOpen = 0;
+    return true;
 }
 
 bool handleInventoryRightPress(GameClient* client, float x, float y) {

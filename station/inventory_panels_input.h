@@ -14,6 +14,9 @@ bool selectInventoryRow(GameClient* client, float x, float y);
 bool openReservationMenu(GameClient* client, float x, float y);
 // The right press of the docked station pages; true when it was taken.
 bool handleVaultScreenPress(GameClient* client, float x, float y);
+// Opens the cargo list (key Y): station page 2 when docked, else the ship information panel's
+// cargo page, with the selections reset; false when refused where the cargo cannot be shown.
+bool openCargoView(GameClient* client);
 // The first right press handler of the world: the reservation menu on the cargo page, and in
 // flight the card's action popup. Docked card menus are left to `handleVaultScreenPress`.
 bool handleInventoryRightPress(GameClient* client, float x, float y);

@@ -82,7 +82,7 @@ const std::vector<int32_t>& selectedActions(const GameClient* client, bool* sele
     const InventoryEntry* entry = selectedInventoryEntry(client, list);
     *selected = entry != nullptr;
     if (entry != nullptr)
-        actions = listInventoryActions(client, *entry);
+        listInventoryActions(client, *entry, actions);
     else
         actions.clear();
     return actions;
@@ -173,7 +173,8 @@ int32_t inventoryActionMenuHitTest(const GameClient* client, float x, float y) {
     thread_local std::vector<InventoryEntry> list;
     const InventoryEntry* entry = selectedInventoryEntry(client, list);
     if (entry == nullptr) return -1;
-    const std::vector<int32_t> actions = listInventoryActions(client, *entry);
+    thread_local std::vector<int32_t> actions;
+    listInventoryActions(client, *entry, actions);
     if (isActionPopupShown(client)) {
         for (size_t i = 0; i < actions.size(); ++i)
             if (rectContains(inventoryActionPopupRowRect(client, static_cast<int32_t>(i)), x, y))

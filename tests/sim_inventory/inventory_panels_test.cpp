@@ -253,5 +253,49 @@ TEST_F(InventoryPanels, OnlyAnEmptyReservationOpensItsOneRowMenu) {
     EXPECT_FALSE(openReservationMenu(&client, empty.x + 1, empty.y + 1)) << "not the cargo page";
 }
 
+TEST_F(InventoryPanels, TheCargoViewOpensWhereTheHoldCanBeShownAndResetsTheSelection) {
+    fly();
+    client.selectedCargoEntry = 7;
+    client.actionPopupOpen = 1;
+    ASSERT_TRUE(openCargoView(&client));
+    EXPECT_EQ(client.shipInfoOpen, 1);
+    EXPECT_EQ(client.shipPanelPage, 2);
+    EXPECT_EQ(client.selectedCargoEntry, 0);
+    EXPECT_EQ(client.actionPopupOpen, 0);
+
+    client.shipInfoOpen = 0;
+    dockAtNexus();
+    client.stationPage = 4;
+    ASSERT_TRUE(openCargoView(&client));
+    EXPECT_EQ(client.stationPage, 2) << "docked it is the station's cargo page";
+    EXPECT_EQ(client.shipInfoOpen, 0);
+
+    struct Case {
+        const char* name;
+        void (*set)(GameClient&);
+    };
+    const Case refusals[] = {
+        {"out of the world", [](GameClient& c) { c.outOfWorld = 1; }},
+        {"an item menu open", [](GameClient& c) { c.itemMenuState = 0; }},
+        {"the own ship lost", [](GameClient& c) { c.entities[0].alive = 0; }},
+        {"route calibration", [](GameClient& c) { c.routeCalibration = 2; }},
+        {"docked in escort mode", [](GameClient& c) { c.escortMode = 1; }},
+        {"docked without a ship",
+         [](GameClient& c) {
+             c.pilotStorageReceived = 1;
+             c.pilotStorage.activeShipId = 0;
+         }},
+        {"a hangar store awaited", [](GameClient& c) { c.hangarStoreInFlight = 1; }},
+    };
+    for (const Case& c : refusals) {
+        SetUp();
+        dockAtNexus();
+        client.stationPage = 4;
+        c.set(client);
+        EXPECT_FALSE(openCargoView(&client)) << c.name;
+        EXPECT_EQ(client.stationPage, 4) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace halcyra::testing

@@ -13,6 +13,7 @@
 #include "station/inventory_panels_input.h"
 #include "station/inventory_panels_layout.h"
 #include "station/vault/pilot_vault.h"
+#include "tests/sim_inventory/inventory_fixture.h"
 #include "tests/support/screen_page.h"
 
 namespace halcyra {
@@ -20,26 +21,6 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-ItemRecord itemOf(uint8_t kind, uint8_t quality) {
-    ItemRecord item;
-    item.kind = kind;
-    item.quality = quality;
-    item.size = 1;
-    item.present = 1;
-    item.reactorLoad = 30;
-    item.params.fill(60);
-    return item;
-}
-
-ItemRecord stackOf(uint8_t kind, uint16_t count) {
-    ItemRecord item = itemOf(kind, 35);
-    item.reactorLoad = 0;
-    item.params.fill(0);
-    item.params[0] = static_cast<uint8_t>(count & 0xFF);
-    item.params[1] = static_cast<uint8_t>(count >> 8);
-    return item;
-}
 
 class VaultPage : public testing::ScreenPageTest<kWidth, kHeight> {
 protected:
@@ -61,9 +42,11 @@ protected:
         const uint8_t kinds[] = {16, 34, 35, 32, 8, 27, 12, 4};
         s.vaultCount = 22;
         for (uint16_t i = 0; i < s.vaultCount; ++i)
-            s.vault[i] = itemOf(kinds[i % 8], static_cast<uint8_t>(20 + 3 * i));
-        c.cargoEntries = {stackOf(kind::RailgunSlugs, 650), stackOf(kind::BasicMissiles, 0),
-                          itemOf(16, 88), itemOf(34, 55), itemOf(12, 70)};
+            s.vault[i] = testing::moduleItem(kinds[i % 8], 1, static_cast<uint8_t>(20 + 3 * i));
+        c.cargoEntries = {testing::ammoStack(kind::RailgunSlugs, 650),
+                          testing::ammoStack(kind::BasicMissiles, 0),
+                          testing::moduleItem(16, 1, 88), testing::moduleItem(34, 1, 55),
+                          testing::moduleItem(12, 1, 70)};
         c.resourceAmounts = {1200, 300, 0, 0};
     }
 
