@@ -250,10 +250,13 @@ struct GameClient {
     uint64_t vaultViewHash = 0;
     uint8_t pilotStorageReceived = 0;
     int32_t selectedVaultEntry = 0;
-    int32_t itemMenuState = -1;   // the item action menu: -1 closed, else the kind of entry
-    float itemMenuDelay = 0.0f;   // the chosen entry blinks this long before it runs
-    int32_t itemMenuItem = -1;    // the item the menu was opened on
-    int32_t itemMenuAction = -1;  // the chosen entry
+    int32_t itemMenuState = -1;    // the item action menu: -1 closed, else the kind of entry
+    float itemMenuDelay = 0.0f;    // the chosen entry blinks this long before it runs
+    int32_t itemMenuItem = -1;     // the item the menu was opened on
+    int32_t itemMenuAction = -1;   // the chosen entry
+    int32_t itemMenuQuantity = 0;  // the resource quantity its moves take
+    float itemMenuX = 0.0f;        // the menu's top-left corner in client pixels
+    float itemMenuY = 0.0f;
     WorldPoint nexusDockPoint{620.0f, -340.0f};  // the live zone's station
     uint8_t docked = 0;
     uint8_t inAlienWreckageField = 0;
@@ -346,12 +349,14 @@ struct GameClient {
     std::string noticeText;
     float noticeTimer = 0.0f;  // the current notice shows while above 0
     std::string cargoActionSuccessText;
-    int32_t renameHangarIndex = -2;
-    uint64_t renameShipId = 0;
+    int32_t renameHangarIndex = -2;  // -2 the active ship, 0-15 a hangar entry
+    uint32_t renameShipId = 0;
     std::string shipNameText;
     uint8_t namingNewShip = 0;
+    uint8_t newShipTransactionKind = 0;
+    uint16_t newShipTransactionIndex = 0;
+    // Its invalid flag marks a confirm that found no name; every edit clears it.
     TextFieldSpec shipNameField = makeTextField(23, TextFieldPrintable);
-    uint8_t shipNameMissing = 0;
     uint8_t cashSaleMode = 0;
     uint32_t pendingSaleId = 0;
     float pendingSaleTimer = 0.0f;
@@ -361,6 +366,7 @@ struct GameClient {
     uint64_t saleValue = 0;
     std::string saleTitle;
     uint8_t saleShipHasCargo = 0;
+    std::string saleAmountLine;  // the confirmation's amount line, kept so a frame allocates none
     // The prepared cash-sale order; its item record is the stack chosen for sale.
     MarketOrderImage saleOrderImage = defaultMessageImage<MessageType::MarketOrder>();
     // The active ship's system bays (the stock systems of the first hull until the server's ship
