@@ -10,6 +10,7 @@
 #include "render/ui_layout.h"
 #include "rules/number_format.h"
 #include "sim/notices.h"
+#include "station/dialogs/dialog_box.h"
 #include "station/sale_confirmation.h"
 
 namespace halcyra {
@@ -50,8 +51,6 @@ constexpr RectFraction kExplanationBox{0.05f, 0.51f, 0.9f, 0.08f};
 constexpr RectFraction kWarningBox{0.05f, 0.63f, 0.9f, 0.12f};
 
 constexpr Color kDim{0.004f, 0.012f, 0.027f, 0.75f};
-constexpr Color kBoxFill{0.018f, 0.02f, 0.023f, 0.97f};
-constexpr Color kBoxOutline{0.29f, 0.35f, 0.39f, 0.85f};
 constexpr Color kTitle{0.85f, 1.0f, 1.0f, 1.0f};
 constexpr Color kName{0.35f, 1.0f, 1.0f, 1.0f};
 constexpr Color kGold{1.0f, 0.74f, 0.18f, 1.0f};
@@ -78,15 +77,9 @@ void drawSaleConfirmation(GameClient* client) {
         postNotice(client, kSaleChanged, kChangedNoticeSeconds);
         return;
     }
-    flushAllLayers(client);
     const UiRect L = letterboxRect(client);
     const UiRect D = confirmDialogBox(client);
-    const std::array<Vec2, 4> dim = {Vec2{L.x, L.y}, Vec2{L.x + L.width, L.y},
-                                     Vec2{L.x + L.width, L.y + L.height},
-                                     Vec2{L.x, L.y + L.height}};
-    drawPolygon2D(client, dim, kDim, 0.0f);
-    drawRectOutline2D(client, D, kBoxFill, 0.0f);
-    drawRectOutline2D(client, D, kBoxOutline, 1.0f);
+    drawDialogBox(client, D, kDim);
 
     const ConfirmationMode& mode = modeOf(client);
     drawTextInRect(client, mode.title, D, kTitleBox, TextStyle::Bold26, kTitle, TextAlign::Leading,

@@ -15,6 +15,7 @@
 #include "shell/audio_engine.h"
 #include "sim/docking.h"
 #include "sim/notices.h"
+#include "station/dialogs/dialog_box.h"
 #include "station/starbase_transactions.h"
 
 namespace halcyra {
@@ -44,8 +45,6 @@ constexpr RectFraction kNameTextBox{0.03f, 0.0f, 0.94f, 1.0f};
 constexpr RectFraction kHintBox{0.065f, 0.59f, 0.87f, 0.075f};
 
 constexpr Color kDim{0.004f, 0.012f, 0.027f, 0.7f};
-constexpr Color kBoxFill{0.018f, 0.02f, 0.023f, 0.97f};
-constexpr Color kBoxOutline{0.29f, 0.35f, 0.39f, 0.85f};
 constexpr Color kBright{0.85f, 1.0f, 1.0f, 1.0f};
 constexpr Color kSteel{0.42f, 0.65f, 0.74f, 1.0f};
 constexpr Color kFieldFill{0.025f, 0.1f, 0.15f, 0.98f};
@@ -172,15 +171,9 @@ void commitShipNameDialog(GameClient* client) {
 
 void drawShipNameDialog(GameClient* client) {
     if (!client->shipNameDialogOpen) return;
-    flushAllLayers(client);
     const UiRect L = letterboxRect(client);
     const UiRect D = dialogBox(client);
-    const std::array<Vec2, 4> dim = {Vec2{L.x, L.y}, Vec2{L.x + L.width, L.y},
-                                     Vec2{L.x + L.width, L.y + L.height},
-                                     Vec2{L.x, L.y + L.height}};
-    drawPolygon2D(client, dim, kDim, 0.0f);
-    drawRectOutline2D(client, D, kBoxFill, 0.0f);
-    drawRectOutline2D(client, D, kBoxOutline, 1.0f);
+    drawDialogBox(client, D, kDim);
     const bool newShip = client->namingNewShip != 0;
     drawTextInRect(client, newShip ? kNewShipTitle : kRenameTitle, D, kTitleBox, TextStyle::Bold26,
                    kBright, TextAlign::Leading, false);

@@ -53,7 +53,7 @@ struct Menu : InventoryClient {
 };
 
 TEST_F(Menu, RowsMeetAtTheirEdgesAtEveryScale) {
-    for (const auto [width, height] : {std::pair{1280, 720}, std::pair{2560, 1440}}) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{2560, 1440}}) {
         client.clientWidth = width;
         client.clientHeight = height;
         openItemActionMenu(&client, kMenuStoredShip, 1, 0, 300.0f, 200.0f);

@@ -174,7 +174,7 @@ TEST_F(ShipNameDialog, TheFreeStarterIgnoresItsArgumentAndANewShipAwayFromDockCl
 }
 
 TEST_F(ShipNameDialog, ControlsMeetAtTheirEdgesAtEveryScale) {
-    for (const auto [width, height] : {std::pair{1280, 720}, std::pair{2560, 1440}}) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{2560, 1440}}) {
         client.clientWidth = width;
         client.clientHeight = height;
         const UiRect L = letterboxRect(&client);
