@@ -352,12 +352,14 @@ struct GameClient {
     std::string noticeText;
     float noticeTimer = 0.0f;  // the current notice shows while above 0
     std::string cargoActionSuccessText;
-    int32_t renameHangarIndex = -2;
-    uint64_t renameShipId = 0;
+    int32_t renameHangarIndex = -2;  // -2 the active ship, 0-15 a hangar entry
+    uint32_t renameShipId = 0;
     std::string shipNameText;
     uint8_t namingNewShip = 0;
+    uint8_t newShipTransactionKind = 0;
+    uint16_t newShipTransactionIndex = 0;
+    // Its invalid flag marks a confirm that found no name; every edit clears it.
     TextFieldSpec shipNameField = makeTextField(23, TextFieldPrintable);
-    uint8_t shipNameMissing = 0;
     uint8_t cashSaleMode = 0;
     uint32_t pendingSaleId = 0;
     float pendingSaleTimer = 0.0f;
@@ -367,6 +369,7 @@ struct GameClient {
     uint64_t saleValue = 0;
     std::string saleTitle;
     uint8_t saleShipHasCargo = 0;
+    std::string saleAmountLine;  // the confirmation's amount line, kept so a frame allocates none
     // The prepared cash-sale order; its item record is the stack chosen for sale.
     MarketOrderImage saleOrderImage = defaultMessageImage<MessageType::MarketOrder>();
     // The active ship's system bays (the stock systems of the first hull until the server's ship

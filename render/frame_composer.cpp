@@ -81,6 +81,9 @@
 #include "sim/pending_command_deps.h"
 #include "sim/world_hazards.h"
 #include "sim/world_input.h"
+#include "station/dialogs/item_action_menu.h"
+#include "station/dialogs/sale_confirmation_dialog.h"
+#include "station/dialogs/ship_name_dialog.h"
 #include "station/vault/pilot_vault.h"
 
 namespace halcyra {

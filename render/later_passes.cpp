@@ -10,13 +10,10 @@ void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
 void drawHangarScreen(GameClient*) {}
 void drawDockedCommandBar(GameClient*) {}
-void drawItemActionMenu(GameClient*) {}
 void drawPageChrome(GameClient*) {}
 void drawShipSystemsScreen(GameClient*) {}
 void drawPilotKnowledgeScreen(GameClient*) {}
 void drawAmmunitionWorkshop(GameClient*) {}
-void drawShipNameDialog(GameClient*) {}
-void drawSaleConfirmation(GameClient*) {}
 void drawEquipmentSlotChooser(GameClient*) {}
 
 // The whole-frame screens present by themselves; until they draw, they still show the frame so

@@ -17,7 +17,10 @@
 #include "sim/station_commands.h"
 #include "sim/world_input.h"
 #include "station/ammo_workshop.h"
+#include "station/dialogs/item_action_menu.h"
+#include "station/dialogs/ship_name_dialog.h"
 #include "station/hardpoint_swap.h"
+#include "station/inventory_panels_layout.h"
 #include "station/item_menu_actions.h"
 #include "station/sale_confirmation.h"
 
@@ -91,40 +94,29 @@ bool routeItemMenu(GameClient* c, const RoutedMessage& m) {
     if (c->itemMenuState != 6) return false;
     if (m.message == WM_LBUTTONDOWN) {
         storePointer(c, m);
-        c->itemMenuPressed =
-            rectContains(itemMenuEntryRect(c, 0), pointerX(m), pointerY(m)) ? 0 : -1;
+        c->itemMenuPressed = itemActionMenuHitTest(c) == 0 ? 0 : -1;
         capturePointer(m);
         return true;
     }
     if (m.message == WM_LBUTTONUP) {
         storePointer(c, m);
-        const int32_t under =
-            rectContains(itemMenuEntryRect(c, 0), pointerX(m), pointerY(m)) ? 0 : -1;
+        const int32_t under = itemActionMenuHitTest(c) == 0 ? 0 : -1;
         if (releasePressed(c->itemMenuPressed, under) == 0) runItemMenuAction(c);
-        c->itemMenuState = -1;
+        closeItemActionMenu(c);
         return true;
     }
     if (isKeyDown(m, VK_ESCAPE)) {
-        c->itemMenuState = -1;
-        c->itemMenuPressed = -1;
+        closeItemActionMenu(c);
         return true;
     }
     return false;
-}
-
-void closeShipNameDialog(GameClient* c) {
-    c->shipNameDialogOpen = 0;
-    c->namingNewShip = 0;
-    c->shipNameMissing = 0;
-    c->shipNameField.focused = 0;
-    c->shipNamePressed = -1;
 }
 
 bool routeShipNameDialog(GameClient* c, const RoutedMessage& m) {
     if (!c->shipNameDialogOpen) return false;
     const auto under = [&] {
         return controlAt(3, pointerX(m), pointerY(m),
-                         [c](int32_t i) { return shipNameDialogRect(c, i); });
+                         [c](int32_t i) { return shipNameDialogControlRect(c, i); });
     };
     switch (m.message) {
         case WM_KEYDOWN:
@@ -133,7 +125,7 @@ bool routeShipNameDialog(GameClient* c, const RoutedMessage& m) {
                 // Its Escape character is not typed into what lies below.
                 c->swallowNextChar = 1;
             } else if (keyOf(m) == VK_RETURN) {
-                confirmShipName(c);
+                commitShipNameDialog(c);
             }
             return true;
         case WM_CHAR:
@@ -151,7 +143,7 @@ bool routeShipNameDialog(GameClient* c, const RoutedMessage& m) {
             storePointer(c, m);
             const int32_t control = releasePressed(c->shipNamePressed, under());
             if (control == 0) closeShipNameDialog(c);
-            if (control == 2) confirmShipName(c);
+            if (control == 2) commitShipNameDialog(c);
             return true;
         }
         default:
@@ -179,15 +171,7 @@ bool routeHangarCards(GameClient* c, const RoutedMessage& m) {
         if (control >= 0 && c->pilotStorageReceived) {
             const int32_t index = control - kHangarCardBase;
             const uint32_t shipId = hangarShipId(c, index);
-            if (shipId != 0) {
-                c->renameHangarIndex = index;
-                c->renameShipId = shipId;
-                c->shipNameText = hangarShipName(c, index);
-                c->namingNewShip = 0;
-                c->shipNameMissing = 0;
-                c->shipNameField.focused = 1;
-                c->shipNameDialogOpen = 1;
-            }
+            if (shipId != 0) openShipRenameDialog(c, index, shipId, hangarShipName(c, index));
         }
         return true;
     }

@@ -45,9 +45,6 @@ int32_t shipSystemsSlotAt(const GameClient*, float, float) {
 UiRect shipSystemsSlotRect(const GameClient*, int32_t) {
     return UiRect{};
 }
-UiRect itemMenuEntryRect(const GameClient*, int32_t) {
-    return UiRect{};
-}
 int32_t renameControlAt(const GameClient*, float, float) {
     return -1;
 }
@@ -60,7 +57,6 @@ std::string hangarShipName(const GameClient*, int32_t) {
 bool stationListHasSelection(const GameClient*) {
     return false;
 }
-void confirmShipName(GameClient*) {}
 int32_t hitTestKnowledgePanel(const GameClient*, float, float) {
     return -1;
 }

@@ -7,6 +7,7 @@
 #include "render/ui_layout.h"
 #include "render/ui_widgets.h"
 #include "station/cargo_panel.h"
+#include "station/dialogs/item_action_menu.h"
 #include "station/inventory_actions.h"
 
 namespace halcyra {
@@ -199,24 +200,11 @@ int32_t hitTestCargoFilterDropdown(const GameClient* client, float x, float y) {
     return -1;
 }
 
-int32_t itemActionMenuRowCount(int32_t state) {
-    if (state >= 3 && state <= 5) return 2;
-    if (state == 6) return 1;
-    return 3;
-}
-
-UiRect itemActionMenuRowRect(const GameClient* client, int32_t row) {
-    const float u = computePanelLayout(client).scale;
-    return {client->itemMenuOriginX,
-            client->itemMenuOriginY + kItemMenuRowUnits * u * static_cast<float>(row),
-            kItemMenuWidthUnits * u, kItemMenuRowUnits * u};
-}
-
 int32_t itemActionMenuHitTest(const GameClient* client) {
     if (client->itemMenuState < 0) return -1;
     const auto x = static_cast<float>(client->mouseX);
     const auto y = static_cast<float>(client->mouseY);
-    const int32_t rows = itemActionMenuRowCount(client->itemMenuState);
+    const int32_t rows = itemActionCount(client->itemMenuState);
     for (int32_t row = 0; row < rows; ++row)
         if (rectContains(itemActionMenuRowRect(client, row), x, y)) return row;
     return -1;
@@ -225,18 +213,11 @@ int32_t itemActionMenuHitTest(const GameClient* client) {
 void openItemActionMenuAt(GameClient* client, int32_t state, int32_t entry, float x, float y) {
     const PanelLayout l = computePanelLayout(client);
     const float width = kItemMenuWidthUnits * l.scale;
-    const float height =
-        kItemMenuRowUnits * l.scale * static_cast<float>(itemActionMenuRowCount(state));
-    client->itemMenuState = state;
-    client->itemMenuItem = entry;
-    client->itemMenuQuantity = client->selectedQuantity;
-    client->itemMenuAction = -1;
-    client->itemMenuDelay = 0.0f;
-    client->itemMenuPressed = -1;
-    client->itemMenuOriginX =
-        std::clamp(x, l.frameX, std::max(l.frameX, l.frameX + l.frameWidth - width));
-    client->itemMenuOriginY =
-        std::clamp(y, l.frameY, std::max(l.frameY, l.frameY + l.frameHeight - height));
+    const float height = kItemMenuRowUnits * l.scale * static_cast<float>(itemActionCount(state));
+    openItemActionMenu(
+        client, state, entry, client->selectedQuantity,
+        std::clamp(x, l.frameX, std::max(l.frameX, l.frameX + l.frameWidth - width)),
+        std::clamp(y, l.frameY, std::max(l.frameY, l.frameY + l.frameHeight - height)));
 }
 
 }  // namespace halcyra

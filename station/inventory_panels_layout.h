@@ -42,11 +42,8 @@ bool isActionPopupShown(const GameClient* client);
 // 0 on the filter button, 1-7 on a row of the open dropdown, -1 elsewhere.
 int32_t hitTestCargoFilterDropdown(const GameClient* client, float x, float y);
 
-// Rows of the item action menu in `state`, and the row under the mouse (-1 none).
-int32_t itemActionMenuRowCount(int32_t state);
+// The row of the open item action menu under the mouse (-1 none), on the menu's own rows.
 int32_t itemActionMenuHitTest(const GameClient* client);
-// Row `row` of the open item action menu, in pixels.
-UiRect itemActionMenuRowRect(const GameClient* client, int32_t row);
 // Opens the item action menu on `entry` in `state` at the cursor, kept inside the panel frame so
 // that all its rows fit.
 void openItemActionMenuAt(GameClient* client, int32_t state, int32_t entry, float x, float y);

@@ -8,6 +8,7 @@
 
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
+#include "station/dialogs/item_action_menu.h"
 #include "station/inventory_actions.h"
 #include "station/inventory_panels_input.h"
 #include "station/inventory_panels_layout.h"
