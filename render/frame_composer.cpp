@@ -81,6 +81,9 @@
 #include "sim/pending_command_deps.h"
 #include "sim/world_hazards.h"
 #include "sim/world_input.h"
+#include "station/hangar/docked_command_bar.h"
+#include "station/hangar/hangar_screen.h"
+#include "station/hangar/page_chrome.h"
 
 namespace halcyra {
 
@@ -332,7 +335,7 @@ void drawFlightHud(GameClient* client) {
 
 void drawDockedScreens(GameClient* client) {
     trace(client, "docked");
-    if (!isScreenTabAllowed(client, client->screenTab)) resetPanelSelections(client);
+    if (!isScreenTabAllowed(client, client->stationPage)) resetPanelSelections(client);
     const bool atOutpost = isDockedAtTradingOutpost(client);
     if (client->escortInstance) {
         drawMissionUpgradePanel(client);

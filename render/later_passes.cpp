@@ -8,10 +8,7 @@ namespace halcyra {
 
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
-void drawHangarScreen(GameClient*) {}
-void drawDockedCommandBar(GameClient*) {}
 void drawItemActionMenu(GameClient*) {}
-void drawPageChrome(GameClient*) {}
 void drawShipSystemsScreen(GameClient*) {}
 void drawPilotKnowledgeScreen(GameClient*) {}
 void drawAmmunitionWorkshop(GameClient*) {}

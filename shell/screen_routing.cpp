@@ -17,6 +17,7 @@
 #include "sim/station_commands.h"
 #include "sim/world_input.h"
 #include "station/ammo_workshop.h"
+#include "station/hangar/hangar_layout.h"
 #include "station/hardpoint_swap.h"
 #include "station/item_menu_actions.h"
 #include "station/sale_confirmation.h"
@@ -30,7 +31,6 @@ using namespace platform;
 constexpr size_t kKnowledgeQuantityLimit = 5;
 constexpr int32_t kDockMenuTabBase = 100;
 constexpr int32_t kAstronavTab = 108;
-constexpr int32_t kHangarCardBase = 10;
 constexpr int32_t kKnowledgeWheelForward = 20;
 constexpr int32_t kKnowledgeWheelBackward = 21;
 constexpr int32_t kShieldSlider = 15;
@@ -177,12 +177,13 @@ bool routeHangarCards(GameClient* c, const RoutedMessage& m) {
         const int32_t control =
             releasePressed(c->shipNamePressed, renameControlAt(c, pointerX(m), pointerY(m)));
         if (control >= 0 && c->pilotStorageReceived) {
-            const int32_t index = control - kHangarCardBase;
-            const uint32_t shipId = hangarShipId(c, index);
-            if (shipId != 0) {
+            const int32_t index = control - kRenameControlBase;
+            HangarEntry scratch;
+            const HangarEntry& target = hangarCardRecord(c, index, &scratch);
+            if (target.shipId != 0) {
                 c->renameHangarIndex = index;
-                c->renameShipId = shipId;
-                c->shipNameText = hangarShipName(c, index);
+                c->renameShipId = target.shipId;
+                c->shipNameText = shipNameText(target.name);
                 c->namingNewShip = 0;
                 c->shipNameMissing = 0;
                 c->shipNameField.focused = 1;
