@@ -114,17 +114,6 @@ void drawFramedBox(GameClient* client, const UiRect& r, bool selected, float uni
          selected ? kAccent : kCardRuleIdle);
 }
 
-void appendUnsigned(std::string* out, uint64_t v) {
-    std::array<char, 24> digits{};
-    size_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0)
-        out->push_back(digits[--n]);
-}
-
 void drawCard(GameClient* client, const PanelLayout& layout, int32_t page, int32_t position) {
     HangarTexts& t = hangarTexts();
     const float unit = layout.scale;
@@ -135,7 +124,7 @@ void drawCard(GameClient* client, const PanelLayout& layout, int32_t page, int32
     const bool selected = entry >= 0 && entry == client->selectedHangarEntry;
     drawFramedBox(client, card, selected, unit);
     t.line.assign(kBayLabelStart);
-    appendUnsigned(&t.line, static_cast<uint64_t>(number + 1));
+    appendDecimal(static_cast<uint64_t>(number + 1), &t.line);
     text(client, t.line, subRect(card, kBayNumberBox), TextStyle::Regular12, kBayLabel,
          TextAlign::Leading);
     if (entry == -1) {
@@ -160,10 +149,10 @@ void drawHangarGrid(GameClient* client, const PanelLayout& layout) {
     const UiRect C = contentOf(layout);
     const int32_t bays = hangarBayCount(s);
     t.line.assign(kHeadingStart);
-    appendUnsigned(&t.line,
-                   static_cast<uint64_t>(occupiedHangarCount(s) + (s.activeShipId != 0 ? 1 : 0)));
+    appendDecimal(static_cast<uint64_t>(occupiedHangarCount(s) + (s.activeShipId != 0 ? 1 : 0)),
+                  &t.line);
     t.line.append(" / ");
-    appendUnsigned(&t.line, static_cast<uint64_t>(bays));
+    appendDecimal(static_cast<uint64_t>(bays), &t.line);
     t.line.append(kHeadingEnd);
     text(client, t.line, subRect(C, kHeadingBox), TextStyle::Semibold14, kAccent,
          TextAlign::Leading);
@@ -175,7 +164,7 @@ void drawHangarGrid(GameClient* client, const PanelLayout& layout) {
     if (bays < kMaxHangarBays) {
         const uint32_t price = kHangarBayPrices[static_cast<size_t>(bays)];
         t.line.assign(kUnlockStart);
-        appendUnsigned(&t.line, static_cast<uint64_t>(bays + 1));
+        appendDecimal(static_cast<uint64_t>(bays + 1), &t.line);
         t.line.append(" · ");
         formatThousands(price, &t.number);
         t.line.append(t.number);
