@@ -236,6 +236,17 @@ struct GameClient {
     int32_t selectedCargoEntry = 0;
     int32_t cargoListPage = 0;
     int32_t stationPage = 0;
+    // The hangar page's bay grid: its page (clamped while drawn) and the selected entry (-1 none).
+    int32_t hangarPage = 0;
+    int32_t selectedHangarEntry = -1;
+    // The ship details page's open category page, -1 none.
+    int32_t selectedShipCategory = -1;
+    // The ship information overlay's pressed control (103 its close button), -1 none.
+    int32_t shipPanelPressed = -1;
+    // The vault grid's page (clamped where used) and the cargo grid's selected resource row
+    // (-1 none).
+    int32_t vaultListPage = 0;
+    int32_t selectedResourceRow = -1;
     int32_t refitTargetSlot = -1;
     float refitFlashTimer = 0.0f;
     float shipyardActionTimer = 0.0f;
@@ -257,7 +268,6 @@ struct GameClient {
     int32_t itemMenuQuantity = 0;  // the selected quantity a resource move takes
     float itemMenuOriginX = 0.0f;  // the menu's top-left corner in pixels
     float itemMenuOriginY = 0.0f;
-    int32_t vaultListPage = 0;
     WorldPoint nexusDockPoint{620.0f, -340.0f};  // the live zone's station
     uint8_t docked = 0;
     uint8_t inAlienWreckageField = 0;

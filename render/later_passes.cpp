@@ -8,9 +8,6 @@ namespace halcyra {
 
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
-void drawHangarScreen(GameClient*) {}
-void drawDockedCommandBar(GameClient*) {}
-void drawPageChrome(GameClient*) {}
 void drawShipSystemsScreen(GameClient*) {}
 void drawPilotKnowledgeScreen(GameClient*) {}
 void drawAmmunitionWorkshop(GameClient*) {}

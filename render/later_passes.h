@@ -17,9 +17,6 @@ struct PanelLayout;
 
 void drawTradingOutpost(GameClient* client);
 void drawDockedLocationScreen(GameClient* client);
-void drawHangarScreen(GameClient* client);
-void drawDockedCommandBar(GameClient* client);
-void drawPageChrome(GameClient* client);
 void drawShipSystemsScreen(GameClient* client);
 void drawPilotKnowledgeScreen(GameClient* client);
 void drawAmmunitionWorkshop(GameClient* client);

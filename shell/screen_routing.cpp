@@ -19,6 +19,7 @@
 #include "station/ammo_workshop.h"
 #include "station/dialogs/item_action_menu.h"
 #include "station/dialogs/ship_name_dialog.h"
+#include "station/hangar/hangar_layout.h"
 #include "station/hardpoint_swap.h"
 #include "station/inventory_panels_layout.h"
 #include "station/item_menu_actions.h"
@@ -33,7 +34,6 @@ using namespace platform;
 constexpr size_t kKnowledgeQuantityLimit = 5;
 constexpr int32_t kDockMenuTabBase = 100;
 constexpr int32_t kAstronavTab = 108;
-constexpr int32_t kHangarCardBase = 10;
 constexpr int32_t kKnowledgeWheelForward = 20;
 constexpr int32_t kKnowledgeWheelBackward = 21;
 constexpr int32_t kShieldSlider = 15;
@@ -169,9 +169,11 @@ bool routeHangarCards(GameClient* c, const RoutedMessage& m) {
         const int32_t control =
             releasePressed(c->shipNamePressed, renameControlAt(c, pointerX(m), pointerY(m)));
         if (control >= 0 && c->pilotStorageReceived) {
-            const int32_t index = control - kHangarCardBase;
-            const uint32_t shipId = hangarShipId(c, index);
-            if (shipId != 0) openShipRenameDialog(c, index, shipId, hangarShipName(c, index));
+            const int32_t index = control - kRenameControlBase;
+            HangarEntry scratch;
+            const HangarEntry& target = hangarCardRecord(c, index, &scratch);
+            if (target.shipId != 0)
+                openShipRenameDialog(c, index, target.shipId, shipNameText(target.name));
         }
         return true;
     }

@@ -19,7 +19,6 @@ struct GameClient;
 struct ModuleHotkeyTable;
 struct TextFieldSpec;
 
-void openStationTab(GameClient* client, int32_t page);
 void closeSlotChooser(GameClient* client);
 
 }  // namespace halcyra

@@ -24,12 +24,6 @@ bool marketFieldHasKeyboard(const GameClient* client) {
     return client->marketSearchField.focused || client->tradeQuantityField.focused ||
            client->tradePriceField.focused;
 }
-bool handleHangarListClick(GameClient*, float, float, int32_t) {
-    return false;
-}
-bool handleHangarShipyardClick(GameClient*, float, float) {
-    return false;
-}
 bool isShipSystemsPageShown(const GameClient*) {
     return false;
 }
@@ -47,15 +41,6 @@ UiRect shipSystemsSlotRect(const GameClient*, int32_t) {
 }
 int32_t renameControlAt(const GameClient*, float, float) {
     return -1;
-}
-uint32_t hangarShipId(const GameClient*, int32_t) {
-    return 0;
-}
-std::string hangarShipName(const GameClient*, int32_t) {
-    return {};
-}
-bool stationListHasSelection(const GameClient*) {
-    return false;
 }
 int32_t hitTestKnowledgePanel(const GameClient*, float, float) {
     return -1;

@@ -15,7 +15,6 @@
 #include "sim/dock_approach.h"
 #include "sim/docking.h"
 #include "sim/input_panels.h"
-#include "sim/pending_events_rest_deps.h"
 #include "sim/world_input.h"
 
 namespace halcyra {
@@ -30,17 +29,12 @@ int32_t shipyardGridHitTest(const GameClient* client, float x, float y);
 void purchaseForgeShip(GameClient* client, int32_t cell);
 bool pressMarketPanelControl(GameClient* client, float x, float y);
 bool marketFieldHasKeyboard(const GameClient* client);
-bool handleHangarListClick(GameClient* client, float x, float y, int32_t page);
-bool handleHangarShipyardClick(GameClient* client, float x, float y);
 bool isShipSystemsPageShown(const GameClient* client);
 bool isShipOverviewLive(const GameClient* client);
 int32_t shipOverviewHitTest(const GameClient* client, float x, float y);
 int32_t shipSystemsSlotAt(const GameClient* client, float x, float y);
 UiRect shipSystemsSlotRect(const GameClient* client, int32_t slot);
 int32_t renameControlAt(const GameClient* client, float x, float y);
-uint32_t hangarShipId(const GameClient* client, int32_t index);
-std::string hangarShipName(const GameClient* client, int32_t index);
-bool stationListHasSelection(const GameClient* client);
 int32_t hitTestKnowledgePanel(const GameClient* client, float x, float y);
 void runKnowledgePanelAction(GameClient* client, int32_t action);
 void handleResourceTradeClick(GameClient* client, float x, float y);
