@@ -236,6 +236,17 @@ struct GameClient {
     int32_t selectedCargoEntry = 0;
     int32_t cargoListPage = 0;
     int32_t stationPage = 0;
+    // The hangar page's bay grid: its page (clamped while drawn) and the selected entry (-1 none).
+    int32_t hangarPage = 0;
+    int32_t selectedHangarEntry = -1;
+    // The ship details page's open category page, -1 none.
+    int32_t selectedShipCategory = -1;
+    // The ship information overlay's pressed control (103 its close button), -1 none.
+    int32_t shipPanelPressed = -1;
+    // The vault grid's page (clamped where used) and the cargo grid's selected resource row
+    // (-1 none).
+    int32_t vaultListPage = 0;
+    int32_t selectedResourceRow = -1;
     int32_t refitTargetSlot = -1;
     float refitFlashTimer = 0.0f;
     float shipyardActionTimer = 0.0f;
@@ -250,10 +261,13 @@ struct GameClient {
     uint64_t vaultViewHash = 0;
     uint8_t pilotStorageReceived = 0;
     int32_t selectedVaultEntry = 0;
-    int32_t itemMenuState = -1;   // the item action menu: -1 closed, else the kind of entry
-    float itemMenuDelay = 0.0f;   // the chosen entry blinks this long before it runs
-    int32_t itemMenuItem = -1;    // the item the menu was opened on
-    int32_t itemMenuAction = -1;  // the chosen entry
+    int32_t itemMenuState = -1;    // the item action menu: -1 closed, else the kind of entry
+    float itemMenuDelay = 0.0f;    // the chosen entry blinks this long before it runs
+    int32_t itemMenuItem = -1;     // the item the menu was opened on
+    int32_t itemMenuAction = -1;   // the chosen entry
+    int32_t itemMenuQuantity = 0;  // the selected quantity a resource move takes
+    float itemMenuOriginX = 0.0f;  // the menu's top-left corner in pixels
+    float itemMenuOriginY = 0.0f;
     WorldPoint nexusDockPoint{620.0f, -340.0f};  // the live zone's station
     uint8_t docked = 0;
     uint8_t inAlienWreckageField = 0;
@@ -341,17 +355,21 @@ struct GameClient {
     int64_t pressedCargoHash = -1;
     int64_t pressedEntryKey = -1;
     uint8_t actionPopupOpen = 0;
+    float actionPopupX = 0.0f;  // the popup's corner as fractions of the letterbox
+    float actionPopupY = 0.0f;
     uint32_t pendingCargoActionId = 0;
     float pendingCargoActionTimer = 0.0f;
     std::string noticeText;
     float noticeTimer = 0.0f;  // the current notice shows while above 0
     std::string cargoActionSuccessText;
-    int32_t renameHangarIndex = -2;
-    uint64_t renameShipId = 0;
+    int32_t renameHangarIndex = -2;  // -2 the active ship, 0-15 a hangar entry
+    uint32_t renameShipId = 0;
     std::string shipNameText;
     uint8_t namingNewShip = 0;
+    uint8_t newShipTransactionKind = 0;
+    uint16_t newShipTransactionIndex = 0;
+    // Its invalid flag marks a confirm that found no name; every edit clears it.
     TextFieldSpec shipNameField = makeTextField(23, TextFieldPrintable);
-    uint8_t shipNameMissing = 0;
     uint8_t cashSaleMode = 0;
     uint32_t pendingSaleId = 0;
     float pendingSaleTimer = 0.0f;
@@ -361,6 +379,7 @@ struct GameClient {
     uint64_t saleValue = 0;
     std::string saleTitle;
     uint8_t saleShipHasCargo = 0;
+    std::string saleAmountLine;  // the confirmation's amount line, kept so a frame allocates none
     // The prepared cash-sale order; its item record is the stack chosen for sale.
     MarketOrderImage saleOrderImage = defaultMessageImage<MessageType::MarketOrder>();
     // The active ship's system bays (the stock systems of the first hull until the server's ship

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/game_client.h"
+#include "client/text_field_edit.h"
 #include "frontend/field_guide_pages.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/geometry_batch.h"
@@ -12,8 +13,8 @@
 #include "render/ui_layout.h"
 #include "render/ui_widgets.h"
 #include "shell/hotkey_rebind.h"
+#include "sim/input_panels.h"
 #include "sim/navigation_commands.h"
-#include "sim/pending_frontend_world_deps.h"
 #include "sim/station_commands.h"
 #include "sim/world_hazards.h"
 

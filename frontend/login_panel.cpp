@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "client/game_client.h"
+#include "client/text_field_edit.h"
 #include "frontend/login_flow.h"
 #include "platform/window/window.h"
 #include "render/ui_layout.h"
 #include "rules/text_cut.h"
 #include "shell/settings.h"
-#include "sim/pending_frontend_world_deps.h"
+#include "sim/input_panels.h"
 
 namespace halcyra {
 namespace {

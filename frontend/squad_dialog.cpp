@@ -3,6 +3,7 @@
 #include <array>
 
 #include "client/game_client.h"
+#include "client/text_field_edit.h"
 #include "render/button_widget.h"
 #include "render/geometry_batch.h"
 #include "render/panel_rects.h"
@@ -11,9 +12,9 @@
 #include "render/ui_widgets.h"
 #include "rules/number_format.h"
 #include "sim/docking.h"
+#include "sim/input_panels.h"
 #include "sim/notices.h"
 #include "sim/pending_command_deps.h"
-#include "sim/pending_frontend_world_deps.h"
 #include "sim/player_requests.h"
 
 namespace halcyra {

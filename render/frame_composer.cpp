@@ -81,6 +81,13 @@
 #include "sim/pending_command_deps.h"
 #include "sim/world_hazards.h"
 #include "sim/world_input.h"
+#include "station/dialogs/item_action_menu.h"
+#include "station/dialogs/sale_confirmation_dialog.h"
+#include "station/dialogs/ship_name_dialog.h"
+#include "station/hangar/docked_command_bar.h"
+#include "station/hangar/hangar_screen.h"
+#include "station/hangar/page_chrome.h"
+#include "station/vault/pilot_vault.h"
 
 namespace halcyra {
 
@@ -332,7 +339,7 @@ void drawFlightHud(GameClient* client) {
 
 void drawDockedScreens(GameClient* client) {
     trace(client, "docked");
-    if (!isScreenTabAllowed(client, client->screenTab)) resetPanelSelections(client);
+    if (!isScreenTabAllowed(client, client->stationPage)) resetPanelSelections(client);
     const bool atOutpost = isDockedAtTradingOutpost(client);
     if (client->escortInstance) {
         drawMissionUpgradePanel(client);
@@ -385,7 +392,7 @@ void drawPanels(GameClient* client) {
         else if (client->shipPanelPage == 1)
             drawShipSystemsScreen(client);
         else
-            drawPilotVault(client, layout, 0, 0);
+            drawPilotVault(client, layout, false, false);
         client->drawingShipPanel = 0;
     }
     if (client->pilotKnowledgeOpen) drawPilotKnowledgeScreen(client);

@@ -8,15 +8,9 @@ namespace halcyra {
 
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
-void drawHangarScreen(GameClient*) {}
-void drawDockedCommandBar(GameClient*) {}
-void drawItemActionMenu(GameClient*) {}
-void drawPageChrome(GameClient*) {}
 void drawShipSystemsScreen(GameClient*) {}
 void drawPilotKnowledgeScreen(GameClient*) {}
 void drawAmmunitionWorkshop(GameClient*) {}
-void drawShipNameDialog(GameClient*) {}
-void drawSaleConfirmation(GameClient*) {}
 void drawEquipmentSlotChooser(GameClient*) {}
 
 // The whole-frame screens present by themselves; until they draw, they still show the frame so
@@ -25,7 +19,6 @@ void drawCasinoScreen(GameClient* client, bool present, bool) {
     if (present) presentFrame(client);
 }
 void drawShipDetailsPage(GameClient*, std::string_view, bool) {}
-void drawPilotVault(GameClient*, const PanelLayout&, int32_t, int32_t) {}
 std::string_view activeShipDisplayName(const GameClient*) {
     return {};
 }

@@ -17,19 +17,12 @@ struct PanelLayout;
 
 void drawTradingOutpost(GameClient* client);
 void drawDockedLocationScreen(GameClient* client);
-void drawHangarScreen(GameClient* client);
-void drawDockedCommandBar(GameClient* client);
-void drawItemActionMenu(GameClient* client);
-void drawPageChrome(GameClient* client);
 void drawShipSystemsScreen(GameClient* client);
 void drawPilotKnowledgeScreen(GameClient* client);
 void drawAmmunitionWorkshop(GameClient* client);
-void drawShipNameDialog(GameClient* client);
-void drawSaleConfirmation(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);
-void drawPilotVault(GameClient* client, const PanelLayout& layout, int32_t a, int32_t b);
 std::string_view activeShipDisplayName(const GameClient* client);
 void drawCasinoEntranceSign(GameClient* client, WorldPoint site);
 // Which of the four resources a pickup kind carries (0 alloy, 1 iridium, 2 plutonium, 3

@@ -193,23 +193,16 @@ bool pointerIn(const GameClient* client, const UiRect& rect) {
                         static_cast<float>(client->mouseY));
 }
 
-UiRect confirmDialogRect(const GameClient* client, int part) {
+UiRect confirmDialogBox(const GameClient* client) {
     const UiRect L = letterboxRect(client);
-    const UiRect D{L.x + 0.26f * L.width, L.y + 0.27f * L.height, 0.48f * L.width,
-                   0.46f * L.height};
-    if (part == 0) return dialogCloseRect(L, D);
-    const float x = part == 1 ? D.x + 0.05f * D.width : D.x + 0.55f * D.width;
-    return {x, D.y + 0.8f * D.height, 0.4f * D.width, 0.12f * D.height};
+    return {L.x + 0.26f * L.width, L.y + 0.27f * L.height, 0.48f * L.width, 0.46f * L.height};
 }
 
-UiRect shipNameDialogRect(const GameClient* client, int part) {
-    const UiRect L = letterboxRect(client);
-    const UiRect D{L.x + 0.29f * L.width, L.y + 0.32f * L.height, 0.42f * L.width,
-                   0.35f * L.height};
-    if (part == 0) return dialogCloseRect(L, D);
-    if (part == 1)
-        return {D.x + 0.065f * D.width, D.y + 0.38f * D.height, 0.87f * D.width, 0.19f * D.height};
-    return {D.x + 0.61f * D.width, D.y + 0.73f * D.height, 0.325f * D.width, 0.17f * D.height};
+UiRect confirmDialogRect(const GameClient* client, int part) {
+    const UiRect D = confirmDialogBox(client);
+    if (part == 0) return dialogCloseRect(letterboxRect(client), D);
+    const float x = part == 1 ? D.x + 0.05f * D.width : D.x + 0.55f * D.width;
+    return {x, D.y + 0.8f * D.height, 0.4f * D.width, 0.12f * D.height};
 }
 
 UiRect activePilotsCloseRect(const GameClient* client) {

@@ -75,8 +75,9 @@ UiRect hudPanelRect(const LayoutInputs& in, int box);
 UiRect hudPanelRect(const GameClient* client, int box);
 PanelLayout computePanelLayout(const LayoutInputs& in);
 PanelLayout computePanelLayout(const GameClient* client);
+// The sale and recycle confirmation's box, and its controls: 0 close, 1 CANCEL, 2 confirm.
+UiRect confirmDialogBox(const GameClient* client);
 UiRect confirmDialogRect(const GameClient* client, int part);
-UiRect shipNameDialogRect(const GameClient* client, int part);
 UiRect activePilotsCloseRect(const GameClient* client);
 UiRect cancelActivityButtonRect(const GameClient* client);
 // The banner of the action countdown, of which the cancel button is a part.

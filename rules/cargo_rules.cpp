@@ -107,6 +107,14 @@ uint32_t vaultExpansionPrice(const PilotStorage& storage) {
     return kVaultExpansionPrices[static_cast<size_t>(c / 200 - 1)];
 }
 
+int64_t vaultUnitsUsed(const PilotStorage& storage) {
+    int64_t units = 0;
+    const int used = std::min<int>(storage.vaultCount, kVaultStackLimit);
+    for (int i = 0; i < used; ++i)
+        units += storage.vault[static_cast<size_t>(i)].cargoUnits();
+    return cargoUnitsWithResources(units, storage.vaultResources);
+}
+
 namespace {
 
 int64_t usedUnits(const ShipRecord& ship) {

@@ -39,6 +39,8 @@ bool resourcesWithinHold(std::span<const uint32_t> amounts, int hullClass);
 bool timersInRange(std::span<const float> timers);
 int occupiedHangarCount(const PilotStorage& storage);
 uint32_t vaultExpansionPrice(const PilotStorage& storage);
+// The vault's stacks (at most the first 1000) by their cargo units, plus its resources' units.
+int64_t vaultUnitsUsed(const PilotStorage& storage);
 
 // Rounds of ammunition kind 41 or 47 added to a ship's cargo; what did not fit is left to
 // the caller.

@@ -30,6 +30,8 @@
 #include "sim/target_locking.h"
 #include "sim/world_hazards.h"
 #include "station/cargo_recycling.h"
+#include "station/hangar/station_tabs.h"
+#include "station/inventory_panels_input.h"
 #include "station/slot_installation.h"
 
 namespace halcyra {
@@ -45,7 +47,6 @@ constexpr int32_t kShipSystemsPage = 1;
 constexpr int32_t kShieldsEntry = 22;
 constexpr int kEscapeCombatKey = VK_OEM_3;
 // Ctrl+1 to Ctrl+7 open these station tabs.
-constexpr int32_t kCtrlDigitTabs[7] = {8, 0, 3, 6, 4, 7, 5};
 
 bool noModifier(KeyModifiers m) {
     return !m.shift && !m.control && !m.alt;
@@ -155,7 +156,7 @@ void dockedKeys(GameClient* client, int key, KeyModifiers m) {
     }
     if (client->hangarStoreInFlight || dockableStructureInRange(client) != nullptr) return;
     if (m.control && key >= '1' && key <= '7') {
-        const int32_t tab = kCtrlDigitTabs[key - '1'];
+        const int32_t tab = kStationStripOrder[static_cast<size_t>(key - '1')];
         if (isScreenTabAllowed(client, tab)) openStationTab(client, tab);
         return;
     }
@@ -352,7 +353,7 @@ void keyCommandsWith(GameClient* client, int key, KeyModifiers m) {
         return;
     }
     if (key == 'Y' && noModifier(m)) {
-        client->shipInfoOpen = 1;
+        openCargoView(client);
         return;
     }
     if (client->docked)

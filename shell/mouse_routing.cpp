@@ -39,7 +39,9 @@
 #include "sim/player_requests.h"
 #include "sim/station_commands.h"
 #include "sim/station_services.h"
+#include "station/hangar/hangar_actions.h"
 #include "station/inventory_actions.h"
+#include "station/inventory_panels_input.h"
 #include "station/starbase_transactions.h"
 
 namespace halcyra {
@@ -60,7 +62,7 @@ struct Point {
 bool storeShipButtonLive(const GameClient* c) {
     return c->docked && isDockedAtNexus(c) && c->stationPage == 0 &&
            c->pilotStorage.activeShipId != 0 && !c->hangarStoreInFlight &&
-           !stationListHasSelection(c);
+           c->selectedShipCategory < 0;
 }
 
 void setWorldCursor(GameClient* c, Point p) {
@@ -187,7 +189,7 @@ bool leftPressChain(GameClient* c, const RoutedMessage& m, Point p) {
         return true;
     }
     if (c->shipInfoOpen) {
-        handleHangarListClick(c, p.x, p.y, c->shipPanelPage);
+        handleHangarListClick(c, c->shipPanelPage, p.x, p.y, false);
         return true;
     }
     if (c->docked) {

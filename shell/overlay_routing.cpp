@@ -25,6 +25,7 @@
 #include "sim/target_locking.h"
 #include "sim/training_arena.h"
 #include "sim/world_hazards.h"
+#include "station/inventory_panels_layout.h"
 
 namespace halcyra {
 

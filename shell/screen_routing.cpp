@@ -18,7 +18,11 @@
 #include "sim/station_commands.h"
 #include "sim/world_input.h"
 #include "station/ammo_workshop.h"
+#include "station/dialogs/item_action_menu.h"
+#include "station/dialogs/ship_name_dialog.h"
+#include "station/hangar/hangar_layout.h"
 #include "station/hardpoint_swap.h"
+#include "station/inventory_panels_layout.h"
 #include "station/item_menu_actions.h"
 #include "station/sale_confirmation.h"
 
@@ -31,7 +35,6 @@ using namespace platform;
 constexpr size_t kKnowledgeQuantityLimit = 5;
 constexpr int32_t kDockMenuTabBase = 100;
 constexpr int32_t kAstronavTab = 108;
-constexpr int32_t kHangarCardBase = 10;
 constexpr int32_t kKnowledgeWheelForward = 20;
 constexpr int32_t kKnowledgeWheelBackward = 21;
 constexpr int32_t kShieldSlider = 15;
@@ -90,40 +93,29 @@ bool routeItemMenu(GameClient* c, const RoutedMessage& m) {
     if (c->itemMenuState != 6) return false;
     if (m.message == WM_LBUTTONDOWN) {
         storePointer(c, m);
-        c->itemMenuPressed =
-            rectContains(itemMenuEntryRect(c, 0), pointerX(m), pointerY(m)) ? 0 : -1;
+        c->itemMenuPressed = itemActionMenuHitTest(c) == 0 ? 0 : -1;
         capturePointer(m);
         return true;
     }
     if (m.message == WM_LBUTTONUP) {
         storePointer(c, m);
-        const int32_t under =
-            rectContains(itemMenuEntryRect(c, 0), pointerX(m), pointerY(m)) ? 0 : -1;
+        const int32_t under = itemActionMenuHitTest(c) == 0 ? 0 : -1;
         if (releasePressed(c->itemMenuPressed, under) == 0) runItemMenuAction(c);
-        c->itemMenuState = -1;
+        closeItemActionMenu(c);
         return true;
     }
     if (isKeyDown(m, VK_ESCAPE)) {
-        c->itemMenuState = -1;
-        c->itemMenuPressed = -1;
+        closeItemActionMenu(c);
         return true;
     }
     return false;
-}
-
-void closeShipNameDialog(GameClient* c) {
-    c->shipNameDialogOpen = 0;
-    c->namingNewShip = 0;
-    c->shipNameMissing = 0;
-    c->shipNameField.focused = 0;
-    c->shipNamePressed = -1;
 }
 
 bool routeShipNameDialog(GameClient* c, const RoutedMessage& m) {
     if (!c->shipNameDialogOpen) return false;
     const auto under = [&] {
         return controlAt(3, pointerX(m), pointerY(m),
-                         [c](int32_t i) { return shipNameDialogRect(c, i); });
+                         [c](int32_t i) { return shipNameDialogControlRect(c, i); });
     };
     switch (m.message) {
         case WM_KEYDOWN:
@@ -132,7 +124,7 @@ bool routeShipNameDialog(GameClient* c, const RoutedMessage& m) {
                 // Its Escape character is not typed into what lies below.
                 c->swallowNextChar = 1;
             } else if (keyOf(m) == VK_RETURN) {
-                confirmShipName(c);
+                commitShipNameDialog(c);
             }
             return true;
         case WM_CHAR:
@@ -150,7 +142,7 @@ bool routeShipNameDialog(GameClient* c, const RoutedMessage& m) {
             storePointer(c, m);
             const int32_t control = releasePressed(c->shipNamePressed, under());
             if (control == 0) closeShipNameDialog(c);
-            if (control == 2) confirmShipName(c);
+            if (control == 2) commitShipNameDialog(c);
             return true;
         }
         default:
@@ -176,17 +168,11 @@ bool routeHangarCards(GameClient* c, const RoutedMessage& m) {
         const int32_t control =
             releasePressed(c->shipNamePressed, renameControlAt(c, pointerX(m), pointerY(m)));
         if (control >= 0 && c->pilotStorageReceived) {
-            const int32_t index = control - kHangarCardBase;
-            const uint32_t shipId = hangarShipId(c, index);
-            if (shipId != 0) {
-                c->renameHangarIndex = index;
-                c->renameShipId = shipId;
-                c->shipNameText = hangarShipName(c, index);
-                c->namingNewShip = 0;
-                c->shipNameMissing = 0;
-                c->shipNameField.focused = 1;
-                c->shipNameDialogOpen = 1;
-            }
+            const int32_t index = control - kRenameControlBase;
+            HangarEntry scratch;
+            const HangarEntry& target = hangarCardRecord(c, index, &scratch);
+            if (target.shipId != 0)
+                openShipRenameDialog(c, index, target.shipId, shipNameText(target.name));
         }
         return true;
     }

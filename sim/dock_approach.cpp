@@ -20,7 +20,6 @@
 #include "sim/navigation_commands.h"
 #include "sim/notices.h"
 #include "sim/obstacle_contact.h"
-#include "sim/pending_events_rest_deps.h"
 #include "sim/phase_jump.h"
 #include "sim/player_requests.h"
 #include "sim/zone_events.h"

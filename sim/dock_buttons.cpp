@@ -75,27 +75,55 @@ UiRect dockButtonRect(const GameClient* client) {
     return r;
 }
 
-int32_t dockCommandBarButtonAt(const GameClient* client, float x, float y) {
-    if (!client->docked || client->outOfWorld || client->frontScreen || client->shipInfoOpen ||
-        client->squadDialogOpen || client->astronavOpen || client->tradeOrderOpen ||
-        client->itemMenuState >= 0)
-        return -1;
-    const bool nexus = isDockedAtNexus(client);
-    const bool nexusOrForge = isDockedAtForgeOrNexus(client);
-    if (nexusOrForge) {
+bool dockCommandBarShown(const GameClient* client) {
+    return client->docked && !client->outOfWorld && !client->frontScreen && !client->shipInfoOpen &&
+           !client->squadDialogOpen && !client->astronavOpen && !client->tradeOrderOpen &&
+           client->itemMenuState < 0 && !client->hangarShipListMode;
+}
+
+bool dockCommandBarControlShown(const GameClient* client, int32_t control) {
+    switch (control) {
+        case 0:
+            return true;
+        case 1:
+        case 2:
+            return isDockedAtForgeOrNexus(client);
+        case 3:
+            return isDockedAtNexus(client);
+        default:
+            return false;
+    }
+}
+
+UiRect dockCommandBarRect(const GameClient* client, int32_t control) {
+    if (control == 2) {
         const PanelLayout layout = computePanelLayout(client);
-        if (inRect(x, y, layout.frameX + 0.948f * layout.frameWidth,
-                   layout.frameY + 0.01f * layout.frameHeight, 0.025f * layout.frameWidth,
-                   0.039f * layout.frameHeight))
-            return 2;
+        return {layout.frameX + 0.948f * layout.frameWidth,
+                layout.frameY + 0.01f * layout.frameHeight, 0.025f * layout.frameWidth,
+                0.039f * layout.frameHeight};
     }
     const UiRect box = letterboxRect(client);
     const float top = box.y + 0.946f * box.height;
     const float h = 0.038f * box.height;
-    if (inRect(x, y, box.x + 0.68f * box.width, top, 0.13f * box.width, h)) return 0;
-    if (nexusOrForge && inRect(x, y, box.x + 0.825f * box.width, top, 0.13f * box.width, h))
-        return 1;
-    if (nexus && inRect(x, y, box.x + 0.35f * box.width, top, 0.145f * box.width, h)) return 3;
+    switch (control) {
+        case 0:
+            return {box.x + 0.68f * box.width, top, 0.13f * box.width, h};
+        case 1:
+            return {box.x + 0.825f * box.width, top, 0.13f * box.width, h};
+        case 3:
+            return {box.x + 0.35f * box.width, top, 0.145f * box.width, h};
+        default:
+            return {};
+    }
+}
+
+int32_t dockCommandBarButtonAt(const GameClient* client, float x, float y) {
+    if (!dockCommandBarShown(client)) return -1;
+    for (int32_t control : {2, 0, 1, 3}) {
+        if (!dockCommandBarControlShown(client, control)) continue;
+        const UiRect r = dockCommandBarRect(client, control);
+        if (inRect(x, y, r.x, r.y, r.width, r.height)) return control;
+    }
     return -1;
 }
 

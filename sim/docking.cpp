@@ -3,8 +3,8 @@
 #include "client/game_client.h"
 #include "hud/nav/station_proximity.h"
 #include "render/ui_layout.h"
-#include "sim/pending_events_rest_deps.h"
 #include "sim/zone_bounds.h"
+#include "station/hangar/station_tabs.h"
 
 namespace halcyra {
 

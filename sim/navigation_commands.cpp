@@ -21,7 +21,6 @@
 #include "sim/flight_controls.h"
 #include "sim/input_panels.h"
 #include "sim/notices.h"
-#include "sim/pending_events_rest_deps.h"
 #include "sim/player_requests.h"
 #include "sim/zone_event_chat.h"
 #include "sim/zone_events.h"

@@ -4,9 +4,6 @@
 
 namespace halcyra {
 
-void openStationTab(GameClient* client, int32_t page) {
-    client->stationPage = page;
-}
 void closeSlotChooser(GameClient*) {}
 
 }  // namespace halcyra

@@ -10,7 +10,6 @@
 #include "render/kit/ui_rect.h"
 #include "render/later_passes.h"
 #include "sim/input_panels.h"
-#include "sim/pending_frontend_world_deps.h"
 #include "sim/pending_input_routing_deps.h"
 #include "sim/world_input.h"
 
@@ -20,7 +19,6 @@ struct GameClient;
 struct ModuleHotkeyTable;
 struct TextFieldSpec;
 
-void openStationTab(GameClient* client, int32_t page);
 void closeSlotChooser(GameClient* client);
 
 }  // namespace halcyra

@@ -24,12 +24,6 @@ bool marketFieldHasKeyboard(const GameClient* client) {
     return client->marketSearchField.focused || client->tradeQuantityField.focused ||
            client->tradePriceField.focused;
 }
-bool handleHangarListClick(GameClient*, float, float, int32_t) {
-    return false;
-}
-bool handleHangarShipyardClick(GameClient*, float, float) {
-    return false;
-}
 bool isShipSystemsPageShown(const GameClient*) {
     return false;
 }
@@ -45,31 +39,14 @@ int32_t shipSystemsSlotAt(const GameClient*, float, float) {
 UiRect shipSystemsSlotRect(const GameClient*, int32_t) {
     return UiRect{};
 }
-UiRect itemMenuEntryRect(const GameClient*, int32_t) {
-    return UiRect{};
-}
 int32_t renameControlAt(const GameClient*, float, float) {
     return -1;
 }
-uint32_t hangarShipId(const GameClient*, int32_t) {
-    return 0;
-}
-std::string hangarShipName(const GameClient*, int32_t) {
-    return {};
-}
-bool stationListHasSelection(const GameClient*) {
-    return false;
-}
-void confirmShipName(GameClient*) {}
 int32_t hitTestKnowledgePanel(const GameClient*, float, float) {
     return -1;
 }
 void runKnowledgePanelAction(GameClient*, int32_t) {}
-bool handleInventoryRightPress(GameClient*, float, float) {
-    return false;
-}
 void handleResourceTradeClick(GameClient*, float, float) {}
-void handleVaultScreenPress(GameClient*, float, float) {}
 int32_t casinoControlAt(const GameClient*, float, float) {
     return -1;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/text_field_edit.h"
 #include "frontend/field_guide.h"
 #include "frontend/login_flow.h"
 #include "frontend/login_panel.h"
@@ -13,8 +14,7 @@
 #include "render/kit/ui_rect.h"
 #include "sim/dock_approach.h"
 #include "sim/docking.h"
-#include "sim/pending_events_rest_deps.h"
-#include "sim/pending_frontend_world_deps.h"
+#include "sim/input_panels.h"
 #include "sim/world_input.h"
 
 namespace halcyra {
@@ -29,24 +29,15 @@ int32_t shipyardGridHitTest(const GameClient* client, float x, float y);
 void purchaseForgeShip(GameClient* client, int32_t cell);
 bool pressMarketPanelControl(GameClient* client, float x, float y);
 bool marketFieldHasKeyboard(const GameClient* client);
-bool handleHangarListClick(GameClient* client, float x, float y, int32_t page);
-bool handleHangarShipyardClick(GameClient* client, float x, float y);
 bool isShipSystemsPageShown(const GameClient* client);
 bool isShipOverviewLive(const GameClient* client);
 int32_t shipOverviewHitTest(const GameClient* client, float x, float y);
 int32_t shipSystemsSlotAt(const GameClient* client, float x, float y);
 UiRect shipSystemsSlotRect(const GameClient* client, int32_t slot);
-UiRect itemMenuEntryRect(const GameClient* client, int32_t entry);
 int32_t renameControlAt(const GameClient* client, float x, float y);
-uint32_t hangarShipId(const GameClient* client, int32_t index);
-std::string hangarShipName(const GameClient* client, int32_t index);
-bool stationListHasSelection(const GameClient* client);
-void confirmShipName(GameClient* client);
 int32_t hitTestKnowledgePanel(const GameClient* client, float x, float y);
 void runKnowledgePanelAction(GameClient* client, int32_t action);
-bool handleInventoryRightPress(GameClient* client, float x, float y);
 void handleResourceTradeClick(GameClient* client, float x, float y);
-void handleVaultScreenPress(GameClient* client, float x, float y);
 
 // Front end, casino and guides.
 int32_t casinoControlAt(const GameClient* client, float x, float y);

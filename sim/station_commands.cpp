@@ -270,10 +270,9 @@ void handleZoneMapCommand(GameClient* client, int32_t id, float x, float y) {
             return;
         }
         case kZoneMapCustomPoint: {
-            const ChartMapRect m = zoneChartMapRect(client);
-            if (!(m.s > 0) || x < m.x || y < m.y || x > m.x + m.w || y > m.y + m.h) return;
-            setWaypointToLocation(client, {(x - m.x) / m.s - m.hx, (y - m.y) / m.s - m.hy},
-                                  "CUSTOM WAYPOINT", 0);
+            WorldPoint point{};
+            if (!zoneChartPointAt(zoneChartMapRect(client), x, y, &point)) return;
+            setWaypointToLocation(client, point, "CUSTOM WAYPOINT", 0);
             return;
         }
         case kZoneMapSaveBookmark:

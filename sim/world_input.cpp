@@ -22,14 +22,15 @@
 #include "shell/hotkey_rebind.h"
 #include "shell/module_hotkeys.h"
 #include "shell/settings.h"
+#include "sim/input_panels.h"
 #include "sim/login_step.h"
 #include "sim/mining.h"
 #include "sim/navigation_commands.h"
 #include "sim/notices.h"
-#include "sim/pending_frontend_world_deps.h"
 #include "sim/world_hazards.h"
 #include "station/cargo_panel.h"
 #include "station/inventory_list.h"
+#include "station/inventory_panels_layout.h"
 
 namespace halcyra {
 

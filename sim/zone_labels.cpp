@@ -49,12 +49,6 @@ std::string_view zoneFrontName(int32_t zoneIndex, int32_t key) {
     }
 }
 
-std::string_view forgeName(int32_t zoneIndex) {
-    const bool ownForge =
-        zoneIndex >= 0 && zoneIndex < static_cast<int32_t>(factionForgeTable.size());
-    return factionForgeTable[ownForge ? static_cast<size_t>(zoneIndex) : 0].name;
-}
-
 std::string_view layerName(int64_t layer) {
     return isFrequencyLayer(layer) ? frequencyLayerTable[static_cast<size_t>(layer)].name
                                    : std::string_view("LOCAL");
@@ -65,6 +59,12 @@ bool isAggressive(const ContactStanding& c) {
 }
 
 }  // namespace
+
+std::string_view forgeName(int32_t zoneIndex) {
+    const bool ownForge =
+        zoneIndex >= 0 && zoneIndex < static_cast<int32_t>(factionForgeTable.size());
+    return factionForgeTable[ownForge ? static_cast<size_t>(zoneIndex) : 0].name;
+}
 
 std::string_view locationTypeName(int32_t zoneIndex, uint8_t kind, int32_t key) {
     using K = LocationKind;

@@ -38,6 +38,8 @@ struct ContactStanding {
     uint8_t disposition = 0;      // 1 and 3 calm, 2 hostile, 4 derelict
 };
 
+// The faction forge of a zone; zones without a forge of their own read the first.
+std::string_view forgeName(int32_t zoneIndex);
 // The name of a site kind in zone `zoneIndex`; `key` tells the fronts of the graveyard apart.
 std::string_view locationTypeName(int32_t zoneIndex, uint8_t kind, int32_t key);
 std::string_view locationTypeName(const GameClient* client, uint8_t kind, int32_t key);

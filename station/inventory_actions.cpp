@@ -14,12 +14,12 @@
 #include "rules/number_format.h"
 #include "sim/docking.h"
 #include "sim/notices.h"
-#include "sim/pending_frontend_world_deps.h"
 #include "sim/pending_input_commands_deps.h"
 #include "sim/pending_slot_chooser_deps.h"
 #include "station/active_ship_record.h"
 #include "station/ammo_workshop.h"
 #include "station/cargo_recycling.h"
+#include "station/inventory_panels_layout.h"
 #include "station/shop_sale.h"
 #include "station/slot_installation.h"
 #include "station/starbase_transactions.h"
@@ -211,11 +211,17 @@ bool canCompareIfReplacing(const InventoryEntry& row) {
 }
 
 std::vector<int32_t> listInventoryActions(const GameClient* client, const InventoryEntry& row) {
-    const bool vault = isVaultSideInUse(client);
     std::vector<int32_t> codes;
+    listInventoryActions(client, row, codes);
+    return codes;
+}
+
+void listInventoryActions(const GameClient* client, const InventoryEntry& row,
+                          std::vector<int32_t>& codes) {
+    const bool vault = isVaultSideInUse(client);
+    codes.clear();
     for (int32_t code : kMenuOrder)
         if (!inventoryActionLabel(client, code, row, vault).empty()) codes.push_back(code);
-    return codes;
 }
 
 std::string inventoryActionLabel(const GameClient* client, int32_t code, const InventoryEntry& row,

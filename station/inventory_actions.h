@@ -36,6 +36,9 @@ bool canCompareIfReplacing(const InventoryEntry& row);
 
 // The codes 0, 1, 2, 9, 7, 8, in this order, that have a label for the row.
 std::vector<int32_t> listInventoryActions(const GameClient* client, const InventoryEntry& row);
+// The same into a list the caller keeps, so a steady frame allocates nothing.
+void listInventoryActions(const GameClient* client, const InventoryEntry& row,
+                          std::vector<int32_t>& codes);
 // The label of action `code` for the row on the given side, empty when it is not offered.
 std::string inventoryActionLabel(const GameClient* client, int32_t code, const InventoryEntry& row,
                                  bool vaultSide);

@@ -55,6 +55,9 @@ ChartMapRect zoneChartMapRect(const GameClient* client);
 Vec2 chartWorldToScreen(const ChartMapRect& map, WorldPoint world);
 WorldPoint chartScreenToWorld(const ChartMapRect& map, float x, float y);
 bool chartMapContains(const ChartMapRect& map, float x, float y);
+// The zone point under (x, y) into `point`; false, leaving it as it was, off the map (edges are on
+// it) or while the map has no scale.
+bool zoneChartPointAt(const ChartMapRect& map, float x, float y, WorldPoint* point);
 
 // The full layout's list column (legend, list header, pager and rows), a list row (0-5) and the
 // list pager.

@@ -136,8 +136,8 @@ void pickHeadingOnChart(GameClient* client, float x, float y) {
     popup.pressed = 0;
     if (!isSurveyableZone(client) || client->bookmarkDialogOpen) return;
     const ChartMapRect m = zoneChartMapRect(client);
-    if (!chartMapContains(m, x, y) || !(m.s > 0)) return;
-    const WorldPoint w = chartScreenToWorld(m, x, y);
+    WorldPoint w{};
+    if (!zoneChartPointAt(m, x, y, &w)) return;
     const float dx = w.x - client->entities[0].x;
     const float dy = w.y - client->entities[0].y;
     if (!(dx * dx + dy * dy >= 1.0f)) return;

@@ -130,6 +130,12 @@ bool chartMapContains(const ChartMapRect& m, float x, float y) {
     return rectContains(UiRect{m.x, m.y, m.w, m.h}, x, y);
 }
 
+bool zoneChartPointAt(const ChartMapRect& m, float x, float y, WorldPoint* point) {
+    if (!chartMapContains(m, x, y) || !(m.s > 0)) return false;
+    *point = chartScreenToWorld(m, x, y);
+    return true;
+}
+
 UiRect zoneListColumnRect(const GameClient* client) {
     return subRect(zoneChartOverlayRect(client), kListColumn);
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "client/text_field_edit.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/modules/module_bindings.h"
 #include "platform/window/window.h"
@@ -16,7 +17,7 @@
 #include "shell/hotkey_rebind.h"
 #include "shell/hud_control_actions.h"
 #include "shell/module_hotkeys.h"
-#include "sim/pending_frontend_world_deps.h"
+#include "sim/input_panels.h"
 #include "sim/world_input.h"
 #include "tests/sim_modules/module_fixture.h"
 

@@ -47,6 +47,33 @@ TEST_F(ChartLayout, TheMainMapOfASquareZoneIsTheWorkedExample) {
     EXPECT_NEAR(back.y, -50.0f / m.s, 0.05f);
 }
 
+TEST(ChartPoint, TheMapEdgesAreOnItAndAMapWithoutScaleHasNoPoint) {
+    const ChartMapRect m{100.0f, 50.0f, 200.0f, 100.0f, 1000.0f, 500.0f, 0.2f};
+    struct Case {
+        const char* name;
+        float x, y;
+        bool onMap;
+        WorldPoint point;
+    };
+    const Case cases[] = {
+        {"top-left corner", 100.0f, 50.0f, true, {-1000.0f, -500.0f}},
+        {"right and bottom edges", 300.0f, 150.0f, true, {0.0f, 0.0f}},
+        {"centre", 200.0f, 100.0f, true, {-500.0f, -250.0f}},
+        {"right of the map", 300.5f, 100.0f, false, {7.0f, 7.0f}},
+        {"above the map", 200.0f, 49.5f, false, {7.0f, 7.0f}},
+    };
+    for (const Case& c : cases) {
+        WorldPoint p{7.0f, 7.0f};
+        EXPECT_EQ(zoneChartPointAt(m, c.x, c.y, &p), c.onMap) << c.name;
+        EXPECT_NEAR(p.x, c.point.x, 0.01f) << c.name;
+        EXPECT_NEAR(p.y, c.point.y, 0.01f) << c.name;
+    }
+    ChartMapRect flat = m;
+    flat.s = 0.0f;
+    WorldPoint p{};
+    EXPECT_FALSE(zoneChartPointAt(flat, 200.0f, 100.0f, &p)) << "no scale, no point";
+}
+
 TEST_F(ChartLayout, ExtentsBelowOneAndAMissingLayoutFitAUnitZone) {
     for (bool held : {true, false}) {
         net.zoneLayout.halfWidth = 0.25f;

@@ -15,6 +15,7 @@
 #include "shell/window_proc.h"
 #include "sim/escort_mission.h"
 #include "sim/module_bar.h"
+#include "station/dialogs/ship_name_dialog.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/server_link.h"
 
@@ -476,7 +477,7 @@ TEST_F(Routing, ADialogControlActsOnlyWhenReleasedOverTheControlPressed) {
     EXPECT_EQ(client.saleConfirmOpen, 0);
 
     client.shipNameDialogOpen = 1;
-    const auto [nameCloseX, nameCloseY] = centre(shipNameDialogRect(&client, 0));
+    const auto [nameCloseX, nameCloseY] = centre(shipNameDialogControlRect(&client, 0));
     mouse(WM_LBUTTONDOWN, nameCloseX, nameCloseY);
     send(WM_KILLFOCUS);  // focus loss in between: the release must not act
     mouse(WM_LBUTTONUP, nameCloseX, nameCloseY);

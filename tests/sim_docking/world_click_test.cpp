@@ -10,7 +10,7 @@
 #include "sim/dock_approach.h"
 #include "sim/docking.h"
 #include "sim/flight_controls.h"
-#include "sim/pending_events_rest_deps.h"
+#include "station/hangar/station_tabs.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

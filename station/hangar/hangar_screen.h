@@ -1,0 +1,17 @@
+#pragma once
+// The full-screen hub drawn while docked at the Nexus or a faction forge: the frame, title,
+// status chip, BURST balance, station tabs, close button and the current station page, with the
+// HANGAR page's bay grid.
+#include <cstdint>
+
+#include "render/kit/ui_rect.h"
+
+namespace halcyra {
+
+struct GameClient;
+
+void drawHangarScreen(GameClient* client);
+// `entry` is a hangar entry index 0-15, or -2 for the active ship.
+void drawRenameButton(GameClient* client, const UiRect& rect, int32_t entry);
+
+}  // namespace halcyra
