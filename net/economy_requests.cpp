@@ -93,7 +93,7 @@ bool NetworkClient::Impl::sendStarbaseTransaction(uint8_t code, uint16_t index, 
 
     std::array<uint8_t, kShipNameFieldBytes> name{};
     const std::string_view copied = shipName.substr(0, kStarbaseShipNameChars);
-    std::memcpy(name.data(), copied.data(), copied.size());
+    std::copy(copied.begin(), copied.end(), name.begin());
 
     MessageImage<MessageType::StarbaseTransaction> m{};
     ByteWriter out(m);

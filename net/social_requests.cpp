@@ -46,10 +46,10 @@ uint32_t NetworkClient::sendChat(std::string_view text, uint8_t channel, std::st
     out.u32(sequence);
     out.u8(channel);
     const auto recipientField = std::span(m).subspan(out.position(), kPilotNameFieldBytes);
-    std::memcpy(recipientField.data(), sentRecipient.data(), sentRecipient.size());
+    std::copy(sentRecipient.begin(), sentRecipient.end(), recipientField.begin());
     const auto textField = recipientField.data() + kPilotNameFieldBytes;
-    std::memcpy(textField, sentText.data(), sentText.size());
-    std::memcpy(textField + kChatTextBytes, location.data(), location.size());
+    std::copy(sentText.begin(), sentText.end(), textField);
+    std::copy(location.begin(), location.end(), textField + kChatTextBytes);
 
     if (sequence == 0 || channel > kHighestChatSendChannel || !isValidSharedLocation(location))
         return 0;
