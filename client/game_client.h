@@ -544,7 +544,6 @@ struct GameClient {
     WorldPoint factionBasePoint;
     float factionBaseRadius = 0.0f;  // no base at 0 or less
     std::vector<WorldPoint> zoneMarkerPoints;
-    uint8_t shipPanelOpen = 0;
     int32_t shipPanelPage = 0;  // 0 details, 1 systems, else the vault
     uint8_t drawingShipPanel = 0;
     uint8_t astronavOpen = 0;
@@ -831,7 +830,9 @@ struct GameClient {
     int32_t salePressed = -1;
     int32_t itemMenuPressed = -1;
     uint8_t shipNameDialogOpen = 0;
-    int32_t shipNamePressed = -1;  // hangar cards as card + 10
+    // The rename button held: hangar entry + 10 for a stored ship, 8 for the active ship; while
+    // the naming dialog is open, its control (0 close, 1 name field, 2 confirm). -1 none.
+    int32_t pressedRenameControl = -1;
     uint8_t activePilotsOpen = 0;
     uint8_t activePilotsCloseArmed = 0;
     int32_t ammoPressed = -1;

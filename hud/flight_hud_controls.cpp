@@ -31,7 +31,7 @@ constexpr float kCategoryStep = 0.18f, kCategoryWidth = 0.17f, kCategoryTop = 0.
                 kCategoryHeight = 0.042f;
 
 bool cargoPanelShown(const GameClient* c) {
-    return c->shipInfoOpen || c->shipPanelOpen;
+    return c->shipInfoOpen;
 }
 
 int32_t hitShipyardCategory(const GameClient* c, float x, float y) {

@@ -330,7 +330,7 @@ void drawFlightHud(GameClient* client) {
     drawZoneStatusLine(client);
     if (client->networkStarted && client->network.isOnline() && !client->docked)
         drawBurstBalance(client);
-    if (!client->docked && !client->shipPanelOpen && ownShipAlive(client)) {
+    if (!client->docked && !client->shipInfoOpen && ownShipAlive(client)) {
         trace(client, "moduleBar");
         drawModuleBar(client);
     }
@@ -378,11 +378,11 @@ void drawPanels(GameClient* client) {
     }
     drawNavPanel(client);
     drawPingLoss(client);
-    if (client->headingPicked && !fullScreenOverlayOpen(client) && !client->shipPanelOpen &&
+    if (client->headingPicked && !fullScreenOverlayOpen(client) && !client->shipInfoOpen &&
         !client->astronavOpen && !client->inCasino)
         drawSetHeadingButton(client);
     flushAndRebind(client);
-    if (client->shipPanelOpen) {
+    if (client->shipInfoOpen) {
         flushAllLayers(client);
         client->drawingShipPanel = 1;
         drawPageChrome(client);
@@ -410,7 +410,7 @@ void drawPanels(GameClient* client) {
     drawAmmunitionWorkshop(client);
     drawShipNameDialog(client);
     drawSaleConfirmation(client);
-    if (client->shipPanelOpen && client->itemMenuState == 6) drawItemActionMenu(client);
+    if (client->shipInfoOpen && client->itemMenuState == 6) drawItemActionMenu(client);
     drawEquipmentSlotChooser(client);
     drawPilotGuide(client);
     drawFieldGuide(client);

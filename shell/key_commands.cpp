@@ -205,12 +205,6 @@ void toggleSound(GameClient* client) {
     postNotice(client, client->soundEnabled ? "SOUND ON" : "SOUND MUTED", kToggleSeconds);
 }
 
-void closeShipInfo(GameClient* client) {
-    client->shipInfoOpen = 0;
-    client->listEditIndex = -1;
-    client->listDragIndex = -1;
-}
-
 void inFlightKeys(GameClient* client, int key, KeyModifiers m) {
     if (client->shipInfoOpen) {
         if (key == 'I' || isEscape(key))
@@ -283,6 +277,12 @@ bool gameMenuMayOpen(const GameClient* client) {
 }
 
 }  // namespace
+
+void closeShipInfo(GameClient* client) {
+    client->shipInfoOpen = 0;
+    client->listEditIndex = -1;
+    client->listDragIndex = -1;
+}
 
 void toggleGameMenu(GameClient* client) {
     const bool nexusKnowledge = client->docked && isDockedAtNexus(client) &&

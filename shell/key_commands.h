@@ -20,6 +20,8 @@ void keyCommandsWith(GameClient* client, int virtualKey, KeyModifiers modifiers)
 
 // Opens or closes the game menu (the PILOT KNOWLEDGE page when docked at the Nexus).
 void toggleGameMenu(GameClient* client);
+// Closes the in-flight ship information overlay and drops its list edit and drag.
+void closeShipInfo(GameClient* client);
 
 // Fires an own weapon slot: the engagement request online; offline (and in the alien wreckage
 // field) it also turns the ship's own fire on or off, which the weapon fire step reads.

@@ -25,6 +25,7 @@
 #include "render/ui_layout.h"
 #include "shell/audio_engine.h"
 #include "shell/input_routing.h"
+#include "shell/key_commands.h"
 #include "sim/dock_buttons.h"
 #include "sim/docking.h"
 #include "sim/escort_mission.h"
@@ -39,7 +40,9 @@
 #include "sim/player_requests.h"
 #include "sim/station_commands.h"
 #include "sim/station_services.h"
+#include "sim/world_input.h"
 #include "station/hangar/hangar_actions.h"
+#include "station/hangar/page_chrome.h"
 #include "station/inventory_actions.h"
 #include "station/inventory_panels_input.h"
 #include "station/starbase_transactions.h"
@@ -189,6 +192,10 @@ bool leftPressChain(GameClient* c, const RoutedMessage& m, Point p) {
         return true;
     }
     if (c->shipInfoOpen) {
+        if (rectContains(pageChromeCloseRect(c), p.x, p.y)) {
+            c->shipPanelPressed = kShipPanelCloseControl;
+            return true;
+        }
         handleHangarListClick(c, c->shipPanelPage, p.x, p.y, false);
         return true;
     }
@@ -329,6 +336,16 @@ void leftReleaseChain(GameClient* c, const RoutedMessage& m, Point p) {
         const int32_t tab = c->dockMenuPressed;
         c->dockMenuPressed = -1;
         if (tab == hitTestDockMenu(c, p.x, p.y)) handleHangarShipyardClick(c, p.x, p.y);
+        return;
+    }
+    if (c->shipPanelPressed >= 0) {
+        const int32_t pressed = c->shipPanelPressed;
+        c->shipPanelPressed = -1;
+        if (pressed == kShipPanelCloseControl && c->shipInfoOpen &&
+            rectContains(pageChromeCloseRect(c), p.x, p.y)) {
+            resetPanelSelections(c);
+            closeShipInfo(c);
+        }
         return;
     }
     if (c->storeShipPressed) {

@@ -135,12 +135,12 @@ bool routeShipNameDialog(GameClient* c, const RoutedMessage& m) {
             return true;
         case WM_LBUTTONDOWN:
             storePointer(c, m);
-            c->shipNamePressed = under();
+            c->pressedRenameControl = under();
             capturePointer(m);
             return true;
         case WM_LBUTTONUP: {
             storePointer(c, m);
-            const int32_t control = releasePressed(c->shipNamePressed, under());
+            const int32_t control = releasePressed(c->pressedRenameControl, under());
             if (control == 0) closeShipNameDialog(c);
             if (control == 2) commitShipNameDialog(c);
             return true;
@@ -159,14 +159,14 @@ bool routeHangarCards(GameClient* c, const RoutedMessage& m) {
         const int32_t control = renameControlAt(c, pointerX(m), pointerY(m));
         if (control < 0) return false;
         storePointer(c, m);
-        c->shipNamePressed = control;
+        c->pressedRenameControl = control;
         capturePointer(m);
         return true;
     }
-    if (m.message == WM_LBUTTONUP && c->shipNamePressed >= 0) {
+    if (m.message == WM_LBUTTONUP && c->pressedRenameControl >= 0) {
         storePointer(c, m);
         const int32_t control =
-            releasePressed(c->shipNamePressed, renameControlAt(c, pointerX(m), pointerY(m)));
+            releasePressed(c->pressedRenameControl, renameControlAt(c, pointerX(m), pointerY(m)));
         if (control >= 0 && c->pilotStorageReceived) {
             const int32_t index = control - kRenameControlBase;
             HangarEntry scratch;
@@ -351,7 +351,8 @@ void secondFocusReset(GameClient* c, const RoutedMessage& m) {
     c->confirmPressed = -1;
     c->salePressed = -1;
     c->itemMenuPressed = -1;
-    c->shipNamePressed = -1;
+    c->pressedRenameControl = -1;
+    c->shipPanelPressed = -1;
     c->ammoPressed = -1;
     c->gameMenuPressed = -1;
     c->shipSystemsPressed = -1;

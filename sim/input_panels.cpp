@@ -106,7 +106,6 @@ void openFieldGuide(GameClient* client) {
     client->zoneChartOpen = 0;
     client->astronavOpen = 0;
     client->shipInfoOpen = 0;
-    client->shipPanelOpen = 0;
     client->commsInputOpen = 0;
     closeMiningPanel(client);
     client->fieldGuideOpenTimer = kFieldGuideOpeningSeconds;

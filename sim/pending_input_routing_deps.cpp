@@ -39,9 +39,6 @@ int32_t shipSystemsSlotAt(const GameClient*, float, float) {
 UiRect shipSystemsSlotRect(const GameClient*, int32_t) {
     return UiRect{};
 }
-int32_t renameControlAt(const GameClient*, float, float) {
-    return -1;
-}
 int32_t hitTestKnowledgePanel(const GameClient*, float, float) {
     return -1;
 }

@@ -34,7 +34,6 @@ bool isShipOverviewLive(const GameClient* client);
 int32_t shipOverviewHitTest(const GameClient* client, float x, float y);
 int32_t shipSystemsSlotAt(const GameClient* client, float x, float y);
 UiRect shipSystemsSlotRect(const GameClient* client, int32_t slot);
-int32_t renameControlAt(const GameClient* client, float x, float y);
 int32_t hitTestKnowledgePanel(const GameClient* client, float x, float y);
 void runKnowledgePanelAction(GameClient* client, int32_t action);
 void handleResourceTradeClick(GameClient* client, float x, float y);

@@ -274,7 +274,7 @@ void syncPilotFlags(GameClient* client, float dt) {
     }
     const bool screensClear =
         client->hotkeyRebindSlot < 0 && !client->outOfWorld && !client->zoneChartOpen &&
-        !client->serverDisconnectScreen && !client->shipPanelOpen && !client->layerTransferActive &&
+        !client->serverDisconnectScreen && !client->shipInfoOpen && !client->layerTransferActive &&
         !client->inCasino && !client->frontScreen && !client->fieldGuideOpen &&
         !client->pilotGuideOpen && !client->astronavOpen && !client->uplinkFailureScreen;
     if (!sync.dockedActionDone && sync.flags[0] == 0 && sync.flags[4] != 0 && !sync.suppress &&
@@ -374,7 +374,7 @@ void resetWorldTuning(GameClient* client, bool clearLists) {
         client->empPulseRings.clear();
         client->pulseWaves.clear();
     }
-    client->shipPanelOpen = 0;
+    client->shipInfoOpen = 0;
     client->selectedCargoEntry = 0;
     client->cargoListPage = 0;
     client->itemMenuItem = -1;

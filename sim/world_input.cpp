@@ -227,11 +227,11 @@ bool rebindModuleHotkey(ModuleHotkeyTable& table, int32_t slot, int64_t key) {
 
 bool isAnyModalOpen(const GameClient* client) {
     return client->outOfWorld || client->frontScreen || client->serverDisconnectScreen ||
-           isGameMenuOpen(client) || client->shipInfoOpen || client->shipPanelOpen ||
-           client->docked || client->astronavOpen || client->zoneTransitionState != 0 ||
-           client->fieldGuideOpen || client->pilotGuideOpen || client->hotkeyRebindSlot >= 0 ||
-           isOnlinePlayActive(client) || client->ammunitionWorkshopOpen ||
-           client->squadDialogOpen || !client->pendingFactionAttacks.empty();
+           isGameMenuOpen(client) || client->shipInfoOpen || client->docked ||
+           client->astronavOpen || client->zoneTransitionState != 0 || client->fieldGuideOpen ||
+           client->pilotGuideOpen || client->hotkeyRebindSlot >= 0 || isOnlinePlayActive(client) ||
+           client->ammunitionWorkshopOpen || client->squadDialogOpen ||
+           !client->pendingFactionAttacks.empty();
 }
 
 uint32_t parseQuantityText(const GameClient* client) {
@@ -246,7 +246,7 @@ uint32_t parseQuantityText(const GameClient* client) {
 }
 
 void resetPanelSelections(GameClient* client) {
-    if (client->shipInfoOpen || client->shipPanelOpen)
+    if (client->shipInfoOpen)
         client->shipPanelPage = 0;
     else
         client->stationPage = 0;

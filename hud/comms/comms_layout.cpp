@@ -45,7 +45,7 @@ bool inCasinoOnMainDisplay(const GameClient* c) {
 }
 
 bool cargoPanelShown(const GameClient* c) {
-    return c->shipInfoOpen || c->shipPanelOpen;
+    return c->shipInfoOpen;
 }
 
 bool attachmentSet(const GameClient* c) {

@@ -83,7 +83,7 @@ void focusNameField(GameClient* client) {
     client->shipNameField.invalid = 0;
     client->shipNameField.focused =
         client->shipNameField.enabled && !client->shipNameField.locked ? 1 : 0;
-    client->shipNamePressed = -1;
+    client->pressedRenameControl = -1;
     client->shipNameDialogOpen = 1;
 }
 
@@ -134,7 +134,7 @@ void openShipRenameDialog(GameClient* client, int32_t target, uint32_t shipId,
 void closeShipNameDialog(GameClient* client) {
     client->shipNameDialogOpen = 0;
     client->namingNewShip = 0;
-    client->shipNamePressed = -1;
+    client->pressedRenameControl = -1;
     client->shipNameField.focused = 0;
 }
 
@@ -180,7 +180,7 @@ void drawShipNameDialog(GameClient* client) {
     drawTextInRect(client, subtitle(client), D, kSubtitleBox, TextStyle::Regular14, kSteel,
                    TextAlign::Leading, false);
     drawCloseButton(client, shipNameDialogControlRect(client, kCloseControl),
-                    client->shipNamePressed == kCloseControl);
+                    client->pressedRenameControl == kCloseControl);
 
     const TextFieldSpec& field = client->shipNameField;
     const bool error = field.invalid != 0;
@@ -212,9 +212,9 @@ void drawShipNameDialog(GameClient* client) {
     }
 
     const UiRect confirm = shipNameDialogControlRect(client, kConfirmControl);
-    const ButtonState state = client->shipNamePressed == kConfirmControl ? ButtonState::Pressed
-                              : pointerIn(client, confirm)               ? ButtonState::Hover
-                                                                         : ButtonState::Normal;
+    const ButtonState state = client->pressedRenameControl == kConfirmControl ? ButtonState::Pressed
+                              : pointerIn(client, confirm)                    ? ButtonState::Hover
+                                                                              : ButtonState::Normal;
     drawButton(client, confirm, newShip ? kCommissionLabel : kSaveLabel, ButtonStyle::ChamferedCyan,
                state, L.height, uiScale(client), true, 1.0f, {});
 }

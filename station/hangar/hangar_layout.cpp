@@ -113,6 +113,27 @@ UiRect hangarCardRect(const GameClient* client, int32_t n) {
     return subRect(F, fx, kTitleSquare.y, kTitleSquare.width, kTitleSquare.height);
 }
 
+int32_t renameControlAt(const GameClient* client, float x, float y) {
+    // Only where the buttons are drawn: the title's on the ship page with no category open, the
+    // occupied cards' once the pilot storage has arrived.
+    if (client->stationPage == 0) {
+        const bool shown =
+            client->selectedShipCategory == -1 && client->pilotStorage.activeShipId != 0;
+        return shown && rectContains(hangarCardRect(client, -1), x, y)
+                   ? kActiveShipEntry + kRenameControlBase
+                   : -1;
+    }
+    if (client->stationPage != kHangarStationPage || !client->pilotStorageReceived) return -1;
+    const int32_t bays = hangarBayCount(client->pilotStorage);
+    const int32_t first = clampedHangarPage(client) * kHangarCardsPerPage;
+    for (int32_t i = 0; i < kHangarCardsPerPage && first + i < bays; ++i) {
+        const int32_t entry = hangarEntryForCard(client, first + i);
+        if (entry != -1 && rectContains(hangarCardRect(client, i), x, y))
+            return entry + kRenameControlBase;
+    }
+    return -1;
+}
+
 bool canUnlockHangarBay(const GameClient* client) {
     const int32_t bays = hangarBayCount(client->pilotStorage);
     return bays < kMaxHangarBays &&

@@ -41,6 +41,8 @@ UiRect hangarUnlockRect(const PanelLayout& layout);
 UiRect hangarPagerRect(const GameClient* client, const PanelLayout& layout);
 // The rename square of card position n >= 0, or for n < 0 the one after the page title.
 UiRect hangarCardRect(const GameClient* client, int32_t n);
+// The rename button under the point as entry code + kRenameControlBase, -1 none.
+int32_t renameControlAt(const GameClient* client, float x, float y);
 // Whether the pilot may unlock another bay now (fewer than 16, and the BURST covers it).
 bool canUnlockHangarBay(const GameClient* client);
 // The record a card shows; `scratch` holds it for the active ship and the empty bay.

@@ -248,7 +248,7 @@ void drawTitleRow(GameClient* client, const PanelLayout& layout) {
 }  // namespace
 
 void drawRenameButton(GameClient* client, const UiRect& rect, int32_t entry) {
-    const ButtonState state = client->shipNamePressed == entry + kRenameControlBase
+    const ButtonState state = client->pressedRenameControl == entry + kRenameControlBase
                                   ? ButtonState::Pressed
                               : pointerIn(client, rect) ? ButtonState::Hover
                                                         : ButtonState::Normal;

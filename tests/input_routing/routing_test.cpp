@@ -2,6 +2,7 @@
 // through the main window procedure with the messages the window layer delivers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -16,6 +17,8 @@
 #include "sim/escort_mission.h"
 #include "sim/module_bar.h"
 #include "station/dialogs/ship_name_dialog.h"
+#include "station/hangar/hangar_layout.h"
+#include "station/hangar/page_chrome.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/server_link.h"
 
@@ -485,6 +488,78 @@ TEST_F(Routing, ADialogControlActsOnlyWhenReleasedOverTheControlPressed) {
     mouse(WM_LBUTTONDOWN, nameCloseX, nameCloseY);
     mouse(WM_LBUTTONUP, nameCloseX, nameCloseY);
     EXPECT_EQ(client.shipNameDialogOpen, 0);
+}
+
+TEST_F(Routing, ARenameButtonOpensTheNamingDialogOnlyOnAReleaseOverTheButtonPressed) {
+    client.docked = 1;
+    client.nexusDockPoint = {client.entities[0].x, client.entities[0].y};
+    client.pilotStorageReceived = 1;
+    client.pilotStorage.activeShipId = 7;
+    std::strncpy(client.pilotStorage.activeShipName.data(), "KESTREL", kShipNameBytes);
+    client.pilotStorage.hangarBays = 4;
+    HangarEntry& stored = client.pilotStorage.hangar[3];
+    stored.occupied = 1;
+    stored.shipId = 31;
+    std::strncpy(stored.name.data(), "ALPHA", kShipNameBytes);
+    struct Case {
+        const char* name;
+        int32_t page;
+        int32_t card;  // -1 the title's button
+        int32_t armed;
+        int32_t target;
+        uint32_t shipId;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the active ship's, after the title", 0, -1, 8, kActiveShipEntry, 7, "KESTREL"},
+        {"a stored ship's card", kHangarStationPage, 1, 13, 3, 31, "ALPHA"},
+        {"the active ship's card", kHangarStationPage, 0, 8, kActiveShipEntry, 7, "KESTREL"},
+        {"an empty bay has none", kHangarStationPage, 2, -1, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.stationPage = c.page;
+        closeShipNameDialog(&client);
+        const auto [x, y] = centre(hangarCardRect(&client, c.card));
+        mouse(WM_LBUTTONDOWN, x, y);
+        EXPECT_EQ(client.pressedRenameControl, c.armed);
+        mouse(WM_LBUTTONUP, 2, 2);
+        EXPECT_EQ(client.shipNameDialogOpen, 0) << "released away from the button";
+        EXPECT_EQ(client.pressedRenameControl, -1);
+        mouse(WM_LBUTTONDOWN, x, y);
+        mouse(WM_LBUTTONUP, x, y);
+        EXPECT_EQ(client.shipNameDialogOpen, c.armed >= 0 ? 1 : 0);
+        if (c.armed < 0) continue;
+        EXPECT_EQ(client.renameHangarIndex, c.target);
+        EXPECT_EQ(client.renameShipId, c.shipId);
+        EXPECT_EQ(client.shipNameText, c.shown);
+    }
+
+    closeShipNameDialog(&client);
+    client.stationPage = 0;
+    client.selectedShipCategory = 2;
+    const auto [x, y] = centre(hangarCardRect(&client, -1));
+    mouse(WM_LBUTTONDOWN, x, y);
+    EXPECT_EQ(client.pressedRenameControl, -1) << "a category page hides the title's button";
+}
+
+TEST_F(Routing, TheShipInformationCloseButtonClosesItOnlyWhenReleasedOverIt) {
+    client.shipInfoOpen = 1;
+    client.shipPanelPage = 2;
+    const auto [x, y] = centre(pageChromeCloseRect(&client));
+    mouse(WM_LBUTTONDOWN, x, y);
+    EXPECT_EQ(client.shipPanelPressed, kShipPanelCloseControl) << "drawn armed while held";
+    mouse(WM_LBUTTONUP, 2, 2);
+    EXPECT_EQ(client.shipInfoOpen, 1) << "released elsewhere";
+    EXPECT_EQ(client.shipPanelPressed, -1);
+    mouse(WM_LBUTTONDOWN, x, y);
+    send(WM_KILLFOCUS);
+    mouse(WM_LBUTTONUP, x, y);
+    EXPECT_EQ(client.shipInfoOpen, 1) << "focus lost in between";
+    mouse(WM_LBUTTONDOWN, x, y);
+    mouse(WM_LBUTTONUP, x, y);
+    EXPECT_EQ(client.shipInfoOpen, 0);
+    EXPECT_EQ(client.shipPanelPage, 0) << "its selections are cleared";
 }
 
 TEST_F(Routing, AnEscortRowActsOnlyWhenReleasedOverTheRowPressed) {

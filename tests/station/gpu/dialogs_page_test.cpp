@@ -117,7 +117,7 @@ TEST_F(DialogsPage, DrawsTheMenusTheConfirmationsAndTheNamingDialog) {
     openShipRenameDialog(&client_, kRenameActiveShip, 5, "   ");
     commitShipNameDialog(&client_);
     ASSERT_EQ(client_.shipNameField.invalid, 1);
-    client_.shipNamePressed = 2;
+    client_.pressedRenameControl = 2;
     captureOverBackground([&] { drawShipNameDialog(&client_); }, page);
     ASSERT_FALSE(HasFatalFailure());
 

@@ -103,7 +103,7 @@ TEST_F(FramePasses, EachBranchRunsItsPassesInOrder) {
          plus(world, {"hud", "scope", "panels", "modals"})},
         {"ship panel open and fading",
          [](GameClient* c) {
-             c->shipPanelOpen = 1;
+             c->shipInfoOpen = 1;
              c->screenFadeLevel = 0.2f;
              c->screenFadeText = "ENTERING ZONE";
          },
@@ -119,7 +119,7 @@ TEST_F(FramePasses, EachBranchRunsItsPassesInOrder) {
         client.controlLockCountdown = 0;
         client.entities[0].alive = 1;
         client.tradingOutpostPresent = 0;
-        client.shipPanelOpen = 0;
+        client.shipInfoOpen = 0;
         client.screenFadeLevel = 0;
         client.zoneIntensity = 0;
         c.setUp(&client);
