@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "client/game_client.h"
 #include "net/message_images.h"
@@ -47,6 +49,9 @@ constexpr uint8_t kStarbaseLoadResource = 6;
 constexpr uint8_t kBlueprintEntry = 1;
 constexpr uint8_t kTuningEntry = 2;
 
+constexpr std::string_view kSellPrefix = "SELL FOR ";
+constexpr std::string_view kSellSuffix = " Burst";
+
 constexpr float kCargoActionAnswerSeconds = 5.0f;
 constexpr float kActionNoticeSeconds = 3.0f;
 constexpr float kResultNoticeSeconds = 5.0f;
@@ -67,6 +72,18 @@ bool isKnowledgeLearned(const GameClient* client, const ItemRecord& item) {
     return (client->pilotKnowledge.entryFlags(type, item.knowledgeTarget()) & 1) != 0;
 }
 
+// "SELL FOR " and the price, written into a buffer kept between frames so that drawing the
+// label every frame allocates nothing once the buffer has grown.
+std::string_view sellLabel(uint32_t price) {
+    thread_local std::string label;
+    thread_local std::string number;
+    formatNumber(price, 0, &number);
+    label.assign(kSellPrefix);
+    label += number;
+    label += kSellSuffix;
+    return label;
+}
+
 // What the shop of the forge pays for the cargo stack the row shows, 0 when it is gone.
 uint32_t shopPriceOfStack(const GameClient* client, const InventoryEntry& row) {
     ShipRecord record;
@@ -79,8 +96,8 @@ bool ownShipAlive(const GameClient* client) {
     return client->entities[0].alive != 0;
 }
 
-std::string serviceLabel(const GameClient* client, int32_t code, const InventoryEntry& row,
-                         bool vaultSide) {
+std::string_view serviceLabel(const GameClient* client, int32_t code, const InventoryEntry& row,
+                              bool vaultSide) {
     if (!shipServicesUsable(client)) return code == kActionMove ? "JETTISON" : "";
     if (isDockedAtForge(client) &&
         (row.isResource != 0 || code == kActionMove || code == kActionAllOfResource))
@@ -224,8 +241,8 @@ void listInventoryActions(const GameClient* client, const InventoryEntry& row,
         if (!inventoryActionLabel(client, code, row, vault).empty()) codes.push_back(code);
 }
 
-std::string inventoryActionLabel(const GameClient* client, int32_t code, const InventoryEntry& row,
-                                 bool vaultSide) {
+std::string_view inventoryActionLabel(const GameClient* client, int32_t code,
+                                      const InventoryEntry& row, bool vaultSide) {
     const bool services = shipServicesUsable(client);
     const bool knowledge = isKnowledgeRow(row);
     if (knowledge && code == kActionInstall) {
@@ -240,8 +257,8 @@ std::string inventoryActionLabel(const GameClient* client, int32_t code, const I
         if (knowledge) return "";
         if (cargoItemAtForge) {
             const uint32_t price = shopPriceOfStack(client, row);
-            return price > 0 ? "SELL FOR " + formatNumber(price, 0) + " Burst"
-                             : "SHOP DECLINES THIS ITEM";
+            if (price == 0) return "SHOP DECLINES THIS ITEM";
+            return sellLabel(price);
         }
     }
     switch (code) {

@@ -6,7 +6,7 @@
 // cargo action comes back through `applyCargoActionResult`.
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/network_client.h"
@@ -39,9 +39,11 @@ std::vector<int32_t> listInventoryActions(const GameClient* client, const Invent
 // The same into a list the caller keeps, so a steady frame allocates nothing.
 void listInventoryActions(const GameClient* client, const InventoryEntry& row,
                           std::vector<int32_t>& codes);
-// The label of action `code` for the row on the given side, empty when it is not offered.
-std::string inventoryActionLabel(const GameClient* client, int32_t code, const InventoryEntry& row,
-                                 bool vaultSide);
+// The label of action `code` for the row on the given side, empty when it is not offered. The
+// labels are constant texts except the sale price's, which lives in a buffer of this thread that
+// the next call may overwrite: copy it to keep it.
+std::string_view inventoryActionLabel(const GameClient* client, int32_t code,
+                                      const InventoryEntry& row, bool vaultSide);
 bool isInventoryActionEnabled(const GameClient* client, int32_t code, const InventoryEntry& row);
 
 // The release of a pressed action: runs it when released over the same action and the selection

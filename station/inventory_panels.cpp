@@ -30,8 +30,10 @@ constexpr Color kTitleColour{0.49f, 0.62f, 0.67f, 1.0f};
 constexpr Color kMutedText{0.43f, 0.5f, 0.54f, 1.0f};
 constexpr Color kBodyText{0.78f, 0.88f, 0.9f, 1.0f};
 constexpr Color kPopupFill{0.006f, 0.018f, 0.028f, 0.98f};
+constexpr Color kStatusColour{0.86f, 0.7f, 0.38f, 1.0f};
 constexpr Color kItemCardOutline{0.29f, 0.35f, 0.39f, 0.85f};
 
+constexpr RectFraction kWhole{0.0f, 0.0f, 1.0f, 1.0f};
 // Fractions of the actions panel and the popup.
 constexpr RectFraction kActionsTitle{0.04f, 0.02f, 0.92f, 0.1f};
 constexpr RectFraction kPopupLine{0.05f, 0.008f, 0.9f, 0.04f};  // of the popup's own height
@@ -74,7 +76,7 @@ ButtonState actionState(const GameClient* client, int32_t code, const InventoryE
 
 void drawActionButton(GameClient* client, const UiRect& rect, int32_t code,
                       const InventoryEntry& row, bool vaultSide, bool popup) {
-    const std::string label = inventoryActionLabel(client, code, row, vaultSide);
+    const std::string_view label = inventoryActionLabel(client, code, row, vaultSide);
     drawButton(client, rect, label, ButtonStyle::RoundedRow,
                actionState(client, code, row, rect, popup), letterboxRect(client).height, 0.0f,
                false, 1.0f, {});
@@ -114,6 +116,10 @@ void drawItemActionsPanel(GameClient* client, const UiRect& rect, const Inventor
         drawActionButton(client, inventoryActionButtonRect(client, code), code, row, vaultSide,
                          popup);
     }
+    if (client->cargoStatusText.empty()) return;
+    drawTextShrunkToFit(client, client->cargoStatusText,
+                        inventoryActionsStatusRect(computePanelLayout(client)), kWhole,
+                        TextStyle::Regular12, kStatusColour, TextAlign::Leading);
 }
 
 void drawQuantitySelector(GameClient* client) {
@@ -129,8 +135,8 @@ void drawQuantitySelector(GameClient* client) {
     const UiRect box = letterboxRect(client);
     const UiRect line{popup.x + kPopupLine.x * popup.width, popup.y + kPopupLine.y * box.height,
                       kPopupLine.width * popup.width, kPopupLine.height * box.height};
-    drawTextInRect(client, quantityLine(kPopupQuantity, client->selectedQuantity), line,
-                   {0, 0, 1, 1}, TextStyle::Regular12, kTitleColour, TextAlign::Leading, false);
+    drawTextInRect(client, quantityLine(kPopupQuantity, client->selectedQuantity), line, kWhole,
+                   TextStyle::Regular12, kTitleColour, TextAlign::Leading, false);
     const bool vaultLabels = client->docked && client->stationPage == kVaultTransferPage;
     thread_local std::vector<int32_t> actions;
     listInventoryActions(client, row, actions);

@@ -10,6 +10,8 @@
 #include "sim/docking.h"
 #include "sim/login_step.h"
 #include "station/cargo_panel.h"
+#include "station/dialogs/item_action_menu.h"
+#include "station/hangar/hangar_layout.h"
 #include "station/inventory_actions.h"
 #include "station/inventory_list.h"
 #include "station/inventory_panels_layout.h"
@@ -23,13 +25,6 @@ constexpr int32_t kCargoPage = 2;
 constexpr float kPopupRightmost = 0.725f;
 constexpr float kPopupRowPitch = 0.047f;
 constexpr float kPopupMargin = 0.06f;
-
-// Item menu states by what was pressed.
-constexpr int32_t kMenuCargoItem = 0;
-constexpr int32_t kMenuVaultItem = 1;
-constexpr int32_t kMenuCargoResource = 4;
-constexpr int32_t kMenuVaultResource = 5;
-constexpr int32_t kMenuEmptyReservation = 6;
 
 // The list row under the point among the 20 cards of `page`, -1 for none.
 int32_t cardRowAt(const GameClient* client, size_t rows, int32_t page, float x, float y) {
@@ -71,6 +66,16 @@ bool openCardMenu(GameClient* client, bool vault, float x, float y) {
     return true;
 }
 
+// Opens the menu of the stored ship on the hangar card under the point; the active ship's card
+// and empty bays open nothing.
+bool openStoredShipMenu(GameClient* client, float x, float y) {
+    const int32_t card = hangarCardAt(client, computePanelLayout(client), x, y);
+    const int32_t entry = card < 0 ? -1 : hangarEntryForCard(client, card);
+    if (entry < 0) return false;
+    openItemActionMenuAt(client, kMenuStoredShip, entry, x, y);
+    return true;
+}
+
 }  // namespace
 
 bool selectInventoryRow(GameClient* client, float x, float y) {
@@ -106,7 +111,7 @@ bool openReservationMenu(GameClient* client, float x, float y) {
     filterCargoSideEntries(client, rows);
     const int32_t row = cardRowAt(client, rows.size(), client->cargoListPage, x, y);
     if (row < 0 || !isEmptyReservation(rows[static_cast<size_t>(row)])) return false;
-    openItemActionMenuAt(client, kMenuEmptyReservation,
+    openItemActionMenuAt(client, kMenuAmmoReservation,
                          static_cast<int32_t>(rows[static_cast<size_t>(row)].index), x, y);
     client->itemMenuQuantity = 0;
     return true;
@@ -123,6 +128,7 @@ bool handleVaultScreenPress(GameClient* client, float x, float y) {
     client->itemMenuItem = -1;
     client->itemMenuAction = -1;
     if (page == kCargoPage) return openCardMenu(client, false, x, y);
+    if (page == kHangarStationPage) return openStoredShipMenu(client, x, y);
     if (page != kVaultTransferPage) return false;
     if (rectContains(vaultActionButtonRect(computePanelLayout(client)), x, y)) {
         requestVaultExpansion(client);

@@ -45,6 +45,11 @@ constexpr float kActionRowLeft = 0.02f;
 constexpr float kActionRowTop = 0.33f;
 constexpr float kActionRowWidth = 0.96f;
 constexpr float kActionRowHeight = 0.88f;
+// The action rows end by kActionRowTop + kActionRowsSpan; the status line takes the band below.
+constexpr float kStatusLeft = 0.04f;
+constexpr float kStatusTop = 0.86f;
+constexpr float kStatusWidth = 0.92f;
+constexpr float kStatusHeight = 0.11f;
 
 // The popup form, in fractions of the letterbox.
 constexpr float kPopupWidth = 0.265f;
@@ -140,6 +145,10 @@ UiRect inventoryActionButtonRect(const GameClient* client, int32_t code) {
     return {panel.x + kActionRowLeft * panel.width,
             panel.y + (static_cast<float>(k) * pitch + kActionRowTop) * panel.height,
             kActionRowWidth * panel.width, kActionRowHeight * pitch * panel.height};
+}
+
+UiRect inventoryActionsStatusRect(const PanelLayout& layout) {
+    return subRect(actionsPanelRect(layout), kStatusLeft, kStatusTop, kStatusWidth, kStatusHeight);
 }
 
 UiRect inventoryActionPopupRect(const GameClient* client) {

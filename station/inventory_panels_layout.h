@@ -29,6 +29,8 @@ UiRect inventoryFilterRowRect(const PanelLayout& layout, int32_t row);
 // The actions panel button of `code`; a code the selected row does not list takes the row after
 // the last one.
 UiRect inventoryActionButtonRect(const GameClient* client, int32_t code);
+// The status line along the bottom of the actions panel, under its lowest action row.
+UiRect inventoryActionsStatusRect(const PanelLayout& layout);
 UiRect inventoryActionPopupRect(const GameClient* client);
 UiRect inventoryActionPopupRowRect(const GameClient* client, int32_t row);
 // The action code under a point: the popup's rows while it is shown, else the panel's buttons

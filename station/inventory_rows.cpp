@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "client/game_client.h"
 #include "render/geometry_batch.h"
@@ -52,6 +53,27 @@ Stack stackOf(const InventoryEntry& entry) {
     return {0, 0, {}};
 }
 
+// Item names are composed from the record (copies, rounds, variants), which builds a new string;
+// a page shows the same twenty cards frame after frame, so the names of the records drawn lately
+// are kept and a steady frame composes none.
+std::string_view cardTitle(const ItemRecord& item) {
+    struct Kept {
+        ItemRecord record;
+        std::string name;
+        bool held = false;
+    };
+    thread_local std::array<Kept, kInventoryRowsPerPage + 4> kept;
+    thread_local size_t next = 0;
+    for (const Kept& k : kept)
+        if (k.held && k.record == item) return k.name;
+    Kept& slot = kept[next];
+    next = (next + 1) % kept.size();
+    slot.record = item;
+    slot.name = itemDisplayName(item);
+    slot.held = true;
+    return slot.name;
+}
+
 void fittedText(GameClient* client, std::string_view text, const UiRect& box, TextStyle style,
                 const Color& colour, float scale) {
     TextOverlay& overlay = client->textOverlay;
@@ -81,14 +103,10 @@ void drawInventoryRows(GameClient* client, const UiRect& rect, const InventoryEn
 
     const ItemRecord& item = entry.record;
     const size_t resourceIndex = std::min<size_t>(entry.index, kResourceIconCount - 1);
-    std::string title;
-    if (resource) {
-        title = itemKindName(kind::FirstResourceName + static_cast<int>(resourceIndex));
-    } else if (isAmmoKind(item.kind)) {
-        title = itemKindName(item.kind);
-    } else {
-        title = itemDisplayName(item);
-    }
+    const std::string_view title =
+        resource ? itemKindName(kind::FirstResourceName + static_cast<int>(resourceIndex))
+        : isAmmoKind(item.kind) ? itemKindName(item.kind)
+                                : cardTitle(item);
     fittedText(client, title, subRect(rect, kTitleBox), TextStyle::Semibold14,
                resource ? kResourceTitle : border, scale);
 
@@ -99,11 +117,12 @@ void drawInventoryRows(GameClient* client, const UiRect& rect, const InventoryEn
     drawIconInRect(client, subRect(rect, kIconBox), icon);
 
     const Stack stack = stackOf(entry);
+    thread_local std::string line;  // the grade or count line; keeps its capacity
     if (stack.capacity == 0) {
-        std::string grade(rarityName(item.quality));
-        grade += ' ';
-        grade += std::to_string(item.quality);
-        fittedText(client, grade, subRect(rect, kGradeBox), TextStyle::Regular12, border, scale);
+        line.assign(rarityName(item.quality));
+        line += ' ';
+        appendDecimal(item.quality, &line);
+        fittedText(client, line, subRect(rect, kGradeBox), TextStyle::Regular12, border, scale);
         return;
     }
     const UiRect bar = subRect(rect, kBarBox);
@@ -112,9 +131,14 @@ void drawInventoryRows(GameClient* client, const UiRect& rect, const InventoryEn
     drawRectOutline2D(client, bar, kBarTrack, 0.0f);
     if (share > 0.0f)
         drawRectOutline2D(client, {bar.x, bar.y, bar.width * share, bar.height}, kBarFill, 0.0f);
-    std::string count = formatValuePair(stack.count, stack.capacity);
-    count += stack.unit;
-    fittedText(client, count, subRect(rect, kCountBox), TextStyle::Regular12, kCountColour, scale);
+    thread_local std::string number;
+    formatNumber(stack.count, 0, &number);
+    line.assign(number);
+    line += " / ";
+    formatNumber(stack.capacity, 0, &number);
+    line += number;
+    line += stack.unit;
+    fittedText(client, line, subRect(rect, kCountBox), TextStyle::Regular12, kCountColour, scale);
 }
 
 }  // namespace halcyra

@@ -89,6 +89,15 @@ UiRect hangarGridCardRect(const PanelLayout& layout, int32_t position) {
             kCardHeight * C.height};
 }
 
+int32_t hangarCardAt(const GameClient* client, const PanelLayout& layout, float x, float y) {
+    if (!client->pilotStorageReceived) return -1;
+    const int32_t first = clampedHangarPage(client) * kHangarCardsPerPage;
+    const int32_t bays = hangarBayCount(client->pilotStorage);
+    for (int32_t i = 0; i < kHangarCardsPerPage && first + i < bays; ++i)
+        if (rectContains(hangarGridCardRect(layout, i), x, y)) return first + i;
+    return -1;
+}
+
 UiRect hangarUnlockRect(const PanelLayout& layout) {
     return subRect(contentRect(layout), kUnlockButton);
 }

@@ -37,6 +37,9 @@ int32_t clampedHangarPage(const GameClient* client);
 int32_t hangarEntryForCard(const GameClient* client, int32_t card);
 
 UiRect hangarGridCardRect(const PanelLayout& layout, int32_t position);
+// The number on the whole grid of the bay card drawn under the point, -1 off the cards. Locked
+// bays draw no card, and none is drawn before the pilot's storage has arrived.
+int32_t hangarCardAt(const GameClient* client, const PanelLayout& layout, float x, float y);
 UiRect hangarUnlockRect(const PanelLayout& layout);
 UiRect hangarPagerRect(const GameClient* client, const PanelLayout& layout);
 // The rename square of card position n >= 0, or for n < 0 the one after the page title.

@@ -2,6 +2,7 @@
 // the requests it sends online, the refusals offline, and the server's answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "rules/item_kinds.h"
 #include "station/inventory_actions.h"
 #include "tests/sim_inventory/inventory_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace halcyra {
 namespace {
@@ -80,6 +82,35 @@ TEST_F(InventoryActions, EachPlaceOffersItsActions) {
         goTo(c.place);
         client.stationPage = c.vault ? kVaultTransferPage : 0;
         EXPECT_EQ(offered(c.row), c.labels) << c.name;
+    }
+}
+
+TEST_F(InventoryActions, LabelsDrawnEveryFrameAllocateNothingOnceWarm) {
+    const ItemRecord cannon = moduleItem(18, 2, 50);
+    client.cargoEntries = {cannon};
+    struct Case {
+        const char* name;
+        Place place;
+        bool vault;
+        InventoryEntry row;
+    };
+    // Every one lists labels longer than a string holds without the heap.
+    const Case cases[] = {
+        {"forge: the shop's price", Place::Forge, false, itemEntry(0, cannon)},
+        {"Nexus vault: a resource", Place::Nexus, true, resourceEntry(1, 500)},
+        {"Nexus vault: a module", Place::Nexus, true, itemEntry(0, cannon)},
+    };
+    for (const Case& c : cases) {
+        goTo(c.place);
+        client.stationPage = c.vault ? kVaultTransferPage : 0;
+        size_t longest = 0;
+        const int64_t allocations = allocationsOnceWarm([&] {
+            for (int32_t code = 0; code < kInventoryActionCount; ++code)
+                longest =
+                    std::max(longest, inventoryActionLabel(&client, code, c.row, c.vault).size());
+        });
+        EXPECT_GT(longest, std::string().capacity()) << c.name;
+        EXPECT_EQ(allocations, 0) << c.name;
     }
 }
 

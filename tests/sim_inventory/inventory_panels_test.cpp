@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "station/dialogs/item_action_menu.h"
+#include "station/hangar/hangar_layout.h"
 #include "station/inventory_actions.h"
 #include "station/inventory_panels_input.h"
 #include "station/inventory_panels_layout.h"
@@ -221,6 +223,106 @@ TEST_F(InventoryPanels, RightPressesOpenTheMenuOfTheCardUnderThem) {
     const UiRect card = inventoryCardRect(layout(), 0);
     EXPECT_FALSE(handleVaultScreenPress(&client, card.x + 1, card.y + 1))
         << "ignored while a menu row's confirmation runs";
+}
+
+TEST_F(InventoryPanels, RightPressOnAStoredShipCardOpensItsMenu) {
+    struct Case {
+        const char* name;
+        uint8_t bays;
+        int32_t page, position;
+        int32_t entry;  // -1: no menu
+    };
+    // The active ship takes card 0; stored ships in entries 0-8 take cards 1-9.
+    const Case cases[] = {
+        {"a stored ship's card", 12, 0, 3, 2},
+        {"the active ship's card", 12, 0, 0, -1},
+        {"a stored ship on the second page", 12, 1, 1, 8},
+        {"a page past the last is the last", 12, 5, 1, 8},
+        {"an empty bay", 12, 1, 2, -1},
+        {"a locked bay draws no card, even where a stored ship would be", 9, 1, 1, -1},
+    };
+    size(kScales[0]);
+    dockAtNexus();
+    client.stationPage = kHangarStationPage;
+    client.pilotStorageReceived = 1;
+    client.pilotStorage.activeShipId = 7;
+    for (int32_t i = 0; i < 9; ++i)
+        client.pilotStorage.hangar[static_cast<size_t>(i)].occupied = 1;
+    client.selectedQuantity = 4;
+    for (const Case& c : cases) {
+        client.pilotStorage.hangarBays = c.bays;
+        client.hangarPage = c.page;
+        client.itemMenuState = kMenuCargoItem;  // an open menu the press replaces or closes
+        client.itemMenuAction = 1;
+        const UiRect card = hangarGridCardRect(layout(), c.position);
+        const float x = card.x + card.width / 2;
+        const float y = card.y + card.height / 2;
+        EXPECT_EQ(handleVaultScreenPress(&client, x, y), c.entry >= 0) << c.name;
+        if (c.entry < 0) {
+            EXPECT_EQ(client.itemMenuState, -1) << c.name;
+            continue;
+        }
+        EXPECT_EQ(client.itemMenuState, kMenuStoredShip) << c.name;
+        EXPECT_EQ(client.itemMenuItem, c.entry) << c.name;
+        EXPECT_EQ(client.itemMenuQuantity, 4) << c.name;
+        EXPECT_EQ(client.itemMenuAction, -1) << c.name;
+        EXPECT_EQ(client.itemMenuDelay, 0.0f) << c.name;
+        // At the cursor, moved left where the menu would leave the frame.
+        const PanelLayout l = layout();
+        EXPECT_FLOAT_EQ(client.itemMenuOriginX,
+                        std::min(x, l.frameX + l.frameWidth - 265.0f * l.scale))
+            << c.name;
+        EXPECT_FLOAT_EQ(client.itemMenuOriginY, y) << c.name;
+    }
+
+    client.pilotStorage.hangarBays = 12;
+    client.hangarPage = 0;
+    const UiRect card = hangarGridCardRect(layout(), 1);
+    client.pilotStorageReceived = 0;
+    EXPECT_FALSE(handleVaultScreenPress(&client, card.x + 1, card.y + 1))
+        << "no cards before the storage has arrived";
+    client.pilotStorageReceived = 1;
+
+    // Both rows of a stored ship's menu stay inside the frame from the lowest card's corner.
+    const UiRect low = hangarGridCardRect(layout(), 7);
+    ASSERT_TRUE(handleVaultScreenPress(&client, low.x + low.width, low.y + low.height));
+    const PanelLayout l = layout();
+    EXPECT_FLOAT_EQ(client.itemMenuOriginY,
+                    std::min(low.y + low.height, l.frameY + l.frameHeight - 2 * 42.0f * l.scale));
+    EXPECT_LE(client.itemMenuOriginX + 265.0f * l.scale, l.frameX + l.frameWidth);
+
+    for (const WindowSize& s : kScales) {
+        size(s);
+        auto hit = [&](float x, float y) {
+            client.itemMenuState = -1;
+            handleVaultScreenPress(&client, x, y);
+            return client.itemMenuState == kMenuStoredShip ? client.itemMenuItem : -1;
+        };
+        expectEdges(hangarGridCardRect(layout(), 1), hit, 0, "the first stored ship's card");
+    }
+}
+
+TEST_F(InventoryPanels, TheStatusLineLiesUnderTheLowestActionRow) {
+    dockAtForge();
+    client.cargoEntries = {moduleItem(18, 2, 50)};  // install, sell, recycle and compare
+    client.selectedCargoEntry = 0;
+    client.stationPage = 2;
+    client.pilotStorageReceived = 1;
+    client.pilotStorage.activeShipId = 7;
+    for (const WindowSize& s : kScales) {
+        size(s);
+        std::vector<InventoryEntry> list;
+        const InventoryEntry* entry = selectedInventoryEntry(&client, list);
+        ASSERT_NE(entry, nullptr);
+        const std::vector<int32_t> actions = listInventoryActions(&client, *entry);
+        ASSERT_GE(actions.size(), 4u);
+        const UiRect status = inventoryActionsStatusRect(layout());
+        const UiRect last = inventoryActionButtonRect(&client, actions.back());
+        EXPECT_GT(status.y, last.y + last.height) << s.width;
+        EXPECT_LE(status.y + status.height, layout().contentBottom) << s.width;
+        EXPECT_GE(status.x, last.x) << s.width;
+        EXPECT_LE(status.x + status.width, last.x + last.width) << s.width;
+    }
 }
 
 TEST_F(InventoryPanels, TheMenuIsKeptInsideThePanelFrame) {

@@ -1,19 +1,26 @@
 // The pilot vault and the ship's cargo pages at 1280 x 720, stacked into vault_page.png for people
-// to look at: the vault's first page with a selected item, its last page holding one card, the
+// to look at: the vault's first page with a selected item and the longest cargo status line under
+// its actions, its last page holding one card, the
 // cargo page with the filter dropdown open, the cargo page filtered to resources and weapons with
 // a resource inspected, the overlay's cargo page with a card's action popup, and the overlay's
-// cargo page with a filter that hides every row.
+// cargo page with a filter that hides every row. A warm vault or cargo frame whose action labels
+// and status line are too long for a string's own buffer allocates nothing.
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 #include "client/game_client.h"
 #include "render/ui_layout.h"
 #include "rules/item_kinds.h"
+#include "station/inventory_actions.h"
+#include "station/inventory_list.h"
 #include "station/inventory_panels_input.h"
 #include "station/inventory_panels_layout.h"
 #include "station/vault/pilot_vault.h"
 #include "tests/sim_inventory/inventory_fixture.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/queued_texts.h"
 #include "tests/support/screen_page.h"
 
 namespace halcyra {
@@ -21,6 +28,7 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+constexpr const char* kLongestStatus = "NO CARGO RESPONSE \xC2\xB7 CHECK CARGO BEFORE RETRY";
 
 class VaultPage : public testing::ScreenPageTest<kWidth, kHeight> {
 protected:
@@ -64,8 +72,10 @@ TEST_F(VaultPage, DrawsTheVaultAndCargoPagesInTheirStates) {
     client_.stationPage = 3;
     client_.selectedVaultEntry = 5;
     testing::pointMouseInto(&client_, vaultActionButtonRect(layout));
+    client_.cargoStatusText = kLongestStatus;
     page(out, true, true);
     ASSERT_FALSE(HasFatalFailure());
+    client_.cargoStatusText.clear();
 
     client_.vaultListPage = 9;  // clamped to the last page
     page(out, true, true);
@@ -104,6 +114,46 @@ TEST_F(VaultPage, DrawsTheVaultAndCargoPagesInTheirStates) {
     EXPECT_EQ(client_.selectedCargoEntry, 0) << "an empty list selects its row 0";
 
     ASSERT_TRUE(savePage(VAULT_PAGE, out));
+}
+
+TEST_F(VaultPage, AWarmFrameWithLongLabelsAllocatesNothingAndShowsTheStatusLine) {
+    // Resource rows: an item row's inspection card composes its stat sheet every frame.
+    struct Case {
+        const char* name;
+        int32_t stationPage;
+        std::string_view label;  // one of the labels it shows
+    };
+    const Case cases[] = {
+        {"the vault's first resource row", 3, "LOAD SELECTED QUANTITY"},
+        {"the hold's first resource row", 2, "DEPOSIT ALL OF THIS RESOURCE"},
+    };
+    for (const Case& c : cases) {
+        GameClient& g = client_;
+        g.stationPage = c.stationPage;
+        g.selectedVaultEntry = 0;
+        g.selectedCargoEntry = 0;
+        g.cargoStatusText = kLongestStatus;
+        const bool vault = c.stationPage == 3;
+        std::vector<InventoryEntry> list;
+        const InventoryEntry* row = selectedInventoryEntry(&g, list);
+        ASSERT_NE(row, nullptr) << c.name;
+        bool shown = false;
+        for (const int32_t code : listInventoryActions(&g, *row))
+            shown = shown || inventoryActionLabel(&g, code, *row, vault) == c.label;
+        ASSERT_TRUE(shown) << c.name;
+        EXPECT_EQ(testing::allocationsOnceWarm([&] {
+                      drawOverBackground(
+                          [&] { drawPilotVault(&g, computePanelLayout(&g), true, vault); });
+                  }),
+                  0)
+            << c.name;
+        drawPilotVault(&g, computePanelLayout(&g), true, vault);
+        const TextItem* status = testing::queuedText(g.textOverlay, kLongestStatus);
+        ASSERT_NE(status, nullptr) << c.name;
+        const UiRect line = inventoryActionsStatusRect(computePanelLayout(&g));
+        EXPECT_TRUE(rectContains(line, status->rect.x, status->rect.y)) << c.name;
+        flushAllLayers(&g);
+    }
 }
 
 }  // namespace
