@@ -36,6 +36,8 @@ int32_t clampedHangarPage(const GameClient* client);
 // -2 the active ship, else the entry index on card n of the whole grid; -1 an empty bay.
 int32_t hangarEntryForCard(const GameClient* client, int32_t card);
 
+// The content rectangle of a station page, which every page lays itself out in.
+UiRect stationPageRect(const PanelLayout& layout);
 UiRect hangarGridCardRect(const PanelLayout& layout, int32_t position);
 UiRect hangarUnlockRect(const PanelLayout& layout);
 UiRect hangarPagerRect(const GameClient* client, const PanelLayout& layout);
