@@ -239,6 +239,10 @@ struct GameClient {
     // The hangar page's bay grid: its page (clamped while drawn) and the selected entry (-1 none).
     int32_t hangarPage = 0;
     int32_t selectedHangarEntry = -1;
+    // The shipyard page's design group (0 general, 1 gunships, 2 mining ships) and selected hull
+    // class.
+    int32_t shipyardGroup = 0;
+    int32_t shipyardClass = 1;
     // The ship details page's open category page, -1 none.
     int32_t selectedShipCategory = -1;
     // The ship information overlay's pressed control (103 its close button), -1 none.

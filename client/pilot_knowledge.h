@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "net/pilot_messages.h"
 #include "rules/fitting_rules.h"
@@ -18,12 +19,16 @@ struct PilotKnowledge {
     // Type 2 (a tuning) of the home layer, learned and visited: a new pilot can fly there.
     std::array<KnowledgeEntry, kMaxPilotKnowledge> entries{{{2, kHomeLayerCarrier, 3}}};
 
+    // The entries the server sent; a count past the list's size reads the whole list.
+    std::span<const KnowledgeEntry> held() const {
+        return {entries.data(), count < entries.size() ? count : entries.size()};
+    }
+
     // The flag byte of the first held entry of `type` (1 blueprint, 2 tuning) for `target`, 0
     // when there is none; bit 0 means learned.
     uint8_t entryFlags(uint8_t type, uint32_t target) const {
-        const size_t held = count < entries.size() ? count : entries.size();
-        for (size_t i = 0; i < held; ++i)
-            if (entries[i].type == type && entries[i].target == target) return entries[i].flags;
+        for (const KnowledgeEntry& e : held())
+            if (e.type == type && e.target == target) return e.flags;
         return 0;
     }
 };

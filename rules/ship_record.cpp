@@ -8,6 +8,7 @@
 #include "rules/item_rolls.h"
 #include "rules/item_stats.h"
 #include "rules/ship_classes.h"
+#include "rules/ship_performance.h"
 
 namespace halcyra {
 
@@ -22,6 +23,40 @@ static_assert(2 + 4 + 4 + kShipNameBytes + 1 + 1 + 2 + 16 + 2 + kVaultStackLimit
               kPilotStorageSize);
 
 ShipRecord::ShipRecord() : shipSystems(makeStockShipSystems(1)) {}
+
+namespace {
+
+// Class 19's special bay, which only a DEADBAND ACCELERATOR fills.
+constexpr int kBattleshipClass = 19;
+constexpr size_t kAcceleratorBay = 16;
+constexpr uint8_t kLevelPowerPriority = 50;
+constexpr float kLevelPowerSplit = 0.5f;
+
+}  // namespace
+
+void ShipRecord::applyClassDefaults(bool keepValues) {
+    ItemRecord& bay = fittedSlots[kAcceleratorBay];
+    if (hullClass == kBattleshipClass && bay.present == 0) {
+        bay = ItemRecord{};
+        bay.kind = kind::DeadbandAccelerator;
+        bay.quality = 100;
+        bay.size = 1;
+        bay.present = 1;
+    }
+    shipSystems = makeStockShipSystems(hullClass);
+    speedFactor = 1.0f;
+    reserved.fill(0);
+    shieldPriority = kLevelPowerPriority;
+    capacitorPriority = kLevelPowerPriority;
+    shieldSplit = kLevelPowerSplit;
+    capacitorSplit = kLevelPowerSplit;
+    powerMode = 0;
+    advancePowerPriority(*this, 0.0f);
+    if (!keepValues) return;
+    shields = maxShields;
+    hull = maxHull;
+    capacitor = maxCapacitor;
+}
 
 uint32_t ShipRecord::totalReactorLoad() const {
     uint32_t total = 0;

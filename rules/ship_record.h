@@ -98,6 +98,11 @@ struct ShipRecord {
     float targetAcquisitionTime() const;
     int maxTargetLocks() const;
 
+    // The fresh state of a hull of this class: stock ship systems, level power priorities and the
+    // maxima they give; class 19 gets its DEADBAND ACCELERATOR when its special bay is empty. With
+    // `keepValues` shields, hull and capacitor start full, else they stay within the new maxima.
+    void applyClassDefaults(bool keepValues);
+
     // Faction forge offers (fitting rules): the empty text when taken (the record becomes
     // the ship as it would be), else one refusal text and the record is unchanged.
     std::string_view forgeOfferRefusal(int stockSlot, int forgeIndex);

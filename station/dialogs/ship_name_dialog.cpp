@@ -26,7 +26,6 @@ constexpr int32_t kCloseControl = 0;
 constexpr int32_t kNameControl = 1;
 constexpr int32_t kConfirmControl = 2;
 
-constexpr uint8_t kFreeStarterCode = 9;
 constexpr uint8_t kRenameActiveCode = 12;
 constexpr uint8_t kRenameHangarCode = 13;
 constexpr int32_t kHangarEntries = 16;
@@ -98,7 +97,7 @@ uint32_t shipIdAtTarget(const GameClient* client, int32_t target) {
 
 std::string_view subtitle(const GameClient* client) {
     if (!client->namingNewShip) return kRenameSubtitle;
-    if (client->newShipTransactionKind != kFreeStarterCode) return kDeliveredSubtitle;
+    if (client->newShipTransactionKind != kLocalStarterCode) return kDeliveredSubtitle;
     return client->currentZoneKind == kAnchorZone ? kAnchorStarterSubtitle : kForgeStarterSubtitle;
 }
 
@@ -113,7 +112,7 @@ UiRect shipNameDialogControlRect(const GameClient* client, int32_t control) {
 void openShipBuildDialog(GameClient* client, uint8_t code, uint16_t argument) {
     if (!isDockedAtForgeOrNexus(client) || !client->pilotStorageReceived) return;
     client->newShipTransactionKind = code;
-    client->newShipTransactionIndex = code == kFreeStarterCode ? 0 : argument;
+    client->newShipTransactionIndex = code == kLocalStarterCode ? 0 : argument;
     client->namingNewShip = 1;
     client->renameHangarIndex = kRenameActiveShip;
     client->renameShipId = 0;

@@ -17,6 +17,12 @@ struct GameClient;
 
 // The rename target of the active ship; 0-15 are hangar entries.
 inline constexpr int32_t kRenameActiveShip = -2;
+// The starbase transactions that commission a new ship: the free local starter, a learned
+// blueprint, a purchase, and the recovery of a rare hull (classes 7, 8, 20 and 21).
+inline constexpr uint8_t kLocalStarterCode = 9;
+inline constexpr uint8_t kLearnedBuildCode = 10;
+inline constexpr uint8_t kShipPurchaseCode = 18;
+inline constexpr uint8_t kShipRecoveryCode = 19;
 
 // The dialog's controls, the same as drawn: 0 close, 1 name field, 2 confirm.
 UiRect shipNameDialogControlRect(const GameClient* client, int32_t control);

@@ -1,15 +1,20 @@
 #include "station/hangar/hangar_actions.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "client/game_client.h"
 #include "render/ui_layout.h"
 #include "rules/cargo_rules.h"
+#include "rules/fitting_rules.h"
 #include "sim/docking.h"
 #include "sim/input_panels.h"
+#include "sim/notices.h"
 #include "station/dialogs/item_action_menu.h"
+#include "station/dialogs/ship_name_dialog.h"
 #include "station/hangar/hangar_layout.h"
+#include "station/hangar/shipyard_layout.h"
 #include "station/hangar/station_tabs.h"
 #include "station/inventory_list.h"
 #include "station/inventory_panels_layout.h"
@@ -23,6 +28,10 @@ constexpr uint8_t kUnlockBayCode = 20;
 constexpr uint8_t kExpandVaultCode = 21;
 constexpr uint8_t kDepositAllCargoCode = 17;
 constexpr uint16_t kVaultExpansionStep = 200;
+constexpr uint16_t kLocalStarterClass = 1;
+constexpr float kShipyardNoticeSeconds = 2.5f;
+// Zones 0-5 are the six forges; any other zone reads the first forge's stock.
+constexpr int32_t kForgeZoneCount = 6;
 constexpr int32_t kCargoPage = 2;
 constexpr int32_t kVaultPage = 3;
 
@@ -153,6 +162,68 @@ void clickHangarPage(GameClient* client, const PanelLayout& layout, float x, flo
     }
 }
 
+bool isRareCoreClass(int32_t hullClass) {
+    return hullClass == 7 || hullClass == 8;
+}
+
+uint8_t shipyardBuildCode(int32_t hullClass, bool learned) {
+    if (learned) return kLearnedBuildCode;
+    return hullClass < 7 || (hullClass >= 9 && hullClass <= 19) ? kShipPurchaseCode
+                                                                : kShipRecoveryCode;
+}
+
+// The build button's checks in the order the pilot meets them; each refusal is a notice and
+// nothing opens.
+void pressShipyardBuild(GameClient* client) {
+    const PilotStorage& storage = client->pilotStorage;
+    const std::span<const KnowledgeEntry> knowledge = client->pilotKnowledge.held();
+    const int32_t hullClass = client->shipyardClass;
+    const int32_t zone = client->currentZoneKind >= 0 && client->currentZoneKind < kForgeZoneCount
+                             ? client->currentZoneKind
+                             : 0;
+    if (!hangarHasFreeBay(storage)) {
+        postNotice(client, "HANGAR CAPACITY REACHED", kShipyardNoticeSeconds);
+        return;
+    }
+    if (!canBuildShipClassHere(storage, knowledge, zone, hullClass)) {
+        postNotice(client,
+                   isRareCoreClass(hullClass) ? "MATCHING RARE CORE OR LEARNED BLUEPRINT REQUIRED"
+                                              : "LEARN THIS BLUEPRINT OR VISIT ITS FACTION FORGE",
+                   kShipyardNoticeSeconds);
+        return;
+    }
+    const bool learned = isShipBlueprintLearned(storage, knowledge, hullClass);
+    if (client->network.burstBalance() < shipyardPrice(hullClass, learned)) {
+        postNotice(client, "INSUFFICIENT BURST BALANCE", kShipyardNoticeSeconds);
+        return;
+    }
+    openShipBuildDialog(client, shipyardBuildCode(hullClass, learned),
+                        static_cast<uint16_t>(hullClass));
+}
+
+void clickShipyardPage(GameClient* client, const PanelLayout& layout, float x, float y) {
+    if (isDockedAtNexus(client)) {
+        if (rectContains(shipyardCommissionRect(layout), x, y) &&
+            canCommissionLocalStarter(client->pilotStorage, true))
+            openShipBuildDialog(client, kLocalStarterCode, kLocalStarterClass);
+        return;
+    }
+    if (!isDockedAtForge(client)) return;
+    for (int32_t group = 0; group < kShipyardGroupCount; ++group) {
+        if (!rectContains(shipyardGroupTabRect(layout, group), x, y)) continue;
+        client->shipyardGroup = group;
+        client->shipyardClass = kShipyardGroups[static_cast<size_t>(group)].firstClass;
+        return;
+    }
+    const ShipyardGroup& shown = shipyardGroupRow(client->shipyardGroup);
+    for (int32_t card = 0; card < shown.classCount; ++card) {
+        if (!rectContains(shipyardClassCardRect(layout, card), x, y)) continue;
+        client->shipyardClass = shown.firstClass + card;
+        return;
+    }
+    if (rectContains(shipyardBuildButtonRect(layout), x, y)) pressShipyardBuild(client);
+}
+
 }  // namespace
 
 void handleHangarShipyardClick(GameClient* client, float x, float y) {
@@ -174,6 +245,9 @@ void handleHangarShipyardClick(GameClient* client, float x, float y) {
             break;
         case kHangarStationPage:
             clickHangarPage(client, layout, x, y);
+            break;
+        case kShipyardStationPage:
+            clickShipyardPage(client, layout, x, y);
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 #pragma once
 // What a click on the docked station pages does: the item action menu's rows, the tab strip, the
-// cargo and vault grids with their buttons, and the HANGAR page's unlock button, pager and cards.
+// cargo and vault grids with their buttons, the HANGAR page's unlock button, pager and cards, and
+// the SHIPYARD page's groups, class cards and build and commission buttons.
 #include <cstdint>
 
 namespace halcyra {

@@ -34,11 +34,11 @@ constexpr float kTitleSquareGap = 0.04f;
 constexpr float kTitleSquareMaxX = 0.458f;
 constexpr UiRect kTitleSquare{0.0f, 0.012f, 0.024f, 0.033f};
 
-UiRect contentRect(const PanelLayout& l) {
+}  // namespace
+
+UiRect stationPageRect(const PanelLayout& l) {
     return {l.contentX, l.contentTop, l.contentWidth, l.contentBottom - l.contentTop};
 }
-
-}  // namespace
 
 std::string_view shipNameText(const std::array<char, kShipNameBytes>& name) {
     const void* end = std::memchr(name.data(), '\0', name.size());
@@ -81,7 +81,7 @@ int32_t hangarEntryForCard(const GameClient* client, int32_t card) {
 }
 
 UiRect hangarGridCardRect(const PanelLayout& layout, int32_t position) {
-    const UiRect C = contentRect(layout);
+    const UiRect C = stationPageRect(layout);
     const float column = static_cast<float>(position % 4);
     const float row = static_cast<float>(position / 4);
     return {C.x + kCardColumnStep * column * C.width,
@@ -99,11 +99,11 @@ int32_t hangarCardAt(const GameClient* client, const PanelLayout& layout, float 
 }
 
 UiRect hangarUnlockRect(const PanelLayout& layout) {
-    return subRect(contentRect(layout), kUnlockButton);
+    return subRect(stationPageRect(layout), kUnlockButton);
 }
 
 UiRect hangarPagerRect(const GameClient*, const PanelLayout& layout) {
-    const UiRect C = contentRect(layout);
+    const UiRect C = stationPageRect(layout);
     const float w = std::min(kPagerMaxWidth * C.width, kPagerHeightShare * C.height);
     return {C.x + C.width - kPagerRightMargin * C.width - w, C.y + kPagerTop * C.height, w,
             kPagerHeight * C.height};

@@ -36,6 +36,8 @@ int32_t clampedHangarPage(const GameClient* client);
 // -2 the active ship, else the entry index on card n of the whole grid; -1 an empty bay.
 int32_t hangarEntryForCard(const GameClient* client, int32_t card);
 
+// The content rectangle of a station page, which every page lays itself out in.
+UiRect stationPageRect(const PanelLayout& layout);
 UiRect hangarGridCardRect(const PanelLayout& layout, int32_t position);
 // The number on the whole grid of the bay card drawn under the point, -1 off the cards. Locked
 // bays draw no card, and none is drawn before the pilot's storage has arrived.
