@@ -4,9 +4,9 @@
 // space crawl on the client's mode request (layout, baseline and entry grant, each after the
 // client's acknowledgement of the one before), sends the pilot's storage and the roster of
 // connected pilots, keeps the session's bookmarks, docks and undocks the ship at the NEXUS when
-// asked and completes a logout at once. Nothing else is played on it. It prints its port and
-// public key once it listens and serves each connection in a session of its own until it is
-// stopped (Ctrl+C or SIGTERM).
+// asked, renames the docked ship and moves its cargo into the vault, and completes a logout at
+// once. Nothing else is played on it. It prints its port and public key once it listens and
+// serves each connection in a session of its own until it is stopped (Ctrl+C or SIGTERM).
 //
 // Usage: fake_game_server [--port N] [--key-file FILE] [--log FILE] [--once] [--seconds N]
 //   --port N         listen on 127.0.0.1 port N (default: any free port)
@@ -39,6 +39,7 @@
 #include "tests/e2e/fake_server_roster.h"
 #include "tests/e2e/fake_server_setup.h"
 #include "tests/e2e/fake_server_snapshots.h"
+#include "tests/e2e/fake_server_starbase.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/transfer_chunks.h"
 #include "tests/support/transfer_payloads.h"
@@ -137,6 +138,8 @@ struct Session {
     uint32_t chatSequence = 0;
     uint32_t lastFlightInput = 0;
     uint32_t ownPilotUpdates = 0;
+    Starbase starbase;
+    bool docked = false;
 
     Session(GameServerFake& server, FILE* log, PilotFlagsBook& pilots, LinkFaults& faults,
             transport::ConnectionHandle client, uint32_t number)
@@ -145,7 +148,8 @@ struct Session {
           pilots(pilots),
           faults(faults),
           client(client),
-          number(number) {}
+          number(number),
+          starbase(sessionStarbase(number)) {}
 
     void note(const std::string& line) { writeLine(log, line); }
 
@@ -296,9 +300,9 @@ struct Session {
             zoneUpdates.listsContainer = number >= 2;
             note("zone updates started");
             server.send(client, activeShipUpdateMessage(++stateSequence, kFixtureLayoutInstance,
-                                                        kOwnPilot, sessionShip(number)));
+                                                        kOwnPilot, starbase.ship));
             note("sent the fitted ship");
-            server.send(client, pilotStorageMessage());
+            server.send(client, pilotStorageMessage(*starbase.storage, 0, ""));
             note("sent the pilot storage");
             sendAll(pilotRosterChunks(kRosterTransferId, kGrantTick, kFixtureLayoutId, kOwnPilot,
                                       pilot));
@@ -313,18 +317,22 @@ struct Session {
         }
     }
 
+    // The server's running state of the own ship, numbered apart from the ship updates, with the
+    // protection the pilot has where it is.
+    MessageBuilder ownShipState(uint32_t locks) {
+        return ownShipStateBuilder(++stateSequence + 5000, kFixtureLayoutInstance, locks, docked);
+    }
+
     // A lock list is held at once: the ship's state lists its targets with no time left, under a
     // new lock-state sequence, which the client takes as the server's list.
     void confirmLocks(std::span<const uint8_t> request) {
-        constexpr size_t kLockEntries = 64, kLockEntrySize = 9, kLockSequence = 109;
+        constexpr size_t kLockEntries = 64, kLockEntrySize = 9;
         const size_t count = std::min<size_t>(request[23], 5);
-        MessageBuilder state(T::OwnShipState, 144);
-        state.u32(8, ++stateSequence + 5000).u32(12, kFixtureLayoutInstance);
+        MessageBuilder state = ownShipState(++lockSequence);
         for (size_t i = 0; i < count && 24 + 5 * i + 5 <= request.size(); ++i) {
             state.u32(kLockEntries + kLockEntrySize * i, u32At(request, 24 + 5 * i));
             state.u8(kLockEntries + kLockEntrySize * i + 4, request[28 + 5 * i]);
         }
-        state.u32(kLockSequence, ++lockSequence);
         server.send(client, state.bytes);
     }
 
@@ -337,11 +345,13 @@ struct Session {
         std::snprintf(line, sizeof line, "zone_action code=%u value=%u", code, u32At(request, 16));
         note(line);
         if (code != kDockAction && code != kUndockAction) return;
-        const OwnPilotPlace place{kOwnPilot, kNexusX, kNexusY, code == kDockAction,
-                                  lastFlightInput};
-        sendAll(ownPilotUpdateChunks(
-            kFirstOwnPilotTransferId + ownPilotUpdates++, kFixtureLayoutInstance, kFixtureLayoutId,
-            kFirstUpdateTick + zoneUpdates.sent, place, sessionShip(number)));
+        docked = code == kDockAction;
+        const OwnPilotPlace place{kOwnPilot, kNexusX, kNexusY, docked, lastFlightInput};
+        sendAll(ownPilotUpdateChunks(kFirstOwnPilotTransferId + ownPilotUpdates++,
+                                     kFixtureLayoutInstance, kFixtureLayoutId,
+                                     kFirstUpdateTick + zoneUpdates.sent, place, starbase.ship));
+        // The pilot status the docked screens show: safe while docked.
+        server.send(client, ownShipState(lockSequence).bytes);
         note(code == kDockAction ? "sent the pilot docked at the NEXUS"
                                  : "sent the pilot undocked at the NEXUS");
     }
@@ -351,10 +361,8 @@ struct Session {
         note("logout_request code=" + std::to_string(code));
         if (code != 1) return;
         // The ship is saved at once: the state reports the logout complete.
-        MessageBuilder state(T::OwnShipState, 144);
-        state.u32(8, ++stateSequence + 5000).u32(12, kFixtureLayoutInstance);
+        MessageBuilder state = ownShipState(lockSequence);  // the logout changes no lock
         state.u8(24, kLogoutComplete);
-        state.u32(109, lockSequence);  // the same locks: the logout changes none
         server.send(client, state.bytes);
         note("sent logout complete");
     }
@@ -432,6 +440,13 @@ struct Session {
             case T::ZoneAction:
                 answerZoneAction(m);
                 break;
+            case T::StarbaseTransaction: {
+                StarbaseAnswer answer = answerStarbaseTransaction(
+                    starbase, m, kFixtureLayoutInstance, kOwnPilot, stateSequence);
+                note(answer.line);
+                sendAll(answer.replies);
+                break;
+            }
             case T::RouteCalibration:
                 note(routeCalibrationLine(m));
                 break;

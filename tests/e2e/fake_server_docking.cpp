@@ -7,6 +7,7 @@
 #include "net/own_pilot_replay.h"
 #include "net/pilot_messages.h"
 #include "net/replicated_records.h"
+#include "net/wire_fields.h"
 #include "net/zone_transfers.h"
 #include "rules/byte_codec.h"
 #include "rules/frequency_layers.h"
@@ -28,10 +29,12 @@ constexpr size_t kVigil = 1;
 // (a count and 128 entries of kind, value and flags), the standing, the short-notice flag and
 // the notice.
 constexpr size_t kStorageMessageSize = 38451;
+constexpr size_t kStorageRequestAt = 8;
 constexpr size_t kStorageHashAt = 12;
 constexpr size_t kStorageAt = 20;
 constexpr size_t kKnowledgeCountAt = 37614;
 constexpr size_t kKnowledgeAt = 37616;
+constexpr size_t kStorageNoticeAt = 38386;
 constexpr uint64_t kStorageHash = 0x5EED5EED;
 constexpr uint8_t kTuningEntry = 2;
 constexpr uint8_t kLearned = 1;
@@ -58,17 +61,23 @@ std::vector<std::vector<uint8_t>> ownPilotUpdateChunks(uint32_t transferId, uint
     return transferChunks({kPilotUpdateKind, transferId, instance, tick, layoutId, 0}, m.bytes);
 }
 
-std::vector<uint8_t> pilotStorageMessage() {
+std::unique_ptr<PilotStorage> sessionPilotStorage() {
     auto storage = std::make_unique<PilotStorage>();
     storage->activeShipId = kActiveShipId;
     storage->nextShipId = kActiveShipId + 1;
     std::strncpy(storage->activeShipName.data(), "VIPER", storage->activeShipName.size() - 1);
+    return storage;
+}
+
+std::vector<uint8_t> pilotStorageMessage(const PilotStorage& storage, uint32_t request,
+                                         std::string_view notice) {
     std::vector<uint8_t> bytes(kPilotStorageSize);
     ByteWriter out(bytes);
-    writePilotStorage(out, *storage);
+    writePilotStorage(out, storage);
 
     MessageBuilder m(MessageType::PilotStorageUpdate, kStorageMessageSize);
-    m.u64(kStorageHashAt, kStorageHash).raw(kStorageAt, bytes);
+    m.u32(kStorageRequestAt, request).u64(kStorageHashAt, kStorageHash).raw(kStorageAt, bytes);
+    m.text(kStorageNoticeAt, notice.substr(0, kResultTextBytes - 1));
     m.u16(kKnowledgeCountAt, 2);
     size_t at = kKnowledgeAt;
     for (const size_t layer : {kAnchor, kVigil}) {

@@ -3,8 +3,10 @@
 // tunings it has learned, the own pilot's record that docks or undocks the ship in answer to the
 // client's zone actions, and the log line of a route calibration request.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/ship_record.h"
@@ -32,10 +34,15 @@ std::vector<std::vector<uint8_t>> ownPilotUpdateChunks(uint32_t transferId, uint
                                                        const OwnPilotPlace& place,
                                                        const ShipRecord& ship);
 
-// The PilotStorageUpdate a pilot gets on entering the zone: the VIPER it flies as its active
-// ship and the tunings of ANCHOR and VIGIL learned, so the layer map offers the transfer to the
-// neighbouring band.
-std::vector<uint8_t> pilotStorageMessage();
+// The pilot's storage on entering the zone: the VIPER it flies as its active ship, an empty vault
+// and one hangar bay. About 37 KiB, so it is held off the stack.
+std::unique_ptr<PilotStorage> sessionPilotStorage();
+
+// The PilotStorageUpdate that hands `storage` to the pilot, answering request `request` (0 for
+// none) with `notice` (empty for none), and with the tunings of ANCHOR and VIGIL learned, so the
+// layer map offers the transfer to the neighbouring band.
+std::vector<uint8_t> pilotStorageMessage(const PilotStorage& storage, uint32_t request,
+                                         std::string_view notice);
 
 // The log line of a RouteCalibration: "route_calibration target=1 action=0" (0 start, 1 cancel).
 std::string routeCalibrationLine(std::span<const uint8_t> request);

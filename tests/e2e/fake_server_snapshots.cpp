@@ -38,18 +38,6 @@ constexpr uint8_t kAsteroidContact = 2;
 constexpr uint8_t kContainerContact = 3;
 constexpr float kContainerRadius = 42.0f;
 
-// Items as the server fits them: of a real quality and size, drawing a little power.
-ItemRecord fittedItem(uint8_t kind, uint8_t quality, bool rolled) {
-    ItemRecord item;
-    item.kind = kind;
-    item.quality = quality;
-    item.size = 1;
-    item.present = 1;
-    item.reactorLoad = 8;
-    if (rolled) item.params.fill(60);
-    return item;
-}
-
 ReplicatedShip shipRecord(uint32_t id) {
     MessageBuilder m = payloadBuilder(kReplicatedShipSize);
     writeReplicatedShip(m, 0, id);
@@ -114,6 +102,17 @@ std::vector<uint8_t> shipUpdateChunk(const ZoneMotion& motion, uint32_t n,
 }
 
 }  // namespace
+
+ItemRecord fittedItem(uint8_t kind, uint8_t quality, bool rolled) {
+    ItemRecord item;
+    item.kind = kind;
+    item.quality = quality;
+    item.size = 1;
+    item.present = 1;
+    item.reactorLoad = 8;
+    if (rolled) item.params.fill(60);
+    return item;
+}
 
 std::vector<ReplicatedShip> zoneShipsAt(const ZoneMotion& motion, uint32_t n) {
     std::vector<ReplicatedShip> ships{shipRecord(kParkedShipId)};

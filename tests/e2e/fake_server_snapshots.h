@@ -84,6 +84,10 @@ inline constexpr float kSessionContainerY = -1700.0f;
 // resource rows, request `requestId`'s answer in zone instance `instance`.
 std::vector<uint8_t> containerContentsMessage(uint32_t requestId, uint32_t instance);
 
+// Items as the server fits them: of a real quality and size, drawing a little power; a rolled
+// item has all its parameters rolled.
+ItemRecord fittedItem(uint8_t kind, uint8_t quality, bool rolled);
+
 // The pilot's ship as the stand-in restores it once the pilot is in the zone: a VIPER with pulse
 // cannons in slots 0 and 1, an OVERCHARGE REACTOR in slot 3 and REACTIVE ARMOR in slot 4, whole
 // and charged, so the module bar has weapons, an ability, the shields and a passive system.

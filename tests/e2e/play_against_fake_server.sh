@@ -5,8 +5,9 @@
 # bar's weapons and shields used by click and by key, a few
 # seconds of flight, and the logout, after which the client ends
 # with exit code 0; then the client is started again and logs in a second time against the same
-# stand-in, where the pilot also opens the roster of connected pilots, docks at the NEXUS and
-# asks the layer map for a transfer to the neighbouring band. It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool.
+# stand-in, where the pilot also opens the roster of connected pilots, docks at the NEXUS, goes
+# through the hangar hub's pages, renames the ship, moves a cargo item into the pilot vault, asks
+# the layer map for a transfer to the neighbouring band and undocks with the command bar. It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool.
 # Screenshots of every step go to the folder given as the third argument.
 #
 # Usage: play_against_fake_server.sh CLIENT FAKE_SERVER SCREENSHOT_FOLDER
@@ -509,6 +510,81 @@ docked_view() {
 }
 wait_for 10 "the docked view" docked_view
 
+# --- the hangar hub: the ship's name as the title, the pilot status chip after its pencil green
+# once the server's state says the docked pilot is safe, the BURST balance in gold at the right
+# and the station tabs under them (their row at 90-114 on the screen).
+title="55x28+38+53"
+chip="216x28+145+53"
+green="rgb(77,255,158)"
+burst="292x28+868+53"
+gold="rgb(255,189,46)"
+tabs="1233x24+23+90"
+content="1233x552+23+152"
+hub_shown() {
+  shot 36c_hangar_hub && [ "$(colour_pixels 36c_hangar_hub "$chip" "$green")" -gt 60 ] &&
+    [ "$(colour_pixels 36c_hangar_hub "$burst" "$gold")" -gt 12 ]
+}
+wait_for 10 "the hub with the chip green for the docked pilot" hub_shown
+[ "$(colours 36c_hangar_hub)" -gt 16 ] || fail "the hub is blank"
+# $1 the screenshot, $2 the one before, $3 the region, $4 the fewest pixels that must differ.
+shown_apart() { shot "$1" && [ "$(changed_pixels "$2" "$1" "$3")" -gt "$4" ]; }
+# The pages: Y opens the ship's cargo (a page without a tab), then the tabs PILOT VAULT (537, 62)
+# and HANGAR (743, 62), and CURRENT SHIP (332, 62) leads back to the ship page.
+xdotool key y
+wait_for 10 "the cargo page" shown_apart 36d_cargo_page 36c_hangar_hub "$content" 20000
+click_at 537 62
+wait_for 10 "the vault page" shown_apart 36e_vault_page 36d_cargo_page "$content" 5000
+click_at 743 62
+wait_for 10 "the hangar page" shown_apart 36f_hangar_page 36e_vault_page "$content" 20000
+click_at 332 62
+wait_for 10 "the ship page again" shown_apart 36g_ship_page 36f_hangar_page "$content" 20000
+[ "$(changed_pixels 36c_hangar_hub 36g_ship_page "$content")" -lt 2000 ] ||
+  fail "the ship page is not the one the hub opened on"
+
+# --- rename: the pencil after the title opens the naming dialog over the hub with the ship's
+# name; erased, a new one typed and Enter send it to the server, whose storage brings it back as
+# the title.
+click_at 110 27
+dialog="480x240+400+270"
+wait_for 10 "the naming dialog" shown_apart 36h_naming_dialog 36g_ship_page "$dialog" 20000
+xdotool key --delay 30 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 40 "SCOUT ONE"
+sleep 0.5
+name_field="468x48+406+366"
+wait_for 10 "the new name in the field" shown_apart 36i_name_typed 36h_naming_dialog "$name_field" 300
+xdotool key Return
+wait_for 10 "the rename at the server" \
+  server_logged '^starbase_transaction code=12 index=0 amount=0 name=SCOUT ONE$'
+# The dialog dims the hub while it is open: the title counts once the dialog has gone.
+renamed() {
+  shown_apart 36j_renamed 36g_ship_page "$title" 300 &&
+    [ "$(changed_pixels 36g_ship_page 36j_renamed "$dialog")" -lt 2000 ]
+}
+wait_for 10 "the dialog closed and the new name as the title" renamed
+
+# --- a cargo item into the vault: the stand-in gave the ship a pulse cannon in its cargo, the
+# first card (centre (136, 214)). A right press on it opens its action menu at the pointer, a
+# row of 33 pixels each; the second row, MOVE TO PILOT VAULT, runs after its blink. The server
+# moves the item: the card leaves the cargo page and the vault page lists it.
+xdotool key y
+wait_for 10 "the cargo page again" shown_apart 36k_cargo_page 36j_renamed "$content" 20000
+first_card="204x82+34+213"
+click_at 136 214 3
+menu="210x100+136+254"
+wait_for 10 "the item's action menu" shown_apart 36l_item_menu 36k_cargo_page "$menu" 3000
+click_at 236 264
+wait_for 10 "the move at the server" server_logged '^starbase_transaction code=1 index=0 amount=0 name=$'
+# The menu, which lay over the card, closes as its row runs: the part of it beside the card
+# must be back as it was before the menu opened.
+beside_card="100x60+240+254"
+card_gone() {
+  shown_apart 36m_item_moved 36k_cargo_page "$first_card" 2000 &&
+    [ "$(changed_pixels 36k_cargo_page 36m_item_moved "$beside_card")" -lt 100 ]
+}
+wait_for 10 "the menu closed and the card gone from the cargo" card_gone
+click_at 537 62
+wait_for 10 "the item on the vault page" shown_apart 36n_vault_holds_item 36e_vault_page "$first_card" 2000
+
 # --- the layer map: G opens the Astronav map on the current layer, ANCHOR. VIGIL's signal plane
 # lies two lattice rows above it (679, 261); its click selects it, and the inspection column
 # names it as a direct lock. The action button at the column's foot (1093, 630) asks for the
@@ -531,7 +607,7 @@ shot 37c_transfer_requested
 [ "$(changed_pixels 37b_vigil_selected 37c_transfer_requested)" -gt 200000 ] ||
   fail "the map did not close for the calibration"
 # The SYSTEM TRANSFER status stands above the station while the calibration runs; Esc cancels
-# it, which the server hears, and the status goes. Esc again undocks: the flight HUD is back.
+# it, which the server hears, and the status goes. The docked hub is back under it.
 transfer_status="514x122+383+115"
 xdotool key Escape
 wait_for 10 "the calibration cancelled" server_logged '^route_calibration target=1 action=1$'
@@ -540,7 +616,8 @@ status_gone() {
     [ "$(changed_pixels 37c_transfer_requested 37d_calibration_cancelled "$transfer_status")" -gt 8000 ]
 }
 wait_for 10 "the transfer status gone" status_gone
-xdotool key Escape
+# UNDOCK, the command bar's first button (954, 695), lets the ship go: the flight HUD is back.
+click_at 954 695
 wait_for 10 "the undock request" server_logged '^zone_action code=1 value=0$'
 wait_for 10 "the stand-in's answer" server_logged '^sent the pilot undocked at the NEXUS$'
 undocked_view() {

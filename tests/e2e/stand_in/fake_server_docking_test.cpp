@@ -51,7 +51,7 @@ TEST(FakeServerDocking, TheOwnPilotsRecordDocksOrUndocksTheShipWhereTheServerHol
 }
 
 TEST(FakeServerDocking, TheStorageNamesTheActiveShipAndTheLearnedTunings) {
-    const std::vector<uint8_t> m = pilotStorageMessage();
+    const std::vector<uint8_t> m = pilotStorageMessage(*sessionPilotStorage(), 0, "");
     ASSERT_TRUE(isValidPilotStorageUpdate(m));
     const std::span<const uint8_t> bytes(m);
     ByteReader storage(bytes.subspan(20));
