@@ -29,7 +29,7 @@ void holdFullHangar(GameClient* c) {
         e.occupied = 1;
         e.shipId = static_cast<uint32_t>(100 + i);
         e.ship.hullClass = static_cast<uint8_t>(1 + i);
-        std::strncpy(e.name.data(), "WWWWWWWWWWWW WWWWWWWWWWW", 23);
+        std::strncpy(e.name.data(), "WWWWWWWWWWW WWWWWWWWWWW", e.name.size());
     }
     halcyra::testing::NetworkClientAccess::state(c->network).burstBalance = 1234567;
 }

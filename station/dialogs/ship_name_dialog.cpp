@@ -67,11 +67,6 @@ UiRect dialogBox(const GameClient* client) {
     return subRect(letterboxRect(client), kDialogBox);
 }
 
-std::string_view fixedName(const std::array<char, kShipNameBytes>& name) {
-    const auto end = std::find(name.begin(), name.end(), '\0');
-    return {name.data(), static_cast<size_t>(end - name.begin())};
-}
-
 std::string_view trimmedName(std::string_view name) {
     const size_t first = name.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};

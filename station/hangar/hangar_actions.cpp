@@ -152,14 +152,10 @@ void clickHangarPage(GameClient* client, const PanelLayout& layout, float x, flo
         client->hangarPage = std::clamp(clampedHangarPage(client) + step, 0, pages - 1);
         return;
     }
-    const int32_t page = clampedHangarPage(client);
-    const int32_t bays = hangarBayCount(client->pilotStorage);
-    for (int32_t i = 0; i < kHangarCardsPerPage && page * kHangarCardsPerPage + i < bays; ++i) {
-        if (!rectContains(hangarGridCardRect(layout, i), x, y)) continue;
-        const int32_t entry = hangarEntryForCard(client, page * kHangarCardsPerPage + i);
-        if (entry >= 0) client->selectedHangarEntry = entry;
-        return;
-    }
+    const int32_t card = hangarCardAt(client, layout, x, y);
+    if (card < 0) return;
+    const int32_t entry = hangarEntryForCard(client, card);
+    if (entry >= 0) client->selectedHangarEntry = entry;
 }
 
 bool isRareCoreClass(int32_t hullClass) {

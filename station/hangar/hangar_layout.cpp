@@ -132,15 +132,13 @@ int32_t renameControlAt(const GameClient* client, float x, float y) {
                    ? kActiveShipEntry + kRenameControlBase
                    : -1;
     }
-    if (client->stationPage != kHangarStationPage || !client->pilotStorageReceived) return -1;
-    const int32_t bays = hangarBayCount(client->pilotStorage);
-    const int32_t first = clampedHangarPage(client) * kHangarCardsPerPage;
-    for (int32_t i = 0; i < kHangarCardsPerPage && first + i < bays; ++i) {
-        const int32_t entry = hangarEntryForCard(client, first + i);
-        if (entry != -1 && rectContains(hangarCardRect(client, i), x, y))
-            return entry + kRenameControlBase;
-    }
-    return -1;
+    if (client->stationPage != kHangarStationPage) return -1;
+    const int32_t card = hangarCardAt(client, computePanelLayout(client), x, y);
+    if (card < 0) return -1;
+    const int32_t entry = hangarEntryForCard(client, card);
+    return entry != -1 && rectContains(hangarCardRect(client, card), x, y)
+               ? entry + kRenameControlBase
+               : -1;
 }
 
 bool canUnlockHangarBay(const GameClient* client) {

@@ -60,6 +60,9 @@ constexpr uint32_t kBaselineTransferId = 8;
 constexpr uint32_t kRosterTransferId = 50;
 constexpr uint32_t kFirstOwnPilotTransferId = 90000;
 constexpr uint32_t kBaselineTick = 1100;
+// The baseline's one pilot record, and where a zone pilot record holds the BURST balance.
+constexpr size_t kBaselinePilotAt = 32;
+constexpr size_t kZonePilotBalanceOffset = 124;
 constexpr uint32_t kGrantTick = 1200;
 constexpr uint8_t kLogoutComplete = 3;
 constexpr uint8_t kPasswordLoginMode = 0;
@@ -195,6 +198,7 @@ struct Session {
     static std::vector<uint8_t> sessionBaseline() {
         MessageBuilder m(MessageType::StateTransferChunk, 0);
         m.bytes = baselinePayload(kFixtureLayoutInstance, kBaselineTick);
+        m.u64(kBaselinePilotAt + kZonePilotBalanceOffset, kSessionBurstBalance);
         writeSessionAsteroid(m, kAsteroidAt);
         return std::move(m.bytes);
     }
@@ -212,7 +216,7 @@ struct Session {
         sodium_memzero(opened.secret.data(), opened.secret.size());
         LoginAnswer answer;
         answer.name = opened.name;
-        answer.balance = 1000;
+        answer.balance = kSessionBurstBalance;
         if (refusedPasskey) {
             answer.result = kLoginRefused;
             answer.text = "DEVICE PASSKEY REJECTED";

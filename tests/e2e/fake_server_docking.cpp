@@ -54,6 +54,7 @@ std::vector<std::vector<uint8_t>> ownPilotUpdateChunks(uint32_t transferId, uint
     m.f32(r + 43, ship.shields).f32(r + 47, ship.hull).f32(r + 51, ship.capacitor);
     m.f32(r + 55, ship.maxShields).f32(r + 59, ship.maxHull).f32(r + 63, ship.maxCapacitor);
     m.f32(r + 67, kRecordLimit);
+    m.u64(r + 71, kSessionBurstBalance);
     m.raw(r + 83, ship.designDigits);
     m.u8(r + 87, ship.hullClass);
     m.u8(r + 90, kOwnPilotAlive | (place.docked ? kOwnPilotDocked : 0));

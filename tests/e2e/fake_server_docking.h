@@ -13,6 +13,10 @@
 
 namespace halcyra::testing {
 
+// The BURST every pilot holds here: the login answer, the zone baseline and every own pilot
+// record carry it, so the balance the pilot sees does not change between them.
+inline constexpr uint64_t kSessionBurstBalance = 1000;
+
 // The zone actions the stand-in answers with the own pilot's record.
 inline constexpr uint8_t kDockAction = 0;
 inline constexpr uint8_t kUndockAction = 1;

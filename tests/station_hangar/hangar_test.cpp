@@ -200,7 +200,9 @@ TEST_F(Hangar, TabsFollowTheStationAndOpenTheirPage) {
         if (!c.shown) continue;
         client.stationPage = 0;
         clickCentre(r);
-        if (c.page != kAstronavStationPage) EXPECT_EQ(client.stationPage, c.page) << c.name;
+        if (c.page != kAstronavStationPage) {
+            EXPECT_EQ(client.stationPage, c.page) << c.name;
+        }
     }
     fly();
     dockAtForge();

@@ -82,7 +82,9 @@ TEST(FakeServerStarbase, TransactionsChangeTheStorageAndCargoOrNothingAndAreAllL
         EXPECT_EQ(ByteReader(std::span(answer.replies[0]).subspan(8, 4)).u32(), kRequest);
         EXPECT_EQ(std::string(told->activeShipName.data()), c.shipName);
         EXPECT_EQ(told->vaultCount, c.vaultCount);
-        if (c.vaultCount == 1) EXPECT_EQ(told->vault[0].kind, kind::CadencePulseCannon);
+        if (c.vaultCount == 1) {
+            EXPECT_EQ(told->vault[0].kind, kind::CadencePulseCannon);
+        }
 
         const bool moved = c.cargoCount == 0;
         ASSERT_EQ(answer.replies.size(), moved ? 2u : 1u);

@@ -5,6 +5,7 @@
 // still synchronising; and the SHIP REQUIRED placeholder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -40,7 +41,7 @@ protected:
     }
     static void name(std::array<char, kShipNameBytes>& field, const char* text) {
         field.fill('\0');
-        std::strncpy(field.data(), text, field.size());
+        std::memcpy(field.data(), text, std::min(std::strlen(text), field.size()));
     }
     void store(int entry, uint8_t hullClass, const char* text) {
         HangarEntry& e = client_.pilotStorage.hangar[static_cast<size_t>(entry)];
