@@ -129,8 +129,8 @@ TEST_F(HangarPage, DrawsTheHangarChromePortraitsAndTabs) {
     ASSERT_TRUE(savePage(HANGAR_PAGE, page));
 }
 
-// Once warm, an unchanged hangar allocates nothing, whatever the pointer rests on: nothing, a card's
-// rename button, the unlock button (a page with a bay left to unlock) or the pager.
+// Once warm, an unchanged hangar allocates nothing, whatever the pointer rests on: nothing, a
+// card's rename button, the unlock button (a page with a bay left to unlock) or the pager.
 TEST_F(HangarPage, AnUnchangedHangarAllocatesNothing) {
     client_.stationPage = kHangarStationPage;
     net().burstBalance = 1234567;
