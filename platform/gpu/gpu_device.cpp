@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -938,17 +939,19 @@ uint64_t targetClearCount(const GpuDevice* device) {
 
 namespace {
 
-// Texel (0, 0) of the kept texture lands on the rectangle's top-left pixel. The quad is a strip:
-// the software rasteriser fills a list of two triangles as a rectangle, and its choice of path for
-// a tile then rounds other drawing in that tile differently from a redraw's composite.
+// Texel (0, 0) of the kept texture lands on the target pixel `origin`; the quad covers `rect`, all
+// of what was kept or a part of it. The quad is a strip: the software rasteriser fills a list of
+// two triangles as a rectangle, and its choice of path for a tile then rounds other drawing in
+// that tile differently from a redraw's composite.
 constexpr const char* kKeptVertexShader = R"(#version 330 core
 uniform vec4 rect;  // x, y, width, height in target pixels
+uniform vec2 origin;
 uniform vec2 targetSize;
 out vec2 texCoord;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
     vec2 pixel = rect.xy + corner * rect.zw;
-    texCoord = corner * rect.zw;
+    texCoord = pixel - origin;
     gl_Position = vec4(pixel.x / targetSize.x * 2.0 - 1.0, 1.0 - pixel.y / targetSize.y * 2.0,
                        0.0, 1.0);
 }
@@ -987,6 +990,7 @@ bool ensureKeptProgram(GpuDevice* device) {
     device->keptProgram = program;
     device->keptRectLocation = glGetUniformLocation(program, "rect");
     device->keptSizeLocation = glGetUniformLocation(program, "targetSize");
+    device->keptOriginLocation = glGetUniformLocation(program, "origin");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "kept"), 0);
     glUseProgram(device->boundProgram);
@@ -1065,24 +1069,34 @@ bool writeKeptTexture(GpuDevice* device, GpuTexture* texture, int x, int y, int 
     return glGetError() == GL_NO_ERROR;
 }
 
-void compositeKeptNow(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
-                      int height, int targetWidth, int targetHeight) {
-    if (!ensureKeptProgram(device)) return;
+void compositeKeptNow(GpuDevice* device, const GpuTexture* texture, int x, int y,
+                      std::span<const KeptPart> parts, int targetWidth, int targetHeight) {
+    if (parts.empty() || !ensureKeptProgram(device)) return;
     const CompositeState saved = beginComposite(targetWidth, targetHeight);
     glUseProgram(device->keptProgram);
     glBindVertexArray(device->keptVertexArray);
     glBindTexture(GL_TEXTURE_2D, texture->texture);
-    glUniform4f(device->keptRectLocation, static_cast<float>(x), static_cast<float>(y),
-                static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(device->keptOriginLocation, static_cast<float>(x), static_cast<float>(y));
     glUniform2f(device->keptSizeLocation, static_cast<float>(targetWidth),
                 static_cast<float>(targetHeight));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-
+    for (const KeptPart& p : parts) {
+        glUniform4f(device->keptRectLocation, static_cast<float>(p.x), static_cast<float>(p.y),
+                    static_cast<float>(p.width), static_cast<float>(p.height));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
     endComposite(device, saved);
 }
 
 void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
                           int height, int targetWidth, int targetHeight) {
+    const KeptPart whole{x, y, width, height};
+    compositeKeptParts(device, texture, x, y, width, height, std::span(&whole, 1), targetWidth,
+                       targetHeight);
+}
+
+void compositeKeptParts(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
+                        int height, std::span<const KeptPart> parts, int targetWidth,
+                        int targetHeight) {
     if (device == nullptr || texture == nullptr || width <= 0 || height <= 0 ||
         width > texture->width || height > texture->height || targetWidth <= 0 ||
         targetHeight <= 0) {
@@ -1102,7 +1116,7 @@ void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, i
         texture->readInFrame = keptFrameSerial(device);
         return;
     }
-    compositeKeptNow(device, texture, x, y, width, height, targetWidth, targetHeight);
+    compositeKeptNow(device, texture, x, y, parts, targetWidth, targetHeight);
 }
 
 struct GpuRenderTexture {

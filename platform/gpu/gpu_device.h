@@ -209,6 +209,16 @@ bool writeKeptTexture(GpuDevice* device, GpuTexture* texture, int x, int y, int 
 // height) of the bound target, blended like `compositePremultiplied`, and restores the same state.
 void compositeKeptTexture(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
                           int height, int targetWidth, int targetHeight);
+// A rectangle of target pixels.
+struct KeptPart {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// `compositeKeptTexture` drawn only over `parts`, rectangles within (x, y, width, height) outside
+// which every texel is clear: blending a clear texel leaves the target as it was, and the
+// rasteriser's cost follows the pixels a draw covers. A held frame composites the whole rectangle.
+void compositeKeptParts(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
+                        int height, std::span<const KeptPart> parts, int targetWidth,
+                        int targetHeight);
 
 // A texture a frame can be drawn into (the companion window's live view), with its own target.
 // GL keeps its rows bottom-up: whoever samples it flips once.

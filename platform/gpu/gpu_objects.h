@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/gpu/frame_record.h"
 #include "platform/gpu/gpu_device.h"
@@ -37,6 +38,7 @@ struct GpuDevice {
     GLuint keptVertexArray = 0;
     GLint keptRectLocation = -1;
     GLint keptSizeLocation = -1;
+    GLint keptOriginLocation = -1;
     uint64_t targetClears = 0;
     GLuint copyFramebuffer = 0;       // reads a saved frame back onto a target, made on first use
     KeptWindowFrame* kept = nullptr;  // the window whose frames are kept, if any
@@ -124,8 +126,8 @@ void applyBlend(BlendMode mode);
 bool uploadVertices(GpuVertexBuffer* buffer, const void* data, size_t bytes);
 void drawNow(GpuDevice* device, GpuProgram* program, GpuInputLayout* layout,
              const GpuTexture* texture, const GpuSampler* sampler, uint32_t first, uint32_t count);
-void compositeKeptNow(GpuDevice* device, const GpuTexture* texture, int x, int y, int width,
-                      int height, int targetWidth, int targetHeight);
+void compositeKeptNow(GpuDevice* device, const GpuTexture* texture, int x, int y,
+                      std::span<const KeptPart> parts, int targetWidth, int targetHeight);
 
 // Kept window frames (kept_frame.cpp). A frame is held while its window is bound and open.
 bool holding(const GpuDevice* device);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -130,10 +131,12 @@ void replayHeld(GpuDevice* device, const FrameRect* within) {
                         static_cast<const GpuSampler*>(c.sampler), c.first, c.count);
                 break;
             }
-            case FrameOp::Composite:
+            case FrameOp::Composite: {
+                const KeptPart whole{c.rect.x, c.rect.y, c.rect.width, c.rect.height};
                 compositeKeptNow(device, static_cast<const GpuTexture*>(c.textureObject), c.rect.x,
-                                 c.rect.y, c.rect.width, c.rect.height, k.width, k.height);
+                                 c.rect.y, std::span(&whole, 1), k.width, k.height);
                 break;
+            }
             case FrameOp::Write:
                 break;
         }

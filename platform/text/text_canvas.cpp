@@ -5,8 +5,11 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -83,11 +86,26 @@ struct TextContext {
     uint64_t requests = 0;
 };
 
+// The software rasteriser bins a draw into tiles of 64 x 64 pixels from the target's top-left
+// corner, and pays for every tile the draw covers. Kept pixels are composited only over the tiles
+// where they hold ink: the rest of their rectangle is clear, and blending clear texels leaves the
+// target as it was.
+constexpr int kInkBlock = 64;
+// Kept pixels whose ink falls in more separate parts than this are composited whole.
+constexpr size_t kMostKeptParts = 24;
+
 // Pixels one flush drew, in the top-left corner of a texture that may be larger (it only grows,
 // so that a flush whose size wavers does not remake its storage every frame).
 struct KeptSlot {
     GpuTexture* texture = nullptr;
     int x = 0, y = 0, width = 0, height = 0;  // the target rectangle it holds; width 0: none
+    // For each block of the rectangle, row by row: whether it may hold ink.
+    std::vector<uint8_t> inked;
+    // The rectangles that cover the inked blocks; none when there is no ink. Without `partsKnown`
+    // the whole rectangle is composited.
+    std::array<KeptPart, kMostKeptParts> parts{};
+    size_t partCount = 0;
+    bool partsKnown = false;
 };
 
 struct TextTarget {
@@ -440,7 +458,94 @@ size_t textureBytes(const GpuTexture* texture) {
 void emptySlot(TextTarget* target, KeptSlot& slot) {
     target->keptBytes -= textureBytes(slot.texture);
     releaseTexture(slot.texture);
+    // The ink map keeps its capacity for the pixels kept here next.
+    std::vector<uint8_t> inked = std::move(slot.inked);
     slot = KeptSlot{};
+    slot.inked = std::move(inked);
+}
+
+// Whether any pixel of the surface's rectangle holds ink (Cairo's pixels are premultiplied, so a
+// clear pixel is all zeros).
+bool holdsInk(TextTarget* target, int x, int y, int width, int height) {
+    int rowPixels = 0;
+    const uint8_t* first = surfacePixel(target, x, y, &rowPixels);
+    if (first == nullptr) return true;
+    for (int row = 0; row < height; ++row) {
+        const auto* p =
+            reinterpret_cast<const uint32_t*>(first) + static_cast<size_t>(row) * rowPixels;
+        for (int i = 0; i < width; ++i)
+            if (p[i] != 0) return true;
+    }
+    return false;
+}
+
+// After the surface's dirty rectangle was kept in the slot: the blocks it covers whole are looked
+// at again, those it covers in part may have gained ink, the others are as they were.
+void mapInk(TextTarget* target, KeptSlot& slot, bool whole) {
+    const int bx0 = slot.x / kInkBlock, by0 = slot.y / kInkBlock;
+    const int columns = (slot.x + slot.width - 1) / kInkBlock - bx0 + 1;
+    const int rows = (slot.y + slot.height - 1) / kInkBlock - by0 + 1;
+    if (whole) slot.inked.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    const int dx0 = target->dirtyX, dy0 = target->dirtyY;
+    const int dx1 = dx0 + target->dirtyW, dy1 = dy0 + target->dirtyH;
+    for (int r = 0; r < rows; ++r) {
+        const int y0 = std::max((by0 + r) * kInkBlock, slot.y);
+        const int y1 = std::min((by0 + r + 1) * kInkBlock, slot.y + slot.height);
+        const int cy0 = std::max(y0, dy0), cy1 = std::min(y1, dy1);
+        if (cy1 <= cy0) continue;
+        for (int c = 0; c < columns; ++c) {
+            const int x0 = std::max((bx0 + c) * kInkBlock, slot.x);
+            const int x1 = std::min((bx0 + c + 1) * kInkBlock, slot.x + slot.width);
+            const int cx0 = std::max(x0, dx0), cx1 = std::min(x1, dx1);
+            if (cx1 <= cx0) continue;
+            uint8_t& inked = slot.inked[static_cast<size_t>(r) * columns + c];
+            const bool covered = cx0 == x0 && cx1 == x1 && cy0 == y0 && cy1 == y1;
+            if (covered) inked = 0;
+            if (!inked) inked = holdsInk(target, cx0, cy0, cx1 - cx0, cy1 - cy0) ? 1 : 0;
+        }
+    }
+    // Runs of inked blocks along each row of blocks, joined with the run of the row above that
+    // spans the same columns.
+    slot.partCount = 0;
+    slot.partsKnown = true;
+    for (int r = 0; r < rows && slot.partsKnown; ++r) {
+        const int y0 = std::max((by0 + r) * kInkBlock, slot.y);
+        const int y1 = std::min((by0 + r + 1) * kInkBlock, slot.y + slot.height);
+        for (int c = 0; c < columns;) {
+            if (!slot.inked[static_cast<size_t>(r) * columns + c]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < columns && slot.inked[static_cast<size_t>(r) * columns + end])
+                ++end;
+            const int x0 = std::max((bx0 + c) * kInkBlock, slot.x);
+            const int x1 = std::min((bx0 + end) * kInkBlock, slot.x + slot.width);
+            c = end;
+            KeptPart* above = nullptr;
+            for (size_t i = 0; i < slot.partCount; ++i) {
+                KeptPart& p = slot.parts[i];
+                if (p.x == x0 && p.width == x1 - x0 && p.y + p.height == y0) above = &p;
+            }
+            if (above != nullptr) {
+                above->height += y1 - y0;
+            } else if (slot.partCount < slot.parts.size()) {
+                slot.parts[slot.partCount++] = {x0, y0, x1 - x0, y1 - y0};
+            } else {
+                slot.partsKnown = false;
+                break;
+            }
+        }
+    }
+}
+
+void compositeSlot(TextTarget* target, const KeptSlot& slot) {
+    const KeptPart whole{slot.x, slot.y, slot.width, slot.height};
+    const std::span<const KeptPart> parts =
+        slot.partsKnown ? std::span<const KeptPart>(slot.parts.data(), slot.partCount)
+                        : std::span<const KeptPart>(&whole, 1);
+    compositeKeptParts(target->device, slot.texture, slot.x, slot.y, slot.width, slot.height, parts,
+                       target->width, target->height);
 }
 
 // Storage for a width x height rectangle in the slot, within the memory limit.
@@ -480,8 +585,8 @@ bool keepDrawing(TextTarget* target, KeptSlot& slot, int x, int y, int width, in
         return false;
     }
     slot.x = x, slot.y = y, slot.width = width, slot.height = height;
-    compositeKeptTexture(target->device, slot.texture, x, y, width, height, target->width,
-                         target->height);
+    mapInk(target, slot, whole);
+    compositeSlot(target, slot);
     return true;
 }
 
@@ -531,8 +636,7 @@ bool compositeKeptPixels(TextTarget* target, size_t slot) {
     if (target == nullptr || slot >= target->kept.size()) return false;
     const KeptSlot& entry = target->kept[slot];
     if (entry.width <= 0 || entry.texture == nullptr) return false;
-    compositeKeptTexture(target->device, entry.texture, entry.x, entry.y, entry.width, entry.height,
-                         target->width, target->height);
+    compositeSlot(target, entry);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // at: the HANGAR page with a free bay and an affordable unlock, the full sixteen bays (no unlock
 // left) with the longest names, nine bays with too little BURST on the second page; the ship
 // information overlay's chrome; every hull portrait; the forge's tab strip while the account is
-// still synchronising; and the SHIP REQUIRED placeholder.
+// still synchronising; and the SHIP REQUIRED placeholder. A hangar that does not change allocates
+// nothing once warm.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "station/hangar/hangar_screen.h"
 #include "station/hangar/hull_portrait.h"
 #include "station/hangar/page_chrome.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/screen_page.h"
 
@@ -126,6 +128,38 @@ TEST_F(HangarPage, DrawsTheHangarChromePortraitsAndTabs) {
 
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(savePage(HANGAR_PAGE, page));
+}
+
+// Once warm, an unchanged hangar allocates nothing, whatever the pointer rests on: nothing, a
+// card's rename button, the unlock button (a page with a bay left to unlock) or the pager.
+TEST_F(HangarPage, AnUnchangedHangarAllocatesNothing) {
+    client_.stationPage = kHangarStationPage;
+    net().burstBalance = 1234567;
+    for (int i = 0; i < 15; ++i)
+        store(i, static_cast<uint8_t>(1 + i % 21), "WWWWWWWWWWWW WWWWWWWWWWW");
+    const PanelLayout layout = computePanelLayout(&client_);
+    const struct {
+        const char* pointer;
+        int32_t bays;
+        UiRect under;
+    } cases[] = {
+        {"away", 16, {kWidth / 2.0f, 2.0f, 1.0f, 1.0f}},
+        {"rename button", 16, hangarCardRect(&client_, 2)},
+        {"unlock button", 12, hangarUnlockRect(layout)},
+        {"pager", 16, hangarPagerRect(&client_, layout)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        client_.pilotStorage.hangarBays = static_cast<uint8_t>(c.bays);
+        testing::pointMouseInto(&client_, c.under);
+        EXPECT_EQ(testing::allocationsOnceWarm([&] {
+                      drawOverBackground([&] {
+                          drawHangarScreen(&client_);
+                          drawDockedCommandBar(&client_);
+                      });
+                  }),
+                  0);
+    }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ struct Tweak {
     int textPhase = 0;     // fitted, wrapped and currency texts
     bool edgeDim = false;  // the colour of a text cut at a fractional edge of its box
     bool regroup = false;  // the same points of a polygon set, grouped into other polygons
+    bool mark = false;     // a text in a part of a layer's rectangle that holds no ink otherwise
 };
 
 void queueLayer(TextOverlay& o, int layer, const Tweak& t) {
@@ -82,6 +83,9 @@ void queueLayer(TextOverlay& o, int layer, const Tweak& t) {
     if (t.farText && layer == 1)
         o.addText("FAR", {kWidth - 40.0f, kHeight - 18.0f, 40, 16}, TextStyle::Regular12,
                   TextAlign::Leading, white, 1.0f, false);
+    if (t.mark && layer == 1)
+        o.addText("MARK", {kWidth - 50.0f, 24.0f, 40, 16}, TextStyle::Regular12, TextAlign::Leading,
+                  white, 1.0f, false);
 }
 
 // One frame as the composer draws it: per layer the geometry, then the overlay over it.
@@ -155,6 +159,8 @@ TEST_F(KeptFlushTest, KeptFramesShowWhatRedrawnFramesShow) {
         {"clip changes", [](int f) { return Tweak{.clipRadius = 30.0f - f * 4.0f}; }, true},
         {"item comes and goes", [](int f) { return Tweak{.extraText = f % 2 == 1}; }, true},
         {"layer widens", [](int f) { return Tweak{.farText = f % 2 == 1}; }, false},
+        {"ink where there was none",
+         [](int f) { return Tweak{.farText = true, .mark = f % 2 == 1}; }, true},
         {"layer comes and goes", [](int f) { return Tweak{.extraLayer = f % 2 == 1}; }, false},
         {"fitted, wrapped and currency", [](int f) { return Tweak{.textPhase = f}; }, true},
         {"fractional edge", [](int f) { return Tweak{.edgeDim = f % 2 == 1}; }, true},
