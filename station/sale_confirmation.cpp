@@ -14,6 +14,7 @@
 #include "sim/docking.h"
 #include "sim/notices.h"
 #include "station/active_ship_record.h"
+#include "station/hangar/hangar_layout.h"
 
 namespace halcyra {
 
@@ -52,16 +53,11 @@ uint64_t recycleHash(const GameClient* client) {
     return saleCandidateHash(client->pilotStorage, client->saleIndex, &record.fittedSlots[slot]);
 }
 
-std::string shipName(const HangarEntry& bay) {
-    const auto end = std::find(bay.name.begin(), bay.name.end(), '\0');
-    return std::string(bay.name.begin(), end);
-}
-
 // What recycling pays for the candidate before the vault's room caps it.
 uint32_t recycleValue(GameClient* client, bool isShip, size_t index) {
     if (isShip) {
         const HangarEntry& bay = client->pilotStorage.hangar[index];
-        client->saleTitle = shipName(bay);
+        client->saleTitle = shipNameText(bay.name);
         const ShipRecord& ship = bay.ship;
         client->saleShipHasCargo =
             ship.cargoCount != 0 ||
