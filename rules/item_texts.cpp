@@ -143,10 +143,18 @@ float itemCooldownSeconds(const ItemRecord& item) {
 }
 
 std::string formatValuePair(double a, double b) {
-    std::string text = formatNumber(a, 0);
-    text += " / ";
-    text += formatNumber(b, 0);
+    std::string text;
+    formatValuePair(a, b, &text);
     return text;
+}
+
+void formatValuePair(double a, double b, std::string* out) {
+    formatNumber(a, 0, out);
+    // A number of up to 15 characters fits the string's own buffer: no allocation.
+    std::string second;
+    formatNumber(b, 0, &second);
+    out->append(" / ");
+    out->append(second);
 }
 
 std::string formatPercentAt(const uint8_t& p, float low, float high) {

@@ -33,6 +33,8 @@ float itemCooldownSeconds(const ItemRecord& item);
 
 // "a / b" with thousands separators.
 std::string formatValuePair(double a, double b);
+// The same into a string that keeps its capacity (a text rebuilt every frame).
+void formatValuePair(double a, double b, std::string* out);
 // The percentage between `low` and `high` that parameter byte `p` reaches, as "NN PCT".
 std::string formatPercentAt(const uint8_t& p, float low, float high);
 // Removes the "Target locks" lines, keeping the others in order.
