@@ -84,6 +84,7 @@
 #include "station/dialogs/item_action_menu.h"
 #include "station/dialogs/sale_confirmation_dialog.h"
 #include "station/dialogs/ship_name_dialog.h"
+#include "station/ship_overview/ship_overview_panel.h"
 #include "station/hangar/docked_command_bar.h"
 #include "station/hangar/hangar_screen.h"
 #include "station/hangar/page_chrome.h"

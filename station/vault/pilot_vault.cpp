@@ -15,7 +15,7 @@
 #include "rules/number_format.h"
 #include "sim/cargo_capacity.h"
 #include "sim/docking.h"
-#include "sim/pending_station_pages_deps.h"
+#include "station/ship_overview/ship_overview_panel.h"
 #include "station/active_ship_record.h"
 #include "station/hangar/page_chrome.h"
 #include "station/inventory_list.h"
