@@ -890,7 +890,11 @@ struct GameClient {
     // Ship overview: the chosen category (-1 the category cards; 5 WEAPONS, whose cards are the
     // hardpoints a drag exchanges).
     int32_t shipOverviewTab = -1;
-    int32_t shipOverviewRow = 0;  // the selected row of the chosen category
+    // Its page of rows, the selected row of the category (clamped where used) and the fitted slot
+    // that row stands for (-1 a system row or none).
+    int32_t shipOverviewPage = 0;
+    int32_t shipOverviewRow = 0;
+    int32_t shipOverviewModuleSlot = -1;
     // Key commands, hotkeys and the companion window: the chat channel and its list, the
     // character of a key that already acted, the dialogs the game menu waits for, the docked lists'
     // edit, drag and two-way choice, the game menu's entry, the ACTIVE PILOTS screen, the

@@ -87,6 +87,7 @@
 #include "station/hangar/docked_command_bar.h"
 #include "station/hangar/hangar_screen.h"
 #include "station/hangar/page_chrome.h"
+#include "station/ship_overview/ship_overview_panel.h"
 #include "station/vault/pilot_vault.h"
 
 namespace halcyra {

@@ -19,9 +19,6 @@ void drawCasinoScreen(GameClient* client, bool present, bool) {
     if (present) presentFrame(client);
 }
 void drawShipDetailsPage(GameClient*, std::string_view, bool) {}
-std::string_view activeShipDisplayName(const GameClient*) {
-    return {};
-}
 
 void drawCasinoEntranceSign(GameClient*, WorldPoint) {}
 int pickupResourceIndex(int pickupKind) {

@@ -25,6 +25,7 @@
 #include "station/inventory_panels_layout.h"
 #include "station/item_menu_actions.h"
 #include "station/sale_confirmation.h"
+#include "station/ship_overview/ship_overview_panel.h"
 
 namespace halcyra {
 
@@ -376,9 +377,9 @@ void setPowerSlider(GameClient* c, int32_t slot, float x) {
 }
 
 bool routeShipOverview(GameClient* c, const RoutedMessage& m) {
-    if (!isShipOverviewLive(c)) return false;
+    if (!canOpenShipOverview(c)) return false;
     if (m.message == WM_LBUTTONDOWN) {
-        const int32_t control = shipOverviewHitTest(c, pointerX(m), pointerY(m));
+        const int32_t control = hitTestShipOverview(c, pointerX(m), pointerY(m));
         if (control < 0) return false;
         storePointer(c, m);
         c->shipOverviewPressed = control;
@@ -392,7 +393,7 @@ bool routeShipOverview(GameClient* c, const RoutedMessage& m) {
         const int32_t pressed = c->shipOverviewPressed;
         c->shipOverviewPressed = -1;
         releasePointer();
-        swapHardpoints(c, pressed, shipOverviewHitTest(c, pointerX(m), pointerY(m)));
+        swapHardpoints(c, pressed, hitTestShipOverview(c, pointerX(m), pointerY(m)));
         return true;
     }
     return false;

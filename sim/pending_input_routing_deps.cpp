@@ -27,12 +27,6 @@ bool marketFieldHasKeyboard(const GameClient* client) {
 bool isShipSystemsPageShown(const GameClient*) {
     return false;
 }
-bool isShipOverviewLive(const GameClient*) {
-    return false;
-}
-int32_t shipOverviewHitTest(const GameClient*, float, float) {
-    return -1;
-}
 int32_t shipSystemsSlotAt(const GameClient*, float, float) {
     return -1;
 }

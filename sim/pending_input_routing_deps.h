@@ -30,8 +30,6 @@ void purchaseForgeShip(GameClient* client, int32_t cell);
 bool pressMarketPanelControl(GameClient* client, float x, float y);
 bool marketFieldHasKeyboard(const GameClient* client);
 bool isShipSystemsPageShown(const GameClient* client);
-bool isShipOverviewLive(const GameClient* client);
-int32_t shipOverviewHitTest(const GameClient* client, float x, float y);
 int32_t shipSystemsSlotAt(const GameClient* client, float x, float y);
 UiRect shipSystemsSlotRect(const GameClient* client, int32_t slot);
 int32_t hitTestKnowledgePanel(const GameClient* client, float x, float y);

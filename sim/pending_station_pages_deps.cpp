@@ -4,6 +4,5 @@ namespace halcyra {
 
 void drawShipyardScreen(GameClient*) {}
 void drawForgeShop(GameClient*) {}
-void drawShipOverviewTabs(GameClient*, int32_t, std::string_view) {}
 
 }  // namespace halcyra

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the station pages the docked hub shows before they are built: the shipyard, the
-// forge shop and the ship overview's tabs. Each draws nothing.
+// Stand-ins for the station pages the docked hub shows before they are built: the shipyard and the
+// forge shop. Each draws nothing.
 #include <cstdint>
 #include <string_view>
 
@@ -10,6 +10,5 @@ struct GameClient;
 
 void drawShipyardScreen(GameClient* client);
 void drawForgeShop(GameClient* client);
-void drawShipOverviewTabs(GameClient* client, int32_t id, std::string_view label);
 
 }  // namespace halcyra

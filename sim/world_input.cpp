@@ -257,6 +257,10 @@ void resetPanelSelections(GameClient* client) {
     client->actionPopupOpen = 0;
     client->pressedInventoryAction = -1;
     client->refitTargetSlot = -1;
+    client->shipOverviewTab = -1;
+    client->shipOverviewPage = 0;
+    client->shipOverviewRow = 0;
+    client->shipOverviewModuleSlot = -1;
     client->cargoFilterDropdownOpen = 0;
     client->pressedCargoFilterEntry = -1;
 }

@@ -7,6 +7,7 @@
 #include "rules/ship_classes.h"
 #include "sim/notices.h"
 #include "station/active_ship_record.h"
+#include "station/ship_overview/ship_overview_panel.h"
 
 namespace halcyra {
 
@@ -40,12 +41,14 @@ uint64_t loadoutFingerprint(const GameClient* client) {
 }
 
 void swapHardpoints(GameClient* client, int32_t from, int32_t to) {
-    if (from == to || client->shipOverviewTab != kWeaponsOverviewTab || !isHardpointRow(from) ||
-        !isHardpointRow(to)) {
-        // A drop on the row it began on is a click of that row; its handler comes with the
-        // overview panel.
+    // A release on the control it was pressed on is a click of that control.
+    if (from == to) {
+        handleShipOverviewClick(client, from);
         return;
     }
+    if (client->shipOverviewTab != kWeaponsOverviewTab || !isHardpointRow(from) ||
+        !isHardpointRow(to))
+        return;
     ShipRecord record;
     buildActiveShipRecord(client, record);
     const int a = from - kFirstHardpointRow;

@@ -15,13 +15,13 @@
 #include "rules/number_format.h"
 #include "sim/cargo_capacity.h"
 #include "sim/docking.h"
-#include "sim/pending_station_pages_deps.h"
 #include "station/active_ship_record.h"
 #include "station/hangar/page_chrome.h"
 #include "station/inventory_list.h"
 #include "station/inventory_panels.h"
 #include "station/inventory_panels_layout.h"
 #include "station/inventory_rows.h"
+#include "station/ship_overview/ship_overview_panel.h"
 #include "station/starbase_transactions.h"
 
 namespace halcyra {
