@@ -243,8 +243,6 @@ struct GameClient {
     // class.
     int32_t shipyardGroup = 0;
     int32_t shipyardClass = 1;
-    // The ship details page's open category page, -1 none.
-    int32_t selectedShipCategory = -1;
     // The ship information overlay's pressed control (103 its close button), -1 none.
     int32_t shipPanelPressed = -1;
     // The vault grid's page (clamped where used) and the cargo grid's selected resource row

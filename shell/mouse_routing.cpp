@@ -64,8 +64,7 @@ struct Point {
 
 bool storeShipButtonLive(const GameClient* c) {
     return c->docked && isDockedAtNexus(c) && c->stationPage == 0 &&
-           c->pilotStorage.activeShipId != 0 && !c->hangarStoreInFlight &&
-           c->selectedShipCategory < 0;
+           c->pilotStorage.activeShipId != 0 && !c->hangarStoreInFlight && c->shipOverviewTab < 0;
 }
 
 void setWorldCursor(GameClient* c, Point p) {

@@ -126,8 +126,7 @@ int32_t renameControlAt(const GameClient* client, float x, float y) {
     // Only where the buttons are drawn: the title's on the ship page with no category open, the
     // occupied cards' once the pilot storage has arrived.
     if (client->stationPage == 0) {
-        const bool shown =
-            client->selectedShipCategory == -1 && client->pilotStorage.activeShipId != 0;
+        const bool shown = client->shipOverviewTab == -1 && client->pilotStorage.activeShipId != 0;
         return shown && rectContains(hangarCardRect(client, -1), x, y)
                    ? kActiveShipEntry + kRenameControlBase
                    : -1;

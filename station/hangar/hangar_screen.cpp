@@ -236,7 +236,7 @@ void drawTitleRow(GameClient* client, const PanelLayout& layout) {
     text(client, title, subRect(F, kTitleBox), TextStyle::Semibold14, kTitleColour,
          TextAlign::Leading);
     drawPilotStatusChip(client, F);
-    if (client->stationPage == 0 && client->selectedShipCategory == -1 &&
+    if (client->stationPage == 0 && client->shipOverviewTab == -1 &&
         client->pilotStorage.activeShipId != 0)
         drawRenameButton(client, hangarCardRect(client, -1), kActiveShipEntry);
     formatThousands(client->network.burstBalance(), &t.number);

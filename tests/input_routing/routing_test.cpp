@@ -537,7 +537,7 @@ TEST_F(Routing, ARenameButtonOpensTheNamingDialogOnlyOnAReleaseOverTheButtonPres
 
     closeShipNameDialog(&client);
     client.stationPage = 0;
-    client.selectedShipCategory = 2;
+    client.shipOverviewTab = 2;
     const auto [x, y] = centre(hangarCardRect(&client, -1));
     mouse(WM_LBUTTONDOWN, x, y);
     EXPECT_EQ(client.pressedRenameControl, -1) << "a category page hides the title's button";
