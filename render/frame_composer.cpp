@@ -338,6 +338,12 @@ void drawFlightHud(GameClient* client) {
     flushAndRebind(client);
 }
 
+// Docked, the hub is the one screen when no other docked screen takes its place.
+bool hangarHubShown(const GameClient* client) {
+    return client->docked && !client->escortInstance && !isDockedAtTradingOutpost(client) &&
+           dockableStructureInRange(client) == nullptr;
+}
+
 void drawDockedScreens(GameClient* client) {
     trace(client, "docked");
     if (!isScreenTabAllowed(client, client->stationPage)) resetPanelSelections(client);
@@ -347,10 +353,17 @@ void drawDockedScreens(GameClient* client) {
     } else if (atOutpost) {
         trace(client, "tradingOutpost");
         drawTradingOutpost(client);
-    } else if (dockableStructureInRange(client) != nullptr) {
+    } else if (!hangarHubShown(client)) {
         drawDockedLocationScreen(client);
     } else {
         trace(client, "hangar");
+        // What lies queued under the hub would never show, and the window is cleared to the
+        // hub's backdrop rather than painted over, so that the background under it is no change
+        // of a kept window frame.
+        client->geometryBatch.clear();
+        client->textOverlay.clear();
+        platform::clearTarget(client->device, kHangarBackdrop.r, kHangarBackdrop.g,
+                              kHangarBackdrop.b, 1.0f);
         drawHangarScreen(client);
     }
     drawDockedCommandBar(client);
@@ -470,13 +483,14 @@ namespace {
 
 void drawFrameBody(GameClient* client, bool present) {
     const bool live = client->liveViewActive != 0;
-    // Out of the world the screen hardly changes from one frame to the next: the window keeps
-    // its frames, so that a presented frame is drawn again only where it changed.
+    // Out of the world, and docked at the hub, the screen hardly changes from one frame to the
+    // next: the window keeps its frames, so that a presented frame is drawn again only where it
+    // changed.
     if (!live) {
-        platform::setWindowFrameKept(client->device, client->hwnd,
-                                     present && client->outOfWorld &&
-                                         !fullScreenOverlayOpen(client) &&
-                                         !isEscortMissionOver(client));
+        const bool still = client->outOfWorld || (!client->inCasino && hangarHubShown(client));
+        platform::setWindowFrameKept(
+            client->device, client->hwnd,
+            present && still && !fullScreenOverlayOpen(client) && !isEscortMissionOver(client));
     }
 
     if (!live && fullScreenOverlayOpen(client)) {
@@ -527,8 +541,14 @@ void drawFrameBody(GameClient* client, bool present) {
         return;
     }
 
-    drawWorldTint(client);
-    drawWorldLayers(client);
+    // The hub covers the whole window: the world and the flight HUD under it would be wiped by
+    // its backdrop before anyone saw them, so they are not drawn (a docked frame costs what the
+    // hub costs).
+    const bool underHub = !live && hangarHubShown(client);
+    if (!underHub) {
+        drawWorldTint(client);
+        drawWorldLayers(client);
+    }
     if (client->spectatorView && !live) {
         trace(client, "spectator");
         flushAllLayers(client);
@@ -538,7 +558,7 @@ void drawFrameBody(GameClient* client, bool present) {
         finish(client, present);
         return;
     }
-    drawOverShips(client);
+    if (!underHub) drawOverShips(client);
 
     if (live) {
         trace(client, "liveViewRing");
@@ -555,7 +575,7 @@ void drawFrameBody(GameClient* client, bool present) {
         return;
     }
 
-    drawFlightHud(client);
+    if (!underHub) drawFlightHud(client);
     if (client->docked) drawDockedScreens(client);
     drawPanels(client);
 

@@ -25,13 +25,21 @@ void add(std::vector<FrameRect>* damage, const FrameRect& r) {
     if (!r.empty()) damage->push_back(r);
 }
 
-// The writes and the drawing commands of a frame, each in order.
+// The writes and the drawing commands of a frame, each in order. Drawing before the frame's last
+// clear of its whole target shows nowhere, so only the drawing from that clear on counts; writes
+// count wherever they lie, for a texture written before the clear may be read after it.
 void split(const FrameRecord& r, std::vector<const FrameCommand*>* writes,
            std::vector<const FrameCommand*>* draws) {
     writes->clear();
     draws->clear();
-    for (const FrameCommand& c : r.commands)
-        (c.op == FrameOp::Write ? writes : draws)->push_back(&c);
+    const size_t shown = lastWholeClear(r);
+    for (size_t i = 0; i < r.commands.size(); ++i) {
+        const FrameCommand& c = r.commands[i];
+        if (c.op == FrameOp::Write)
+            writes->push_back(&c);
+        else if (i >= shown)
+            draws->push_back(&c);
+    }
 }
 
 // For each command of `now`, the index of its counterpart in `before`, or -1. Lists as long pair
@@ -145,6 +153,12 @@ FrameRect boundingUnion(const FrameRect& a, const FrameRect& b) {
     const int x1 = std::max(a.x + a.width, b.x + b.width);
     const int y1 = std::max(a.y + a.height, b.y + b.height);
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+size_t lastWholeClear(const FrameRecord& record) {
+    for (size_t i = record.commands.size(); i-- > 0;)
+        if (isWholeClear(record.commands[i], record.width, record.height)) return i;
+    return 0;
 }
 
 std::span<const uint8_t> FrameRecord::drawnVertices(const FrameCommand& draw) const {

@@ -90,6 +90,10 @@ struct FrameRecord {
     std::span<const uint8_t> drawnBeside(const FrameCommand& draw, size_t stream) const;
 };
 
+// The index of the record's last clear of its whole target (0 when it has none): the drawing
+// before it shows nowhere.
+size_t lastWholeClear(const FrameRecord& record);
+
 // True when both commands draw the same pixels given the same textures: the same kind, state,
 // objects and values, and for draws the same bytes of the vertices drawn, in every stream.
 bool sameCommand(const FrameRecord& a, const FrameCommand& x, const FrameRecord& b,

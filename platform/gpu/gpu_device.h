@@ -89,6 +89,11 @@ void setWindowFrameKept(GpuDevice* device, Window* window, bool kept);
 // Draws what the kept window's frame holds, so that its present only shows it.
 void finishWindowFrame(GpuDevice* device, Window* window);
 
+// The serial of the kept window frame being held, 0 when none is: a texture that a draw of the
+// held frame reads cannot be written again before the frame is finished without drawing it at
+// once.
+uint64_t heldWindowFrame(const GpuDevice* device);
+
 // What the kept window's frames cost, counted since it began to keep them.
 struct KeptFrameCounts {
     uint64_t frames = 0;       // finished

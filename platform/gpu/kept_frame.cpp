@@ -113,7 +113,9 @@ void replayHeld(GpuDevice* device, const FrameRect* within) {
         buffer->sentReplay = replay;
         buffer->sentOffset = offset;
     };
-    for (const FrameCommand& c : r.commands) {
+    // What was drawn before the last clear of the whole window would be wiped at once.
+    const std::span<const FrameCommand> shown = std::span(r.commands).subspan(lastWholeClear(r));
+    for (const FrameCommand& c : shown) {
         if (within != nullptr && intersection(c.bounds, *within).empty()) continue;
         switch (c.op) {
             case FrameOp::Clear:
@@ -172,6 +174,10 @@ int keptHeight(const GpuDevice* device) {
 
 uint64_t keptFrameSerial(const GpuDevice* device) {
     return holding(device) ? device->kept->frame : 0;
+}
+
+uint64_t heldWindowFrame(const GpuDevice* device) {
+    return keptFrameSerial(device);
 }
 
 // True when a draw of the held frame reads the texture: it must not change before it is drawn.

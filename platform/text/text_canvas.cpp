@@ -93,6 +93,9 @@ struct TextContext {
 constexpr int kInkBlock = 64;
 // Kept pixels whose ink falls in more separate parts than this are composited whole.
 constexpr size_t kMostKeptParts = 24;
+// Flushes of one held window frame drawn through textures of their own; any more are drawn with
+// the frame settled, as it goes.
+constexpr size_t kFlushTextures = 8;
 
 // Pixels one flush drew, in the top-left corner of a texture that may be larger (it only grows,
 // so that a flush whose size wavers does not remake its storage every frame).
@@ -120,6 +123,13 @@ struct TextTarget {
     int clipDepth = 0;
     std::vector<KeptSlot> kept;
     size_t keptBytes = 0;
+    // A held window frame is drawn only when it is finished, from what its textures hold then;
+    // the canvas texture's streamed uploads cannot wait for that. While a frame is held, each
+    // flush the canvas draws writes its pixels into a texture of its own, these in turn, grown
+    // as needed.
+    std::vector<GpuTexture*> flushTextures;
+    uint64_t heldFrame = 0;  // the held frame they were last used in
+    size_t flushTexturesUsed = 0;
 };
 
 bool fontFamilyInstalled(std::string_view family) {
@@ -362,6 +372,8 @@ TextTarget* createTextTarget(GpuDevice* device, int width, int height, uint32_t*
 void releaseTextTarget(TextTarget* target) {
     if (target == nullptr) return;
     dropKeptPixels(target);
+    for (GpuTexture* texture : target->flushTextures)
+        releaseTexture(texture);
     releaseTexture(target->texture);
     cairo_destroy(target->cr);
     cairo_surface_destroy(target->surface);
@@ -438,8 +450,43 @@ const uint8_t* surfacePixel(TextTarget* target, int x, int y, int* rowPixels) {
     return pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
 }
 
+// Composites the dirty rectangle through a texture of its own while a window frame is held.
+// False when it cannot, for the canvas texture to do it.
+bool compositeThroughFlushTexture(TextTarget* target) {
+    const uint64_t frame = heldWindowFrame(target->device);
+    if (frame == 0) return false;
+    if (frame != target->heldFrame) {
+        target->heldFrame = frame;
+        target->flushTexturesUsed = 0;
+    }
+    if (target->flushTexturesUsed >= kFlushTextures) return false;
+    if (target->flushTextures.size() <= target->flushTexturesUsed)
+        target->flushTextures.push_back(nullptr);
+    GpuTexture*& texture = target->flushTextures[target->flushTexturesUsed];
+    const int w = target->dirtyW, h = target->dirtyH;
+    if (texture == nullptr) {
+        uint32_t code = 0;
+        texture = createKeptTexture(target->device, w, h, &code);
+        if (texture == nullptr) return false;
+    } else if (textureWidth(texture) < w || textureHeight(texture) < h) {
+        if (!resizeKeptTexture(target->device, texture, std::max(w, textureWidth(texture)),
+                               std::max(h, textureHeight(texture))))
+            return false;
+    }
+    int rowPixels = 0;
+    const uint8_t* first = surfacePixel(target, target->dirtyX, target->dirtyY, &rowPixels);
+    if (first == nullptr ||
+        !writeKeptTexture(target->device, texture, 0, 0, w, h, first, rowPixels))
+        return false;
+    ++target->flushTexturesUsed;
+    compositeKeptTexture(target->device, texture, target->dirtyX, target->dirtyY, w, h,
+                         target->width, target->height);
+    return true;
+}
+
 void compositeDirtyRectangle(TextTarget* target) {
     if (target->texture == nullptr || target->dirtyW <= 0 || target->dirtyH <= 0) return;
+    if (compositeThroughFlushTexture(target)) return;
     int rowPixels = 0;
     const uint8_t* pixels = surfacePixel(target, 0, 0, &rowPixels);
     if (pixels == nullptr) return;

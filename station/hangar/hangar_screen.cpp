@@ -28,7 +28,6 @@ namespace halcyra {
 
 namespace {
 
-constexpr Color kClientBackdrop{0.004f, 0.012f, 0.027f, 1.0f};
 constexpr Color kFrameOuter{0.003f, 0.012f, 0.023f, 0.94f};
 constexpr Color kFrameInner{0.018f, 0.085f, 0.11f, 0.93f};
 constexpr Color kCardInnerIdle{0.008f, 0.032f, 0.05f, 0.92f};
@@ -273,7 +272,7 @@ void drawHangarScreen(GameClient* client) {
     fill(client,
          {0.0f, 0.0f, static_cast<float>(client->clientWidth),
           static_cast<float>(client->clientHeight)},
-         kClientBackdrop);
+         kHangarBackdrop);
     fill(client, F, kFrameOuter);
     fill(client, inset(F, kFrameInset * u), kFrameInner);
     fill(client, {F.x, F.y, F.width, kTopRule * u}, kAccent);

@@ -4,11 +4,15 @@
 // HANGAR page's bay grid.
 #include <cstdint>
 
+#include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
 
 namespace halcyra {
 
 struct GameClient;
+
+// What the hub paints the whole window with before anything of its own.
+inline constexpr Color kHangarBackdrop{0.004f, 0.012f, 0.027f, 1.0f};
 
 void drawHangarScreen(GameClient* client);
 // `entry` is a hangar entry index 0-15, or -2 for the active ship.

@@ -1,5 +1,7 @@
 #include "station/hangar/page_chrome.h"
 
+#include "station/hangar/hangar_screen.h"
+
 #include <algorithm>
 #include <array>
 
@@ -15,7 +17,6 @@ namespace halcyra {
 
 namespace {
 
-constexpr Color kClientBackdrop{0.004f, 0.012f, 0.027f, 1.0f};
 constexpr Color kFrameFill{0.004f, 0.012f, 0.027f, 0.9f};
 constexpr Color kTitleColour{0.85f, 1.0f, 1.0f, 1.0f};
 constexpr Color kChipFill{0.008f, 0.027f, 0.052f, 0.78f};
@@ -75,7 +76,7 @@ void drawPageChrome(GameClient* client) {
     overlay.uppercaseLabels = true;
     const UiRect F = frameOf(computePanelLayout(client));
     drawFilledRect(client, {0.0f, 0.0f}, static_cast<float>(client->clientWidth),
-                   static_cast<float>(client->clientHeight), kClientBackdrop);
+                   static_cast<float>(client->clientHeight), kHangarBackdrop);
     drawFilledRect(client, {F.x, F.y}, F.width, F.height, kFrameFill);
     drawScreenFrame(client, F);
     drawTextInRect(client, shipPageTitle(client), subRect(F, kTitleBox), kWhole,

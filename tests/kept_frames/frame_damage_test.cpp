@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <vector>
@@ -242,6 +243,49 @@ TEST(FrameDamage, DrawsOfAnotherStateOrWithoutCounterpartDamageWhereTheyDraw) {
     quad(cases[2].before, 300, 300, 20, 15);
     quad(cases[2].now, 10, 10, 20, 20);
     cases[2].expected = {299, 299, 22, 17};
+    for (const DamageCase& c : cases)
+        EXPECT_EQ(damageOf(c.before, c.now), c.expected) << c.name;
+}
+
+TEST(FrameDamage, DrawingBeforeALaterClearOfTheWholeTargetShowsNowhere) {
+    // A screen that covers the frame clears it again: what changed under it damages nothing,
+    // while a texture written under it is still read after it.
+    const auto wipe = [](Frame& f) {
+        FrameCommand& c = f.record.commands.emplace_back();
+        c.op = FrameOp::Clear;
+        c.bounds = kWhole;
+        return std::ref(f);
+    };
+    const FrameRect place{100, 50, 300, 200};
+    std::vector<DamageCase> cases(4);
+    cases[0].name = "the drawing under the clear moved";
+    quad(cases[0].before, 10, 10, 20, 20);
+    quad(cases[0].now, 50, 10, 20, 20);
+    wipe(cases[0].before);
+    wipe(cases[0].now);
+    quad(cases[0].before, 300, 300, 20, 15);
+    quad(cases[0].now, 300, 300, 20, 15);
+    cases[0].expected = {};
+    cases[1].name = "one draw more under the clear, the drawing over it moved";
+    quad(cases[1].before, 10, 10, 20, 20);
+    quad(cases[1].now, 10, 10, 20, 20);
+    quad(cases[1].now, 200, 200, 20, 20);
+    wipe(cases[1].before);
+    wipe(cases[1].now);
+    quad(cases[1].before, 300, 300, 20, 15);
+    quad(cases[1].now, 305, 300, 20, 15);
+    cases[1].expected = {299, 299, 27, 17};
+    cases[2].name = "a texture written under the clear with other pixels";
+    cases[2].before.write(5, {10, 10, 40, 20}, 111);
+    cases[2].now.write(5, {10, 10, 40, 20}, 222);
+    wipe(cases[2].before).get().composite(5, place);
+    wipe(cases[2].now).get().composite(5, place);
+    cases[2].expected = {110, 60, 40, 20};
+    cases[3].name = "cleared again in one frame only";
+    quad(cases[3].before, 10, 10, 20, 20);
+    quad(cases[3].now, 10, 10, 20, 20);
+    wipe(cases[3].now);
+    cases[3].expected = {9, 9, 22, 22};
     for (const DamageCase& c : cases)
         EXPECT_EQ(damageOf(c.before, c.now), c.expected) << c.name;
 }

@@ -88,9 +88,11 @@ TEST_F(FramePasses, EachBranchRunsItsPassesInOrder) {
          plus(world, {"trainingResult", "present"})},
         {"spectating", [](GameClient* c) { c->spectatorView = 1; }, true,
          plus(world, {"spectator", "present"})},
-        {"docked", [](GameClient* c) { c->docked = 1; }, true,
-         plus(world, {"hud", "scope", "docked", "hangar", "checkpointBanner", "itemActionMenu",
-                      "panels", "modals", "present"})},
+        // The hub covers the window: nothing is drawn under it.
+        {"docked",
+         [](GameClient* c) { c->docked = 1; },
+         true,
+         {"docked", "hangar", "checkpointBanner", "itemActionMenu", "panels", "modals", "present"}},
         {"docked at the outpost",
          [](GameClient* c) {
              c->docked = 1;

@@ -1,0 +1,176 @@
+// The docked hub presented frame after frame from a window that keeps its frames, compared byte
+// for byte with the same frames drawn whole: idle (the status chip pulses), the pointer over a
+// bay card, a bay selected, the PILOT VAULT page with its cards, and back. The world under the
+// hub is not drawn, the hub clears the window, and no flush of the text overlay makes a held
+// frame draw at once, so a repeated frame draws nothing. (The vault page's flushes keep more
+// pixels than the text overlay may: parts of it are drawn again every frame.)
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/game_client.h"
+#include "frontend/display_menu.h"
+#include "platform/gpu/frame_record.h"
+#include "platform/gpu/gpu_device.h"
+#include "platform/window/window.h"
+#include "render/frame_composer.h"
+#include "render/geometry_batch.h"
+#include "render/texture_catalog.h"
+#include "station/hangar/hangar_layout.h"
+#include "tests/support/gpu_fixture.h"
+#include "tests/support/screen_page.h"
+
+namespace halcyra {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kVaultFrame = 28;  // the frame that opens the PILOT VAULT page
+
+class HubKeptFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = ::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        std::string error;
+        ASSERT_TRUE(platform::initWindowing(&error)) << error;
+        windowing_ = true;
+        platform::WindowDesc desc;
+        desc.title = "hub kept frames";
+        desc.clientWidth = kWidth;
+        desc.clientHeight = kHeight;
+        kept_ = platform::createWindow(desc, &error);
+        ASSERT_NE(kept_, nullptr) << error;
+        platform::showWindow(kept_, true);
+        testing::startGpuClient(&client_, kept_, kWidth, kHeight);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, kept_));
+        ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
+        client_.geometryBatch.reserve(kGeometryBatchCapacity);
+        platform::setPresentClock(client_.device,
+                                  {platform::systemPresentClock().now, [](int64_t) {}});
+        // Docked at the Nexus on the HANGAR page, with ships in four bays and a full vault.
+        client_.outOfWorld = 0;
+        client_.frontScreen = 0;
+        client_.entities[0].alive = 1;
+        client_.nexusDockPoint = {client_.entities[0].x, client_.entities[0].y};
+        client_.docked = 1;
+        client_.pilotStorageReceived = 1;
+        client_.activeShipClass = 4;
+        PilotStorage& s = client_.pilotStorage;
+        s.activeShipId = 9;
+        std::strncpy(s.activeShipName.data(), "VESPER LANTERN", s.activeShipName.size() - 1);
+        s.hangarBays = 5;
+        for (int i = 0; i < 4; ++i) {
+            HangarEntry& e = s.hangar[static_cast<size_t>(i)];
+            e.occupied = 1;
+            e.shipId = static_cast<uint32_t>(100 + i);
+            e.ship.hullClass = static_cast<uint8_t>(2 + 3 * i);
+            std::strncpy(e.name.data(), "IRON WAKE", e.name.size() - 1);
+        }
+        s.vaultCapacity = 800;
+        s.vaultCount = 40;
+        const uint8_t kinds[] = {16, 34, 35, 32, 8, 27, 12, 4};
+        for (uint16_t i = 0; i < s.vaultCount; ++i) {
+            ItemRecord& item = s.vault[i];
+            item.present = 1;
+            item.kind = kinds[i % 8];
+            item.size = 1;
+            item.quality = static_cast<uint8_t>(20 + i);
+        }
+        client_.mouseX = client_.mouseY = -100;
+        client_.clientClock = 2.0f;
+    }
+
+    void TearDown() override {
+        if (client_.device != nullptr) {
+            client_.textOverlay.releaseTarget();
+            testing::stopGpuClient(&client_);
+        }
+        if (windowing_) platform::shutdownWindowing();
+    }
+
+    std::vector<uint8_t> readBound() {
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(testing::readTargetFrame(client_.device, kWidth, kHeight, rgba));
+        return rgba;
+    }
+
+    // The frame as the main loop presents it.
+    std::vector<uint8_t> presentKept() {
+        drawFrame(&client_, true);
+        return readBound();
+    }
+
+    // The frame drawn whole, as a frame that is not kept is drawn (which ends the keeping).
+    std::vector<uint8_t> drawWhole() {
+        drawFrame(&client_, false);
+        drawDisplayMenu(&client_);
+        flushAllLayers(&client_);
+        return readBound();
+    }
+
+    void setUpFrame(int frame) {
+        client_.clientClock = 2.0f + static_cast<float>(frame) / 60.0f;
+        if (frame == 0) {
+            client_.stationPage = kHangarStationPage;
+            client_.selectedHangarEntry = -1;
+            client_.mouseX = client_.mouseY = -100;
+        }
+        if (frame == 12) {
+            client_.mouseX = 300;
+            client_.mouseY = 330;
+        }
+        if (frame == 20) client_.selectedHangarEntry = 2;
+        if (frame == kVaultFrame) client_.stationPage = 3;
+        if (frame == 44) client_.stationPage = kHangarStationPage;
+    }
+
+    bool windowing_ = false;
+    platform::Window* kept_ = nullptr;
+    GameClient client_;
+};
+
+uint64_t hashOf(const std::vector<uint8_t>& rgba) {
+    return platform::pixelRowsHash(rgba.data(), kWidth, kHeight, kWidth);
+}
+
+TEST_F(HubKeptFrames, PresentedFramesMatchFramesDrawnWholeAndARepeatedFrameDrawsNothing) {
+    constexpr int kFrames = 52;
+    std::vector<uint64_t> whole;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        setUpFrame(frame);
+        whole.push_back(hashOf(drawWhole()));
+    }
+    const platform::KeptFrameCounts start = platform::keptFrameCounts(client_.device);
+    platform::KeptFrameCounts onHangarPage;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        setUpFrame(frame);
+        ASSERT_EQ(hashOf(presentKept()), whole[static_cast<size_t>(frame)]) << "frame " << frame;
+        if (frame == kVaultFrame - 1) onHangarPage = platform::keptFrameCounts(client_.device);
+    }
+    const platform::KeptFrameCounts counts = platform::keptFrameCounts(client_.device);
+    EXPECT_EQ(counts.frames - start.frames, static_cast<uint64_t>(kFrames));
+    EXPECT_EQ(counts.settled - start.settled, 0u);
+    // On the HANGAR page only the first frame and the one after the first swap are drawn whole;
+    // the pulse of the status chip and the pointer's card are drawn again where they lie.
+    EXPECT_LE(onHangarPage.whole - start.whole, 2u);
+    EXPECT_LT(onHangarPage.pixelsDrawn - start.pixelsDrawn,
+              static_cast<uint64_t>(kWidth) * kHeight * 4);
+
+    // The same frame again: nothing is drawn.
+    const platform::KeptFrameCounts before = platform::keptFrameCounts(client_.device);
+    const std::vector<uint8_t> again = presentKept();
+    const platform::KeptFrameCounts after = platform::keptFrameCounts(client_.device);
+    EXPECT_EQ(after.unchanged, before.unchanged + 1);
+    EXPECT_EQ(after.pixelsDrawn, before.pixelsDrawn);
+    EXPECT_EQ(hashOf(again), hashOf(drawWhole()));
+}
+
+}  // namespace
+}  // namespace halcyra
