@@ -389,6 +389,12 @@ bool routeShipOverview(GameClient* c, const RoutedMessage& m) {
         return true;
     }
     if (!canOpenShipOverview(c)) return false;
+    // Escape leaves a category page for the overview; later layers would undock or close.
+    const int32_t page = c->shipInfoOpen ? c->shipPanelPage : c->stationPage;
+    if (isKeyDown(m, VK_ESCAPE) && page == 0 && c->shipOverviewTab >= 0) {
+        resetPanelSelections(c);
+        return true;
+    }
     // This layer comes before double clicks are turned into presses: a quick second click on
     // the pager or a card is a press too.
     if (isLeftPress(m)) {

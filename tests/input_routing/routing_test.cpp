@@ -657,6 +657,35 @@ TEST_F(Routing, ACategoryCardActsOnTheReleaseOverTheCardItWasPressedOn) {
     }
 }
 
+TEST_F(Routing, EscapeOnACategoryPageGoesBackToTheOverview) {
+    struct Case {
+        const char* name;
+        bool overlay;
+        int32_t page;
+        int32_t tab;
+        int32_t tabAfter;
+    } const cases[] = {
+        {"in the hangar", false, 0, 3, -1},
+        {"in the ship information overlay", true, 0, 5, -1},
+        {"the overview itself is left alone", false, 0, -1, -1},
+        {"another hangar page keeps its category", false, 1, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dockAtNexusWithShip(client);
+        client.docked = c.overlay ? 0 : 1;
+        client.shipInfoOpen = c.overlay ? 1 : 0;
+        client.shipPanelPage = c.overlay ? c.page : 0;
+        client.stationPage = c.overlay ? 0 : c.page;
+        client.shipOverviewTab = c.tab;
+        key(VK_ESCAPE);
+        EXPECT_EQ(client.shipOverviewTab, c.tabAfter);
+        if (c.tab < 0 || c.page != 0) continue;
+        EXPECT_EQ(client.docked, c.overlay ? 0 : 1) << "Escape does not also undock";
+        EXPECT_EQ(client.shipInfoOpen, c.overlay ? 1 : 0) << "nor close the overlay";
+    }
+}
+
 TEST_F(Routing, TheShipInformationCloseButtonClosesItOnlyWhenReleasedOverIt) {
     client.shipInfoOpen = 1;
     client.shipPanelPage = 2;
