@@ -87,7 +87,7 @@
 #include "station/hangar/docked_command_bar.h"
 #include "station/hangar/hangar_screen.h"
 #include "station/hangar/page_chrome.h"
-#include "station/ship_overview/ship_overview_panel.h"
+#include "station/ship_overview/ship_details_page.h"
 #include "station/vault/pilot_vault.h"
 
 namespace halcyra {
@@ -402,7 +402,7 @@ void drawPanels(GameClient* client) {
         drawPageChrome(client);
         const PanelLayout layout = computePanelLayout(client);
         if (client->shipPanelPage == 0)
-            drawShipDetailsPage(client, activeShipDisplayName(client), false);
+            drawShipDetailsPage(client, false);
         else if (client->shipPanelPage == 1)
             drawShipSystemsScreen(client);
         else

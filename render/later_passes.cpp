@@ -18,7 +18,6 @@ void drawEquipmentSlotChooser(GameClient*) {}
 void drawCasinoScreen(GameClient* client, bool present, bool) {
     if (present) presentFrame(client);
 }
-void drawShipDetailsPage(GameClient*, std::string_view, bool) {}
 
 void drawCasinoEntranceSign(GameClient*, WorldPoint) {}
 int pickupResourceIndex(int pickupKind) {

@@ -45,6 +45,7 @@
 #include "station/hangar/page_chrome.h"
 #include "station/inventory_actions.h"
 #include "station/inventory_panels_input.h"
+#include "station/ship_overview/ship_details_page.h"
 #include "station/starbase_transactions.h"
 
 namespace halcyra {
@@ -61,11 +62,6 @@ struct Point {
     float x;
     float y;
 };
-
-bool storeShipButtonLive(const GameClient* c) {
-    return c->docked && isDockedAtNexus(c) && c->stationPage == 0 &&
-           c->pilotStorage.activeShipId != 0 && !c->hangarStoreInFlight && c->shipOverviewTab < 0;
-}
 
 void setWorldCursor(GameClient* c, Point p) {
     if (c->astronavOpen) {
@@ -149,7 +145,7 @@ bool leftPressChain(GameClient* c, const RoutedMessage& m, Point p) {
         c->escortLobbyPressedRow = row;
         return true;
     }
-    if (storeShipButtonLive(c) && rectContains(transferToHangarButtonRect(c), p.x, p.y)) {
+    if (isTransferToHangarEnabled(c) && rectContains(transferToHangarButtonRect(c), p.x, p.y)) {
         c->storeShipPressed = 1;
         return true;
     }
@@ -349,7 +345,7 @@ void leftReleaseChain(GameClient* c, const RoutedMessage& m, Point p) {
     }
     if (c->storeShipPressed) {
         c->storeShipPressed = 0;
-        if (storeShipButtonLive(c) && rectContains(transferToHangarButtonRect(c), p.x, p.y))
+        if (isTransferToHangarEnabled(c) && rectContains(transferToHangarButtonRect(c), p.x, p.y))
             requestStarbaseTransaction(c, kStarbaseStoreShip, 0, 0, "");
         return;
     }

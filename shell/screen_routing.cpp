@@ -377,8 +377,27 @@ void setPowerSlider(GameClient* c, int32_t slot, float x) {
 }
 
 bool routeShipOverview(GameClient* c, const RoutedMessage& m) {
+    // The release lets the held control go even when the overview stopped taking input while it
+    // was held (a chart opened by key): nothing would clear it later and it would stay pressed.
+    // It acts only on a control still enabled under the pointer.
+    if (m.message == WM_LBUTTONUP && c->shipOverviewPressed >= 0) {
+        storePointer(c, m);
+        const int32_t pressed = c->shipOverviewPressed;
+        c->shipOverviewPressed = -1;
+        releasePointer();
+        swapHardpoints(c, pressed, hitTestShipOverview(c, pointerX(m), pointerY(m)));
+        return true;
+    }
     if (!canOpenShipOverview(c)) return false;
-    if (m.message == WM_LBUTTONDOWN) {
+    // Escape leaves a category page for the overview; later layers would undock or close.
+    const int32_t page = c->shipInfoOpen ? c->shipPanelPage : c->stationPage;
+    if (isKeyDown(m, VK_ESCAPE) && page == 0 && c->shipOverviewTab >= 0) {
+        resetPanelSelections(c);
+        return true;
+    }
+    // This layer comes before double clicks are turned into presses: a quick second click on
+    // the pager or a card is a press too.
+    if (isLeftPress(m)) {
         const int32_t control = hitTestShipOverview(c, pointerX(m), pointerY(m));
         if (control < 0) return false;
         storePointer(c, m);
@@ -386,14 +405,6 @@ bool routeShipOverview(GameClient* c, const RoutedMessage& m) {
         // The swap is refused when the loadout changed while the control was held.
         c->shipOverviewPressHash = loadoutFingerprint(c);
         capturePointer(m);
-        return true;
-    }
-    if (m.message == WM_LBUTTONUP && c->shipOverviewPressed >= 0) {
-        storePointer(c, m);
-        const int32_t pressed = c->shipOverviewPressed;
-        c->shipOverviewPressed = -1;
-        releasePointer();
-        swapHardpoints(c, pressed, hitTestShipOverview(c, pointerX(m), pointerY(m)));
         return true;
     }
     return false;

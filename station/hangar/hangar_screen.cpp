@@ -22,6 +22,7 @@
 #include "station/hangar/page_chrome.h"
 #include "station/hangar/station_tabs.h"
 #include "station/inventory_panels_layout.h"
+#include "station/ship_overview/ship_details_page.h"
 #include "station/vault/pilot_vault.h"
 
 namespace halcyra {
@@ -198,7 +199,7 @@ void drawContent(GameClient* client, const PanelLayout& layout) {
     }
     switch (page) {
         case 0:
-            drawShipDetailsPage(client, shipPageTitle(client), true);
+            drawShipDetailsPage(client, true);
             break;
         case 1:
             drawShipSystemsScreen(client);

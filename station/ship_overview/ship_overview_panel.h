@@ -26,6 +26,8 @@ inline constexpr int32_t kOverviewCargoCard = 107;
 // The small square button at the top right of the main panel.
 inline constexpr int32_t kOverviewCornerButton = 103;
 
+// The page the overview and its category pages fill: the panel layout's content area.
+UiRect shipPageContentRect(const GameClient* client);
 bool canOpenShipOverview(const GameClient* client);
 bool isShipOverviewControlEnabled(const GameClient* client, int32_t id);
 // An empty rectangle for an id that is no control of the panel.

@@ -19,6 +19,7 @@
 #include "station/dialogs/ship_name_dialog.h"
 #include "station/hangar/hangar_layout.h"
 #include "station/hangar/page_chrome.h"
+#include "station/ship_overview/ship_overview_panel.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/server_link.h"
 
@@ -541,6 +542,148 @@ TEST_F(Routing, ARenameButtonOpensTheNamingDialogOnlyOnAReleaseOverTheButtonPres
     const auto [x, y] = centre(hangarCardRect(&client, -1));
     mouse(WM_LBUTTONDOWN, x, y);
     EXPECT_EQ(client.pressedRenameControl, -1) << "a category page hides the title's button";
+}
+
+// Docked at the NEXUS on the CURRENT SHIP page with an active ship.
+void dockAtNexusWithShip(GameClient& c) {
+    c.docked = 1;
+    c.nexusDockPoint = {c.entities[0].x, c.entities[0].y};
+    c.pilotStorageReceived = 1;
+    c.pilotStorage.activeShipId = 7;
+    c.stationPage = 0;
+}
+
+TEST_F(Routing, TransferToHangarSendsOnlyOnAReleaseOverTheButtonWhileItMayAct) {
+    testing::ServerLink link;
+    std::string error;
+    ASSERT_TRUE(link.attach(client.network, &error)) << error;
+    client.networkStarted = 1;
+    auto& net = testing::NetworkClientAccess::state(client.network);
+    net.zoneActive = 1;
+    net.zoneInstanceId = 77;
+    client.zoneInstanceId = 77;
+    dockAtNexusWithShip(client);
+    const auto [x, y] = centre(transferToHangarButtonRect(&client));
+    enum class Between { Nothing, FocusLost, StorePending };
+    struct Case {
+        const char* name;
+        void (*before)(GameClient&);
+        Between between;
+        bool releaseOver;
+        bool armed;
+    } const silent[] = {
+        {"released away from the button", [](GameClient&) {}, Between::Nothing, false, true},
+        {"focus lost while held", [](GameClient&) {}, Between::FocusLost, true, true},
+        {"a store went out while held", [](GameClient&) {}, Between::StorePending, true, true},
+        {"a store pending disarms the press", [](GameClient& c) { c.hangarStoreInFlight = 1; },
+         Between::Nothing, true, false},
+        {"a category page hides the button", [](GameClient& c) { c.shipOverviewTab = 2; },
+         Between::Nothing, true, false},
+        {"no active ship", [](GameClient& c) { c.pilotStorage.activeShipId = 0; }, Between::Nothing,
+         true, false},
+    };
+    for (const Case& c : silent) {
+        SCOPED_TRACE(c.name);
+        dockAtNexusWithShip(client);
+        client.hangarStoreInFlight = 0;
+        client.shipOverviewTab = -1;
+        c.before(client);
+        mouse(WM_LBUTTONDOWN, x, y);
+        EXPECT_EQ(client.storeShipPressed, c.armed ? 1 : 0);
+        if (c.between == Between::FocusLost) send(WM_KILLFOCUS);
+        if (c.between == Between::StorePending) client.hangarStoreInFlight = 1;
+        mouse(WM_LBUTTONUP, c.releaseOver ? x : 2, c.releaseOver ? y : 2);
+        EXPECT_EQ(client.storeShipPressed, 0);
+    }
+
+    dockAtNexusWithShip(client);
+    client.hangarStoreInFlight = 0;
+    client.shipOverviewTab = -1;
+    mouse(WM_LBUTTONDOWN, x, y);
+    mouse(WM_LBUTTONUP, x, y);
+    const auto sent = link.received(MessageType::StarbaseTransaction, 1);
+    ASSERT_EQ(sent.size(), 1u) << "only the completed click sends";
+    EXPECT_EQ(sent[0][16], 8) << "transfer the active ship to the hangar";
+    EXPECT_EQ(sent[0][17] | sent[0][18] | sent[0][19] | sent[0][20] | sent[0][21], 0)
+        << "both numbers 0 and an empty name";
+}
+
+TEST_F(Routing, ACategoryCardActsOnTheReleaseOverTheCardItWasPressedOn) {
+    dockAtNexusWithShip(client);
+    enum class Between { Nothing, FocusLost, ChartOpened };
+    struct Case {
+        const char* name;
+        bool overlay;
+        int32_t category;
+        uint32_t press;
+        int32_t releaseCategory;
+        Between between;
+        int32_t tab;
+        int32_t stationPage;
+        int32_t panelPage;
+    } const cases[] = {
+        {"a click opens the category", false, 1, WM_LBUTTONDOWN, 1, Between::Nothing, 1, 0, 0},
+        {"a double click presses too", false, 4, WM_LBUTTONDBLCLK, 4, Between::Nothing, 4, 0, 0},
+        {"released over another card", false, 1, WM_LBUTTONDOWN, 2, Between::Nothing, -1, 0, 0},
+        {"focus lost while held", false, 5, WM_LBUTTONDOWN, 5, Between::FocusLost, -1, 0, 0},
+        {"a chart opened while held", false, 5, WM_LBUTTONDOWN, 5, Between::ChartOpened, -1, 0, 0},
+        {"CARGO opens the ship's cargo page", false, 7, WM_LBUTTONDOWN, 7, Between::Nothing, -1, 2,
+         0},
+        {"CARGO in the overlay turns the overlay's page", true, 7, WM_LBUTTONDOWN, 7,
+         Between::Nothing, -1, 0, 2},
+        {"the overlay opens a category too", true, 6, WM_LBUTTONDOWN, 6, Between::Nothing, 6, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.docked = c.overlay ? 0 : 1;
+        client.shipInfoOpen = c.overlay ? 1 : 0;
+        client.shipPanelPage = 0;
+        client.stationPage = 0;
+        client.shipOverviewTab = -1;
+        client.zoneChartOpen = 0;
+        const int32_t id = kOverviewFirstCategoryCard + c.category;
+        const auto [x, y] = centre(shipOverviewTabRect(&client, id));
+        const auto [rx, ry] =
+            centre(shipOverviewTabRect(&client, kOverviewFirstCategoryCard + c.releaseCategory));
+        mouse(c.press, x, y);
+        EXPECT_EQ(client.shipOverviewPressed, id) << "drawn pressed while held";
+        if (c.between == Between::FocusLost) send(WM_KILLFOCUS);
+        if (c.between == Between::ChartOpened) client.zoneChartOpen = 1;
+        mouse(WM_LBUTTONUP, rx, ry);
+        EXPECT_EQ(client.shipOverviewPressed, -1);
+        EXPECT_EQ(client.shipOverviewTab, c.tab);
+        EXPECT_EQ(client.stationPage, c.stationPage);
+        EXPECT_EQ(client.shipPanelPage, c.panelPage);
+    }
+}
+
+TEST_F(Routing, EscapeOnACategoryPageGoesBackToTheOverview) {
+    struct Case {
+        const char* name;
+        bool overlay;
+        int32_t page;
+        int32_t tab;
+        int32_t tabAfter;
+    } const cases[] = {
+        {"in the hangar", false, 0, 3, -1},
+        {"in the ship information overlay", true, 0, 5, -1},
+        {"the overview itself is left alone", false, 0, -1, -1},
+        {"another hangar page keeps its category", false, 1, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dockAtNexusWithShip(client);
+        client.docked = c.overlay ? 0 : 1;
+        client.shipInfoOpen = c.overlay ? 1 : 0;
+        client.shipPanelPage = c.overlay ? c.page : 0;
+        client.stationPage = c.overlay ? 0 : c.page;
+        client.shipOverviewTab = c.tab;
+        key(VK_ESCAPE);
+        EXPECT_EQ(client.shipOverviewTab, c.tabAfter);
+        if (c.tab < 0 || c.page != 0) continue;
+        EXPECT_EQ(client.docked, c.overlay ? 0 : 1) << "Escape does not also undock";
+        EXPECT_EQ(client.shipInfoOpen, c.overlay ? 1 : 0) << "nor close the overlay";
+    }
 }
 
 TEST_F(Routing, TheShipInformationCloseButtonClosesItOnlyWhenReleasedOverIt) {

@@ -1,0 +1,8 @@
+#include "sim/pending_ship_pages_details.h"
+
+namespace halcyra {
+
+void drawShipCategoryPage(GameClient*) {}
+void drawShipCalculationsPopup(GameClient*, int32_t) {}
+
+}  // namespace halcyra
