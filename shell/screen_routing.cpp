@@ -378,7 +378,14 @@ void setPowerSlider(GameClient* c, int32_t slot, float x) {
 
 bool routeShipOverview(GameClient* c, const RoutedMessage& m) {
     if (!canOpenShipOverview(c)) return false;
-    if (m.message == WM_LBUTTONDOWN) {
+    // Escape leaves a category page for the overview, before it could undock or close the overlay.
+    const int32_t page = c->shipInfoOpen ? c->shipPanelPage : c->stationPage;
+    if (isKeyDown(m, VK_ESCAPE) && page == 0 && c->shipOverviewTab >= 0) {
+        resetPanelSelections(c);
+        return true;
+    }
+    // The layers see a double click before it is turned into a press: it presses as well.
+    if (isLeftPress(m)) {
         const int32_t control = hitTestShipOverview(c, pointerX(m), pointerY(m));
         if (control < 0) return false;
         storePointer(c, m);
