@@ -13,14 +13,14 @@
 #include "rules/ship_performance.h"
 #include "station/ship_overview/ship_category_page.h"
 #include "station/ship_overview/ship_overview_panel.h"
-#include "tests/sim_inventory/inventory_fixture.h"
+#include "tests/station_ship_overview/overview_client.h"
 
 namespace halcyra {
 namespace {
 
 using namespace halcyra::testing;
 
-constexpr uint8_t kViper = 1;  // three hardpoints, slots 3-7 its bays
+constexpr uint8_t kViper = kOverviewViper;
 
 ItemRecord weapon(uint8_t itemKind) {
     ItemRecord item = moduleItem(itemKind, 1, 60);
@@ -35,25 +35,7 @@ ShipRecord viper() {
     return ship;
 }
 
-struct CategoryPage : InventoryClient {
-    void SetUp() override {
-        InventoryClient::SetUp();
-        client.clientWidth = 1920;
-        client.clientHeight = 1080;
-        client.activeShipClass = kViper;
-        client.pilotStorageReceived = 1;
-        client.pilotStorage.activeShipId = 7;
-        dockAtForge();
-    }
-    void fit(int slot, uint8_t itemKind) {
-        ModuleSlot& s = client.moduleSlots[static_cast<size_t>(slot)];
-        s.present = 1;
-        s.kind = itemKind;
-        s.quality = 40;
-        s.size = 1;
-        s.reactorLoad = 20;
-        s.params.fill(50);
-    }
+struct CategoryPage : OverviewClient {
     // What each of the row cards 20-27 shows: its row index, -1 for an empty card.
     std::vector<int32_t> shownRows() {
         const int32_t count = shipOverviewRowIds(&client, client.shipOverviewTab).count;
@@ -63,12 +45,6 @@ struct CategoryPage : InventoryClient {
             shown.push_back(index >= 0 && index < count ? index : -1);
         }
         return shown;
-    }
-    std::vector<int32_t> enabledIds() {
-        std::vector<int32_t> ids;
-        for (int32_t id = 0; id < 120; ++id)
-            if (isShipOverviewControlEnabled(&client, id)) ids.push_back(id);
-        return ids;
     }
 };
 
