@@ -2,7 +2,6 @@
 
 namespace halcyra {
 
-void drawShipCategoryPage(GameClient*) {}
 void drawShipCalculationsPopup(GameClient*, int32_t) {}
 
 }  // namespace halcyra

@@ -7,7 +7,6 @@ namespace halcyra {
 
 struct GameClient;
 
-void drawShipCategoryPage(GameClient* client);
 void drawShipCalculationsPopup(GameClient* client, int32_t category);
 
 }  // namespace halcyra

@@ -92,6 +92,13 @@ ShipRecord& buildActiveShipRecord(const GameClient* client, ShipRecord& record) 
     return record;
 }
 
+ItemRecord& clientShipSystemItem(const GameClient* client, ItemRecord& out, int32_t index) {
+    // The seventh bay (NANITE REPAIR) is no ship system of the screens that ask.
+    out = index >= 0 && index <= kSensorArrayBay ? client->shipSystems[static_cast<size_t>(index)]
+                                                 : ItemRecord{};
+    return out;
+}
+
 uint64_t activeShipLoadoutHash(const GameClient* client) {
     ShipRecord record;
     buildActiveShipRecord(client, record);

@@ -26,6 +26,11 @@ ShipRecord& buildActiveShipRecord(const GameClient* client, ShipRecord& record);
 // it changes. 0 is a value like any other.
 uint64_t activeShipLoadoutHash(const GameClient* client);
 
+// A copy of the client's ship-system item `index` (0 PROPULSION SYSTEM, 1 HULL PLATING,
+// 2 REACTOR, 3 CAPACITOR, 4 SHIELD GENERATOR, 5 SENSOR ARRAY) in `out`; an empty record for any
+// other index.
+ItemRecord& clientShipSystemItem(const GameClient* client, ItemRecord& out, int32_t index);
+
 // True while the cargo panel is up with neither its filter drop-down nor the item action menu
 // open: a right-click there belongs to the cargo panel.
 bool isCargoPanelIdle(const GameClient* client);

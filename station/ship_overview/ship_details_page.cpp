@@ -22,6 +22,7 @@
 #include "station/hangar/hull_portrait.h"
 #include "station/hangar/page_chrome.h"
 #include "station/ship_overview/overview_cards.h"
+#include "station/ship_overview/ship_category_page.h"
 #include "station/ship_overview/ship_overview_panel.h"
 
 namespace halcyra {

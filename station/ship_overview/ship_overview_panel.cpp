@@ -81,17 +81,6 @@ bool isRowCard(int32_t id) {
     return id >= kOverviewFirstRowCard && id <= kOverviewLastRowCard;
 }
 
-// The index into the category's rows a row card stands for (on WEAPONS cards 20-24 the
-// hardpoints, whatever the page).
-int32_t rowCardIndex(const GameClient* client, int32_t id) {
-    const int32_t n = id - kOverviewFirstRowCard;
-    if (client->shipOverviewTab != kWeaponsCategory)
-        return client->shipOverviewPage * kRowCardsPerPage + n;
-    if (n < kHardpointCards) return n < hardpointCount(client) ? n : -1;
-    return client->shipOverviewPage * kWeaponsModuleCards + hardpointCount(client) +
-           (n - kHardpointCards);
-}
-
 bool isFittedSlotActionable(const GameClient* client) {
     const int32_t row = selectedOverviewRowId(client);
     if (row < 0 || row >= kFittedSlotCount) return false;
@@ -99,7 +88,7 @@ bool isFittedSlotActionable(const GameClient* client) {
     buildActiveShipRecord(client, record);
     const ItemRecord& item = record.fittedSlots[static_cast<size_t>(row)];
     return item.present && item.kind != kind::DeadbandAccelerator && client->docked &&
-           isNearFactionForge(client) && client->activeShipClass >= 1 &&
+           isDockedAtForge(client) && client->activeShipClass >= 1 &&
            client->activeShipClass <= kHullClassCount;
 }
 
@@ -120,10 +109,11 @@ void drawHeaderDetail(GameClient* client, const UiRect& r) {
     drawLine2D(client, {x0, r.y + 0.15f * r.height}, {x0, r.y + 0.85f * r.height}, 1.0f, kDivider);
     drawLine2D(client, {x1, r.y + 0.15f * r.height}, {x1, r.y + 0.85f * r.height}, 1.0f, kDivider);
     drawLine2D(client, {x1 + 0.04f * r.width, mid}, {r.x + 0.95f * r.width, mid}, 1.0f, kDivider);
-    drawTextInRect(client, "SHIP", r, {0.66f, 0.1f, 0.3f, 0.38f}, TextStyle::Semibold14, kHeaderInk,
-                   TextAlign::Leading, false);
-    drawTextInRect(client, "OVERVIEW", r, {0.66f, 0.52f, 0.3f, 0.38f}, TextStyle::Semibold14,
-                   kHeaderInk, TextAlign::Leading, false);
+    // The header is narrow at small window sizes: its words shrink rather than run past its edge.
+    drawTextShrunkToFit(client, "SHIP", r, {0.66f, 0.1f, 0.3f, 0.38f}, TextStyle::Semibold14,
+                        kHeaderInk, TextAlign::Leading);
+    drawTextShrunkToFit(client, "OVERVIEW", r, {0.66f, 0.52f, 0.3f, 0.38f}, TextStyle::Semibold14,
+                        kHeaderInk, TextAlign::Leading);
 }
 
 }  // namespace
@@ -144,6 +134,15 @@ bool canOpenShipOverview(const GameClient* client) {
            client->stationPage <= 2;
 }
 
+int32_t shipOverviewRowCardIndex(const GameClient* client, int32_t id) {
+    const int32_t n = id - kOverviewFirstRowCard;
+    if (client->shipOverviewTab != kWeaponsCategory)
+        return client->shipOverviewPage * kRowCardsPerPage + n;
+    if (n < kHardpointCards) return n < hardpointCount(client) ? n : -1;
+    return client->shipOverviewPage * kWeaponsModuleCards + hardpointCount(client) +
+           (n - kHardpointCards);
+}
+
 int32_t shipOverviewPageCount(const GameClient* client) {
     const auto rows = currentRowCount(client);
     if (client->shipOverviewTab == kWeaponsCategory) {
@@ -162,7 +161,7 @@ bool isShipOverviewControlEnabled(const GameClient* client, int32_t id) {
     if (id == kOverviewNextPage)
         return client->shipOverviewPage + 1 < shipOverviewPageCount(client);
     if (isRowCard(id)) {
-        const int32_t index = rowCardIndex(client, id);
+        const int32_t index = shipOverviewRowCardIndex(client, id);
         return index >= 0 && index < currentRowCount(client);
     }
     if (id == kOverviewSystemAction) return selectedOverviewRowId(client) >= kOverviewSystemRowBase;
@@ -239,7 +238,7 @@ void handleShipOverviewClick(GameClient* client, int32_t id) {
         return;
     }
     if (isRowCard(id)) {
-        client->shipOverviewRow = rowCardIndex(client, id);
+        client->shipOverviewRow = shipOverviewRowCardIndex(client, id);
         const int32_t row = selectedOverviewRowId(client);
         client->shipOverviewModuleSlot = row < kOverviewSystemRowBase ? row : -1;
         return;

@@ -37,6 +37,10 @@ int32_t hitTestShipOverview(const GameClient* client, float x, float y);
 // Does nothing for a control that is not enabled.
 void handleShipOverviewClick(GameClient* client, int32_t id);
 int32_t hitTestShipOverviewButton(const GameClient* client, float x, float y);
+// The index into the chosen category's rows that row card `id` (20-27) shows on the current
+// page: on WEAPONS cards 20-24 are the hardpoints on every page (-1 past the hull's), 25-27 the
+// supporting rows of the page; elsewhere eight rows a page. May lie past the last row.
+int32_t shipOverviewRowCardIndex(const GameClient* client, int32_t id);
 // How many pages of row cards the chosen category has (at least 1).
 int32_t shipOverviewPageCount(const GameClient* client);
 // The own name of the active ship when it has one, else its class name.

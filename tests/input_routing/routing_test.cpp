@@ -705,6 +705,65 @@ TEST_F(Routing, TheShipInformationCloseButtonClosesItOnlyWhenReleasedOverIt) {
     EXPECT_EQ(client.shipPanelPage, 0) << "its selections are cleared";
 }
 
+TEST_F(Routing, TheShipOverviewPressesReleasesAndLeavesACategoryOnEscape) {
+    client.docked = 1;
+    client.nexusDockPoint = {client.entities[0].x, client.entities[0].y};
+    client.pilotStorageReceived = 1;
+    client.pilotStorage.activeShipId = 7;
+    client.activeShipClass = 1;
+    ModuleSlot& cannon = client.moduleSlots[0];
+    cannon.present = 1;
+    cannon.kind = 16;
+    cannon.quality = 50;
+    client.shipOverviewTab = 5;
+    const auto at = [&](int32_t id) { return centre(shipOverviewTabRect(&client, id)); };
+
+    const auto [x0, y0] = at(20);
+    const auto [x1, y1] = at(21);
+    mouse(WM_LBUTTONDOWN, x1, y1);
+    EXPECT_EQ(client.shipOverviewPressed, 21);
+    EXPECT_NE(client.shipOverviewPressHash, 0u) << "the loadout is taken at the press";
+    mouse(WM_LBUTTONUP, x0, y0);
+    EXPECT_EQ(client.shipOverviewPressed, -1);
+    EXPECT_EQ(client.noticeText, "HARDPOINT TYPES DO NOT ACCEPT THIS SWAP")
+        << "an empty hardpoint dropped on the cannon's";
+    EXPECT_EQ(client.shipOverviewRow, 0) << "a drop onto another row selects nothing";
+
+    mouse(WM_LBUTTONDBLCLK, x1, y1);
+    EXPECT_EQ(client.shipOverviewPressed, 21) << "a double click presses as well";
+    mouse(WM_LBUTTONUP, x1, y1);
+    EXPECT_EQ(client.shipOverviewRow, 1) << "released on the row pressed: its click";
+
+    mouse(WM_LBUTTONDOWN, x0, y0);
+    send(WM_KILLFOCUS);
+    EXPECT_EQ(client.shipOverviewPressed, -1);
+
+    struct Case {
+        const char* name;
+        bool overlay;
+        int32_t page;
+        int32_t tab;       // after Escape
+        bool overlayOpen;  // after Escape
+    };
+    const Case cases[] = {
+        {"a category page in the hangar goes back to the overview", false, 0, -1, false},
+        {"a category page in the overlay goes back, the overlay stays", true, 0, -1, true},
+        {"the overlay on another page closes as before", true, 1, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.docked = c.overlay ? 0 : 1;
+        client.shipInfoOpen = c.overlay;
+        client.shipPanelPage = c.page;
+        client.stationPage = 0;
+        client.shipOverviewTab = 5;
+        key(VK_ESCAPE);
+        EXPECT_EQ(client.shipOverviewTab, c.tab);
+        EXPECT_EQ(client.shipInfoOpen != 0, c.overlayOpen);
+        EXPECT_EQ(client.undockRequested, 0) << "Escape asked for no undock";
+    }
+}
+
 TEST_F(Routing, AnEscortRowActsOnlyWhenReleasedOverTheRowPressed) {
     client.outOfWorld = 1;
     client.frontEndState = 4;

@@ -15,7 +15,7 @@
 #include "station/hardpoint_swap.h"
 #include "station/ship_overview/segmented_ring.h"
 #include "station/ship_overview/ship_overview_panel.h"
-#include "tests/sim_inventory/inventory_fixture.h"
+#include "tests/station_ship_overview/overview_client.h"
 #include "tests/support/server_link.h"
 
 namespace halcyra {
@@ -23,38 +23,12 @@ namespace {
 
 using namespace halcyra::testing;
 
-constexpr uint8_t kViper = 1;  // three hardpoints
+constexpr uint8_t kViper = kOverviewViper;
 
-struct Overview : InventoryClient {
-    void SetUp() override {
-        InventoryClient::SetUp();
-        client.clientWidth = 1920;
-        client.clientHeight = 1080;
-        client.mouseX = -100;
-        client.mouseY = -100;
-        client.activeShipClass = kViper;
-        client.pilotStorageReceived = 1;
-        client.pilotStorage.activeShipId = 7;
-        dockAtForge();
-    }
-    void fit(int slot, uint8_t itemKind) {
-        ModuleSlot& s = client.moduleSlots[static_cast<size_t>(slot)];
-        s.present = 1;
-        s.kind = itemKind;
-        s.quality = 40;
-        s.size = 1;
-        s.reactorLoad = 20;
-        s.params.fill(50);
-    }
+struct Overview : OverviewClient {
     UiRect content() {
         const PanelLayout l = computePanelLayout(&client);
         return {l.contentX, l.contentTop, l.contentWidth, l.contentBottom - l.contentTop};
-    }
-    std::vector<int32_t> enabledIds() {
-        std::vector<int32_t> ids;
-        for (int32_t id = 0; id < 120; ++id)
-            if (isShipOverviewControlEnabled(&client, id)) ids.push_back(id);
-        return ids;
     }
 };
 
