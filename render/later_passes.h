@@ -24,8 +24,5 @@ void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
 void drawShipDetailsPage(GameClient* client, std::string_view shipName, bool flag);
 void drawCasinoEntranceSign(GameClient* client, WorldPoint site);
-// Which of the four resources a pickup kind carries (0 alloy, 1 iridium, 2 plutonium, 3
-// depleted uranium), -1 for none.
-int pickupResourceIndex(int pickupKind);
 
 }  // namespace halcyra
