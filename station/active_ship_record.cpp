@@ -117,6 +117,13 @@ int fittedModuleLevel(const GameClient* client, uint8_t kind) {
     return 0;
 }
 
+const ItemRecord& clientShipSystemItem(const GameClient* client, int32_t index) {
+    // Bay 6 is the hull's special bay, not one of the six ship systems the screens list.
+    static const ItemRecord kNoItem{};
+    if (index < 0 || index >= kShipSystemItemCount) return kNoItem;
+    return client->shipSystems[static_cast<size_t>(index)];
+}
+
 int activeShipMaxTargetLocks(const GameClient* client) {
     ShipRecord record;
     return buildActiveShipRecord(client, record).maxTargetLocks();

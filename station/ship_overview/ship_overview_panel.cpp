@@ -103,11 +103,6 @@ bool isFittedSlotActionable(const GameClient* client) {
            client->activeShipClass <= kHullClassCount;
 }
 
-UiRect contentRect(const GameClient* client) {
-    const PanelLayout l = computePanelLayout(client);
-    return {l.contentX, l.contentTop, l.contentWidth, l.contentBottom - l.contentTop};
-}
-
 ButtonState controlState(const GameClient* client, int32_t id, const UiRect& rect) {
     if (!isShipOverviewControlEnabled(client, id)) return ButtonState::Disabled;
     if (client->shipOverviewPressed == id) return ButtonState::Pressed;
@@ -132,6 +127,11 @@ void drawHeaderDetail(GameClient* client, const UiRect& r) {
 }
 
 }  // namespace
+
+UiRect shipPageContentRect(const GameClient* client) {
+    const PanelLayout l = computePanelLayout(client);
+    return {l.contentX, l.contentTop, l.contentWidth, l.contentBottom - l.contentTop};
+}
 
 bool canOpenShipOverview(const GameClient* client) {
     if (client->outOfWorld || client->frontScreen || client->fieldGuideOpen ||
@@ -172,7 +172,7 @@ bool isShipOverviewControlEnabled(const GameClient* client, int32_t id) {
 }
 
 UiRect shipOverviewTabRect(const GameClient* client, int32_t id) {
-    const UiRect c = contentRect(client);
+    const UiRect c = shipPageContentRect(client);
     const float w = c.width;
     const float h = c.height;
     if (isCategoryCard(id))

@@ -26,6 +26,9 @@ inline constexpr int32_t kOverviewCargoCard = 107;
 // The small square button at the top right of the main panel.
 inline constexpr int32_t kOverviewCornerButton = 103;
 
+// The panel layout's content rectangle, which every ship page and its popups place themselves in.
+UiRect shipPageContentRect(const GameClient* client);
+
 bool canOpenShipOverview(const GameClient* client);
 bool isShipOverviewControlEnabled(const GameClient* client, int32_t id);
 // An empty rectangle for an id that is no control of the panel.
