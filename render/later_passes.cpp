@@ -20,10 +20,5 @@ void drawCasinoScreen(GameClient* client, bool present, bool) {
 }
 
 void drawCasinoEntranceSign(GameClient*, WorldPoint) {}
-int pickupResourceIndex(int pickupKind) {
-    if (pickupKind == 0 || pickupKind == 8) return 0;
-    if (pickupKind >= 4 && pickupKind <= 6) return pickupKind - 3;
-    return -1;
-}
 
 }  // namespace halcyra

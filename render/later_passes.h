@@ -23,8 +23,5 @@ void drawAmmunitionWorkshop(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
 void drawCasinoEntranceSign(GameClient* client, WorldPoint site);
-// Which of the four resources a pickup kind carries (0 alloy, 1 iridium, 2 plutonium, 3
-// depleted uranium), -1 for none.
-int pickupResourceIndex(int pickupKind);
 
 }  // namespace halcyra

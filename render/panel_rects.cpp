@@ -239,7 +239,7 @@ bool targetMenuItemEnabled(const GameClient* c, int item) {
     }
     if (item == 0) {
         if (contact == nullptr) return false;
-        return isLockedContact(c, target) ||
+        return isContactLocked(c, target) ||
                static_cast<int>(c->lockedTargets.size()) < activeShipMaxTargetLocks(c);
     }
     return contact != nullptr;
@@ -335,7 +335,7 @@ const ZonePilot* findZonePilot(const GameClient* c, uint32_t id) {
 
 bool targetScreenBounds(const GameClient* c, ContactRef ref, bool circular, UiRect& bounds) {
     if (c->docked || c->spectatorView || !c->entities[0].alive) return false;
-    if (!isLockedContact(c, ref)) return false;
+    if (!isContactLocked(c, ref)) return false;
     const SensorContact* contact = findContact(c, ref);
     if (contact == nullptr) return false;
 

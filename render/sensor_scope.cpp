@@ -580,7 +580,7 @@ void drawSensorScope(GameClient* client) {
     }
     if (const SensorContact* target = findContact(client, client->selectedTarget)) {
         const WorldPoint at{target->x, target->y};
-        if (isLockedContact(client, client->selectedTarget) && insideScope(scope, at)) {
+        if (isContactLocked(client, client->selectedTarget) && insideScope(scope, at)) {
             const Vec2 p = scopePoint(scope, at);
             const Color cyan{0.45f, 0.94f, 1.0f, 1.0f};
             line(client, {p.x - 7.0f, p.y - 7.0f}, {p.x + 7.0f, p.y - 7.0f}, 1.6f, cyan);

@@ -312,6 +312,18 @@ platform::GpuTexture* itemIconTexture(const GameClient* client, int kind) {
     return client->textures.slots[static_cast<size_t>(itemIconSlot(kind))];
 }
 
+int zoneObjectSpriteIndex(const GameClient*, int objectKind) {
+    // Kind 8 is the large alloy pickup; kinds 4-6 carry the three rarer resources.
+    constexpr int kAlloy = 0;
+    constexpr int kMegaAlloy = 8;
+    constexpr int kFirstRareResource = 4;
+    constexpr int kLastRareResource = 6;
+    if (objectKind == kAlloy || objectKind == kMegaAlloy) return 0;
+    if (objectKind >= kFirstRareResource && objectKind <= kLastRareResource)
+        return objectKind - kFirstRareResource + 1;
+    return -1;
+}
+
 bool loadTextureCatalog(GameClient* client) {
     return loadTextureCatalog(client, assetsRoot());
 }

@@ -191,6 +191,10 @@ int coreVariantCount(int kind);
 // The item icon of a kind; null above 53.
 platform::GpuTexture* itemIconTexture(const GameClient* client, int kind);
 
+// Which of the four resource sprites a zone object of `objectKind` is drawn with (0 alloy, 1
+// iridium, 2 plutonium, 3 depleted uranium); -1 for a kind drawn without a sprite.
+int zoneObjectSpriteIndex(const GameClient* client, int objectKind);
+
 // Loads every picture of the plan, then starts the audio engine; false at the first picture that
 // fails, with the start-up error text set.
 bool loadTextureCatalog(GameClient* client);

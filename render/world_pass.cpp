@@ -10,7 +10,6 @@
 #include "platform/gpu/gpu_device.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
-#include "render/later_passes.h"
 #include "render/ship_drawing.h"
 #include "render/text_helpers.h"
 #include "render/texture_catalog.h"
@@ -301,7 +300,7 @@ void drawZonePickupGlows(GameClient* client) {
         if (!pickup.active || !glows) continue;
         const float m = 1.0f + 0.08f * std::sin(3.0f * t + pickup.angle);
         const Vec2 p = worldToScreen(client, {pickup.x, pickup.y});
-        const int r = pickupResourceIndex(kind);
+        const int r = zoneObjectSpriteIndex(client, kind);
         flushGeometryBatch(client);
         setWorldBlending(client, true);
         if (r < 0) {

@@ -174,7 +174,7 @@ struct CompanionPass {
 
 const SensorContact* companionTargetInfo(const GameClient* client) {
     const ContactRef target = client->selectedTarget;
-    if (target.id == 0 || !isLockedContact(client, target)) return nullptr;
+    if (target.id == 0 || !isContactLocked(client, target)) return nullptr;
     const SensorContact* contact = findContact(client, target);
     if (contact == nullptr) return nullptr;
     const WorldPoint d = wrappedDelta(cameraCentre(client), WorldPoint{contact->x, contact->y});

@@ -146,7 +146,7 @@ bool routeDeleteKey(GameClient* c, const RoutedMessage& m) {
     const bool del =
         (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && keyOf(m) == VK_DELETE;
     if (!del || c->docked || c->headingEntryActive || !worldInputAllowed(c)) return false;
-    if (isFirstPress(m) && isLockedContact(c, c->selectedTarget))
+    if (isFirstPress(m) && isContactLocked(c, c->selectedTarget))
         toggleTargetLock(c, c->selectedTarget);
     return true;
 }

@@ -99,7 +99,7 @@ void toggleMiningLaser(GameClient* client, int32_t row) {
     const bool assigning = laser.asteroidId == 0;
     const ContactRef target = client->selectedTarget;
     if (assigning && (target.id == 0 || target.kind != kContactAsteroid ||
-                      !isLockedContact(client, target) || !findContact(client, target))) {
+                      !isContactLocked(client, target) || !findContact(client, target))) {
         postNotice(client, "SELECT AN ASTEROID TARGET FIRST", kNoticeSeconds);
         return;
     }

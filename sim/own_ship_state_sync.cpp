@@ -9,6 +9,7 @@
 #include "rules/byte_codec.h"
 #include "sim/flight_controls.h"
 #include "sim/notices.h"
+#include "sim/target_locking.h"
 
 namespace halcyra {
 
@@ -52,10 +53,8 @@ void takeOverLocks(GameClient* client, const OwnShipStateImage& latest) {
     locks.clear();
     for (const OwnShipLockEntry& entry : ownShipLockEntries(latest))
         if (entry.target.id != 0) locks.push_back(entry.target);
-    const ContactRef selected = client->selectedTarget;
-    const bool kept = std::any_of(locks.begin(), locks.end(),
-                                  [selected](ContactRef r) { return (r == selected); });
-    if (!kept) client->selectedTarget = locks.empty() ? ContactRef{} : locks.front();
+    if (!isContactLocked(client, client->selectedTarget))
+        client->selectedTarget = locks.empty() ? ContactRef{} : locks.front();
     client->sentTargetLocks = locks;
     client->slotRequestState.fill(0);
     client->slotRequestedTarget.fill(ContactRef{});

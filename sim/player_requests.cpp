@@ -248,9 +248,9 @@ void assignMiningLasers(GameClient* client, uint32_t asteroidId, bool assign, bo
         if (assign) {
             // The server mines only what the pilot has locked.
             const ContactRef asteroid{asteroidId, kContactAsteroid};
-            if (!isLockedContact(client, asteroid)) {
+            if (!isContactLocked(client, asteroid)) {
                 toggleTargetLock(client, asteroid);
-                if (!isLockedContact(client, asteroid)) return;
+                if (!isContactLocked(client, asteroid)) return;
             }
             syncTargetLocks(client);
         }

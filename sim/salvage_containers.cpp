@@ -412,7 +412,7 @@ void engageSelectedTarget(GameClient* client, bool engage) {
         return;
     }
     const ContactRef target = client->selectedTarget;
-    if (target.id == 0 || !isLockedContact(client, target) ||
+    if (target.id == 0 || !isContactLocked(client, target) ||
         findContact(client, target) == nullptr)
         return;
     if (target.kind == kContactContainer) {

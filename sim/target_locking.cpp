@@ -99,7 +99,7 @@ int32_t targetLockSlot(const GameClient* client, ContactRef ref) {
     return 0;
 }
 
-bool isLockedContact(const GameClient* client, ContactRef ref) {
+bool isContactLocked(const GameClient* client, ContactRef ref) {
     return targetLockSlot(client, ref) != 0;
 }
 
@@ -170,7 +170,7 @@ void lockNextTarget(GameClient* client) {
     for (const SensorContact& c : currentContacts(client)) {
         if (c.kind > kContactContainer) continue;
         if (c.kind == kContactAsteroid && !asteroids) continue;
-        if (isLockedContact(client, ContactRef{c.id, c.kind})) continue;
+        if (isContactLocked(client, ContactRef{c.id, c.kind})) continue;
         const int cls = lockNextClass(client, c);
         const bool better =
             !best || cls < bestClass ||
@@ -205,7 +205,7 @@ void fireWeaponSlot(GameClient* client, int32_t row, bool retarget) {
             postNotice(client, "CONTAINER · APPROACH AND OPEN", kNoticeSeconds);
             return;
         }
-        if (selected.id == 0 || !isLockedContact(client, selected) ||
+        if (selected.id == 0 || !isContactLocked(client, selected) ||
             !findContact(client, selected)) {
             client->slotFeedbackTimer[r] = kSlotFeedbackSeconds;
             postNotice(client, "SELECT A TOP TARGET CARD FIRST", kNoticeSeconds);
@@ -243,7 +243,7 @@ void flushQueuedTargetLockRequests(GameClient* client) {
         // A slot order may only name the slots a ship has; an image that says otherwise was not
         // built by the slot engagement and is dropped.
         if (slot >= kModuleSlotCount || targetLockRequestCount(order) == 0) continue;
-        if (!isLockedContact(client, target) || !findContact(client, target)) continue;
+        if (!isContactLocked(client, target) || !findContact(client, target)) continue;
         TargetLockRequestImage resend = order;
         storeU32(resend, kTargetLockStateOffset, ownShipLockRevision(client));
         resend[kTargetLockConfirmedOffset] = 1;

@@ -29,7 +29,8 @@ void flushQueuedTargetLockRequests(GameClient* client);
 
 // The card number of a locked contact (its position + 1), 0 when not locked.
 int32_t targetLockSlot(const GameClient* client, ContactRef ref);
-bool isLockedContact(const GameClient* client, ContactRef ref);
+// Whether the own lock list holds the contact (the same id and kind).
+bool isContactLocked(const GameClient* client, ContactRef ref);
 // Seconds until the lock on a contact completes: 0 once it holds, and always offline, where
 // locks hold at once; a contact the server has not yet listed takes the ship's whole acquisition
 // time.

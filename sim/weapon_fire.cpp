@@ -321,7 +321,7 @@ void updateFactionAttackConfirmation(GameClient* client) {
     if (confirmed.id != 0) {
         const bool leftJurisdiction = client->wasInFactionJurisdiction && !inJurisdiction;
         if (leftJurisdiction || client->docked || !own.alive ||
-            !isLockedContact(client, confirmed) ||
+            !isContactLocked(client, confirmed) ||
             (!inJurisdiction && !slotStillUses(client, confirmed)))
             client->confirmedFactionTarget = ContactRef{};
     }

@@ -39,6 +39,17 @@ bool isCargoPanelIdle(const GameClient* client);
 // `kind`; 0 when none does.
 int fittedModuleLevel(const GameClient* client, uint8_t kind);
 
+// The client's six ship-system items by bay.
+enum ShipSystemBay : int32_t {
+    kPropulsionBay = 0,
+    kPlatingBay = 1,
+    kReactorBay = 2,
+    kCapacitorBay = 3,
+    kShieldBay = 4,
+    kSensorBay = kSensorArrayBay,
+    kShipSystemItemCount = 6,
+};
+
 // How many targets the live ship's sensors can lock (0-5).
 int activeShipMaxTargetLocks(const GameClient* client);
 

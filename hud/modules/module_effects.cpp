@@ -275,18 +275,23 @@ float defaultEngagementRange(const GameClient* client) {
 }
 
 float statSheetRowHeight(const GameClient* client, const StatLine& line, float width) {
+    return statSheetRowHeight(client, line.label, line.value, width);
+}
+
+float statSheetRowHeight(const GameClient* client, std::string_view label, std::string_view value,
+                         float width) {
     const PanelLayout panel = computePanelLayout(client);
     const float content = panel.contentBottom - panel.contentTop;
     const float scale = uiScale(client);
     const TextOverlay& text = client->textOverlay;
     thread_local std::string upper;  // keeps its capacity from one row to the next
-    uppercaseKeepingUnits(line.label, &upper);
-    const float label =
+    uppercaseKeepingUnits(label, &upper);
+    const float labelHeight =
         text.measureWrappedHeight(upper, kLabelColumn * width, TextStyle::Regular12, scale);
-    uppercaseKeepingUnits(line.value, &upper);
-    const float value =
+    uppercaseKeepingUnits(value, &upper);
+    const float valueHeight =
         text.measureWrappedHeight(upper, kValueColumn * width, TextStyle::Regular12, scale);
-    return std::max({kRowMinimum * content, label, value}) + kRowGap * content;
+    return std::max({kRowMinimum * content, labelHeight, valueHeight}) + kRowGap * content;
 }
 
 size_t appendStatBreakdownLine(std::vector<StatLine>& lines, size_t position, StatLine line) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/item_record.h"
@@ -34,6 +35,9 @@ float defaultEngagementRange(const GameClient* client);
 // Height in pixels of one stat sheet row of a sheet `width` pixels wide: its label and value
 // wrapped in their columns, at least a fixed share of the panel's content height.
 float statSheetRowHeight(const GameClient* client, const StatLine& line, float width);
+// The same for a row whose texts the caller keeps elsewhere (a list rebuilt every frame).
+float statSheetRowHeight(const GameClient* client, std::string_view label, std::string_view value,
+                         float width);
 // Moves `line` into `lines` before `position` (clamped to the end) and returns where it went.
 size_t appendStatBreakdownLine(std::vector<StatLine>& lines, size_t position, StatLine line);
 

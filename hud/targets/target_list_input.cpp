@@ -55,7 +55,7 @@ void releaseRowStrip(GameClient* client, const VisibleTargetRows& rows, ContactR
         if (refOf(rows.contacts[static_cast<size_t>(i)]) != pressed) continue;
         if (!inLockStrip(client, i, x, y)) continue;
         // Clicks on the strip cycle: lock (and select), select, unlock.
-        if (!isLockedContact(client, pressed) || (wasSelected && client->selectedTarget == pressed))
+        if (!isContactLocked(client, pressed) || (wasSelected && client->selectedTarget == pressed))
             toggleTargetLock(client, pressed);
         else
             client->selectedTarget = pressed;
@@ -116,7 +116,7 @@ bool pressTargetList(GameClient* client, float x, float y) {
     }
     if (row >= 0) {
         const ContactRef ref = refOf(rows.contacts[static_cast<size_t>(row)]);
-        if (isLockedContact(client, ref)) {
+        if (isContactLocked(client, ref)) {
             client->pressedLockRef = ref;
             return takePress(client);
         }
@@ -141,7 +141,7 @@ bool handleTargetListDoubleClick(GameClient* client, float x, float y) {
     const ContactRef ref = refOf(rows.contacts[static_cast<size_t>(row)]);
     closeTargetMenu(client);
     client->pressedLockRef = {};
-    if (isLockedContact(client, ref))
+    if (isContactLocked(client, ref))
         client->selectedTarget = ref;
     else
         toggleTargetLock(client, ref);

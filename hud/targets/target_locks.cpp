@@ -46,7 +46,7 @@ void pruneTargetLocks(GameClient* client) {
     std::erase_if(client->lockedTargets, [client](ContactRef ref) {
         return ref.kind > kContactContainer || !findContact(client, ref);
     });
-    if (!isLockedContact(client, client->selectedTarget)) client->selectedTarget = {};
+    if (!isContactLocked(client, client->selectedTarget)) client->selectedTarget = {};
     syncTargetLocks(client);
     if (client->menuTarget.id != 0 &&
         (!findContact(client, client->menuTarget) || !worldInputAllowed(client))) {

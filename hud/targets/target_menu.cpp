@@ -154,7 +154,7 @@ void targetMenuItemLabel(const GameClient* client, int item, std::string* label,
     const uint8_t kind = client->menuTarget.kind;
     switch (item) {
         case 0:
-            label->assign(isLockedContact(client, client->menuTarget) ? "UNTARGET" : "TARGET");
+            label->assign(isContactLocked(client, client->menuTarget) ? "UNTARGET" : "TARGET");
             break;
         case 1:
             label->assign("APPROACH");

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "rules/ship_record.h"
 
@@ -24,6 +25,9 @@ enum ShipOverviewCategory : int32_t {
     kOverviewCargo = 7,
 };
 inline constexpr int32_t kOverviewCategoryCount = 8;
+// The categories' names as their cards and panels title them.
+inline constexpr std::array<std::string_view, kOverviewCategoryCount> kOverviewCategoryNames = {
+    "HULL", "ENERGY", "PROPULSION", "SYSTEM MODULES", "SENSORS", "WEAPONS", "SHIELDS", "CARGO"};
 
 // A row naming a ship system is this base plus its system bay; a module row is its fitted slot.
 inline constexpr int32_t kOverviewSystemRowBase = 1000;

@@ -64,9 +64,9 @@ TEST_F(ListClicks, ClicksOnARowsLockStripCycleLockSelectUnlock) {
         lock(kThird);  // selected unless the case selects the second
         if (k.selected) c.selectedTarget = kSecond;
         click(w.strip(1));
-        EXPECT_EQ(isLockedContact(&c, kSecond), k.lockedAfter) << k.what;
+        EXPECT_EQ(isContactLocked(&c, kSecond), k.lockedAfter) << k.what;
         EXPECT_EQ(c.selectedTarget == kSecond, k.selectedAfter) << k.what;
-        EXPECT_TRUE(isLockedContact(&c, kThird)) << k.what << ": the other lock stays";
+        EXPECT_TRUE(isContactLocked(&c, kThird)) << k.what << ": the other lock stays";
         EXPECT_EQ(c.pressedRowRef.id, 0u) << k.what;
     }
 }
@@ -78,7 +78,7 @@ TEST_F(ListClicks, AStripPressSelectedAtThePressButNoLongerSelectsAgain) {
     EXPECT_EQ(c.pressedRowWasSelected, 1);
     c.selectedTarget = {};
     handleTargetListRelease(&c, p.x, p.y);
-    EXPECT_TRUE(isLockedContact(&c, kSecond));
+    EXPECT_TRUE(isContactLocked(&c, kSecond));
     EXPECT_TRUE(c.selectedTarget == kSecond);
 }
 
@@ -100,7 +100,7 @@ TEST_F(ListClicks, AStripReleaseOffTheStripOfThePressedRowDoesNothing) {
         EXPECT_EQ(c.pressedRowRef.id, 0u) << r.where;
     }
     click(strip, {row.x + 0.12f * row.width, strip.y});
-    EXPECT_TRUE(isLockedContact(&c, kFirst)) << "the strip's right edge is inside";
+    EXPECT_TRUE(isContactLocked(&c, kFirst)) << "the strip's right edge is inside";
 }
 
 TEST_F(ListClicks, TheHeaderOpensTheMenuAndOptionsToggleTheirCategories) {
@@ -164,7 +164,7 @@ TEST_F(ListClicks, ALockCardOrALockedRowSelectsItsTarget) {
     EXPECT_TRUE(pressTargetList(&c, w.body(1).x, w.body(1).y)) << "swallowed by the list";
     EXPECT_FALSE(isTargetListDragActive(&c)) << "an unlocked row's body records nothing";
     handleTargetListRelease(&c, w.body(1).x, w.body(1).y);
-    EXPECT_FALSE(isLockedContact(&c, kSecond));
+    EXPECT_FALSE(isContactLocked(&c, kSecond));
     EXPECT_TRUE(c.selectedTarget == kFirst);
 }
 
@@ -181,18 +181,18 @@ TEST_F(ListClicks, APressedLockThatWasDroppedSelectsNothing) {
 
 TEST_F(ListClicks, ADoubleClickOnAStripTogglesOnceAndOnABodyLocksOrSelects) {
     doubleClick(w.strip(0));
-    EXPECT_TRUE(isLockedContact(&c, kFirst)) << "locked by the first click only";
+    EXPECT_TRUE(isContactLocked(&c, kFirst)) << "locked by the first click only";
     doubleClick(w.strip(0));
-    EXPECT_FALSE(isLockedContact(&c, kFirst)) << "unlocked by the first click only";
+    EXPECT_FALSE(isContactLocked(&c, kFirst)) << "unlocked by the first click only";
 
     c.menuTarget = kThird;
     doubleClick(w.body(1));
-    EXPECT_TRUE(isLockedContact(&c, kSecond));
+    EXPECT_TRUE(isContactLocked(&c, kSecond));
     EXPECT_TRUE(c.selectedTarget == kSecond);
     EXPECT_EQ(c.menuTarget.id, 0u) << "the target menu closes";
     lock(kFirst);
     EXPECT_TRUE(handleTargetListDoubleClick(&c, w.body(1).x, w.body(1).y));
-    EXPECT_TRUE(isLockedContact(&c, kSecond)) << "a locked body stays locked";
+    EXPECT_TRUE(isContactLocked(&c, kSecond)) << "a locked body stays locked";
     EXPECT_TRUE(c.selectedTarget == kSecond) << "and is selected";
 }
 
@@ -226,7 +226,7 @@ TEST_F(ListClicks, TheReleaseCompletesOnePressInItsOrder) {
     c.pressedRowRef = kFirst;
     c.pressedFilterItem = 0;
     handleTargetListRelease(&c, w.strip(0).x, w.strip(0).y);
-    EXPECT_TRUE(isLockedContact(&c, kFirst)) << "the row strip first";
+    EXPECT_TRUE(isContactLocked(&c, kFirst)) << "the row strip first";
     EXPECT_EQ(c.filterMenuOpen, 0) << "the filter press waits";
     EXPECT_EQ(c.pressedFilterItem, 0);
     c.pressedLockRef = kFirst;

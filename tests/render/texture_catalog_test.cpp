@@ -77,5 +77,16 @@ TEST(TextureCatalog, SlotIndexRules) {
     EXPECT_EQ(coreVariantCount(38), 0);
 }
 
+// Alloy, its large form and the three rarer resources have a sprite; nothing else does.
+TEST(TextureCatalog, ZoneObjectSprites) {
+    const struct {
+        int objectKind;
+        int sprite;
+    } cases[] = {{0, 0},  {8, 0},  {4, 1},  {5, 2},   {6, 3},   {1, -1},
+                 {3, -1}, {7, -1}, {9, -1}, {13, -1}, {-1, -1}, {255, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(zoneObjectSpriteIndex(nullptr, c.objectKind), c.sprite) << c.objectKind;
+}
+
 }  // namespace
 }  // namespace halcyra

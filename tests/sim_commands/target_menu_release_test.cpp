@@ -70,12 +70,12 @@ struct TargetMenuRelease : CommandClient {
 TEST_F(TargetMenuRelease, TargetLocksAndUntargetUnlocksAndBothClose) {
     openOn(kShipRef);
     release(0);
-    EXPECT_TRUE(isLockedContact(&client, kShipRef));
+    EXPECT_TRUE(isContactLocked(&client, kShipRef));
     EXPECT_EQ(client.selectedTarget.id, kShip) << "locking selects";
     EXPECT_TRUE(menuClosed());
     openOn(kShipRef);
     release(0);
-    EXPECT_FALSE(isLockedContact(&client, kShipRef));
+    EXPECT_FALSE(isContactLocked(&client, kShipRef));
     EXPECT_TRUE(menuClosed());
 }
 
@@ -193,7 +193,7 @@ TEST_F(TargetMenuRelease, AReleaseActsOnlyOnTheItemPressedWhileTheWorldTakesInpu
         openOn(kShipRef);
         c.setUp(client);
         release(c.pressed, c.at);
-        EXPECT_FALSE(isLockedContact(&client, kShipRef));
+        EXPECT_FALSE(isContactLocked(&client, kShipRef));
         EXPECT_EQ(client.rangeSubmenuOpen, 0);
     }
 }

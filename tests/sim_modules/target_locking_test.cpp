@@ -48,6 +48,10 @@ TEST(ToggleTargetLock, LocksUpToTheSensorCapacity) {
     EXPECT_EQ(targetLockSlot(&w.client, {10, kContactMachineShip}), 1);
     EXPECT_EQ(targetLockSlot(&w.client, {11, kContactMachineShip}), 2);
     EXPECT_EQ(targetLockSlot(&w.client, {11, kContactPilot}), 0);  // same id, other kind
+    EXPECT_TRUE(isContactLocked(&w.client, {11, kContactMachineShip}));
+    EXPECT_FALSE(isContactLocked(&w.client, {11, kContactPilot}));
+    EXPECT_FALSE(isContactLocked(
+        &w.client, {static_cast<uint32_t>(10 + capacity), kContactMachineShip}));  // refused
 }
 
 TEST(ToggleTargetLock, WithoutASensorArrayEveryLockIsRefused) {
