@@ -80,8 +80,9 @@ bool beginCanvasRedraw(TextTarget* target, int x, int y, int width, int height, 
 // error in the drawing.
 bool endCanvasDrawing(TextTarget* target);
 // Kept pixels take at most this many target-sized screens of GPU memory (RAM on the software
-// rasteriser); a flush that would pass the limit is composited the ordinary way.
-inline constexpr size_t kKeptPixelScreens = 4;
+// rasteriser); a flush that would pass the limit is composited the ordinary way. A docked page of
+// cards keeps about five screens' worth over its two dozen flushes.
+inline constexpr size_t kKeptPixelScreens = 6;
 // True when the target can keep pixels (it has a GPU device).
 bool canKeepPixels(const TextTarget* target);
 // Ends drawing like `endCanvasDrawing`, but the drawn rectangle goes into the kept slot, which then

@@ -11,6 +11,7 @@
 #include "client/game_client.h"
 #include "hud/modules/mining_beams.h"
 #include "hud/targets/integrity_bar.h"
+#include "platform/gpu/gpu_device.h"
 #include "render/frozen_frame.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
@@ -65,7 +66,12 @@ protected:
         ScreenPageTest::TearDown();
     }
     void drawMarkedFrame(uint8_t hullPercent) { testing::drawMarkedFrame(&client_, hullPercent); }
-    void drawMarks() { testing::drawWorldMarks(&client_); }
+    // One frame of marks: a frame begins by clearing its target, which is how the text overlay
+    // tells one frame's flushes from the next one's.
+    void drawMarks() {
+        platform::clearTarget(client_.device, 0.0f, 0.0f, 0.0f, 1.0f);
+        testing::drawWorldMarks(&client_);
+    }
 };
 
 // The overlay settles its kept layouts over the first frames; after that a frame of marks takes
