@@ -16,6 +16,7 @@
 #include "rules/item_texts.h"
 #include "rules/number_format.h"
 #include "station/item_data_card.h"
+#include "station/kept_item_texts.h"
 
 namespace halcyra {
 
@@ -53,25 +54,12 @@ Stack stackOf(const InventoryEntry& entry) {
     return {0, 0, {}};
 }
 
-// Item names are composed from the record (copies, rounds, variants), which builds a new string;
-// a page shows the same twenty cards frame after frame, so the names of the records drawn lately
-// are kept and a steady frame composes none.
+// Item names are composed from the record (copies, rounds, variants); a page shows the same
+// twenty cards frame after frame, so the names of the records drawn lately are kept.
 std::string_view cardTitle(const ItemRecord& item) {
-    struct Kept {
-        ItemRecord record;
-        std::string name;
-        bool held = false;
-    };
-    thread_local std::array<Kept, kInventoryRowsPerPage + 4> kept;
-    thread_local size_t next = 0;
-    for (const Kept& k : kept)
-        if (k.held && k.record == item) return k.name;
-    Kept& slot = kept[next];
-    next = (next + 1) % kept.size();
-    slot.record = item;
-    slot.name = itemDisplayName(item);
-    slot.held = true;
-    return slot.name;
+    thread_local KeptItemTexts<std::string, kInventoryRowsPerPage + 4> kept;
+    return keptItemTexts(kept, keptItemKey(item),
+                         [&](std::string& name) { name = itemDisplayName(item); });
 }
 
 void fittedText(GameClient* client, std::string_view text, const UiRect& box, TextStyle style,

@@ -17,6 +17,7 @@
 #include "rules/item_rolls.h"
 #include "rules/item_texts.h"
 #include "station/item_stat_texts.h"
+#include "station/kept_item_texts.h"
 
 namespace halcyra {
 
@@ -104,24 +105,20 @@ void drawItemDataCard(GameClient* client, const UiRect& rect, const ItemRecord& 
                       kIconWidth * rect.width, (m - kIconTop) * rect.height};
     drawIconInRect(client, icon, itemCardIcon(client, item));
 
-    text(client, itemDisplayName(item),
-         subRect(rect, kTextLeft, kNameTop, kTextWidth, kNameBand * m), TextStyle::Semibold14,
-         kNameColour, TextAlign::Leading, true);
+    const ItemCardTexts& texts = itemCardTexts(client, item);
+    text(client, texts.name, subRect(rect, kTextLeft, kNameTop, kTextWidth, kNameBand * m),
+         TextStyle::Semibold14, kNameColour, TextAlign::Leading, true);
     const UiRect grade = subRect(rect, kTextLeft, kGradeTop * m, kTextWidth, kGradeBand * m);
     if (isKnowledgeKind(item.kind)) {
         text(client, "TRADEABLE DATA", grade, TextStyle::Regular12, kTradeableColour,
              TextAlign::Leading, false);
     } else {
-        std::string line(rarityName(item.quality));
-        line += " \xC2\xB7 ";
-        line += std::to_string(item.quality);
-        line += " / 100";
-        text(client, line, grade, TextStyle::Regular12, toColor(rarityColour(item.quality)),
+        text(client, texts.grade, grade, TextStyle::Regular12, toColor(rarityColour(item.quality)),
              TextAlign::Leading, false);
     }
 
     float top = rect.y + (m + kSheetGap) * rect.height;
-    for (const StatLine& line : buildItemStatLines(client, item)) {
+    for (const StatLine& line : texts.statLines) {
         const float h = statSheetRowHeight(client, line, rect.width);
         text(client, line.label,
              {rect.x + kLabelLeft * rect.width, top, kLabelWidth * rect.width, h},
@@ -135,7 +132,11 @@ void drawItemDataCard(GameClient* client, const UiRect& rect, const ItemRecord& 
 }
 
 void drawItemEffectLines(GameClient* client, const UiRect& rect, const ItemRecord& item) {
-    drawItemEffectLines(client, rect, itemInfoCardLines(client, item));
+    thread_local KeptItemTexts<std::vector<StatLine>, 4> kept;
+    drawItemEffectLines(client, rect,
+                        keptItemTexts(kept, keptItemKey(item), [&](std::vector<StatLine>& lines) {
+                            lines = itemInfoCardLines(client, item);
+                        }));
 }
 
 void drawItemEffectLines(GameClient* client, const UiRect& rect, std::span<const StatLine> lines) {

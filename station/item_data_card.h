@@ -1,7 +1,8 @@
 #pragma once
 // What one item is, wherever an item is inspected: the data card with its icon, name, grade and
 // stat sheet, the grid of its information lines, and the weapon types a hardpoint takes. Each
-// draws from the item and the active hull and keeps nothing.
+// draws from the item and the active hull; the texts are kept for the items drawn lately, so a
+// card that does not change allocates nothing.
 
 #include <cstdint>
 #include <span>

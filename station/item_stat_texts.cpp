@@ -6,11 +6,13 @@
 #include "client/game_client.h"
 #include "hud/modules/module_effects.h"
 #include "render/ui_layout.h"
+#include "rules/item_rolls.h"
 #include "rules/item_stats.h"
 #include "rules/number_format.h"
 #include "rules/ship_performance.h"
 #include "rules/ship_record.h"
 #include "sim/flight_model.h"
+#include "station/kept_item_texts.h"
 
 namespace halcyra {
 
@@ -199,12 +201,30 @@ std::vector<StatLine> buildItemStatLines(const GameClient* client, const ItemRec
     return lines;
 }
 
+const ItemCardTexts& itemCardTexts(const GameClient* client, const ItemRecord& item) {
+    // A popup shows up to six system cards and measures each before drawing it.
+    thread_local KeptItemTexts<ItemCardTexts, 8> kept;
+    const bool learned = isKnowledgeKind(item.kind) && knowledgeLearned(client, item);
+    const uint32_t context = client->activeShipClass | (learned ? 0x100u : 0u);
+    return keptItemTexts(kept, keptItemKey(item, context), [&](ItemCardTexts& texts) {
+        texts.name = itemDisplayName(item);
+        texts.grade.clear();
+        if (!isKnowledgeKind(item.kind)) {
+            texts.grade.assign(rarityName(item.quality));
+            texts.grade += " \xC2\xB7 ";
+            texts.grade += std::to_string(item.quality);
+            texts.grade += " / 100";
+        }
+        texts.statLines = buildItemStatLines(client, item);
+    });
+}
+
 float itemStatSheetHeight(const GameClient* client, const ItemRecord& item, const UiRect& rect,
                           float widthFactor) {
     const PanelLayout panel = computePanelLayout(client);
     float height = kSheetHeaderShare * (panel.contentBottom - panel.contentTop);
     const float width = widthFactor * rect.width;
-    for (const StatLine& line : buildItemStatLines(client, item))
+    for (const StatLine& line : itemCardTexts(client, item).statLines)
         height += statSheetRowHeight(client, line, width);
     return height / std::max(rect.height, 1.0f);
 }

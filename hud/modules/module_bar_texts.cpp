@@ -6,33 +6,20 @@
 #include "hud/modules/module_effects.h"
 #include "rules/item_record.h"
 #include "station/item_stat_texts.h"
+#include "station/kept_item_texts.h"
 
 namespace halcyra {
 
-namespace {
-
-// The texts of one slot with the record they were made from. The text functions read nothing of
-// the client but the record, so the same record always gives the same words.
-struct KeptItemTexts {
-    std::array<uint8_t, kItemRecordSize> record{};
-    bool made = false;
-    ModuleItemTexts texts;
-};
-
-}  // namespace
-
+// The text functions read nothing of the client but the record, so the same record always gives
+// the same words: each slot keeps those of the record it held last.
 const ModuleItemTexts& moduleItemTexts(const GameClient* client, size_t slot) {
-    thread_local std::array<KeptItemTexts, kModuleSlotCount> kept;
-    KeptItemTexts& k = kept[slot];
+    thread_local std::array<KeptItemTexts<ModuleItemTexts, 1>, kModuleSlotCount> kept;
     const ItemRecord item = moduleSlotItem(client->moduleSlots[slot]);
-    const std::array<uint8_t, kItemRecordSize> record = encodeItemRecord(item);
-    if (k.made && k.record == record) return k.texts;
-    k.record = record;
-    k.made = true;
-    k.texts.name = itemDisplayName(item);
-    k.texts.effect = describeModuleEffect(client, item);
-    k.texts.infoLines = itemInfoCardLines(client, item);
-    return k.texts;
+    return keptItemTexts(kept[slot], keptItemKey(item), [&](ModuleItemTexts& texts) {
+        texts.name = itemDisplayName(item);
+        texts.effect = describeModuleEffect(client, item);
+        texts.infoLines = itemInfoCardLines(client, item);
+    });
 }
 
 }  // namespace halcyra

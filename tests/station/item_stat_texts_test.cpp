@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "hud/modules/module_effects.h"
 #include "render/ui_layout.h"
 #include "rules/item_rolls.h"
+#include "rules/item_texts.h"
 #include "rules/ship_performance.h"
 #include "rules/ship_record.h"
 
@@ -153,6 +155,53 @@ TEST_F(ItemStatTexts, KnowledgeSheetsSayWhetherThePilotLearnedIt) {
     // A blueprint entry does not teach the tuning of the same number, nor the other way round.
     k.entries[3] = {2, 0, 1};
     EXPECT_EQ(learned(viper), "NOT LEARNED");
+}
+
+// The card texts are kept between draws: whatever changes what a fresh sheet would say (the
+// record, the hull a system is measured on, what the pilot learned) must reach them, and a card
+// pushed out by others is made again right.
+TEST_F(ItemStatTexts, KeptCardTextsFollowWhatChangesTheSheet) {
+    ItemRecord reactor = makeStockSystemItem(34, 1, 1);
+    const ItemRecord viper = knowledgeOf(52, 0, 3);
+    const ItemRecord launcher = itemOf(17, 60, kAll100);
+    const auto sameAsFresh = [&](const ItemRecord& item) {
+        const ItemCardTexts& kept = itemCardTexts(client_.get(), item);
+        const std::vector<StatLine> fresh = buildItemStatLines(client_.get(), item);
+        EXPECT_EQ(kept.name, itemDisplayName(item));
+        EXPECT_EQ(labelsOf(kept.statLines), labelsOf(fresh));
+        for (const StatLine& line : fresh)
+            EXPECT_EQ(valueOf(kept.statLines, line.label), line.value) << line.label;
+    };
+    struct Step {
+        const char* about;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"as first drawn", [] {}},
+        {"another hull", [&] { client_->activeShipClass = 19; }},
+        {"the blueprint learned",
+         [&] {
+             client_->pilotKnowledge.entries[1] = {1, 0, 1};
+             client_->pilotKnowledge.count = 2;
+         }},
+        {"a better reactor", [&] { reactor.quality = 90; }},
+        {"ten other cards drawn in between",
+         [&] {
+             for (uint8_t q = 1; q <= 10; ++q)
+                 itemCardTexts(client_.get(), itemOf(4, q));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.about);
+        step.change();
+        for (const ItemRecord& item : {reactor, viper, launcher})
+            sameAsFresh(item);
+    }
+    EXPECT_EQ(valueOf(itemCardTexts(client_.get(), viper).statLines, "PILOT KNOWLEDGE"),
+              "ALREADY LEARNED");
+    EXPECT_EQ(itemCardTexts(client_.get(), viper).grade, "");
+    EXPECT_EQ(itemCardTexts(client_.get(), launcher).grade,
+              std::string(rarityName(60)) + " \xC2\xB7 60 / 100");
 }
 
 TEST_F(ItemStatTexts, InformationCardsOfActiveModules) {

@@ -2,7 +2,8 @@
 // the deep-space background at 1280 x 720, stacked into item_cards_page.png for people to look at:
 // the first frame holds the data cards (a launcher, a reactor, a tuning, an item without an icon,
 // a card too short for its header) and the icons; the second the effect line grids; the third the
-// inventory cards in each of their states.
+// inventory cards in each of their states. A card that does not change allocates nothing once
+// warm.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "station/inventory_rows.h"
 #include "station/item_data_card.h"
 #include "station/item_stat_texts.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/screen_page.h"
 
 namespace halcyra {
@@ -231,6 +233,45 @@ TEST_F(ItemCardsPage, DrawsDataCardsEffectLinesIconsAndInventoryCards) {
     };
     EXPECT_GT(barEnd(cards[0])[1], 200);
     EXPECT_LT(barEnd(cards[1])[1], 100);
+}
+
+// The cards the ship pages and the hold show, each measured and drawn as the pages do every
+// frame: every ship system on a small and a large hull, modules, weapons, ammunition and a
+// tuning; and a module's effect lines.
+TEST_F(ItemCardsPage, AnUnchangedCardAllocatesNothing) {
+    struct Case {
+        const char* about;
+        ItemRecord item;
+        uint8_t hull;
+    };
+    const Case cases[] = {
+        {"propulsion", makeStockSystemItem(32, 1, 3), 1},
+        {"hull plating", makeStockSystemItem(33, 19, 4), 19},
+        {"reactor", makeStockSystemItem(34, 1, 1), 1},
+        {"capacitor", makeStockSystemItem(35, 19, 2), 19},
+        {"sensors", makeStockSystemItem(36, 9, 3), 9},
+        {"shields", makeStockSystemItem(37, 19, 4), 19},
+        {"cloak", itemOf(12, 80, 0), 1},
+        {"passive module", itemOf(4, 90, 0), 1},
+        {"jammer", itemOf(49, 70, 60), 1},
+        {"pulse cannon", itemOf(16, 60, 100), 1},
+        {"missile rack", itemOf(17, 92, 90), 1},
+        {"slugs", stackOf(41, 650), 1},
+        {"tuning", tuningOf(38470, 7), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        client_.activeShipClass = c.hull;
+        EXPECT_EQ(testing::allocationsOnceWarm([&] {
+                      drawOverBackground([&] {
+                          drawItemDataCard(&client_, cardFor(c.item, 20, 20, 400), c.item,
+                                           kOutline);
+                          drawItemEffectLines(&client_, {440, 20, 600, 320}, c.item);
+                          drawHardpointTypeIcons(&client_, {440, 360, 150, 38}, 0);
+                      });
+                  }),
+                  0);
+    }
 }
 
 }  // namespace

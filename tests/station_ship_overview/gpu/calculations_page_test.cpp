@@ -2,7 +2,7 @@
 // ship_calculations_page.png for people to look at: the popup of every category over the page's
 // content area (a large hull with modules in several categories), ENERGY with its REACTOR and
 // CAPACITOR cards, the CARGO chart with two reserved ammunition stacks, and the chart of a full
-// hold. A popup without cards that does not change allocates nothing once warm.
+// hold. A popup that does not change allocates nothing once warm.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -86,11 +86,10 @@ TEST_F(CalculationsPage, DrawsThePopupOfEveryCategory) {
     ASSERT_TRUE(savePage(SHIP_CALCULATIONS_PAGE, page));
 }
 
-// The categories without ship-system cards: the panel, its rows and the chart. The item data
-// card still rebuilds its sheet's texts on every draw, so the other categories are not yet here.
+// Every category: the panel, its rows, the chart and the ship systems' data cards.
 TEST_F(CalculationsPage, AnUnchangedPopupAllocatesNothing) {
     fly(withReservedStacks(testing::fittedDreadlance()));
-    for (const int32_t category : {kOverviewSystemModules, kOverviewWeapons, kOverviewCargo}) {
+    for (int32_t category = 0; category <= kOverviewCargo; ++category) {
         SCOPED_TRACE(kOverviewCategoryNames[static_cast<size_t>(category)]);
         EXPECT_EQ(testing::allocationsOnceWarm([&] { drawPopup(category); }), 0);
     }

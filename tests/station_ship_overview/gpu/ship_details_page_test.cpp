@@ -136,12 +136,10 @@ TEST_F(ShipDetailsPage, AnUnchangedPageAllocatesNothing) {
         {"hangar, pointer away", false, -1, -2},
         {"hangar, a card hovered", false, -1, kOverviewCargo},
         {"hangar, a card held", false, kOverviewFirstCategoryCard + kOverviewShields,
-         kOverviewWeapons},
+         kOverviewShields},
         {"hangar, the button hovered", false, -1, -1},
-        {"overlay, a card hovered", true, -1, kOverviewSystemModules},
+        {"overlay, a card hovered", true, -1, kOverviewEnergy},
     };
-    // The pointer rests on cards whose calculations panel shows no ship-system data card: those
-    // cards still build their texts anew every frame.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.about);
         if (c.overlay)
