@@ -348,11 +348,15 @@ struct Session {
         const uint32_t value = u32At(request, 16);
         char line[96];
         if (code == kSwapHardpointsAction) {
-            // The reference is the loadout as the pilot saw it when the drag began.
+            // The reference is the hardpoint layout as the pilot saw it when the drag began: the
+            // one this stand-in holds, unless the client's view of the ship went astray.
             const uint64_t fingerprint =
                 u32At(request, 25) | (static_cast<uint64_t>(u32At(request, 29)) << 32);
-            std::snprintf(line, sizeof line, "hardpoint_swap from=%u to=%u fingerprint=%016llx",
-                          value & 0xFF, value >> 8, static_cast<unsigned long long>(fingerprint));
+            const bool current = fingerprint == starbase.ship.hardpointHash();
+            std::snprintf(line, sizeof line,
+                          "hardpoint_swap from=%u to=%u fingerprint=%016llx loadout=%s",
+                          value & 0xFF, value >> 8, static_cast<unsigned long long>(fingerprint),
+                          current ? "current" : "changed");
         } else {
             std::snprintf(line, sizeof line, "zone_action code=%u value=%u", code, value);
         }

@@ -648,7 +648,7 @@ click_at "$x" "$y"
 wait_for 10 "the WEAPONS page" drawn_apart 37c_weapons_page 37a_ship_details \
   "$(page_region $hardpoint_1)" 3000
 # HARDPOINT 1 dragged onto HARDPOINT 2: the server hears the swap with the loadout the drag began
-# on, and the hub says the hardpoints are being rearranged.
+# on, the one it holds, and the hub says the hardpoints are being rearranged.
 # shellcheck disable=SC2086
 read -r x y < <(page_middle $hardpoint_1)
 # shellcheck disable=SC2086
@@ -657,8 +657,9 @@ xdotool mousemove --sync "$x" "$((y + 40))" mousedown 1
 xdotool mousemove --sync "$(((x + x2) / 2))" "$((y + 40))"
 xdotool mousemove --sync "$x2" "$((y2 + 40))" mouseup 1
 wait_for 10 "the hardpoint swap at the server" \
-  server_logged '^hardpoint_swap from=0 to=1 fingerprint=[0-9a-f]\{16\}$'
-server_logged '^hardpoint_swap .*fingerprint=0\{16\}$' && fail "the swap carried no loadout"
+  server_logged '^hardpoint_swap from=0 to=1 fingerprint=[0-9a-f]\{16\} '
+server_logged '^hardpoint_swap .* loadout=current$' ||
+  fail "the swap carried another loadout than the server's: $(grep '^hardpoint_swap' "$work/server.log")"
 notice_line="390x27+32+721"
 wait_for 10 "the REARRANGING HARDPOINTS notice" \
   drawn_apart 37d_hardpoints_swapped 37c_weapons_page "$notice_line" 200
