@@ -659,7 +659,8 @@ xdotool mousemove --sync "$x2" "$((y2 + 40))" mouseup 1
 wait_for 10 "the hardpoint swap at the server" \
   server_logged '^hardpoint_swap from=0 to=1 fingerprint=[0-9a-f]\{16\} '
 server_logged '^hardpoint_swap .* loadout=current$' ||
-  fail "the swap carried another loadout than the server's: $(grep '^hardpoint_swap' "$work/server.log")"
+  fail "the swap named another loadout than the server's: $(grep '^hardpoint_swap' "$work/server.log")"
+# The hub's notice line: 0.025, 0.946 of the window, 0.305 by 0.038 of it.
 notice_line="390x27+32+721"
 wait_for 10 "the REARRANGING HARDPOINTS notice" \
   drawn_apart 37d_hardpoints_swapped 37c_weapons_page "$notice_line" 200
