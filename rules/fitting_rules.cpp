@@ -3,8 +3,10 @@
 #include "rules/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "rules/byte_codec.h"
 #include "rules/cargo_rules.h"
 #include "rules/item_rolls.h"
 #include "rules/ship_classes.h"
@@ -62,6 +64,25 @@ bool ShipRecord::canSwapSlots(int a, int b) const {
     if (!from.present) return false;
     if (!slotAcceptsItemKind(c, b, from.kind)) return false;
     return !to.present || slotAcceptsItemKind(c, a, to.kind);
+}
+
+uint64_t ShipRecord::hardpointHash() const {
+    const uint8_t hullClassByte[1] = {hullClass};
+    uint64_t h = fnv1aAppend(kFnvOffsetBasis, hullClassByte);
+    const int hardpoints = shipClass(hullClass).hardpointCount;
+    for (int n = 0; n < hardpoints && n < kFittedSlotCount; ++n) {
+        const ItemRecord& item = fittedSlots[static_cast<size_t>(n)];
+        const std::array<uint8_t, 7> head = {item.present,
+                                             item.kind,
+                                             item.quality,
+                                             item.size,
+                                             static_cast<uint8_t>(item.reactorLoad),
+                                             static_cast<uint8_t>(item.reactorLoad >> 8),
+                                             item.flags};
+        h = fnv1aAppend(h, head);
+        h = fnv1aAppend(h, item.params);
+    }
+    return h == 0 ? 1 : h;
 }
 
 int countFittedWeapons(std::span<const ItemRecord> slots, int c) {

@@ -87,6 +87,11 @@ struct ShipRecord {
     // Whether fitted slots a and b may exchange their contents (fitting rules): both hardpoints of
     // the hull class, a occupied, and each item accepted by the other slot.
     bool canSwapSlots(int a, int b) const;
+    // Fingerprint of the hardpoint layout: 64-bit FNV-1a (standard basis) over the hull class
+    // byte and, per hardpoint of the class in order, its item's present, kind, quality, size,
+    // reactor load (low, high), flags and eight parameter bytes; never 0. The server computes the
+    // same value to refuse a hardpoint swap of a layout that changed since the drag began.
+    uint64_t hardpointHash() const;
 
     // Cargo and mass (cargo rules).
     int systemBaysCapacityUse() const;

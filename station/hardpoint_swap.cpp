@@ -1,10 +1,6 @@
 #include "station/hardpoint_swap.h"
 
-#include <array>
-
 #include "client/game_client.h"
-#include "rules/byte_codec.h"
-#include "rules/ship_classes.h"
 #include "sim/notices.h"
 #include "station/active_ship_record.h"
 #include "station/ship_overview/ship_overview_panel.h"
@@ -22,22 +18,7 @@ bool isHardpointRow(int32_t row) {
 uint64_t loadoutFingerprint(const GameClient* client) {
     ShipRecord record;
     buildActiveShipRecord(client, record);
-    const uint8_t hullClass[1] = {record.hullClass};
-    uint64_t h = fnv1aAppend(kFnvOffsetBasis, hullClass);
-    const int hardpoints = shipClass(record.hullClass).hardpointCount;
-    for (int n = 0; n < hardpoints && n < kFittedSlotCount; ++n) {
-        const ItemRecord& item = record.fittedSlots[static_cast<size_t>(n)];
-        const std::array<uint8_t, 7> head = {item.present,
-                                             item.kind,
-                                             item.quality,
-                                             item.size,
-                                             static_cast<uint8_t>(item.reactorLoad),
-                                             static_cast<uint8_t>(item.reactorLoad >> 8),
-                                             item.flags};
-        h = fnv1aAppend(h, head);
-        h = fnv1aAppend(h, item.params);
-    }
-    return h == 0 ? 1 : h;
+    return record.hardpointHash();
 }
 
 void swapHardpoints(GameClient* client, int32_t from, int32_t to) {

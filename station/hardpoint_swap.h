@@ -17,9 +17,8 @@ inline constexpr int32_t kWeaponsOverviewTab = 5;
 inline constexpr int32_t kFirstHardpointRow = 20;
 inline constexpr int32_t kLastHardpointRow = 24;
 
-// 64-bit FNV-1a (standard basis) over the active hull class byte and, per hardpoint of the
-// class in order, its item's present, kind, quality, size, reactor load (low, high), flags and
-// eight parameter bytes; never 0 (0 becomes 1), as the request requires.
+// The active ship's hardpoint layout fingerprint (ShipRecord::hardpointHash), which the swap
+// request carries.
 uint64_t loadoutFingerprint(const GameClient* client);
 
 // The release of a press that began on overview row `from` over row `to`.

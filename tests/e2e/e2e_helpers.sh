@@ -57,11 +57,14 @@ shot() { xwd -root -silent | "$magick_convert" xwd:- "$shots/$1.png"; }
 # Colours in a screenshot: a black or blank screen has one or two.
 colours() { "$magick_convert" "$shots/$1.png" -format '%k' info:; }
 # Pixels that differ between two screenshots, within a region (WxH+X+Y) or the whole screen.
+# $4: by more than this percentage of the colour range (0 unless given), so that two pages whose
+# backgrounds are shaded a little apart differ only where either draws something.
 changed_pixels() {
   local region="${3:-1280x800+0+0}"
   "$magick_convert" "$shots/$1.png" -crop "$region" +repage "$work/a.png"
   "$magick_convert" "$shots/$2.png" -crop "$region" +repage "$work/b.png"
-  "$magick_compare" -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
+  "$magick_compare" -metric AE -fuzz "${4:-0}%" "$work/a.png" "$work/b.png" null: 2>&1 |
+    cut -d' ' -f1
 }
 server_logged() { grep -q "$1" "$work/server.log" 2>/dev/null; }
 server_count() { grep -c "$1" "$work/server.log" 2>/dev/null; }

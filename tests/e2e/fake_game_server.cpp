@@ -343,10 +343,23 @@ struct Session {
     // The server docks the ship at the NEXUS, or lets it go from there, and says so in the own
     // pilot's record, the only source of the docked state online.
     void answerZoneAction(std::span<const uint8_t> request) {
-        // +16 the value, +20 the action code.
+        // +16 the value, +20 the action code, +21 the amount, +25 the reference.
         const uint8_t code = request.size() > 20 ? request[20] : 0xFF;
-        char line[80];
-        std::snprintf(line, sizeof line, "zone_action code=%u value=%u", code, u32At(request, 16));
+        const uint32_t value = u32At(request, 16);
+        char line[96];
+        if (code == kSwapHardpointsAction) {
+            // The reference is the hardpoint layout as the pilot saw it when the drag began: the
+            // one this stand-in holds, unless the client's view of the ship went astray.
+            const uint64_t fingerprint =
+                u32At(request, 25) | (static_cast<uint64_t>(u32At(request, 29)) << 32);
+            const bool current = fingerprint == starbase.ship.hardpointHash();
+            std::snprintf(line, sizeof line,
+                          "hardpoint_swap from=%u to=%u fingerprint=%016llx loadout=%s",
+                          value & 0xFF, value >> 8, static_cast<unsigned long long>(fingerprint),
+                          current ? "current" : "changed");
+        } else {
+            std::snprintf(line, sizeof line, "zone_action code=%u value=%u", code, value);
+        }
         note(line);
         if (code != kDockAction && code != kUndockAction) return;
         docked = code == kDockAction;

@@ -20,6 +20,8 @@ inline constexpr uint64_t kSessionBurstBalance = 1000;
 // The zone actions the stand-in answers with the own pilot's record.
 inline constexpr uint8_t kDockAction = 0;
 inline constexpr uint8_t kUndockAction = 1;
+// The exchange of two hardpoints, which the stand-in only logs: its value is from + to x 256.
+inline constexpr uint8_t kSwapHardpointsAction = 19;
 
 // Where the server holds the own pilot: its place, docked there or not, and the last flight
 // input it applied (the client replays only the inputs after it).

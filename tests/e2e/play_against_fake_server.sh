@@ -6,8 +6,10 @@
 # seconds of flight, and the logout, after which the client ends
 # with exit code 0; then the client is started again and logs in a second time against the same
 # stand-in, where the pilot also opens the roster of connected pilots, docks at the NEXUS, goes
-# through the hangar hub's pages, renames the ship, moves a cargo item into the pilot vault, asks
-# the layer map for a transfer to the neighbouring band and undocks with the command bar. It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool.
+# through the hangar hub's pages, renames the ship, moves a cargo item into the pilot vault, looks
+# over the ship's details and its WEAPONS page, where it drags one hardpoint onto another, asks
+# the layer map for a transfer to the neighbouring band and undocks with the command bar. It runs
+# on its own X server (xvfb-run) at 1280x800 and types through xdotool.
 # Screenshots of every step go to the folder given as the third argument.
 #
 # Usage: play_against_fake_server.sh CLIENT FAKE_SERVER SCREENSHOT_FOLDER
@@ -585,26 +587,111 @@ wait_for 10 "the menu closed and the card gone from the cargo" card_gone
 click_at 537 62
 wait_for 10 "the item on the vault page" shown_apart 36n_vault_holds_item 36e_vault_page "$first_card" 2000
 
+# --- the ship pages. The ship page's content area in the 1280x720 window (its letterbox): the
+# panel frame lies 8 pixels a 900th of the height in (0.8 of 8 at least), the content 22/900 of
+# the frame's height in from its sides, from 0.15 of its height down to 62/900 of it above its
+# foot. Its controls are fractions of that area.
+read -r page_x page_y page_w page_h < <(awk -v w=1280 -v h=720 'BEGIN {
+  m = (h / 900 > 0.8 ? h / 900 : 0.8) * 8; fw = w - 2 * m; fh = h - 2 * m; s = fh / 900
+  y = m + 0.15 * fh
+  printf "%f %f %f %f\n", m + 22 * s, y, fw - 44 * s, m + fh - 62 * s - y }')
+# $1-$4: x, y, width and height as fractions of the area; the region WxH+X+Y on the screen.
+page_region() {
+  awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" -v px="$page_x" -v py="$page_y" -v pw="$page_w" \
+    -v ph="$page_h" 'BEGIN { printf "%dx%d+%d+%d\n", w * pw, h * ph, px + x * pw, py + y * ph + 40 }'
+}
+# $1-$4 as for page_region: the rectangle's middle, a point of the window.
+page_middle() {
+  awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" -v px="$page_x" -v py="$page_y" -v pw="$page_w" \
+    -v ph="$page_h" 'BEGIN { printf "%d %d\n", px + (x + w / 2) * pw, py + (y + h / 2) * ph }'
+}
+# The eight category cards (HULL, ENERGY, PROPULSION, SYSTEM MODULES, SENSORS, WEAPONS, SHIELDS,
+# CARGO), and on the WEAPONS page the first two hardpoint cards.
+category_cards=(
+  "0.025 0.055 0.235 0.19" "0.025 0.32 0.25 0.235" "0.025 0.665 0.255 0.18"
+  "0.385 0.045 0.26 0.09" "0.71 0.065 0.265 0.15" "0.755 0.325 0.22 0.2"
+  "0.745 0.635 0.23 0.21" "0.405 0.765 0.19 0.085")
+energy_card=1
+weapons_card=5
+hardpoint_1="0.35 0.14 0.205 0.108"
+hardpoint_2="0.566 0.14 0.205 0.108"
+# The pages' backgrounds are shaded a little apart: pixels count as changed by more than this.
+page_fuzz=12
+# $1, $2: screenshots; $3: the fewest pixels of each card's rectangle that must differ.
+every_card_apart() {
+  local card
+  for card in "${category_cards[@]}"; do
+    # shellcheck disable=SC2086
+    [ "$(changed_pixels "$1" "$2" "$(page_region $card)" "$page_fuzz")" -gt "$3" ] || return 1
+  done
+}
+# $1 the screenshot, $2 the one before, $3 the region, $4 the fewest pixels that must differ
+# beyond the shading.
+drawn_apart() { shot "$1" && [ "$(changed_pixels "$2" "$1" "$3" "$page_fuzz")" -gt "$4" ]; }
+# CURRENT SHIP shows the ship details: the dial, the hull, the eight cards around it and the strip
+# of the hull's figures. Each card's rectangle held the vault page's items or its background.
+click_at 332 62
+details_shown() { shot 37a_ship_details && every_card_apart 36n_vault_holds_item 37a_ship_details 600; }
+wait_for 10 "the eight category cards on the ship details page" details_shown
+# The pointer resting on ENERGY shows its calculations beside the card column.
+# shellcheck disable=SC2086
+read -r x y < <(page_middle ${category_cards[$energy_card]})
+xdotool mousemove --sync "$x" "$((y + 40))"
+energy_popup="$(page_region 0.54 0.16 0.25 0.095)"
+wait_for 10 "the ENERGY calculations while the pointer rests on its card" \
+  drawn_apart 37b_energy_calculations 37a_ship_details "$energy_popup" 1500
+# WEAPONS opens its category page: its hardpoint cards take the middle of the page.
+# shellcheck disable=SC2086
+read -r x y < <(page_middle ${category_cards[$weapons_card]})
+click_at "$x" "$y"
+# shellcheck disable=SC2086
+wait_for 10 "the WEAPONS page" drawn_apart 37c_weapons_page 37a_ship_details \
+  "$(page_region $hardpoint_1)" 3000
+# HARDPOINT 1 dragged onto HARDPOINT 2: the server hears the swap with the loadout the drag began
+# on, the one it holds, and the hub says the hardpoints are being rearranged.
+# shellcheck disable=SC2086
+read -r x y < <(page_middle $hardpoint_1)
+# shellcheck disable=SC2086
+read -r x2 y2 < <(page_middle $hardpoint_2)
+xdotool mousemove --sync "$x" "$((y + 40))" mousedown 1
+xdotool mousemove --sync "$(((x + x2) / 2))" "$((y + 40))"
+xdotool mousemove --sync "$x2" "$((y2 + 40))" mouseup 1
+wait_for 10 "the hardpoint swap at the server" \
+  server_logged '^hardpoint_swap from=0 to=1 fingerprint=[0-9a-f]\{16\} '
+server_logged '^hardpoint_swap .* loadout=current$' ||
+  fail "the swap named another loadout than the server's: $(grep '^hardpoint_swap' "$work/server.log")"
+# The hub's notice line: 0.025, 0.946 of the window, 0.305 by 0.038 of it.
+notice_line="390x27+32+721"
+wait_for 10 "the REARRANGING HARDPOINTS notice" \
+  drawn_apart 37d_hardpoints_swapped 37c_weapons_page "$notice_line" 200
+# Esc leaves the category page for the overview, its cards back as they were.
+xdotool key Escape
+overview_back() {
+  shot 37e_ship_overview_again && every_card_apart 37c_weapons_page 37e_ship_overview_again 600 &&
+    [ "$(changed_pixels 37a_ship_details 37e_ship_overview_again "$content" "$page_fuzz")" -lt 2000 ]
+}
+wait_for 10 "the overview again after Esc" overview_back
+
 # --- the layer map: G opens the Astronav map on the current layer, ANCHOR. VIGIL's signal plane
 # lies two lattice rows above it (679, 261); its click selects it, and the inspection column
 # names it as a direct lock. The action button at the column's foot (1093, 630) asks for the
 # transfer: a route calibration request for layer 1.
 xdotool key g
-map_open() { shot 37a_astronav && [ "$(changed_pixels 36b_docked 37a_astronav)" -gt 200000 ]; }
+map_open() { shot 38a_astronav && [ "$(changed_pixels 36b_docked 38a_astronav)" -gt 200000 ]; }
 wait_for 10 "the Astronav layer map" map_open
 inspection="307x573+940+131"
 click_at 679 261
 vigil_selected() {
-  shot 37b_vigil_selected &&
-    [ "$(changed_pixels 37a_astronav 37b_vigil_selected "$inspection")" -gt 3000 ]
+  shot 38b_vigil_selected &&
+    [ "$(changed_pixels 38a_astronav 38b_vigil_selected "$inspection")" -gt 3000 ]
 }
 wait_for 10 "VIGIL selected on the map" vigil_selected
 click_at 1093 630
 wait_for 10 "the route calibration request for VIGIL" \
   server_logged '^route_calibration target=1 action=0$'
 sleep 0.5
-shot 37c_transfer_requested
-[ "$(changed_pixels 37b_vigil_selected 37c_transfer_requested)" -gt 200000 ] ||
+shot 38c_transfer_requested
+[ "$(changed_pixels 38b_vigil_selected 38c_transfer_requested)" -gt 200000 ] ||
   fail "the map did not close for the calibration"
 # The SYSTEM TRANSFER status stands above the station while the calibration runs; Esc cancels
 # it, which the server hears, and the status goes. The docked hub is back under it.
@@ -612,8 +699,8 @@ transfer_status="514x122+383+115"
 xdotool key Escape
 wait_for 10 "the calibration cancelled" server_logged '^route_calibration target=1 action=1$'
 status_gone() {
-  shot 37d_calibration_cancelled &&
-    [ "$(changed_pixels 37c_transfer_requested 37d_calibration_cancelled "$transfer_status")" -gt 8000 ]
+  shot 38d_calibration_cancelled &&
+    [ "$(changed_pixels 38c_transfer_requested 38d_calibration_cancelled "$transfer_status")" -gt 8000 ]
 }
 wait_for 10 "the transfer status gone" status_gone
 # UNDOCK, the command bar's first button (954, 695), lets the ship go: the flight HUD is back.
@@ -621,7 +708,7 @@ click_at 954 695
 wait_for 10 "the undock request" server_logged '^zone_action code=1 value=0$'
 wait_for 10 "the stand-in's answer" server_logged '^sent the pilot undocked at the NEXUS$'
 undocked_view() {
-  shot 38_undocked && [ "$(changed_pixels 37d_calibration_cancelled 38_undocked)" -gt 100000 ]
+  shot 39_undocked && [ "$(changed_pixels 38d_calibration_cancelled 39_undocked)" -gt 100000 ]
 }
 wait_for 10 "the flight HUD after undocking" undocked_view
 log_out 2
