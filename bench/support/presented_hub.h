@@ -42,7 +42,7 @@ void timePresentedHubFrames(benchmark::State& state, const char* title, Setup se
     // Frames follow each other at once: the benchmark times the frames, not the display.
     platform::setPresentClock(c->device, {platform::systemPresentClock().now, [](int64_t) {}});
     scene.keepFreedMemory();
-    const auto frame = [c, kept] {
+    const auto draw = [c, kept] {
         c->clientClock += 1.0f / 60.0f;
         if (kept) {
             drawFrame(c, true);
@@ -50,28 +50,35 @@ void timePresentedHubFrames(benchmark::State& state, const char* title, Setup se
             drawFrame(c, false);
             presentFrame(c);
         }
+    };
+    // One pixel read back puts the GL work inside the frame; its buffer is the benchmark's own
+    // allocation, so it is left out of the count.
+    const auto readBack = [c] {
         uint8_t rgba[4];
         platform::readTargetPixels(c->device, 0, 0, 1, 1, rgba);
         benchmark::DoNotOptimize(rgba);
     };
-    for (int i = 0; i < 3; ++i)
-        frame();
+    for (int i = 0; i < 3; ++i) {
+        draw();
+        readBack();
+    }
     const platform::KeptFrameCounts before = platform::keptFrameCounts(c->device);
-    const int64_t allocationsBefore = testing::heapAllocations();
     double work = 0.0, main = 0.0;
+    int64_t allocations = 0;
     for (auto _ : state) {
         const double w = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         const double m = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
-        frame();
+        const int64_t a = testing::heapAllocations();
+        draw();
+        allocations += testing::heapAllocations() - a;
+        readBack();
         work += cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - w;
         main += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - m;
     }
     using benchmark::Counter;
     state.counters["work_ms"] = Counter(work, Counter::kAvgIterations);
     state.counters["main_ms"] = Counter(main, Counter::kAvgIterations);
-    state.counters["allocs"] =
-        Counter(static_cast<double>(testing::heapAllocations() - allocationsBefore),
-                Counter::kAvgIterations);
+    state.counters["allocs"] = Counter(static_cast<double>(allocations), Counter::kAvgIterations);
     const platform::KeptFrameCounts after = platform::keptFrameCounts(c->device);
     const double frames = static_cast<double>(after.frames - before.frames);
     if (frames > 0) {
