@@ -79,25 +79,16 @@ void showEnergyCalculations(GameClient* c) {
     c->mouseY = static_cast<int32_t>(card.y + 0.5f * card.height);
 }
 
-void BM_WeaponsPagePresented(benchmark::State& state) {
-    halcyra::bench::timePresentedHubFrames(state, "weapons page bench", showWeaponsPage,
-                                           state.range(0) != 0);
+// page 0: the WEAPONS page; 1: the overview with the ENERGY card's calculations open.
+void BM_ShipPagePresented(benchmark::State& state) {
+    const bool calculations = state.range(0) != 0;
+    halcyra::bench::timePresentedHubFrames(state, "ship page bench",
+                                           calculations ? showEnergyCalculations : showWeaponsPage,
+                                           state.range(1) != 0);
 }
-BENCHMARK(BM_WeaponsPagePresented)
-    ->ArgName("kept")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
-
-void BM_EnergyCalculationsPresented(benchmark::State& state) {
-    halcyra::bench::timePresentedHubFrames(state, "calculations bench", showEnergyCalculations,
-                                           state.range(0) != 0);
-}
-BENCHMARK(BM_EnergyCalculationsPresented)
-    ->ArgName("kept")
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK(BM_ShipPagePresented)
+    ->ArgNames({"page", "kept"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

@@ -321,14 +321,7 @@ TEST_F(CategoryPage, ActionsFollowTheSelectedRowAndTheForge) {
 // The WEAPONS drag hint's text stays inside its box, clear of the action buttons above it and of
 // the page frame's lower line, at every window size.
 TEST_F(CategoryPage, TheDragHintKeepsClearOfTheActionButtons) {
-    struct Case {
-        const char* about;
-        int32_t width, height;
-    } const cases[] = {
-        {"720 lines", 1280, 720},   {"1080 lines", 1920, 1080}, {"4:3", 1024, 768},
-        {"ultra-wide", 2560, 1080}, {"small", 800, 600},
-    };
-    for (const Case& c : cases) {
+    for (const LayoutWindowSize& c : kLayoutWindowSizes) {
         SCOPED_TRACE(c.about);
         client.clientWidth = c.width;
         client.clientHeight = c.height;

@@ -145,14 +145,7 @@ TEST(ShipDetailsCallouts, EachLineLeavesItsCardAndMeetsTheHullAsDrawn) {
 // In the hangar the strip's six cells share the width left of the button, so no cell lies under
 // it; the overlay, without the button, spreads them over the whole strip.
 TEST(ShipDetailsStrip, CellsKeepClearOfTheTransferButtonAtEveryWindowSize) {
-    struct Case {
-        const char* about;
-        int32_t width, height;
-    } const cases[] = {
-        {"720 lines", 1280, 720},   {"1080 lines", 1920, 1080}, {"4:3", 1024, 768},
-        {"ultra-wide", 2560, 1080}, {"small", 800, 600},
-    };
-    for (const Case& c : cases) {
+    for (const testing::LayoutWindowSize& c : testing::kLayoutWindowSizes) {
         SCOPED_TRACE(c.about);
         auto client = clientFlying(testing::validShip(4));
         client->clientWidth = c.width;
