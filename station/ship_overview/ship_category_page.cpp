@@ -98,6 +98,10 @@ constexpr RectFraction kNote{0.04f, 0.77f, 0.92f, 0.21f};  // of the left column
 constexpr RectFraction kRowsHeading{0.35f, 0.085f, 0.63f, 0.04f};
 constexpr RectFraction kSupportHeading{0.35f, 0.39f, 0.63f, 0.033f};
 constexpr RectFraction kDragHint{0.35f, 0.965f, 0.63f, 0.03f};
+constexpr std::string_view kDragHintText =
+    "DRAG WEAPONS BETWEEN COMPATIBLE HARDPOINTS \xC2\xB7 F1\xE2\x80\x93"
+    "F10 FOLLOW THE HARDPOINT";
+constexpr float kPageFrameBottom = 0.99f;  // the lower line of the frame the details page draws
 constexpr RectFraction kNoRows{0.4f, 0.26f, 0.53f, 0.07f};
 // A hardpoint card, as fractions of the card.
 constexpr RectFraction kHardpointTitle{0.03f, 0.025f, 0.51f, 0.24f};
@@ -459,12 +463,20 @@ void drawShipCategoryPage(GameClient* client) {
         return;
     }
     drawDetailPanel(client, f);
-    // Its box begins above the action buttons' lower edge: drawn after them, it stays readable.
+    // The hint's box reaches up into the row of action buttons, whose places the input routing
+    // hit-tests; its text is fitted into the part below them, so neither covers the other.
     if (f.weapons)
-        text(client,
-             "DRAG WEAPONS BETWEEN COMPATIBLE HARDPOINTS \xC2\xB7 F1\xE2\x80\x93"
-             "F10 FOLLOW THE HARDPOINT",
-             f.page, kDragHint, TextStyle::Regular12, kMutedColour);
+        client->textOverlay.addFittedText(kDragHintText, shipCategoryDragHintRect(client),
+                                          TextStyle::Regular12, kMutedColour, uiScale(client));
+}
+
+UiRect shipCategoryDragHintRect(const GameClient* client) {
+    const UiRect page = shipPageContentRect(client);
+    const UiRect box = subRect(page, kDragHint);
+    const UiRect action = shipOverviewTabRect(client, kOverviewUpgradeAction);
+    const float top = std::max(box.y, action.y + action.height);
+    const float bottom = std::min(box.y + box.height, page.y + kPageFrameBottom * page.height);
+    return {box.x, top, box.width, std::max(bottom - top, 0.0f)};
 }
 
 }  // namespace halcyra

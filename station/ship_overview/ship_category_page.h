@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "render/kit/ui_rect.h"
 #include "rules/item_record.h"
 #include "rules/item_texts.h"
 #include "rules/ship_record.h"
@@ -21,6 +22,9 @@ struct GameClient;
 // Draws the chosen category's page into the ship page rectangle, with the upper-case flag the
 // details page set. Pulls the selected row and page back into range first.
 void drawShipCategoryPage(GameClient* client);
+
+// Where the WEAPONS drag hint's text goes: the part of its box below the row of action buttons.
+UiRect shipCategoryDragHintRect(const GameClient* client);
 
 // The selected row to 0 … rows − 1 (0 with no rows) and the page to 0 … pages − 1 of the chosen
 // category: an item removed since the last frame leaves no selection past the list.

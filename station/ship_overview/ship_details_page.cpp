@@ -141,18 +141,37 @@ void drawDial(GameClient* client, const UiRect& page) {
     }
 }
 
-void drawStrip(GameClient* client, const UiRect& page, const ShipDetailsStrip& strip) {
-    drawRectOutline2D(client, subRect(page, kStrip), kBandFill, 0.0f);
-    const float left = page.x + kStrip.x * page.width;
-    const float span = kStrip.width * page.width;
-    constexpr auto n = static_cast<float>(kShipDetailsStripCells);
-    const float cw = (1.0f / n - kCellGap) * span;
+// The strip's left edge and width. The TRANSFER TO HANGAR button keeps the place the input
+// routing hit-tests, which lies inside the strip over its last two cells; so in the hangar the
+// strip gives way and ends one cell gap before the button, its six cells sharing what is left, so
+// that every label and figure and the button read without one over another.
+struct StripSpan {
+    float left = 0.0f;
+    float width = 0.0f;
+};
+StripSpan stripSpan(const GameClient* client, const UiRect& page, bool hangarMode) {
+    StripSpan s{page.x + kStrip.x * page.width, kStrip.width * page.width};
+    if (hangarMode) {
+        const float end = transferToHangarButtonRect(client).x - kCellGap * s.width;
+        s.width = std::clamp(end - s.left, 0.0f, s.width);
+    }
+    return s;
+}
+
+void drawStrip(GameClient* client, const UiRect& page, bool hangarMode,
+               const ShipDetailsStrip& strip) {
+    const StripSpan span = stripSpan(client, page, hangarMode);
+    drawRectOutline2D(
+        client,
+        {span.left, page.y + kStrip.y * page.height, span.width, kStrip.height * page.height},
+        kBandFill, 0.0f);
     for (int32_t i = 0; i < kShipDetailsStripCells; ++i) {
         const ShipStatRow& cell = strip.cells[static_cast<size_t>(i)];
-        const float x = left + static_cast<float>(i) * span / n + kCellInset * cw;
-        const UiRect label{x, page.y + kStripLabelTop * page.height, kCellTextWidth * cw,
+        const UiRect column = shipDetailsStripCellRect(client, hangarMode, i);
+        const float x = column.x + kCellInset * column.width;
+        const UiRect label{x, page.y + kStripLabelTop * page.height, kCellTextWidth * column.width,
                            kStripLabelHeight * page.height};
-        const UiRect value{x, page.y + kStripValueTop * page.height, kCellTextWidth * cw,
+        const UiRect value{x, page.y + kStripValueTop * page.height, kCellTextWidth * column.width,
                            kStripValueHeight * page.height};
         drawTextInRect(client, cell.label, label, kWhole, TextStyle::Regular12, kStripLabel,
                        TextAlign::Leading, false);
@@ -204,6 +223,15 @@ void buildShipDetailsStrip(const ShipRecord& ship, const ShipStatSheet& sheet,
         cell.value.append(kStripCells[i].unit);
         cell.primary = true;
     }
+}
+
+UiRect shipDetailsStripCellRect(const GameClient* client, bool hangarMode, int32_t cell) {
+    const UiRect page = shipPageContentRect(client);
+    const StripSpan span = stripSpan(client, page, hangarMode);
+    constexpr auto n = static_cast<float>(kShipDetailsStripCells);
+    const int32_t i = std::clamp(cell, 0, kShipDetailsStripCells - 1);
+    return {span.left + static_cast<float>(i) * span.width / n, page.y + kStrip.y * page.height,
+            (1.0f / n - kCellGap) * span.width, kStrip.height * page.height};
 }
 
 ShipCallout shipDetailsCallout(const GameClient* client, const ShipRecord& ship, int32_t category) {
@@ -268,7 +296,7 @@ void drawShipDetailsPage(GameClient* client, bool hangarMode) {
     drawHullPortrait(client, ship, portraitRect(page), true);
     thread_local ShipDetailsStrip strip;  // its values keep their capacity between frames
     buildShipDetailsStrip(ship, sheet, strip);
-    drawStrip(client, page, strip);
+    drawStrip(client, page, hangarMode, strip);
     drawCallouts(client, ship);
 
     int32_t hovered = -1;

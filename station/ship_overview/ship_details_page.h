@@ -25,6 +25,9 @@ struct ShipDetailsStrip {
 };
 void buildShipDetailsStrip(const ShipRecord& ship, const ShipStatSheet& sheet,
                            ShipDetailsStrip& out);
+// The column of the strip's cell `cell` (0-5) that its label and figure share. In hangar mode the
+// cells share the width left of the TRANSFER TO HANGAR button.
+UiRect shipDetailsStripCellRect(const GameClient* client, bool hangarMode, int32_t cell);
 
 // The capacity units the ship's present system bay items take, each cut to whole units before
 // they are added. `stats` is the item rule (a test passes its own).

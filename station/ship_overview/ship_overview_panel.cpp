@@ -281,8 +281,11 @@ void drawShipOverviewTabs(GameClient* client, int32_t id, std::string_view label
     const UiRect rect = shipOverviewTabRect(client, id);
     const ButtonStyle style =
         id == kOverviewHeader ? ButtonStyle::AccentBar : ButtonStyle::ChamferedSteel;
-    drawButton(client, rect, label, style, controlState(client, id, rect),
-               letterboxRect(client).height, 0.0f, false, 1.0f, {});
+    // The overview's buttons are a small share of the page tall (an action button some 32 pixels
+    // at 720 lines). Sized by the letterbox's text class, a label would fill such a face from edge
+    // to edge; like the hub's other short buttons it takes the UI scale instead.
+    drawButton(client, rect, label, style, controlState(client, id, rect), 0.0f, uiScale(client),
+               false, 1.0f, {});
     if (id == kOverviewHeader) drawHeaderDetail(client, rect);
 }
 

@@ -1,6 +1,7 @@
 // The category page's rules apart from its pixels: which row each row card shows on each page,
 // the selection pulled back into range, the details rows of a weapon, MINING LASERS and a ship
-// system (with the rolls each kind shows), and the action controls' enable rules at the edges.
+// system (with the rolls each kind shows), the action controls' enable rules at the edges, and
+// the drag hint kept clear of the action buttons.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "station/ship_overview/ship_category_page.h"
 #include "station/ship_overview/ship_overview_panel.h"
 #include "tests/station_ship_overview/overview_client.h"
+#include "tests/support/rect_checks.h"
 
 namespace halcyra {
 namespace {
@@ -313,6 +315,28 @@ TEST_F(CategoryPage, ActionsFollowTheSelectedRowAndTheForge) {
         client.shipOverviewRow = c.row;
         client.shipOverviewPage = c.page;
         EXPECT_EQ(enabledIds(), c.enabled);
+    }
+}
+
+// The WEAPONS drag hint's text stays inside its box, clear of the action buttons above it and of
+// the page frame's lower line, at every window size.
+TEST_F(CategoryPage, TheDragHintKeepsClearOfTheActionButtons) {
+    for (const LayoutWindowSize& c : kLayoutWindowSizes) {
+        SCOPED_TRACE(c.about);
+        client.clientWidth = c.width;
+        client.clientHeight = c.height;
+        const UiRect page = shipPageContentRect(&client);
+        const UiRect box{page.x + 0.35f * page.width, page.y + 0.965f * page.height,
+                         0.63f * page.width, 0.03f * page.height};
+        const UiRect hint = shipCategoryDragHintRect(&client);
+        EXPECT_TRUE(rectInside(hint, box));
+        EXPECT_LE(hint.y + hint.height, page.y + 0.99f * page.height);
+        EXPECT_GT(hint.height, 0.015f * page.height) << "tall enough to read";
+        for (const int32_t id :
+             {kOverviewSystemAction, kOverviewUpgradeAction, 42, kOverviewRecycleAction}) {
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(rectsOverlap(hint, shipOverviewTabRect(&client, id)));
+        }
     }
 }
 

@@ -23,6 +23,7 @@
 #include "station/ship_overview/ship_overview_panel.h"
 #include "tests/rules/test_ships.h"
 #include "tests/station_ship_overview/overview_ships.h"
+#include "tests/support/rect_checks.h"
 
 namespace halcyra {
 namespace {
@@ -138,6 +139,41 @@ TEST(ShipDetailsCallouts, EachLineLeavesItsCardAndMeetsTheHullAsDrawn) {
             EXPECT_NEAR(line.anchor.x, plan.centre.x + a.hull.x * half.x, 0.05f);
             EXPECT_NEAR(line.anchor.y, plan.centre.y + a.hull.y * half.y, 0.05f);
         }
+    }
+}
+
+// In the hangar the strip's six cells share the width left of the button, so no cell lies under
+// it; the overlay, without the button, spreads them over the whole strip.
+TEST(ShipDetailsStrip, CellsKeepClearOfTheTransferButtonAtEveryWindowSize) {
+    for (const testing::LayoutWindowSize& c : testing::kLayoutWindowSizes) {
+        SCOPED_TRACE(c.about);
+        auto client = clientFlying(testing::validShip(4));
+        client->clientWidth = c.width;
+        client->clientHeight = c.height;
+        const UiRect page = shipPageContentRect(client.get());
+        const UiRect button = transferToHangarButtonRect(client.get());
+        const float stripRight = page.x + 0.975f * page.width;
+        const float cellWidth = (1.0f / 6.0f - 0.006f) * 0.95f * page.width;
+        float previousRight = page.x;
+        for (int32_t i = 0; i < kShipDetailsStripCells; ++i) {
+            SCOPED_TRACE(i);
+            const UiRect hangar = shipDetailsStripCellRect(client.get(), true, i);
+            EXPECT_FALSE(testing::rectsOverlap(hangar, button));
+            EXPECT_TRUE(testing::rectInside(hangar, page));
+            EXPECT_GT(hangar.x, previousRight);
+            EXPECT_GT(hangar.width, 0.12f * page.width) << "room for the longest label";
+            previousRight = hangar.x + hangar.width;
+
+            const UiRect overlay = shipDetailsStripCellRect(client.get(), false, i);
+            EXPECT_NEAR(overlay.x, page.x + (0.025f + i * 0.95f / 6.0f) * page.width, 0.01f);
+            EXPECT_NEAR(overlay.width, cellWidth, 0.01f);
+            EXPECT_NEAR(overlay.y, page.y + 0.875f * page.height, 0.01f);
+            EXPECT_NEAR(overlay.height, 0.1f * page.height, 0.01f);
+        }
+        EXPECT_LT(previousRight, button.x);
+        EXPECT_GT(shipDetailsStripCellRect(client.get(), false, 5).x + cellWidth, button.x)
+            << "the whole strip runs under the button's place";
+        EXPECT_LT(shipDetailsStripCellRect(client.get(), false, 5).x + cellWidth, stripRight);
     }
 }
 

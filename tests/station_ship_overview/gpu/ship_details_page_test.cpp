@@ -10,7 +10,9 @@
 
 #include "client/game_client.h"
 #include "render/ui_layout.h"
+#include "rules/ship_performance.h"
 #include "sim/server_ship_snapshot.h"
+#include "station/active_ship_record.h"
 #include "station/hangar/hangar_screen.h"
 #include "station/hangar/page_chrome.h"
 #include "station/ship_overview/ship_details_page.h"
@@ -97,6 +99,26 @@ TEST_F(ShipDetailsPage, DrawsTheOverviewInTheHangarAndTheOverlay) {
 
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(savePage(SHIP_DETAILS_PAGE, page));
+}
+
+// Beside the TRANSFER TO HANGAR button the strip's cells are narrower; each label and figure
+// still fits the width its cell gives it, at the size it is drawn.
+TEST_F(ShipDetailsPage, EveryStripTextFitsItsCellBesideTheButton) {
+    dockWith(testing::fittedDreadlance());
+    ShipRecord record;
+    buildActiveShipRecord(&client_, record);
+    ShipDetailsStrip strip;
+    buildShipDetailsStrip(record, computeShipStatSheet(record, kScreenPerformanceFlags), strip);
+    const float scale = uiScale(&client_);
+    for (int32_t i = 0; i < kShipDetailsStripCells; ++i) {
+        const ShipStatRow& cell = strip.cells[static_cast<size_t>(i)];
+        SCOPED_TRACE(cell.label);
+        const float room = 0.91f * shipDetailsStripCellRect(&client_, true, i).width;
+        EXPECT_LE(client_.textOverlay.measureTextWidth(cell.label, TextStyle::Regular12, scale),
+                  room);
+        EXPECT_LE(client_.textOverlay.measureTextWidth(cell.value, TextStyle::Regular12, scale),
+                  room);
+    }
 }
 
 TEST_F(ShipDetailsPage, GivesTheUpperCaseFlagBackOnEveryWayOut) {
