@@ -62,7 +62,7 @@ enum class Figure : uint8_t {
 // Whether a row goes before the category's own rows or after them.
 enum class Place : uint8_t { Front, End };
 
-struct CalculationRowSpec {
+struct CalculationRowRule {
     int8_t category;
     Place place;
     std::string_view label;
@@ -72,7 +72,7 @@ struct CalculationRowSpec {
 };
 
 // Every breakdown row, in the order each category shows its rows of one place.
-constexpr CalculationRowSpec kCalculationRows[] = {
+constexpr CalculationRowRule kCalculationRows[] = {
     {kOverviewHull, Place::Front, "INTRINSIC FRAME", Figure::FrameHp, 1, " HP"},
     {kOverviewHull, Place::Front, "HULL PLATING", Figure::PlatingHp, 1, " HP"},
     {kOverviewHull, Place::Front, "TOTAL DURABILITY", Figure::MaxHull, 1, " HP"},
@@ -112,9 +112,9 @@ constexpr bool everyCategoryFitsThePanel() {
     for (int32_t category = 0; category < kOverviewCategoryCount; ++category) {
         int32_t front = 0;
         int32_t end = 0;
-        for (const CalculationRowSpec& spec : kCalculationRows) {
-            if (spec.category != category) continue;
-            (spec.place == Place::Front ? front : end) += 1;
+        for (const CalculationRowRule& rule : kCalculationRows) {
+            if (rule.category != category) continue;
+            (rule.place == Place::Front ? front : end) += 1;
         }
         if (front > 3 || end > 6) return false;
     }
@@ -261,19 +261,19 @@ float figureValue(const CalculationSource& s, Figure figure) {
 
 void appendBreakdownRows(const CalculationSource& source, int32_t category, Place place,
                          ShipCalculationRows& out) {
-    for (const CalculationRowSpec& spec : kCalculationRows) {
-        if (spec.category != category || spec.place != place) continue;
+    for (const CalculationRowRule& rule : kCalculationRows) {
+        if (rule.category != category || rule.place != place) continue;
         ShipStatRow& row = out.rows[static_cast<size_t>(out.count++)];
-        row.label = spec.label;
+        row.label = rule.label;
         row.primary = false;
-        if (spec.figure == Figure::ChargeRule) {
+        if (rule.figure == Figure::ChargeRule) {
             row.value.assign(source.cloaked ? kCloakedRule : kRatedRule);
             continue;
         }
-        formatNumber(static_cast<double>(figureValue(source, spec.figure)), spec.decimals,
+        formatNumber(static_cast<double>(figureValue(source, rule.figure)), rule.decimals,
                      &out.scratch);
         row.value.assign(out.scratch);
-        row.value.append(spec.unit);
+        row.value.append(rule.unit);
     }
 }
 

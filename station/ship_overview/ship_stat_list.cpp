@@ -60,7 +60,7 @@ enum class StatValue : uint8_t {
     EmptyReservations,
 };
 
-struct StatRowSpec {
+struct StatRowRule {
     int8_t category;
     bool primary;
     std::string_view label;
@@ -68,7 +68,7 @@ struct StatRowSpec {
 };
 
 // Every row of every category, primary rows first within a category.
-constexpr StatRowSpec kStatRows[] = {
+constexpr StatRowRule kStatRows[] = {
     {kOverviewHull, true, "Durability", StatValue::Durability},
     {kOverviewHull, true, "Nanite repair", StatValue::NaniteRepair},
     {kOverviewHull, false, "Capacitor draw", StatValue::RepairDraw},
@@ -116,8 +116,8 @@ constexpr StatRowSpec kStatRows[] = {
 constexpr bool everyCategoryFitsTheList() {
     for (int32_t category = 0; category < kOverviewCategoryCount; ++category) {
         int32_t rows = 0;
-        for (const StatRowSpec& spec : kStatRows)
-            rows += spec.category == category ? 1 : 0;
+        for (const StatRowRule& rule : kStatRows)
+            rows += rule.category == category ? 1 : 0;
         if (rows > kMaxShipStatRows) return false;
     }
     return true;
@@ -392,13 +392,13 @@ void buildShipStatList(const GameClient* client, int32_t category, bool withDeta
     buildActiveShipRecord(client, record);
     const ShipStatSheet sheet = computeShipStatSheet(record, statSheetFlags(client));
     const StatSource source{client, record, sheet};
-    for (const StatRowSpec& spec : kStatRows) {
-        if (spec.category != category || (!spec.primary && !withDetails)) continue;
+    for (const StatRowRule& rule : kStatRows) {
+        if (rule.category != category || (!rule.primary && !withDetails)) continue;
         ShipStatRow& row = out.rows[static_cast<size_t>(out.count++)];
-        row.label = spec.label;
-        row.primary = spec.primary;
+        row.label = rule.label;
+        row.primary = rule.primary;
         row.value.clear();
-        writeValue(source, spec.value, row.value, out.scratch);
+        writeValue(source, rule.value, row.value, out.scratch);
     }
 }
 
