@@ -16,6 +16,7 @@
 #include "rules/ship_classes.h"
 #include "station/ship_overview/label_value_list.h"
 #include "station/ship_overview/ship_overview_panel.h"
+#include "station/ship_overview/ship_overview_rows.h"
 #include "station/ship_overview/ship_stat_list.h"
 
 namespace halcyra {
@@ -44,7 +45,6 @@ struct CardText {
 
 constexpr float kNoList = -1.0f;
 struct CardFigures {
-    std::string_view title;
     std::array<CardText, 3> texts;
     int32_t textCount;
     float listTop;      // kNoList: the card lists no rows
@@ -58,8 +58,7 @@ constexpr auto kLarge = TextStyle::Regular14;
 constexpr CardText kNoText{{0, 0, 0, 0}, kSmall, CardInk::Label, "", kNoRow, ""};
 
 constexpr std::array<CardFigures, kOverviewCategoryCount> kCards = {{
-    {"HULL",
-     {{{{0.06f, 0.34f, 0.89f, 0.14f}, kSmall, CardInk::Label, "", kHullNames, ""},
+    {{{{{0.06f, 0.34f, 0.89f, 0.14f}, kSmall, CardInk::Label, "", kHullNames, ""},
        {{0.06f, 0.53f, 0.89f, 0.17f}, kLarge, CardInk::Value, "DURABILITY  ", 0, ""},
        {{0.06f, 0.8f, 0.89f, 0.14f}, kSmall, CardInk::Label, "NANITE REPAIR  ", 1, ""}}},
      3,
@@ -67,8 +66,7 @@ constexpr std::array<CardFigures, kOverviewCategoryCount> kCards = {{
      kNoRow,
      CardGauge::Hull,
      0.735f},
-    {"ENERGY",
-     {{{{0.06f, 0.3f, 0.89f, 0.13f},
+    {{{{{0.06f, 0.3f, 0.89f, 0.13f},
         kSmall,
         CardInk::Label,
         "CURRENT CAPACITOR CHARGE",
@@ -81,16 +79,14 @@ constexpr std::array<CardFigures, kOverviewCategoryCount> kCards = {{
      0,
      CardGauge::Capacitor,
      0.625f},
-    {"PROPULSION", {{kNoText, kNoText, kNoText}}, 0, 0.36f, kNoRow, CardGauge::None, 0.0f},
-    {"SYSTEM MODULES",
-     {{{{0.22f, 0.57f, 0.72f, 0.3f}, kSmall, CardInk::Value, "", 0, " BAYS"}, kNoText, kNoText}},
+    {{{kNoText, kNoText, kNoText}}, 0, 0.36f, kNoRow, CardGauge::None, 0.0f},
+    {{{{{0.22f, 0.57f, 0.72f, 0.3f}, kSmall, CardInk::Value, "", 0, " BAYS"}, kNoText, kNoText}},
      1,
      kNoList,
      kNoRow,
      CardGauge::None,
      0.0f},
-    {"SENSORS",
-     {{{{0.06f, 0.42f, 0.89f, 0.18f}, kSmall, CardInk::Value, "RANGE: ", 0, ""},
+    {{{{{0.06f, 0.42f, 0.89f, 0.18f}, kSmall, CardInk::Value, "RANGE: ", 0, ""},
        {{0.06f, 0.64f, 0.89f, 0.14f}, kSmall, CardInk::Label, "", 1, " TARGET LOCKS"},
        {{0.06f, 0.81f, 0.89f, 0.14f}, kSmall, CardInk::Label, "", 2, " TARGET ACQUISITION"}}},
      3,
@@ -98,22 +94,19 @@ constexpr std::array<CardFigures, kOverviewCategoryCount> kCards = {{
      kNoRow,
      CardGauge::None,
      0.0f},
-    {"WEAPONS",
-     {{{{0.06f, 0.29f, 0.89f, 0.17f}, kLarge, CardInk::Value, "", 1, ""}, kNoText, kNoText}},
+    {{{{{0.06f, 0.29f, 0.89f, 0.17f}, kLarge, CardInk::Value, "", 1, ""}, kNoText, kNoText}},
      1,
      0.57f,
      1,
      CardGauge::None,
      0.0f},
-    {"SHIELDS",
-     {{{{0.06f, 0.29f, 0.89f, 0.17f}, kLarge, CardInk::Value, "", 0, ""}, kNoText, kNoText}},
+    {{{{{0.06f, 0.29f, 0.89f, 0.17f}, kLarge, CardInk::Value, "", 0, ""}, kNoText, kNoText}},
      1,
      0.57f,
      0,
      CardGauge::Shields,
      0.505f},
-    {"CARGO",
-     {{{{0.22f, 0.58f, 0.72f, 0.28f}, kSmall, CardInk::Value, "", 0, " FREE"}, kNoText, kNoText}},
+    {{{{{0.22f, 0.58f, 0.72f, 0.28f}, kSmall, CardInk::Value, "", 0, " FREE"}, kNoText, kNoText}},
      1,
      kNoList,
      kNoRow,
@@ -212,8 +205,9 @@ void drawShipOverviewCard(GameClient* client, int32_t category) {
     const float head = card.height > 0.0f ? kHeadHeight * pageHeight / card.height : 0.0f;
     drawIconInRect(client, subRect(card, RectFraction{kIcon.x, kIcon.y, kIcon.width, head}),
                    client->textures.slots[static_cast<size_t>(shipSystemSlot(category))]);
-    drawTextInRect(client, figures.title, card, {kTitle.x, kTitle.y, kTitle.width, head}, kSmall,
-                   accent, TextAlign::Leading, false);
+    drawTextInRect(client, kOverviewCategoryNames[static_cast<size_t>(category)], card,
+                   {kTitle.x, kTitle.y, kTitle.width, head}, kSmall, accent, TextAlign::Leading,
+                   false);
 
     thread_local std::string line;  // one text at a time, capacity kept
     for (int32_t t = 0; t < figures.textCount; ++t) {

@@ -21,6 +21,7 @@
 #include "sim/docking.h"
 #include "station/active_ship_record.h"
 #include "station/item_data_card.h"
+#include "station/kept_item_texts.h"
 #include "station/ship_overview/label_value_list.h"
 #include "station/ship_overview/ship_overview_panel.h"
 #include "station/ship_overview/ship_overview_rows.h"
@@ -30,34 +31,22 @@ namespace halcyra {
 namespace {
 
 // What the page says of each category, in category order.
-struct CategoryTexts {
-    std::string_view name;
-    std::string_view note;
-};
-constexpr std::array<CategoryTexts, kOverviewCategoryCount> kCategoryTexts = {{
-    {"HULL",
-     "Base Hull and fitted Hull Plating set durability. Powered repair and defenses include "
-     "fitted modules."},
-    {"ENERGY",
-     "Capacitor LOAD and efficiency set recharge. Weapons, shields and active modules share the "
-     "reserve."},
-    {"PROPULSION",
-     "Handling includes fitted equipment and cargo mass. Thrust accelerates; torque turns the "
-     "ship."},
-    {"SYSTEM MODULES",
-     "Optional systems use their own limited bays. Inspect each module for its effects, "
-     "activation cost and cooldown."},
-    {"SENSORS",
-     "Fitted sensors and targeting modules determine live range, target capacity and "
-     "acquisition time."},
-    {"WEAPONS",
-     "Potential DPS assumes rated firing cadence. Range, ammunition and capacitor limit actual "
-     "output. Mining is separate."},
-    {"SHIELDS",
-     "Recharge uses capacitor. Capacity/recovery tuning and fitted modules affect these totals."},
-    {"CARGO",
-     "Ship Systems share the ship's CU pool with cargo. Hardpoints and optional bays retain "
-     "separate limits."},
+constexpr std::array<std::string_view, kOverviewCategoryCount> kCategoryNotes = {{
+    "Base Hull and fitted Hull Plating set durability. Powered repair and defenses include "
+    "fitted modules.",
+    "Capacitor LOAD and efficiency set recharge. Weapons, shields and active modules share the "
+    "reserve.",
+    "Handling includes fitted equipment and cargo mass. Thrust accelerates; torque turns the "
+    "ship.",
+    "Optional systems use their own limited bays. Inspect each module for its effects, "
+    "activation cost and cooldown.",
+    "Fitted sensors and targeting modules determine live range, target capacity and "
+    "acquisition time.",
+    "Potential DPS assumes rated firing cadence. Range, ammunition and capacitor limit actual "
+    "output. Mining is separate.",
+    "Recharge uses capacitor. Capacity/recovery tuning and fitted modules affect these totals.",
+    "Ship Systems share the ship's CU pool with cargo. Hardpoints and optional bays retain "
+    "separate limits.",
 }};
 
 // The labels of the ship-system rows 1000-1005, by system bay.
@@ -137,9 +126,7 @@ constexpr int32_t kSystemRowCount = 6;
 constexpr std::string_view kInterpunct = " \xC2\xB7 ";
 
 // The name and stat lines of one ship-system item, remade only when the item changes.
-struct KeptSystemTexts {
-    std::array<uint8_t, kItemRecordSize> record{};
-    bool made = false;
+struct SystemTexts {
     std::string name;
     std::vector<StatLine> statLines;
 };
@@ -150,7 +137,7 @@ struct PageBuffers {
     ShipStatList totals;
     CategoryDetailRows detail;
     std::string line;
-    std::array<KeptSystemTexts, kSystemRowCount> systems;
+    KeptItemTexts<SystemTexts, kSystemRowCount> systems;
 };
 
 PageBuffers& pageBuffers() {
@@ -158,15 +145,11 @@ PageBuffers& pageBuffers() {
     return buffers;
 }
 
-const KeptSystemTexts& systemTexts(const ItemRecord& item, int32_t bay) {
-    KeptSystemTexts& k = pageBuffers().systems[static_cast<size_t>(bay)];
-    const std::array<uint8_t, kItemRecordSize> record = encodeItemRecord(item);
-    if (k.made && k.record == record) return k;
-    k.record = record;
-    k.made = true;
-    k.name = item.present != 0 ? itemDisplayName(item) : systemBayLabel(item);
-    k.statLines = buildShipSystemStatLines(item);
-    return k;
+const SystemTexts& systemTexts(const ItemRecord& item) {
+    return keptItemTexts(pageBuffers().systems, keptItemKey(item), [&](SystemTexts& t) {
+        t.name = item.present != 0 ? itemDisplayName(item) : systemBayLabel(item);
+        t.statLines = buildShipSystemStatLines(item);
+    });
 }
 
 // `prefix` and a number, in `buffer`.
@@ -231,7 +214,7 @@ ItemRecord rowItem(const GameClient* client, const PageFrame& f, int32_t rowId) 
 std::string_view rowItemName(const GameClient* client, const ItemRecord& item, int32_t rowId) {
     if (rowId >= 0 && rowId < kFittedSlotCount)
         return moduleItemTexts(client, static_cast<size_t>(rowId)).name;
-    return systemTexts(item, rowId - kOverviewSystemRowBase).name;
+    return systemTexts(item).name;
 }
 
 void drawLeftColumn(GameClient* client, const PageFrame& f, const Color& accent) {
@@ -244,7 +227,7 @@ void drawLeftColumn(GameClient* client, const PageFrame& f, const Color& accent)
     buildShipStatList(client, f.category, true, totals);
     drawLabelValueList(client, column, {totals.rows.data(), static_cast<size_t>(totals.count)},
                        kTotalsTop, kTotalsBottom, false);
-    text(client, kCategoryTexts[static_cast<size_t>(f.category)].note, column, kNote,
+    text(client, kCategoryNotes[static_cast<size_t>(f.category)], column, kNote,
          TextStyle::Regular12, kMutedColour, true);
 }
 
@@ -336,7 +319,7 @@ void drawDetailPanel(GameClient* client, const PageFrame& f) {
     const ItemRecord item = rowItem(client, f, rowId);
     CategoryDetailRows& detail = pageBuffers().detail;
     if (isSystemRow(rowId)) {
-        const KeptSystemTexts& texts = systemTexts(item, rowId - kOverviewSystemRowBase);
+        const SystemTexts& texts = systemTexts(item);
         drawDetailHeader(client, d, item, texts.name);
         if (item.present != 0) {
             buildShipSystemDetailRows(item, texts.statLines, detail);
@@ -446,7 +429,7 @@ void drawShipCategoryPage(GameClient* client) {
     const Color accent = toColor(fitCategoryColour(category));
 
     drawShipOverviewTabs(client, kOverviewHeader, "");
-    text(client, kCategoryTexts[static_cast<size_t>(category)].name, f.page, kTitle,
+    text(client, kOverviewCategoryNames[static_cast<size_t>(category)], f.page, kTitle,
          TextStyle::Bold26, kTitleColour);
     drawLeftColumn(client, f, accent);
     drawPager(client, panelCornerButtonRect(f.page), client->shipOverviewPage,
