@@ -26,38 +26,20 @@
 #include "render/geometry_batch.h"
 #include "render/texture_catalog.h"
 #include "tests/support/gpu_fixture.h"
+#include "tests/support/kept_window.h"
 #include "tests/support/screen_page.h"
 
 namespace halcyra {
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kWidth = testing::kKeptWindowWidth;
+constexpr int kHeight = testing::kKeptWindowHeight;
 
-class LoginKeptFrames : public ::testing::Test {
+class LoginKeptFrames : public testing::KeptWindowTest {
 protected:
     void SetUp() override {
-        const char* display = ::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::string error;
-        ASSERT_TRUE(platform::initWindowing(&error)) << error;
-        windowing_ = true;
-        platform::WindowDesc desc;
-        desc.title = "kept frames";
-        desc.clientWidth = kWidth;
-        desc.clientHeight = kHeight;
-        kept_ = platform::createWindow(desc, &error);
-        ASSERT_NE(kept_, nullptr) << error;
-        platform::showWindow(kept_, true);
-        testing::startGpuClient(&client_, kept_, kWidth, kHeight);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, kept_));
-        ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
-        client_.geometryBatch.reserve(kGeometryBatchCapacity);
-        platform::setPresentClock(client_.device,
-                                  {platform::systemPresentClock().now, [](int64_t) {}});
+        openKeptWindow("kept frames");
+        if (IsSkipped() || HasFatalFailure()) return;
         // The screen of a client that cannot reach its server.
         client_.outOfWorld = 1;
         client_.frontScreen = 1;
@@ -66,34 +48,6 @@ protected:
         client_.pilotNameField.focused = 1;
         client_.loginMessage = "CONNECTING TO PILOT SERVER";
         client_.clientClock = 2.0f;
-    }
-
-    void TearDown() override {
-        if (client_.device != nullptr) {
-            client_.textOverlay.releaseTarget();
-            testing::stopGpuClient(&client_);
-        }
-        if (windowing_) platform::shutdownWindowing();
-    }
-
-    std::vector<uint8_t> readBound() {
-        std::vector<uint8_t> rgba;
-        EXPECT_TRUE(testing::readTargetFrame(client_.device, kWidth, kHeight, rgba));
-        return rgba;
-    }
-
-    // The frame as the main loop presents it.
-    std::vector<uint8_t> presentKept() {
-        drawFrame(&client_, true);
-        return readBound();
-    }
-
-    // The frame drawn whole, as a frame that is not kept is drawn (which ends the keeping).
-    std::vector<uint8_t> drawWhole() {
-        drawFrame(&client_, false);
-        drawDisplayMenu(&client_);
-        flushAllLayers(&client_);
-        return readBound();
     }
 
     // The scene of each frame: idle, then the pointer on CREATE PILOT, a name typed, a status
@@ -115,26 +69,14 @@ protected:
             client_.loginMessage = "CHOOSE A UNIQUE PILOT NAME";
         }
     }
-
-    bool windowing_ = false;
-    platform::Window* kept_ = nullptr;
-    GameClient client_;
 };
 
-// The first pixel where two frames differ, for the failure message.
 std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (a[i] == b[i]) continue;
-        const size_t p = i / 4;
-        return "pixel (" + std::to_string(p % kWidth) + ", " + std::to_string(p / kWidth) +
-               ") channel " + std::to_string(i % 4) + ": " + std::to_string(a[i]) + " kept, " +
-               std::to_string(b[i]) + " whole";
-    }
-    return "sizes differ";
+    return testing::firstKeptDifference(a, b);
 }
 
 uint64_t hashOf(const std::vector<uint8_t>& rgba) {
-    return platform::pixelRowsHash(rgba.data(), kWidth, kHeight, kWidth);
+    return testing::keptWindowHash(rgba);
 }
 
 TEST_F(LoginKeptFrames, PresentedFramesMatchFramesDrawnWholeByteForByte) {

@@ -19,39 +19,20 @@
 #include "render/geometry_batch.h"
 #include "render/texture_catalog.h"
 #include "station/hangar/hangar_layout.h"
-#include "tests/support/gpu_fixture.h"
+#include "tests/support/kept_window.h"
 #include "tests/support/screen_page.h"
 
 namespace halcyra {
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kWidth = testing::kKeptWindowWidth;
+constexpr int kHeight = testing::kKeptWindowHeight;
 
-class HubKeptFrames : public ::testing::Test {
+class HubKeptFrames : public testing::KeptWindowTest {
 protected:
     void SetUp() override {
-        const char* display = ::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::string error;
-        ASSERT_TRUE(platform::initWindowing(&error)) << error;
-        windowing_ = true;
-        platform::WindowDesc desc;
-        desc.title = "hub kept frames";
-        desc.clientWidth = kWidth;
-        desc.clientHeight = kHeight;
-        kept_ = platform::createWindow(desc, &error);
-        ASSERT_NE(kept_, nullptr) << error;
-        platform::showWindow(kept_, true);
-        testing::startGpuClient(&client_, kept_, kWidth, kHeight);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(client_.textOverlay.attachToSwapChain(client_.device, kept_));
-        ASSERT_TRUE(loadTextureCatalog(&client_, HALCYRA_ASSETS_DIR)) << client_.startupError;
-        client_.geometryBatch.reserve(kGeometryBatchCapacity);
-        platform::setPresentClock(client_.device,
-                                  {platform::systemPresentClock().now, [](int64_t) {}});
+        openKeptWindow("hub kept frames");
+        if (IsSkipped() || HasFatalFailure()) return;
         // Docked at the Nexus on the HANGAR page, with ships in four bays and a full vault.
         client_.outOfWorld = 0;
         client_.frontScreen = 0;
@@ -85,34 +66,6 @@ protected:
         client_.clientClock = 2.0f;
     }
 
-    void TearDown() override {
-        if (client_.device != nullptr) {
-            client_.textOverlay.releaseTarget();
-            testing::stopGpuClient(&client_);
-        }
-        if (windowing_) platform::shutdownWindowing();
-    }
-
-    std::vector<uint8_t> readBound() {
-        std::vector<uint8_t> rgba;
-        EXPECT_TRUE(testing::readTargetFrame(client_.device, kWidth, kHeight, rgba));
-        return rgba;
-    }
-
-    // The frame as the main loop presents it.
-    std::vector<uint8_t> presentKept() {
-        drawFrame(&client_, true);
-        return readBound();
-    }
-
-    // The frame drawn whole, as a frame that is not kept is drawn (which ends the keeping).
-    std::vector<uint8_t> drawWhole() {
-        drawFrame(&client_, false);
-        drawDisplayMenu(&client_);
-        flushAllLayers(&client_);
-        return readBound();
-    }
-
     void setUpFrame(int frame) {
         client_.clientClock = 2.0f + static_cast<float>(frame) / 60.0f;
         if (frame == 0) {
@@ -128,14 +81,10 @@ protected:
         if (frame == 28) client_.stationPage = 3;
         if (frame == 44) client_.stationPage = kHangarStationPage;
     }
-
-    bool windowing_ = false;
-    platform::Window* kept_ = nullptr;
-    GameClient client_;
 };
 
 uint64_t hashOf(const std::vector<uint8_t>& rgba) {
-    return platform::pixelRowsHash(rgba.data(), kWidth, kHeight, kWidth);
+    return testing::keptWindowHash(rgba);
 }
 
 TEST_F(HubKeptFrames, PresentedFramesMatchFramesDrawnWholeAndARepeatedFrameDrawsNothing) {
