@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "bench/support/bench_graphics.h"
+#include "bench/support/frame_costs.h"
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
@@ -39,6 +40,7 @@
 namespace {
 
 using halcyra::GameClient;
+using halcyra::bench::cpuMilliseconds;
 namespace platform = halcyra::platform;
 
 struct Scene {
@@ -83,12 +85,6 @@ struct Scene {
         platform::shutdownWindowing();
     }
 };
-
-double cpuMilliseconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
-}
 
 struct Cost {
     double work = 0.0;
@@ -143,16 +139,7 @@ void BM_LoginScreen(benchmark::State& state) {
         halcyra::drawFrame(c, true);
     const platform::KeptFrameCounts before = platform::keptFrameCounts(c->device);
     timeFrames(state, c, [c] { halcyra::drawFrame(c, true); });
-    const platform::KeptFrameCounts after = platform::keptFrameCounts(c->device);
-    const double frames = static_cast<double>(after.frames - before.frames);
-    if (frames > 0) {
-        const double screen = static_cast<double>(c->clientWidth) * c->clientHeight;
-        state.counters["unchanged_frames"] =
-            static_cast<double>(after.unchanged - before.unchanged) / frames;
-        // The part of the window drawn again per frame.
-        state.counters["screens_drawn"] =
-            static_cast<double>(after.pixelsDrawn - before.pixelsDrawn) / screen / frames;
-    }
+    halcyra::bench::reportKeptFrames(state, c, before, platform::keptFrameCounts(c->device));
 }
 BENCHMARK(BM_LoginScreen)
     ->ArgNames({"w", "h", "screen"})

@@ -9,23 +9,17 @@
 // warm (the program links the counting operator new).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <cstdint>
 
 #include "bench/support/busy_scene.h"
+#include "bench/support/frame_costs.h"
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/frame_composer.h"
 #include "tests/support/allocation_counter.h"
 
 namespace halcyra::bench {
-
-inline double cpuMilliseconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
-}
 
 template <typename Setup>
 void timePresentedHubFrames(benchmark::State& state, const char* title, Setup setup, bool kept) {
@@ -79,18 +73,7 @@ void timePresentedHubFrames(benchmark::State& state, const char* title, Setup se
     state.counters["work_ms"] = Counter(work, Counter::kAvgIterations);
     state.counters["main_ms"] = Counter(main, Counter::kAvgIterations);
     state.counters["allocs"] = Counter(static_cast<double>(allocations), Counter::kAvgIterations);
-    const platform::KeptFrameCounts after = platform::keptFrameCounts(c->device);
-    const double frames = static_cast<double>(after.frames - before.frames);
-    if (frames > 0) {
-        const double screen = static_cast<double>(c->clientWidth) * c->clientHeight;
-        state.counters["unchanged_frames"] =
-            static_cast<double>(after.unchanged - before.unchanged) / frames;
-        state.counters["screens_drawn"] =
-            static_cast<double>(after.pixelsDrawn - before.pixelsDrawn) / screen / frames;
-        state.counters["settled_frames"] =
-            static_cast<double>(after.settled - before.settled) / frames;
-        state.counters["whole_frames"] = static_cast<double>(after.whole - before.whole) / frames;
-    }
+    reportKeptFrames(state, c, before, platform::keptFrameCounts(c->device));
 }
 
 }  // namespace halcyra::bench

@@ -16,6 +16,7 @@
 
 #include <time.h>
 
+#include "bench/support/frame_costs.h"
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
@@ -107,11 +108,7 @@ struct FrameCost {
     }
 };
 
-double cpuMilliseconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
-}
+using halcyra::bench::cpuMilliseconds;
 
 // What drawing one frame costs, the wait for the rasteriser included.
 template <typename Draw>
