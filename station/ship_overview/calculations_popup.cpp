@@ -20,6 +20,7 @@
 #include "station/ship_overview/capacity_chart.h"
 #include "station/ship_overview/ship_overview_panel.h"
 #include "station/ship_overview/ship_overview_rows.h"
+#include "station/ship_overview/ship_page_ink.h"
 
 namespace halcyra {
 
@@ -157,8 +158,6 @@ constexpr RectFraction kCargoChart{0.05f, 0.045f, 0.9f, 0.91f};
 constexpr std::string_view kTitleSuffix = " \xC2\xB7 CALCULATIONS";
 
 constexpr Color kPanelFill{0.025f, 0.035f, 0.048f, 1.0f};
-constexpr Color kLabelColour{0.58f, 0.88f, 0.92f, 1.0f};
-constexpr Color kValueColour{0.85f, 1.0f, 1.0f, 1.0f};
 constexpr RectFraction kWholeBox{0.0f, 0.0f, 1.0f, 1.0f};
 
 // Everything the breakdown rows read, gathered once per rebuild.
@@ -372,9 +371,9 @@ void drawShipCalculationsPopup(GameClient* client, int32_t category) {
         const ShipStatRow& row = rows.rows[static_cast<size_t>(i)];
         const float h = heights[static_cast<size_t>(i)];
         drawTextInRect(client, row.label, {panel.x + kLabelLeft * width, y, kLabelWidth * width, h},
-                       kWholeBox, TextStyle::Regular12, kLabelColour, TextAlign::Leading, true);
+                       kWholeBox, TextStyle::Regular12, kShipPageLabel, TextAlign::Leading, true);
         drawTextInRect(client, row.value, {panel.x + kValueLeft * width, y, kValueWidth * width, h},
-                       kWholeBox, TextStyle::Regular12, kValueColour, TextAlign::Trailing, true);
+                       kWholeBox, TextStyle::Regular12, kShipPageValue, TextAlign::Trailing, true);
         y += h;
     }
 

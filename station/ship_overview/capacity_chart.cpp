@@ -11,6 +11,7 @@
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
 #include "station/active_ship_record.h"
+#include "station/ship_overview/ship_page_ink.h"
 
 namespace halcyra {
 
@@ -66,8 +67,6 @@ constexpr float kNameLeft = 0.085f;
 constexpr float kNameWidth = 0.59f;
 constexpr float kAmountLeft = 0.72f;
 constexpr float kAmountWidth = 0.26f;
-constexpr Color kNameColour{0.58f, 0.88f, 0.92f, 1.0f};
-constexpr Color kFigureColour{0.85f, 1.0f, 1.0f, 1.0f};
 constexpr RectFraction kWholeBox{0.0f, 0.0f, 1.0f, 1.0f};
 
 int32_t sizeOf(const GameClient* client, int32_t bay) {
@@ -132,7 +131,7 @@ void drawCapacityAllocationBar(GameClient* client, const UiRect& rect) {
     figure.clear();
     appendDecimal(static_cast<uint64_t>(std::max(allocation.capacity, 0)), &figure);
     figure.append(" CU");
-    drawTextInRect(client, figure, rect, kCentreText, TextStyle::Semibold14, kFigureColour,
+    drawTextInRect(client, figure, rect, kCentreText, TextStyle::Semibold14, kShipPageValue,
                    TextAlign::Centre, false);
 
     const float column = kLegendColumn * rect.width;
@@ -147,11 +146,11 @@ void drawCapacityAllocationBar(GameClient* client, const UiRect& rect) {
                           kCapacityUses[i].colour, 0.0f);
         drawTextInRect(client, kCapacityUses[i].name,
                        {x0 + kNameLeft * column, y0, kNameWidth * column, row}, kWholeBox,
-                       TextStyle::Regular12, kNameColour, TextAlign::Leading, false);
+                       TextStyle::Regular12, kShipPageLabel, TextAlign::Leading, false);
         formatNumber(static_cast<double>(allocation.amounts[i]), 0, &figure);
         figure.append(" CU");
         drawTextInRect(client, figure, {x0 + kAmountLeft * column, y0, kAmountWidth * column, row},
-                       kWholeBox, TextStyle::Regular12, kFigureColour, TextAlign::Trailing, false);
+                       kWholeBox, TextStyle::Regular12, kShipPageValue, TextAlign::Trailing, false);
     }
 }
 

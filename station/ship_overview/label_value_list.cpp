@@ -1,4 +1,5 @@
 #include "station/ship_overview/label_value_list.h"
+#include "station/ship_overview/ship_page_ink.h"
 
 #include <algorithm>
 
@@ -16,8 +17,6 @@ constexpr float kLabelWidth = 0.6f;
 constexpr float kValueLeft = 0.62f;
 constexpr float kValueWidth = 0.36f;
 constexpr RectFraction kWhole{0.0f, 0.0f, 1.0f, 1.0f};
-constexpr Color kLabelColour{0.58f, 0.88f, 0.92f, 1.0f};
-constexpr Color kValueColour{0.85f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
@@ -41,9 +40,9 @@ void drawLabelValueList(GameClient* client, const UiRect& rect, std::span<const 
     for (int32_t i = 0; i < count; ++i) {
         const ShipStatRow& row = rows[static_cast<size_t>(i)];
         const LabelValueRowRects r = labelValueRowRects(rect, count, i, top, bottom, twoColumns);
-        drawTextInRect(client, row.label, r.label, kWhole, TextStyle::Regular12, kLabelColour,
+        drawTextInRect(client, row.label, r.label, kWhole, TextStyle::Regular12, kShipPageLabel,
                        TextAlign::Leading, true);
-        drawTextInRect(client, row.value, r.value, kWhole, TextStyle::Regular12, kValueColour,
+        drawTextInRect(client, row.value, r.value, kWhole, TextStyle::Regular12, kShipPageValue,
                        TextAlign::Trailing, true);
     }
 }

@@ -17,6 +17,7 @@
 #include "station/ship_overview/label_value_list.h"
 #include "station/ship_overview/ship_overview_panel.h"
 #include "station/ship_overview/ship_overview_rows.h"
+#include "station/ship_overview/ship_page_ink.h"
 #include "station/ship_overview/ship_stat_list.h"
 
 namespace halcyra {
@@ -123,8 +124,6 @@ constexpr float kGaugeLeft = 0.06f;
 constexpr float kGaugeWidth = 0.88f;
 constexpr float kGaugeHeight = 0.012f;
 
-constexpr Color kLabelColour{0.58f, 0.88f, 0.92f, 1.0f};
-constexpr Color kValueColour{0.85f, 1.0f, 1.0f, 1.0f};
 constexpr Color kTrackColour{0.035f, 0.075f, 0.1f, 0.95f};
 
 ButtonState cardState(const GameClient* client, int32_t id, const UiRect& card) {
@@ -214,8 +213,8 @@ void drawShipOverviewCard(GameClient* client, int32_t category) {
         const CardText& text = figures.texts[static_cast<size_t>(t)];
         composeText(client, text, list, line);
         drawTextInRect(client, line, card, text.box, text.style,
-                       text.ink == CardInk::Value ? kValueColour : kLabelColour, TextAlign::Leading,
-                       false);
+                       text.ink == CardInk::Value ? kShipPageValue : kShipPageLabel,
+                       TextAlign::Leading, false);
     }
 
     if (figures.listTop != kNoList) {

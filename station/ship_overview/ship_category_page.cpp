@@ -25,6 +25,7 @@
 #include "station/ship_overview/label_value_list.h"
 #include "station/ship_overview/ship_overview_panel.h"
 #include "station/ship_overview/ship_overview_rows.h"
+#include "station/ship_overview/ship_page_ink.h"
 
 namespace halcyra {
 
@@ -64,9 +65,6 @@ constexpr std::array<std::array<int8_t, 6>, 6> kShownRolls = {{
     {{0, 1, 2, 4, 5, 6}},
 }};
 
-constexpr Color kHeadingColour{0.58f, 0.88f, 0.92f, 1.0f};
-constexpr Color kMutedColour{0.42f, 0.65f, 0.74f, 1.0f};
-constexpr Color kValueColour{0.85f, 1.0f, 1.0f, 1.0f};
 constexpr Color kTitleColour{0.35f, 1.0f, 1.0f, 1.0f};
 constexpr Color kPanelFill{0.008f, 0.027f, 0.052f, 0.78f};
 constexpr Color kRowFill{0.026f, 0.031f, 0.036f, 0.98f};
@@ -228,7 +226,7 @@ void drawLeftColumn(GameClient* client, const PageFrame& f, const Color& accent)
     drawLabelValueList(client, column, {totals.rows.data(), static_cast<size_t>(totals.count)},
                        kTotalsTop, kTotalsBottom, false);
     text(client, kCategoryNotes[static_cast<size_t>(f.category)], column, kNote,
-         TextStyle::Regular12, kMutedColour, true);
+         TextStyle::Regular12, kShipPageMuted, true);
 }
 
 void drawHardpointCard(GameClient* client, const PageFrame& f, const UiRect& q, int32_t hardpoint) {
@@ -246,19 +244,19 @@ void drawHardpointCard(GameClient* client, const PageFrame& f, const UiRect& q, 
     drawHardpointTypeIcons(client, subRect(q, kHardpointTypes), hardpoint);
     const ItemRecord& item = f.ship.fittedSlots[static_cast<size_t>(hardpoint)];
     if (item.present == 0) {
-        text(client, "EMPTY", q, kHardpointItem, TextStyle::Regular12, kMutedColour, true);
+        text(client, "EMPTY", q, kHardpointItem, TextStyle::Regular12, kShipPageMuted, true);
         return;
     }
     drawIconInRect(client, subRect(q, kHardpointIcon), itemIconTexture(client, item));
     text(client, rowItemName(client, item, hardpoint), q, kHardpointItem, TextStyle::Regular12,
-         kValueColour, true);
+         kShipPageValue, true);
 }
 
 void drawRowCard(GameClient* client, const PageFrame& f, const UiRect& q, int32_t rowId) {
     const ItemRecord item = rowItem(client, f, rowId);
     drawIconInRect(client, subRect(q, kRowIcon), itemIconTexture(client, item));
-    text(client, rowItemName(client, item, rowId), q, kRowName, TextStyle::Regular12, kValueColour,
-         true);
+    text(client, rowItemName(client, item, rowId), q, kRowName, TextStyle::Regular12,
+         kShipPageValue, true);
     std::array<char, 48> label;
     std::string_view slot;
     if (isSystemRow(rowId))
@@ -267,7 +265,7 @@ void drawRowCard(GameClient* client, const PageFrame& f, const UiRect& q, int32_
         slot = numbered(label, "HARDPOINT ", rowId + 1);
     else
         slot = numbered(label, "SYSTEM BAY ", rowId - f.hardpoints + 1);
-    text(client, slot, q, kRowSlot, TextStyle::Regular12, kMutedColour);
+    text(client, slot, q, kRowSlot, TextStyle::Regular12, kShipPageMuted);
 }
 
 void drawRowCards(GameClient* client, const PageFrame& f) {
@@ -290,17 +288,17 @@ void drawRowCards(GameClient* client, const PageFrame& f) {
 void drawEmptyHardpoint(GameClient* client, const UiRect& d, int32_t slot) {
     std::array<char, 48> title;
     text(client, numbered(title, "EMPTY HARDPOINT ", slot + 1), d, kEmptyTitle,
-         TextStyle::Semibold14, kValueColour);
+         TextStyle::Semibold14, kShipPageValue);
     drawHardpointTypeIcons(client, subRect(d, kEmptyTypes), slot);
     text(client, "FIT AN ACCEPTED WEAPON AT THE FORGE", d, kEmptyHint, TextStyle::Regular12,
-         kHeadingColour);
+         kShipPageLabel);
 }
 
 void drawDetailHeader(GameClient* client, const UiRect& d, const ItemRecord& item,
                       std::string_view name) {
     drawIconInRect(client, subRect(d, kDetailIcon), itemIconTexture(client, item));
     text(client, name, d, kDetailName, TextStyle::Semibold14,
-         item.present != 0 ? toColor(rarityColour(item.quality)) : kMutedColour);
+         item.present != 0 ? toColor(rarityColour(item.quality)) : kShipPageMuted);
     if (item.present == 0) return;
     std::string& line = pageBuffers().line;
     std::array<char, 48> quality;
@@ -308,7 +306,7 @@ void drawDetailHeader(GameClient* client, const UiRect& d, const ItemRecord& ite
     std::string& scratch = pageBuffers().detail.scratch;
     formatNumber(item.reactorLoad, 0, &scratch);
     line.append(scratch).append(" LOAD");
-    text(client, line, d, kDetailQuality, TextStyle::Regular12, kMutedColour);
+    text(client, line, d, kDetailQuality, TextStyle::Regular12, kShipPageMuted);
 }
 
 void drawDetailPanel(GameClient* client, const PageFrame& f) {
@@ -435,13 +433,13 @@ void drawShipCategoryPage(GameClient* client) {
     drawPager(client, panelCornerButtonRect(f.page), client->shipOverviewPage,
               shipOverviewPageCount(client), false, false);
     text(client, f.weapons ? "SHIP HARDPOINTS \xC2\xB7 ACCEPTED TYPES" : "INSTALLED CONTRIBUTORS",
-         f.page, kRowsHeading, TextStyle::Semibold14, kHeadingColour);
+         f.page, kRowsHeading, TextStyle::Semibold14, kShipPageLabel);
     if (f.weapons)
         text(client, "SUPPORTING SYSTEM MODULES", f.page, kSupportHeading, TextStyle::Regular12,
-             kHeadingColour);
+             kShipPageLabel);
     drawRowCards(client, f);
     if (f.rows.count == 0) {
-        text(client, "NO MODULES INSTALLED", f.page, kNoRows, TextStyle::Regular14, kMutedColour,
+        text(client, "NO MODULES INSTALLED", f.page, kNoRows, TextStyle::Regular14, kShipPageMuted,
              false, TextAlign::Centre);
         return;
     }
@@ -450,7 +448,7 @@ void drawShipCategoryPage(GameClient* client) {
     // hit-tests; its text is fitted into the part below them, so neither covers the other.
     if (f.weapons)
         client->textOverlay.addFittedText(kDragHintText, shipCategoryDragHintRect(client),
-                                          TextStyle::Regular12, kMutedColour, uiScale(client));
+                                          TextStyle::Regular12, kShipPageMuted, uiScale(client));
 }
 
 UiRect shipCategoryDragHintRect(const GameClient* client) {

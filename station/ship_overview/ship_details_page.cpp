@@ -24,6 +24,7 @@
 #include "station/ship_overview/overview_cards.h"
 #include "station/ship_overview/ship_category_page.h"
 #include "station/ship_overview/ship_overview_panel.h"
+#include "station/ship_overview/ship_page_ink.h"
 
 namespace halcyra {
 
@@ -33,8 +34,6 @@ constexpr Color kPageBackground{0.004f, 0.012f, 0.027f, 1.0f};
 constexpr Color kPageFrame{0.4f, 0.44f, 0.48f, 0.48f};
 constexpr Color kBandFill{0.018f, 0.028f, 0.043f, 1.0f};
 constexpr Color kDial{0.045f, 0.075f, 0.105f, 1.0f};
-constexpr Color kStripLabel{0.42f, 0.65f, 0.74f, 1.0f};
-constexpr Color kStripValue{0.58f, 0.88f, 0.92f, 1.0f};
 
 constexpr RectFraction kFrame{0.006f, 0.004f, 0.988f, 0.986f};
 constexpr RectFraction kTopBand{0.006f, 0.004f, 0.988f, 0.016f};
@@ -173,9 +172,9 @@ void drawStrip(GameClient* client, const UiRect& page, bool hangarMode,
                            kStripLabelHeight * page.height};
         const UiRect value{x, page.y + kStripValueTop * page.height, kCellTextWidth * column.width,
                            kStripValueHeight * page.height};
-        drawTextInRect(client, cell.label, label, kWhole, TextStyle::Regular12, kStripLabel,
+        drawTextInRect(client, cell.label, label, kWhole, TextStyle::Regular12, kShipPageMuted,
                        TextAlign::Leading, false);
-        drawTextInRect(client, cell.value, value, kWhole, TextStyle::Regular12, kStripValue,
+        drawTextInRect(client, cell.value, value, kWhole, TextStyle::Regular12, kShipPageLabel,
                        TextAlign::Leading, false);
     }
 }
