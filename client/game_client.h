@@ -391,7 +391,10 @@ struct GameClient {
     uint8_t gameMenuFlag = 0;
     int32_t knowledgeTab = 0;
     int32_t gameMenuPressed = -1;
-    int32_t knowledgePages = 0;
+    int32_t knowledgeFactionFilter = -1;      // -1 every layer, else the faction row 0-5
+    int32_t knowledgeBandFilter = 0;          // 0 every band, else 1, 2, 3, 4, 5 or 8
+    int32_t knowledgeSectorFilter = 0;        // 0 every class, else SECURE ... HOSTILE as 1-4
+    std::array<int32_t, 3> knowledgePages{};  // the page shown on each tab
     std::string knowledgeQuantityText = "100";
     uint8_t spectatorView = 0;
     float spectatorScale = 0.09f;  // pixels per world unit of the fixed overview
@@ -549,7 +552,6 @@ struct GameClient {
     int32_t shipPanelPage = 0;  // 0 details, 1 systems, else the vault
     uint8_t drawingShipPanel = 0;
     uint8_t astronavOpen = 0;
-    uint8_t pilotKnowledgeOpen = 0;
     uint8_t headingPicked = 0;  // a heading has been picked on the chart
     int32_t screenTab = 0;
     float dockingCountdown = 0.0f;

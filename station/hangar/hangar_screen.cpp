@@ -22,6 +22,7 @@
 #include "station/hangar/page_chrome.h"
 #include "station/hangar/station_tabs.h"
 #include "station/inventory_panels_layout.h"
+#include "station/knowledge/pilot_knowledge_panel.h"
 #include "station/ship_overview/ship_details_page.h"
 #include "station/vault/pilot_vault.h"
 
