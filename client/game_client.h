@@ -897,15 +897,13 @@ struct GameClient {
     int32_t shipOverviewModuleSlot = -1;
     // Key commands, hotkeys and the companion window: the chat channel and its list, the
     // character of a key that already acted, the dialogs the game menu waits for, the docked lists'
-    // edit, drag and two-way choice, the game menu's entry, the ACTIVE PILOTS screen, the
-    // shipyard's hull group and the main window's full screen.
+    // edit, drag and two-way choice, the game menu's entry, the ACTIVE PILOTS screen and the main
+    // window's full screen.
     uint8_t commsChannelMenuOpen = 0;
     int32_t listEditIndex = -1;
     int32_t listDragIndex = -1;
     int32_t dockedListChoice = 0;
     int32_t gameMenuSelection = -1;
-    int32_t shipyardHullTab = 0;
-    uint8_t shipyardShownClass = 1;
     uint8_t mainFullscreen = 0;
     // World drawing: the scaffold backdrop's pieces, built from the terrain tiles whose hash is
     // kept beside them, and its girder quads of the frame (the module quads go in

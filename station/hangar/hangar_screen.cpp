@@ -20,6 +20,7 @@
 #include "station/hangar/hangar_layout.h"
 #include "station/hangar/hull_portrait.h"
 #include "station/hangar/page_chrome.h"
+#include "station/hangar/shipyard_screen.h"
 #include "station/hangar/station_tabs.h"
 #include "station/inventory_panels_layout.h"
 #include "station/knowledge/pilot_knowledge_panel.h"
@@ -215,7 +216,7 @@ void drawContent(GameClient* client, const PanelLayout& layout) {
             drawHangarGrid(client, layout);
             break;
         case 5:
-            drawShipyardScreen(client);
+            drawShipyardScreen(client, layout);
             break;
         case 6:
             drawForgeShop(client);
