@@ -89,6 +89,7 @@
 #include "station/hangar/page_chrome.h"
 #include "station/ship_overview/ship_details_page.h"
 #include "station/vault/pilot_vault.h"
+#include "station/workshop/ammo_workshop_screen.h"
 
 namespace halcyra {
 

@@ -10,7 +10,6 @@ void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
 void drawShipSystemsScreen(GameClient*) {}
 void drawPilotKnowledgeScreen(GameClient*) {}
-void drawAmmunitionWorkshop(GameClient*) {}
 void drawEquipmentSlotChooser(GameClient*) {}
 
 // The whole-frame screens present by themselves; until they draw, they still show the frame so
