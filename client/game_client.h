@@ -472,6 +472,12 @@ struct GameClient {
     int32_t ammunitionWorkshopRow = -1;
     uint16_t ammunitionStockTarget = 0;  // the stock target being edited
     int32_t ammunitionStockSelection = -1;
+    // Each kind's production as the server reports it, missiles then slugs: its status (1
+    // fabricating, 2 stock complete, 3 paused for the capacitor reserve, 4 paused with the hold
+    // full, 5 module unavailable, any other value off) and the fraction of the current cycle done.
+    // No message the client takes carries them yet, so they keep these start values.
+    std::array<uint8_t, 2> ammunitionProductionStatus{};
+    std::array<float, 2> ammunitionCycleProgress{};
     std::vector<ContactRef> lockedTargets;    // in card order, at most the sensor capacity
     std::vector<ContactRef> sentTargetLocks;  // the list the server was last sent
     ContactRef selectedTarget;                // the top target card; id 0 none

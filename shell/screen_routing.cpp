@@ -17,7 +17,6 @@
 #include "sim/pending_input_routing_deps.h"
 #include "sim/station_commands.h"
 #include "sim/world_input.h"
-#include "station/ammo_workshop.h"
 #include "station/dialogs/item_action_menu.h"
 #include "station/dialogs/ship_name_dialog.h"
 #include "station/hangar/hangar_layout.h"
@@ -28,6 +27,7 @@
 #include "station/knowledge/pilot_knowledge_panel.h"
 #include "station/sale_confirmation.h"
 #include "station/ship_overview/ship_overview_panel.h"
+#include "station/workshop/ammo_workshop.h"
 
 namespace halcyra {
 
@@ -208,17 +208,23 @@ bool routeModeSelect(GameClient* c, const RoutedMessage& m) {
 
 bool routeAmmoWorkshop(GameClient* c, const RoutedMessage& m) {
     if (!c->ammunitionWorkshopOpen) return false;
+    // The layers run before double clicks become presses: the second press of a double click
+    // is a press here too, and must not reach the world under the panel.
+    if (isLeftPress(m)) {
+        storePointer(c, m);
+        c->ammoPressed = ammoWorkshopHitTest(c, pointerX(m), pointerY(m));
+        capturePointer(m);
+        return true;
+    }
     switch (m.message) {
         case WM_KEYDOWN:
-            if (keyOf(m) == VK_ESCAPE) c->ammunitionWorkshopOpen = 0;
+            if (keyOf(m) == VK_ESCAPE) {
+                c->ammunitionWorkshopOpen = 0;
+                c->ammoPressed = -1;
+            }
             return true;
         case WM_MOUSEMOVE:
             storePointer(c, m);
-            return true;
-        case WM_LBUTTONDOWN:
-            storePointer(c, m);
-            c->ammoPressed = ammoWorkshopHitTest(c, pointerX(m), pointerY(m));
-            capturePointer(m);
             return true;
         case WM_LBUTTONUP: {
             storePointer(c, m);
