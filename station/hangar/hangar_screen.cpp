@@ -232,9 +232,7 @@ void drawContent(GameClient* client, const PanelLayout& layout) {
 void drawTitleRow(GameClient* client, const PanelLayout& layout) {
     HangarTexts& t = hangarTexts();
     const UiRect F = frameOf(layout);
-    const std::string_view title = client->stationPage <= 2  ? shipPageTitle(client)
-                                   : isDockedAtNexus(client) ? std::string_view("NEXUS")
-                                                             : forgeName(client->currentZoneKind);
+    const std::string_view title = hangarTitleText(client);
     text(client, title, subRect(F, kTitleBox), TextStyle::Semibold14, kTitleColour,
          TextAlign::Leading);
     drawPilotStatusChip(client, F);
