@@ -3,6 +3,5 @@
 namespace halcyra {
 
 void drawShipyardScreen(GameClient*) {}
-void drawForgeShop(GameClient*) {}
 
 }  // namespace halcyra

@@ -1,6 +1,5 @@
 #pragma once
-// Stand-ins for the station pages the docked hub shows before they are built: the shipyard and the
-// forge shop. Each draws nothing.
+// Stand-in for the SHIPYARD page the docked hub shows before it is built: it draws nothing.
 #include <cstdint>
 #include <string_view>
 
@@ -9,6 +8,5 @@ namespace halcyra {
 struct GameClient;
 
 void drawShipyardScreen(GameClient* client);
-void drawForgeShop(GameClient* client);
 
 }  // namespace halcyra

@@ -17,6 +17,7 @@
 #include "sim/docking.h"
 #include "sim/pending_station_pages_deps.h"
 #include "sim/zone_labels.h"
+#include "station/forge_shop/forge_shop_screen.h"
 #include "station/hangar/hangar_layout.h"
 #include "station/hangar/hull_portrait.h"
 #include "station/hangar/page_chrome.h"
