@@ -310,9 +310,6 @@ TEST_F(ForgeShop, ASecondPurchaseWaitsForTheFirstToBeAnswered) {
                 applyFittingResults(&client);
                 break;
             case TimeOut:
-                // The frames run without the network step: the loopback link is no connection
-                // the client may tick.
-                client.networkStarted = 0;
                 for (int frame = 0; frame < 19; ++frame)
                     simulateFrame(&client, 0.5f);
                 EXPECT_TRUE(client.forgePurchasePending) << c.name << ": 9.5 s without an answer";
