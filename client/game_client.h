@@ -243,6 +243,14 @@ struct GameClient {
     // class.
     int32_t shipyardGroup = 0;
     int32_t shipyardClass = 1;
+    // The FORGE SHOP page: the selected stock slot, the category (0 all, 1 ammunition, 2 hull
+    // plating), the pressed control (-1 none) and the one purchase in flight with the seconds
+    // left before it is given up.
+    int32_t forgeStockSlot = 0;
+    int32_t forgeStockCategory = 0;
+    int32_t forgeShopPressed = -1;
+    uint8_t forgePurchasePending = 0;
+    float forgePurchaseTimer = 0.0f;
     // The ship information overlay's pressed control (103 its close button), -1 none.
     int32_t shipPanelPressed = -1;
     // The vault grid's page (clamped where used) and the cargo grid's selected resource row

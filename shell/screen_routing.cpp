@@ -19,6 +19,8 @@
 #include "sim/world_input.h"
 #include "station/dialogs/item_action_menu.h"
 #include "station/dialogs/ship_name_dialog.h"
+#include "station/forge_shop/forge_purchase.h"
+#include "station/forge_shop/forge_shop_layout.h"
 #include "station/hangar/hangar_layout.h"
 #include "station/hangar/station_tabs.h"
 #include "station/hardpoint_swap.h"
@@ -330,18 +332,18 @@ bool routeGameMenuKey(GameClient* c, const RoutedMessage& m) {
 bool routeForgeShop(GameClient* c, const RoutedMessage& m) {
     if (!isForgeShopPageActive(c)) return false;
     if (m.message == WM_LBUTTONDOWN) {
-        const int32_t cell = shipyardGridHitTest(c, pointerX(m), pointerY(m));
-        if (cell < 0) return false;
+        const int32_t code = forgeShopGridHitTest(c, pointerX(m), pointerY(m));
+        if (code < 0) return false;
         storePointer(c, m);
-        c->shipyardCellPressed = cell;
+        c->forgeShopPressed = code;
         capturePointer(m);
         return true;
     }
-    if (m.message == WM_LBUTTONUP && c->shipyardCellPressed >= 0) {
+    if (m.message == WM_LBUTTONUP && c->forgeShopPressed >= 0) {
         storePointer(c, m);
-        const int32_t cell = releasePressed(c->shipyardCellPressed,
-                                            shipyardGridHitTest(c, pointerX(m), pointerY(m)));
-        if (cell >= 0) purchaseForgeShip(c, cell);
+        const int32_t code =
+            releasePressed(c->forgeShopPressed, forgeShopGridHitTest(c, pointerX(m), pointerY(m)));
+        if (code >= 0) purchaseForgeStockItem(c, code);
         return true;
     }
     return false;
@@ -352,6 +354,7 @@ void secondFocusReset(GameClient* c, const RoutedMessage& m) {
     c->mainWindowButtonPressed = -1;
     c->navDragPart = -1;
     c->shipyardCellPressed = -1;
+    c->forgeShopPressed = -1;
     c->stationListPressed = -1;
     // An interrupted press leaves no control pressed: a later release over it must not act.
     c->confirmPressed = -1;
