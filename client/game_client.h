@@ -483,7 +483,7 @@ struct GameClient {
     // Each kind's production as the server reports it, missiles then slugs: its status (1
     // fabricating, 2 stock complete, 3 paused for the capacitor reserve, 4 paused with the hold
     // full, 5 module unavailable, any other value off) and the fraction of the current cycle done.
-    // No message the client takes carries them yet, so they keep these start values.
+    // Both come with the server's OwnShipState.
     std::array<uint8_t, 2> ammunitionProductionStatus{};
     std::array<float, 2> ammunitionCycleProgress{};
     std::vector<ContactRef> lockedTargets;    // in card order, at most the sensor capacity
@@ -869,7 +869,6 @@ struct GameClient {
     int32_t escortLobbyPressedRow = -1;
     uint8_t storeShipPressed = 0;
     int32_t dockMenuPressed = -1;
-    int32_t shipyardCellPressed = -1;
     int32_t stationListPressed = -1;
     int32_t shipSystemsPressed = -1;
     int32_t shipOverviewPressed = -1;

@@ -28,20 +28,24 @@ int countFittedWeapons(std::span<const ItemRecord> slots, int hullClass);
 std::string slotLabel(int hullClass, int slot);
 
 // The six faction forges, in zone order.
+// The shipyard names each forge's engineering specialty and the basic ship it issues as a free
+// local starter.
 struct FactionForge {
     std::string_view name;
+    std::string_view specialty;
+    std::string_view starterShipName;
     uint8_t propulsionVariant;
     uint8_t reactorVariant;
     uint8_t capacitorVariant;
     uint8_t shieldVariant;
 };
 inline constexpr std::array<FactionForge, 6> factionForgeTable = {{
-    {"CONCORD FORGE", 0, 0, 0, 0},
-    {"SYNOD FORGE", 3, 1, 0, 1},
-    {"COMBINE FORGE", 2, 0, 1, 0},
-    {"COVENANT FORGE", 1, 0, 0, 0},
-    {"RESONANT FORGE", 4, 1, 1, 1},
-    {"DIRECTIVE FORGE", 4, 1, 1, 1},
+    {"CONCORD FORGE", "BALANCED ENGINEERING", "CONCORD VIPER", 0, 0, 0, 0},
+    {"SYNOD FORGE", "GUNSHIP ENGINEERING", "SYNOD VIPER", 3, 1, 0, 1},
+    {"COMBINE FORGE", "MINING ENGINEERING", "COMBINE VIPER", 2, 0, 1, 0},
+    {"COVENANT FORGE", "PROPULSION ENGINEERING", "COVENANT VIPER", 1, 0, 0, 0},
+    {"RESONANT FORGE", "ENERGY ENGINEERING", "RESONANT VIPER", 4, 1, 1, 1},
+    {"DIRECTIVE FORGE", "ASSAULT ENGINEERING", "DIRECTIVE VIPER", 4, 1, 1, 1},
 }};
 
 bool forgeStocksHullClass(int32_t zoneNumber, uint32_t hullClass);

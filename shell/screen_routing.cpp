@@ -353,7 +353,6 @@ void secondFocusReset(GameClient* c, const RoutedMessage& m) {
     if (m.message != WM_KILLFOCUS && m.message != WM_CAPTURECHANGED) return;
     c->mainWindowButtonPressed = -1;
     c->navDragPart = -1;
-    c->shipyardCellPressed = -1;
     c->forgeShopPressed = -1;
     c->stationListPressed = -1;
     // An interrupted press leaves no control pressed: a later release over it must not act.

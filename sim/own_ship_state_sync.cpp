@@ -34,6 +34,10 @@ constexpr size_t kOrbitDirectionOffset = 63;
 constexpr size_t kLockEntriesOffset = 64;
 constexpr size_t kLockEntrySize = 9;
 constexpr size_t kLockRevisionOffset = 109;
+// The ammunition workshop's production as the server runs it, missiles then slugs: the status
+// bytes (1 fabricating ... 5 module unavailable) and the fraction of the running cycle.
+constexpr size_t kAmmoStatusOffset = 117;
+constexpr size_t kAmmoProgressOffset = 119;
 
 constexpr uint8_t kLogoutCancelled = 2;
 constexpr uint8_t kLogoutComplete = 3;
@@ -88,6 +92,10 @@ void takeOverState(GameClient* client, const OwnShipStateImage& latest) {
         loadU32<kLockRevisionOffset>(state) != loadU32<kLockRevisionOffset>(held))
         takeOverLocks(client, latest);
     client->ownShipState = latest;
+    client->ammunitionProductionStatus = {loadU8<kAmmoStatusOffset>(state),
+                                          loadU8<kAmmoStatusOffset + 1>(state)};
+    client->ammunitionCycleProgress = {loadF32<kAmmoProgressOffset>(state),
+                                       loadF32<kAmmoProgressOffset + 4>(state)};
     if (loadU8<kAutopilotPresentOffset>(state)) {
         takeOverAutopilot(client, state);
         takeOverLocks(client, latest);

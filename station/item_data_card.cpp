@@ -16,6 +16,7 @@
 #include "rules/fitting_rules.h"
 #include "rules/item_rolls.h"
 #include "rules/item_texts.h"
+#include "rules/number_format.h"
 #include "station/item_stat_texts.h"
 #include "station/kept_item_texts.h"
 
@@ -106,8 +107,18 @@ void drawItemDataCard(GameClient* client, const UiRect& rect, const ItemRecord& 
     drawIconInRect(client, icon, itemCardIcon(client, item));
 
     const ItemCardTexts& texts = itemCardTexts(client, item);
-    text(client, texts.name, subRect(rect, kTextLeft, kNameTop, kTextWidth, kNameBand * m),
-         TextStyle::Semibold14, kNameColour, TextAlign::Leading, true);
+    // A name that wraps past its band would run into the grade line under it: such a name stays
+    // on one line, made smaller.
+    const UiRect nameBox = subRect(rect, kTextLeft, kNameTop, kTextWidth, kNameBand * m);
+    thread_local std::string upperName;  // keeps its capacity between frames
+    uppercaseKeepingUnits(texts.name, &upperName);
+    if (overlay.measureWrappedHeight(upperName, nameBox.width, TextStyle::Semibold14,
+                                     uiScale(client)) > nameBox.height)
+        drawTextShrunkToFit(client, texts.name, nameBox, RectFraction{0, 0, 1, 1},
+                            TextStyle::Semibold14, kNameColour, TextAlign::Leading);
+    else
+        text(client, texts.name, nameBox, TextStyle::Semibold14, kNameColour, TextAlign::Leading,
+             true);
     const UiRect grade = subRect(rect, kTextLeft, kGradeTop * m, kTextWidth, kGradeBand * m);
     if (isKnowledgeKind(item.kind)) {
         text(client, "TRADEABLE DATA", grade, TextStyle::Regular12, kTradeableColour,

@@ -107,21 +107,6 @@ constexpr std::string_view kLocalStock = "LOCAL FACTION STOCK";
 constexpr std::string_view kRareCore = "RARE CORE OR LEARNED DESIGN";
 constexpr std::string_view kLearnToBuild = "LEARN BLUEPRINT TO BUILD HERE";
 
-// What the page says of each forge, in the order of `factionForgeTable`.
-struct ForgeShipyard {
-    std::string_view specialty;
-    std::string_view starterShip;
-};
-constexpr std::array<ForgeShipyard, 6> kForgeShipyards = {{
-    {"BALANCED ENGINEERING", "CONCORD VIPER"},
-    {"GUNSHIP ENGINEERING", "SYNOD VIPER"},
-    {"MINING ENGINEERING", "COMBINE VIPER"},
-    {"PROPULSION ENGINEERING", "COVENANT VIPER"},
-    {"ENERGY ENGINEERING", "RESONANT VIPER"},
-    {"ASSAULT ENGINEERING", "DIRECTIVE VIPER"},
-}};
-static_assert(kForgeShipyards.size() == factionForgeTable.size());
-
 constexpr int32_t kMaxCards = 8;
 static_assert(kShipyardGroups[0].classCount <= kMaxCards &&
               kShipyardGroups[1].classCount <= kMaxCards &&
@@ -205,8 +190,8 @@ void drawStarterUplink(GameClient* client, const PanelLayout& layout) {
     const int32_t row = shipyardForgeRow(client);
     text(client, kUplinkTitle, subRect(C, kUplinkTitleBox), TextStyle::Bold26, kCyan);
     drawHullPortrait(client, localStarterPreview(row), subRect(C, kStarterPortraitBox), false);
-    text(client, kForgeShipyards[static_cast<size_t>(row)].starterShip, subRect(C, kStarterNameBox),
-         TextStyle::Bold26, kPale);
+    text(client, factionForgeTable[static_cast<size_t>(row)].starterShipName,
+         subRect(C, kStarterNameBox), TextStyle::Bold26, kPale);
     t.blurb.assign(kBlurbStart);
     t.blurb.append(factionForgeTable[static_cast<size_t>(row)].name);
     t.blurb.append(kBlurbEnd);
@@ -269,7 +254,7 @@ void drawDesignLibrary(GameClient* client, const PanelLayout& layout) {
     ShipyardTexts& t = shipyardTexts();
     const UiRect C = stationPageRect(layout);
     text(client, kLibraryTitle, subRect(C, kLibraryTitleBox), TextStyle::Semibold14, kCyan);
-    t.heading.assign(kForgeShipyards[static_cast<size_t>(shipyardForgeRow(client))].specialty);
+    t.heading.assign(factionForgeTable[static_cast<size_t>(shipyardForgeRow(client))].specialty);
     t.heading.append(kAllClasses);
     text(client, t.heading, subRect(C, kSpecialtyBox), TextStyle::Regular12, kSteel,
          TextAlign::Trailing);

@@ -130,6 +130,21 @@ TEST(SyncOwnShipState, TheSameSequenceIsTakenOverOnce) {
         << "a new sequence with the revision already held";
 }
 
+TEST(SyncOwnShipState, TheWorkshopsProductionComesWithTheState) {
+    StateWorld w;
+    MessageBuilder m = ownShipState(7, kInstance, 3, {});
+    m.u8(117, 1).u8(118, 4).f32(119, 0.25f).f32(123, 0.75f);
+    w.receive(m);
+    w.sync();
+    EXPECT_EQ(w.client.ammunitionProductionStatus, (std::array<uint8_t, 2>{1, 4}))
+        << "missiles fabricating, slugs paused with the hold full";
+    EXPECT_EQ(w.client.ammunitionCycleProgress, (std::array<float, 2>{0.25f, 0.75f}));
+    w.receive(ownShipState(8, kInstance, 3, {}));
+    w.sync();
+    EXPECT_EQ(w.client.ammunitionProductionStatus, (std::array<uint8_t, 2>{0, 0}))
+        << "each state says it anew";
+}
+
 TEST(SyncOwnShipState, TheServersAutopilotIsTakenOverWithItsLocks) {
     StateWorld w;
     GameClient& client = w.client;

@@ -117,6 +117,17 @@ TEST_F(HangarPage, DrawsTheHangarChromePortraitsAndTabs) {
     client_.stationPage = 6;
     client_.pilotStorageReceived = 0;
     captureScreen(page);
+    {
+        // The forge's name is longer than a short ship name: the chip moves on to stay beside it.
+        name(client_.pilotStorage.activeShipName, "ORB");
+        const PanelLayout l = computePanelLayout(&client_);
+        const UiRect F{l.frameX, l.frameY, l.frameWidth, l.frameHeight};
+        const float titleEnd = F.x + 0.027f * F.width +
+                               client_.textOverlay.measureTextWidth(
+                                   "CONCORD FORGE", TextStyle::Semibold14, uiScale(&client_));
+        EXPECT_GE(pilotStatusChipRect(&client_, F).x, titleEnd);
+        name(client_.pilotStorage.activeShipName, "VESPER LANTERN");
+    }
 
     // 6: at the Nexus without an active ship: SHIP REQUIRED on the CURRENT SHIP page.
     client_.forgeDockRadius = 0.0f;
