@@ -8,8 +8,9 @@
 # stand-in, where the pilot also opens the roster of connected pilots, docks at the NEXUS, goes
 # through the hangar hub's pages, renames the ship, moves a cargo item into the pilot vault, looks
 # over the ship's details and its WEAPONS page, where it drags one hardpoint onto another, asks
-# the layer map for a transfer to the neighbouring band and undocks with the command bar. It runs
-# on its own X server (xvfb-run) at 1280x800 and types through xdotool.
+# the layer map for a transfer to the neighbouring band and undocks with the command bar, then
+# flies on to the CONCORD FORGE, docks there and goes through the forge's pages, and undocks
+# again. It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool.
 # Screenshots of every step go to the folder given as the third argument.
 #
 # Usage: play_against_fake_server.sh CLIENT FAKE_SERVER SCREENSHOT_FOLDER
@@ -711,5 +712,60 @@ undocked_view() {
   shot 39_undocked && [ "$(changed_pixels 38d_calibration_cancelled 39_undocked)" -gt 100000 ]
 }
 wait_for 10 "the flight HUD after undocking" undocked_view
+
+# --- the faction forge: the CONCORD FORGE stands 500 units east of the NEXUS, where the ship
+# rests after the undock, so the view shows it 120 pixels right of the ship. A double click on it
+# starts the approach to its dock, which ends in its docking range with the ship at rest; the
+# DOCK button then stands under the forge where it stood under the NEXUS.
+before="$(grep -c '^flight' "$work/server.log")"
+xdotool mousemove --sync 760 400
+xdotool click --repeat 2 --delay 80 1
+wait_for 10 "flight inputs with the approach's thrust toward the forge" thrusting
+shot 40a_flying_to_forge
+wait_for 30 "the approach's end at the forge" stopped
+forge_dock_button() {
+  shot 40b_forge_dock_button &&
+    [ "$(colour_pixels 40b_forge_dock_button "$dock_button" "$cyan")" -gt 150 ]
+}
+wait_for 10 "the DOCK button under the forge" forge_dock_button
+[ "$(changed_pixels 39_undocked 40b_forge_dock_button)" -gt 20000 ] ||
+  fail "the view did not follow the ship to the forge"
+# The stand-in docks the session's second dock at the forge: the own pilot's record puts the ship
+# there, docked, and the hub opens.
+click_at 640 490
+wait_for 10 "the dock request at the forge" server_count_at_least '^zone_action code=0 value=0$' 2
+wait_for 10 "the stand-in's answer" server_logged '^sent the pilot docked at the CONCORD FORGE$'
+forge_hub_shown() {
+  shot 40c_forge_hub && [ "$(colour_pixels 40c_forge_hub "$dock_button" "$cyan")" -lt 20 ] &&
+    [ "$(colour_pixels 40c_forge_hub "$chip" "$green")" -gt 60 ]
+}
+wait_for 10 "the hub at the forge with the chip green for the docked pilot" forge_hub_shown
+# The forge's tab strip offers three tabs, not the NEXUS's six: CURRENT SHIP (228, 62), FORGE
+# SHOP (639, 62) and SHIPYARD (1050, 62), each a third of the strip.
+[ "$(changed_pixels 36g_ship_page 40c_forge_hub "$tabs")" -gt 1500 ] ||
+  fail "the forge's tab strip is the NEXUS's"
+# FORGE SHOP: the page titles the hub with the forge's name (the ship's name titles the ship
+# pages), and SHIPYARD keeps that title; neither is the NEXUS's. The title runs up to the chip.
+forge_title="100x28+38+53"
+click_at 639 62
+wait_for 10 "the FORGE SHOP page titled CONCORD FORGE" \
+  shown_apart 41a_forge_shop 40c_forge_hub "$forge_title" 300
+[ "$(changed_pixels 36f_hangar_page 41a_forge_shop "$forge_title")" -gt 300 ] ||
+  fail "the forge's page carries the NEXUS's title"
+click_at 1050 62
+shipyard_tab() {
+  shot 42a_shipyard && [ "$(changed_pixels 41a_forge_shop 42a_shipyard "$tabs")" -gt 500 ] &&
+    [ "$(changed_pixels 41a_forge_shop 42a_shipyard "$forge_title")" -lt 50 ]
+}
+wait_for 10 "the SHIPYARD page under the same title" shipyard_tab
+
+# UNDOCK lets the ship go from the forge as from the NEXUS.
+click_at 954 695
+wait_for 10 "the undock request at the forge" server_count_at_least '^zone_action code=1 value=0$' 2
+wait_for 10 "the stand-in's answer" server_logged '^sent the pilot undocked at the CONCORD FORGE$'
+undocked_at_forge() {
+  shot 43_undocked_at_forge && [ "$(changed_pixels 42a_shipyard 43_undocked_at_forge)" -gt 100000 ]
+}
+wait_for 10 "the flight HUD after undocking at the forge" undocked_at_forge
 log_out 2
 echo "played end to end, twice"
