@@ -758,13 +758,49 @@ shipyard_tab() {
     [ "$(changed_pixels 41a_forge_shop 42a_shipyard "$forge_title")" -lt 50 ]
 }
 wait_for 10 "the SHIPYARD page under the same title" shipyard_tab
+# The DESIGN LIBRARY shows the GENERAL DESIGNS, classes 1-8, four cards to a row from 0.11 of the
+# page's height down, the rows 0.515 x 0.77 of it apart: class 5, which this forge stocks, is the
+# second row's first card. The build button (the page's lower left) checks the free bay, the
+# forge's stock and the price, and opens the naming dialog over the hub.
+class_5_card="0 0.50655 0.241 0.37345"
+build_button="0 0.915 0.42 0.07"
+# shellcheck disable=SC2086
+read -r x y < <(page_middle $class_5_card)
+click_at "$x" "$y"
+sleep 0.3
+shot 42b_class_5_selected
+# shellcheck disable=SC2086
+read -r x y < <(page_middle $build_button)
+click_at "$x" "$y"
+wait_for 10 "the naming dialog for the new ship" \
+  shown_apart 42c_new_ship_dialog 42b_class_5_selected "$dialog" 20000
+# The dialog offers a name of two words, at most 23 characters: erased, a name typed and Enter
+# commission the ship, its class and name going to the server, whose storage brings it into the
+# free hangar bay and whose own pilot record takes its price from the balance.
+# shellcheck disable=SC2046
+xdotool key --delay 20 $(printf 'BackSpace %.0s' {1..23})
+xdotool type --delay 40 "FORGE ONE"
+sleep 0.5
+wait_for 10 "the new ship's name in the field" \
+  shown_apart 42d_new_ship_named 42c_new_ship_dialog "$name_field" 300
+xdotool key Return
+wait_for 10 "the new ship at the server" \
+  server_logged '^starbase_transaction code=18 index=5 amount=0 name=FORGE ONE$'
+wait_for 10 "the hull's price taken from the balance" server_logged '^sent the balance of 3[0-9]\{3\} BURST$'
+new_ship_built() {
+  shown_apart 42e_new_ship_built 42b_class_5_selected "$burst" 100 &&
+    [ "$(changed_pixels 42b_class_5_selected 42e_new_ship_built "$notice_line")" -gt 200 ] &&
+    [ "$(changed_pixels 42b_class_5_selected 42e_new_ship_built "$dialog")" -lt 2000 ]
+}
+wait_for 10 "the dialog closed, the new balance and the storage's notice" new_ship_built
 
 # UNDOCK lets the ship go from the forge as from the NEXUS.
 click_at 954 695
 wait_for 10 "the undock request at the forge" server_count_at_least '^zone_action code=1 value=0$' 2
 wait_for 10 "the stand-in's answer" server_logged '^sent the pilot undocked at the CONCORD FORGE$'
 undocked_at_forge() {
-  shot 43_undocked_at_forge && [ "$(changed_pixels 42a_shipyard 43_undocked_at_forge)" -gt 100000 ]
+  shot 43_undocked_at_forge &&
+    [ "$(changed_pixels 42e_new_ship_built 43_undocked_at_forge)" -gt 100000 ]
 }
 wait_for 10 "the flight HUD after undocking at the forge" undocked_at_forge
 log_out 2
