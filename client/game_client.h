@@ -391,7 +391,10 @@ struct GameClient {
     uint8_t gameMenuFlag = 0;
     int32_t knowledgeTab = 0;
     int32_t gameMenuPressed = -1;
-    int32_t knowledgePages = 0;
+    int32_t knowledgeFactionFilter = -1;      // -1 every layer, else the faction row 0-5
+    int32_t knowledgeBandFilter = 0;          // 0 every band, else 1, 2, 3, 4, 5 or 8
+    int32_t knowledgeSectorFilter = 0;        // 0 every class, else SECURE ... HOSTILE as 1-4
+    std::array<int32_t, 3> knowledgePages{};  // the page shown on each tab
     std::string knowledgeQuantityText = "100";
     uint8_t spectatorView = 0;
     float spectatorScale = 0.09f;  // pixels per world unit of the fixed overview
@@ -549,7 +552,6 @@ struct GameClient {
     int32_t shipPanelPage = 0;  // 0 details, 1 systems, else the vault
     uint8_t drawingShipPanel = 0;
     uint8_t astronavOpen = 0;
-    uint8_t pilotKnowledgeOpen = 0;
     uint8_t headingPicked = 0;  // a heading has been picked on the chart
     int32_t screenTab = 0;
     float dockingCountdown = 0.0f;
@@ -895,15 +897,13 @@ struct GameClient {
     int32_t shipOverviewModuleSlot = -1;
     // Key commands, hotkeys and the companion window: the chat channel and its list, the
     // character of a key that already acted, the dialogs the game menu waits for, the docked lists'
-    // edit, drag and two-way choice, the game menu's entry, the ACTIVE PILOTS screen, the
-    // shipyard's hull group and the main window's full screen.
+    // edit, drag and two-way choice, the game menu's entry, the ACTIVE PILOTS screen and the main
+    // window's full screen.
     uint8_t commsChannelMenuOpen = 0;
     int32_t listEditIndex = -1;
     int32_t listDragIndex = -1;
     int32_t dockedListChoice = 0;
     int32_t gameMenuSelection = -1;
-    int32_t shipyardHullTab = 0;
-    uint8_t shipyardShownClass = 1;
     uint8_t mainFullscreen = 0;
     // World drawing: the scaffold backdrop's pieces, built from the terrain tiles whose hash is
     // kept beside them, and its girder quads of the frame (the module quads go in

@@ -87,6 +87,7 @@
 #include "station/hangar/docked_command_bar.h"
 #include "station/hangar/hangar_screen.h"
 #include "station/hangar/page_chrome.h"
+#include "station/knowledge/pilot_knowledge_panel.h"
 #include "station/ship_overview/ship_details_page.h"
 #include "station/vault/pilot_vault.h"
 
@@ -409,7 +410,10 @@ void drawPanels(GameClient* client) {
             drawPilotVault(client, layout, false, false);
         client->drawingShipPanel = 0;
     }
-    if (client->pilotKnowledgeOpen) drawPilotKnowledgeScreen(client);
+    if (client->gameMenuFlag) {
+        trace(client, "pilotKnowledge");
+        drawPilotKnowledgeScreen(client);
+    }
     if (client->astronavOpen) {
         flushAllLayers(client);
         drawAstronav(client);

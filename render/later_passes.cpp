@@ -9,7 +9,6 @@ namespace halcyra {
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
 void drawShipSystemsScreen(GameClient*) {}
-void drawPilotKnowledgeScreen(GameClient*) {}
 void drawAmmunitionWorkshop(GameClient*) {}
 void drawEquipmentSlotChooser(GameClient*) {}
 

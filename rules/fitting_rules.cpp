@@ -291,7 +291,7 @@ uint32_t shipyardPrice(int hullClass, bool learned) {
     return shipClassBasePrice(static_cast<int>(c));
 }
 
-std::string shipyardOfferLabel(int hullClass, bool learned) {
+void shipyardBuildLabel(int hullClass, bool learned, std::string* label) {
     const int c = clampHullClass(hullClass);
     std::string_view verb = "PURCHASE";
     if (learned) {
@@ -303,12 +303,19 @@ std::string shipyardOfferLabel(int hullClass, bool learned) {
     } else if (c == 7 || c == 8 || c == 20 || c == 21) {
         verb = "RECOVER";
     }
-    std::string label(verb);
-    label += ' ';
-    label += shipClass(c).name;
-    label += " \u00b7 ";
-    label += formatThousands(shipyardPrice(c, learned));
-    label += " BURST";
+    thread_local std::string price;  // keeps its capacity between frames
+    formatThousands(shipyardPrice(c, learned), &price);
+    label->assign(verb);
+    label->push_back(' ');
+    label->append(shipClass(c).name);
+    label->append(" \u00b7 ");
+    label->append(price);
+    label->append(" BURST");
+}
+
+std::string shipyardOfferLabel(int hullClass, bool learned) {
+    std::string label;
+    shipyardBuildLabel(hullClass, learned, &label);
     return label;
 }
 

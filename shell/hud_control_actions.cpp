@@ -19,14 +19,13 @@
 #include "sim/pending_input_commands_deps.h"
 #include "sim/player_requests.h"
 #include "sim/station_commands.h"
+#include "station/hangar/shipyard_layout.h"
 
 namespace halcyra {
 namespace {
 
 constexpr int32_t kLastModuleButton = 399;
 constexpr float kRefusalSeconds = 3.0f;
-// The shipyard's hull groups show these classes first.
-constexpr uint8_t kHullGroupFirstClass[3] = {1, 9, 14};
 
 void systemFeedControl(GameClient* client, float x, float y) {
     if (!systemFeedAvailable(client)) {
@@ -132,8 +131,7 @@ void runFlightHudControl(GameClient* client, int32_t code, float x, float y) {
         case 410:
         case 411:
         case 412:
-            client->shipyardHullTab = code - 410;
-            client->shipyardShownClass = kHullGroupFirstClass[code - 410];
+            selectShipyardGroup(client, code - 410);
             break;
         default:
             break;

@@ -32,6 +32,7 @@
 #include "station/cargo_recycling.h"
 #include "station/hangar/station_tabs.h"
 #include "station/inventory_panels_input.h"
+#include "station/knowledge/pilot_knowledge_panel.h"
 #include "station/slot_installation.h"
 
 namespace halcyra {
@@ -41,7 +42,6 @@ using namespace platform;
 
 constexpr float kRefusalSeconds = 3.0f;
 constexpr float kToggleSeconds = 2.0f;
-constexpr int32_t kNexusKnowledgePage = 7;
 constexpr int32_t kHangarPage = 4;
 constexpr int32_t kShipSystemsPage = 1;
 constexpr int32_t kShieldsEntry = 22;
@@ -286,11 +286,13 @@ void closeShipInfo(GameClient* client) {
 
 void toggleGameMenu(GameClient* client) {
     const bool nexusKnowledge = client->docked && isDockedAtNexus(client) &&
-                                client->stationPage == kNexusKnowledgePage && !client->astronavOpen;
+                                client->stationPage == kKnowledgeStationPage &&
+                                !client->astronavOpen;
     if (client->gameMenuFlag || nexusKnowledge) {
         client->gameMenuFlag = 0;
+        client->gameMenuPressed = -1;
         client->gameMenuSelection = -1;
-        if (client->stationPage == kNexusKnowledgePage) resetPanelSelections(client);
+        if (client->stationPage == kKnowledgeStationPage) resetPanelSelections(client);
         return;
     }
     if (!gameMenuMayOpen(client)) return;
@@ -304,7 +306,7 @@ void toggleGameMenu(GameClient* client) {
     client->listDragIndex = -1;
     client->selectedVaultEntry = -1;
     if (client->docked && isDockedAtNexus(client))
-        client->stationPage = kNexusKnowledgePage;
+        client->stationPage = kKnowledgeStationPage;
     else
         client->gameMenuFlag = 1;
 }

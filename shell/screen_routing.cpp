@@ -21,9 +21,11 @@
 #include "station/dialogs/item_action_menu.h"
 #include "station/dialogs/ship_name_dialog.h"
 #include "station/hangar/hangar_layout.h"
+#include "station/hangar/station_tabs.h"
 #include "station/hardpoint_swap.h"
 #include "station/inventory_panels_layout.h"
 #include "station/item_menu_actions.h"
+#include "station/knowledge/pilot_knowledge_panel.h"
 #include "station/sale_confirmation.h"
 #include "station/ship_overview/ship_overview_panel.h"
 
@@ -35,7 +37,6 @@ using namespace platform;
 
 constexpr size_t kKnowledgeQuantityLimit = 5;
 constexpr int32_t kDockMenuTabBase = 100;
-constexpr int32_t kAstronavTab = 108;
 constexpr int32_t kKnowledgeWheelForward = 20;
 constexpr int32_t kKnowledgeWheelBackward = 21;
 constexpr int32_t kShieldSlider = 15;
@@ -262,6 +263,8 @@ bool routeGameMenu(GameClient* c, const RoutedMessage& m) {
             if (isFirstPress(m) && (keyOf(m) == 'K' || keyOf(m) == VK_ESCAPE)) closeGameMenu(c);
             return true;
         case WM_CHAR: {
+            // Only the BURST WALLET tab has an entry; elsewhere characters are swallowed.
+            if (c->knowledgeTab != kKnowledgeTabBurstWallet) return true;
             const uint32_t ch = static_cast<uint32_t>(m.wParam);
             std::string& text = c->knowledgeQuantityText;
             if (ch == kBackspaceChar && !text.empty()) text.pop_back();
@@ -276,7 +279,9 @@ bool routeGameMenu(GameClient* c, const RoutedMessage& m) {
                 pressed = tab + kDockMenuTabBase;
             else
                 pressed = hitTestKnowledgePanel(c, x, y);
-            if (pressed < 0) return false;
+            // The overlay covers the flight view, so a press anywhere on it stays with it; in
+            // the hangar only a press on the panel does, the rest of the hub keeps its controls.
+            if (pressed < 0) return c->gameMenuFlag || rectContains(knowledgePanelRect(c), x, y);
             storePointer(c, m);
             c->gameMenuPressed = pressed;
             capturePointer(m);
@@ -291,13 +296,7 @@ bool routeGameMenu(GameClient* c, const RoutedMessage& m) {
             if (pressed >= kDockMenuTabBase) {
                 const int32_t tab = c->docked ? hitTestDockMenu(c, x, y) : -1;
                 if (tab + kDockMenuTabBase != pressed) return true;
-                if (pressed == kAstronavTab) {
-                    openAstronavFromStation(c);
-                } else {
-                    c->gameMenuFlag = 0;
-                    resetPanelSelections(c);
-                    c->stationPage = pressed - kDockMenuTabBase;
-                }
+                openStationTab(c, tab);
             } else if (pressed == hitTestKnowledgePanel(c, x, y)) {
                 runKnowledgePanelAction(c, pressed);
             }

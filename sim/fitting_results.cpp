@@ -93,7 +93,7 @@ void applyStorageUpdate(GameClient* client, const PilotStorageUpdateMessage& upd
     if (client->pilotStorage.activeShipId == 0) {
         client->entities[0].alive = 0;
         client->docked = 1;
-        const bool fullScreenPanel = client->astronavOpen || client->pilotKnowledgeOpen;
+        const bool fullScreenPanel = client->astronavOpen || client->gameMenuFlag;
         if (client->screenTab != kTabKeptOverStorage && !fullScreenPanel)
             client->screenTab =
                 anyHangarBayOccupied(client->pilotStorage) ? kTabHangar : kTabShipyard;

@@ -18,12 +18,11 @@
 #include "sim/pending_command_deps.h"
 #include "sim/pending_input_routing_deps.h"
 #include "sim/world_hazards.h"
+#include "station/knowledge/pilot_knowledge_panel.h"
 
 namespace halcyra {
 
 namespace {
-
-constexpr int32_t kGameMenuStationPage = 7;
 
 bool zoneTransferRunning(const GameClient* c) {
     return c->zoneTransitionState != 0 || c->layerTransferActive;
@@ -55,7 +54,7 @@ void dismissConfirmations(GameClient* client) {
 void closeGameMenu(GameClient* client) {
     client->gameMenuFlag = 0;
     client->gameMenuPressed = -1;
-    if (client->stationPage == kGameMenuStationPage) resetPanelSelections(client);
+    if (client->stationPage == kKnowledgeStationPage) resetPanelSelections(client);
 }
 
 void closeContainerPanel(GameClient* client) {
@@ -117,7 +116,7 @@ void openFieldGuide(GameClient* client) {
 bool isGameMenuOpen(const GameClient* client) {
     if (client->gameMenuFlag) return true;
     return client->docked && isDockedAtNexus(client) &&
-           client->stationPage == kGameMenuStationPage && !client->astronavOpen;
+           client->stationPage == kKnowledgeStationPage && !client->astronavOpen;
 }
 
 bool isScreenTabAllowed(const GameClient* client, int32_t tab) {

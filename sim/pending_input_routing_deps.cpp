@@ -33,10 +33,6 @@ int32_t shipSystemsSlotAt(const GameClient*, float, float) {
 UiRect shipSystemsSlotRect(const GameClient*, int32_t) {
     return UiRect{};
 }
-int32_t hitTestKnowledgePanel(const GameClient*, float, float) {
-    return -1;
-}
-void runKnowledgePanelAction(GameClient*, int32_t) {}
 void handleResourceTradeClick(GameClient*, float, float) {}
 int32_t casinoControlAt(const GameClient*, float, float) {
     return -1;

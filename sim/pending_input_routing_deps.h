@@ -32,8 +32,6 @@ bool marketFieldHasKeyboard(const GameClient* client);
 bool isShipSystemsPageShown(const GameClient* client);
 int32_t shipSystemsSlotAt(const GameClient* client, float x, float y);
 UiRect shipSystemsSlotRect(const GameClient* client, int32_t slot);
-int32_t hitTestKnowledgePanel(const GameClient* client, float x, float y);
-void runKnowledgePanelAction(GameClient* client, int32_t action);
 void handleResourceTradeClick(GameClient* client, float x, float y);
 
 // Front end, casino and guides.

@@ -2,7 +2,6 @@
 
 namespace halcyra {
 
-void drawShipyardScreen(GameClient*) {}
 void drawForgeShop(GameClient*) {}
 
 }  // namespace halcyra

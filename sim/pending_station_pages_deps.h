@@ -8,7 +8,6 @@ namespace halcyra {
 
 struct GameClient;
 
-void drawShipyardScreen(GameClient* client);
 void drawForgeShop(GameClient* client);
 
 }  // namespace halcyra

@@ -44,7 +44,8 @@ void stopPilotActions(GameClient* client) {
     client->commsInputOpen = 0;
     client->zoneChartOpen = 0;
     client->astronavOpen = 0;
-    client->pilotKnowledgeOpen = 0;
+    client->gameMenuFlag = 0;
+    client->gameMenuPressed = -1;
     client->pressedHudControl = -1;
     client->ownFireCommand = 0;
     client->gunsFiring = 0;

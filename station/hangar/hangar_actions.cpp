@@ -15,6 +15,7 @@
 #include "station/dialogs/ship_name_dialog.h"
 #include "station/hangar/hangar_layout.h"
 #include "station/hangar/shipyard_layout.h"
+#include "station/hangar/shipyard_screen.h"
 #include "station/hangar/station_tabs.h"
 #include "station/inventory_list.h"
 #include "station/inventory_panels_layout.h"
@@ -30,8 +31,6 @@ constexpr uint8_t kDepositAllCargoCode = 17;
 constexpr uint16_t kVaultExpansionStep = 200;
 constexpr uint16_t kLocalStarterClass = 1;
 constexpr float kShipyardNoticeSeconds = 2.5f;
-// Zones 0-5 are the six forges; any other zone reads the first forge's stock.
-constexpr int32_t kForgeZoneCount = 6;
 constexpr int32_t kCargoPage = 2;
 constexpr int32_t kVaultPage = 3;
 
@@ -174,9 +173,7 @@ void pressShipyardBuild(GameClient* client) {
     const PilotStorage& storage = client->pilotStorage;
     const std::span<const KnowledgeEntry> knowledge = client->pilotKnowledge.held();
     const int32_t hullClass = client->shipyardClass;
-    const int32_t zone = client->currentZoneKind >= 0 && client->currentZoneKind < kForgeZoneCount
-                             ? client->currentZoneKind
-                             : 0;
+    const int32_t zone = shipyardForgeRow(client);
     if (!hangarHasFreeBay(storage)) {
         postNotice(client, "HANGAR CAPACITY REACHED", kShipyardNoticeSeconds);
         return;
@@ -207,8 +204,7 @@ void clickShipyardPage(GameClient* client, const PanelLayout& layout, float x, f
     if (!isDockedAtForge(client)) return;
     for (int32_t group = 0; group < kShipyardGroupCount; ++group) {
         if (!rectContains(shipyardGroupTabRect(layout, group), x, y)) continue;
-        client->shipyardGroup = group;
-        client->shipyardClass = kShipyardGroups[static_cast<size_t>(group)].firstClass;
+        selectShipyardGroup(client, group);
         return;
     }
     const ShipyardGroup& shown = shipyardGroupRow(client->shipyardGroup);

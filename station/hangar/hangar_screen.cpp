@@ -20,8 +20,10 @@
 #include "station/hangar/hangar_layout.h"
 #include "station/hangar/hull_portrait.h"
 #include "station/hangar/page_chrome.h"
+#include "station/hangar/shipyard_screen.h"
 #include "station/hangar/station_tabs.h"
 #include "station/inventory_panels_layout.h"
+#include "station/knowledge/pilot_knowledge_panel.h"
 #include "station/ship_overview/ship_details_page.h"
 #include "station/vault/pilot_vault.h"
 
@@ -214,7 +216,7 @@ void drawContent(GameClient* client, const PanelLayout& layout) {
             drawHangarGrid(client, layout);
             break;
         case 5:
-            drawShipyardScreen(client);
+            drawShipyardScreen(client, layout);
             break;
         case 6:
             drawForgeShop(client);

@@ -1,5 +1,6 @@
 #include "station/hangar/shipyard_layout.h"
 
+#include "client/game_client.h"
 #include "render/ui_layout.h"
 #include "station/hangar/hangar_layout.h"
 
@@ -40,6 +41,12 @@ constexpr int32_t kCardsPerRow = 4;
 const ShipyardGroup& shipyardGroupRow(int32_t group) {
     const bool known = group >= 0 && group < kShipyardGroupCount;
     return kShipyardGroups[static_cast<size_t>(known ? group : 0)];
+}
+
+void selectShipyardGroup(GameClient* client, int32_t group) {
+    if (group < 0 || group >= kShipyardGroupCount) return;
+    client->shipyardGroup = group;
+    client->shipyardClass = kShipyardGroups[static_cast<size_t>(group)].firstClass;
 }
 
 UiRect shipyardGroupTabRect(const PanelLayout& layout, int32_t group) {

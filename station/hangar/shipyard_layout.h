@@ -10,6 +10,7 @@
 
 namespace halcyra {
 
+struct GameClient;
 struct PanelLayout;
 
 inline constexpr int32_t kShipyardStationPage = 5;
@@ -29,6 +30,9 @@ inline constexpr int32_t kShipyardGroupCount = static_cast<int32_t>(kShipyardGro
 
 // The group shown for a stored group number; out-of-range values show group 0.
 const ShipyardGroup& shipyardGroupRow(int32_t group);
+// Shows a group and selects its first class, as its tab and the module bar's group buttons do;
+// a group outside 0-2 changes nothing.
+void selectShipyardGroup(GameClient* client, int32_t group);
 
 UiRect shipyardGroupTabRect(const PanelLayout& layout, int32_t group);
 // Card n of the shown group, n = hull class minus the group's first class.

@@ -74,7 +74,8 @@ void openStationTab(GameClient* client, int32_t page) {
         client->dockMenuPressed = -1;
         return;
     }
-    client->pilotKnowledgeOpen = 0;
+    client->gameMenuFlag = 0;
+    client->gameMenuPressed = -1;
     resetPanelSelections(client);
     client->stationPage = page;
     client->squadDialogOpen = 0;

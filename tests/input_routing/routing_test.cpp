@@ -295,6 +295,7 @@ TEST_F(Routing, DialogTextEntry) {
     EXPECT_EQ(client.shipNameDialogOpen, 0);
 
     client.gameMenuFlag = 1;
+    client.knowledgeTab = 2;  // the BURST WALLET tab's drop amount
     client.knowledgeQuantityText = "100";
     type("9x9");
     key(VK_BACK);

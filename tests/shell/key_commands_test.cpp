@@ -251,8 +251,8 @@ TEST(FlightHudControls, ActionsByCode) {
     runFlightHudControl(&c, 9, 0, 0);
     EXPECT_EQ(c.chatChannel, 2);
     runFlightHudControl(&c, 411, 0, 0);
-    EXPECT_EQ(c.shipyardHullTab, 1);
-    EXPECT_EQ(c.shipyardShownClass, 9);
+    EXPECT_EQ(c.shipyardGroup, 1);
+    EXPECT_EQ(c.shipyardClass, 9);
     c.listEditIndex = 3;
     runFlightHudControl(&c, 401, 0, 0);
     EXPECT_EQ(c.dockedListChoice, 1);

@@ -214,12 +214,12 @@ TEST_F(Hangar, TabsFollowTheStationAndOpenTheirPage) {
 TEST_F(Hangar, OpeningAPageClosesTheMenuAndTheSquadDialog) {
     client.itemMenuState = 3;
     client.squadDialogOpen = 1;
-    client.pilotKnowledgeOpen = 1;
+    client.gameMenuFlag = 1;
     openStationTab(&client, 7);
     EXPECT_EQ(client.stationPage, 7);
     EXPECT_EQ(client.itemMenuState, -1);
     EXPECT_EQ(client.squadDialogOpen, 0);
-    EXPECT_EQ(client.pilotKnowledgeOpen, 0);
+    EXPECT_EQ(client.gameMenuFlag, 0);
     openStationTab(&client, kAstronavStationPage);
     EXPECT_EQ(client.stationPage, 7) << "the map opens over the page";
 }
