@@ -759,16 +759,23 @@ shipyard_tab() {
 }
 wait_for 10 "the SHIPYARD page under the same title" shipyard_tab
 # The DESIGN LIBRARY shows the GENERAL DESIGNS, classes 1-8, four cards to a row from 0.11 of the
-# page's height down, the rows 0.515 x 0.77 of it apart: class 5, which this forge stocks, is the
-# second row's first card. The build button (the page's lower left) checks the free bay, the
+# page's height down, the rows 0.515 x 0.77 of it apart: class 5, the JAVELIN, which this forge
+# stocks, is the second row's first card. Its click selects it: the card is outlined and the
+# build button (the page's lower left) offers its purchase. The button checks the free bay, the
 # forge's stock and the price, and opens the naming dialog over the hub.
 class_5_card="0 0.50655 0.241 0.37345"
 build_button="0 0.915 0.42 0.07"
 # shellcheck disable=SC2086
 read -r x y < <(page_middle $class_5_card)
 click_at "$x" "$y"
-sleep 0.3
-shot 42b_class_5_selected
+class_5_selected() {
+  # shellcheck disable=SC2086
+  drawn_apart 42b_class_5_selected 42a_shipyard "$(page_region $class_5_card)" 300 &&
+    # shellcheck disable=SC2086
+    [ "$(changed_pixels 42a_shipyard 42b_class_5_selected "$(page_region $build_button)" \
+      "$page_fuzz")" -gt 300 ]
+}
+wait_for 10 "the JAVELIN's card selected and its purchase on the build button" class_5_selected
 # shellcheck disable=SC2086
 read -r x y < <(page_middle $build_button)
 click_at "$x" "$y"
@@ -787,12 +794,17 @@ xdotool key Return
 wait_for 10 "the new ship at the server" \
   server_logged '^starbase_transaction code=18 index=5 amount=0 name=FORGE ONE$'
 wait_for 10 "the hull's price taken from the balance" server_logged '^sent the balance of 3[0-9]\{3\} BURST$'
+# The new ship fills the last free bay, so the build button is disabled.
 new_ship_built() {
   shown_apart 42e_new_ship_built 42b_class_5_selected "$burst" 100 &&
     [ "$(changed_pixels 42b_class_5_selected 42e_new_ship_built "$notice_line")" -gt 200 ] &&
-    [ "$(changed_pixels 42b_class_5_selected 42e_new_ship_built "$dialog")" -lt 2000 ]
+    [ "$(changed_pixels 42b_class_5_selected 42e_new_ship_built "$dialog")" -lt 2000 ] &&
+    # shellcheck disable=SC2086
+    [ "$(changed_pixels 42b_class_5_selected 42e_new_ship_built "$(page_region $build_button)" \
+      "$page_fuzz")" -gt 300 ]
 }
-wait_for 10 "the dialog closed, the new balance and the storage's notice" new_ship_built
+wait_for 10 "the dialog closed, the new balance, the storage's notice and the bays full" \
+  new_ship_built
 
 # UNDOCK lets the ship go from the forge as from the NEXUS.
 click_at 954 695
