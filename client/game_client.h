@@ -243,6 +243,14 @@ struct GameClient {
     // class.
     int32_t shipyardGroup = 0;
     int32_t shipyardClass = 1;
+    // The FORGE SHOP page: the selected stock slot, the category (0 all, 1 ammunition, 2 hull
+    // plating), the pressed control (-1 none) and the one purchase in flight with the seconds
+    // left before it is given up.
+    int32_t forgeStockSlot = 0;
+    int32_t forgeStockCategory = 0;
+    int32_t forgeShopPressed = -1;
+    uint8_t forgePurchasePending = 0;
+    float forgePurchaseTimer = 0.0f;
     // The ship information overlay's pressed control (103 its close button), -1 none.
     int32_t shipPanelPressed = -1;
     // The vault grid's page (clamped where used) and the cargo grid's selected resource row
@@ -472,6 +480,12 @@ struct GameClient {
     int32_t ammunitionWorkshopRow = -1;
     uint16_t ammunitionStockTarget = 0;  // the stock target being edited
     int32_t ammunitionStockSelection = -1;
+    // Each kind's production as the server reports it, missiles then slugs: its status (1
+    // fabricating, 2 stock complete, 3 paused for the capacitor reserve, 4 paused with the hold
+    // full, 5 module unavailable, any other value off) and the fraction of the current cycle done.
+    // No message the client takes carries them yet, so they keep these start values.
+    std::array<uint8_t, 2> ammunitionProductionStatus{};
+    std::array<float, 2> ammunitionCycleProgress{};
     std::vector<ContactRef> lockedTargets;    // in card order, at most the sensor capacity
     std::vector<ContactRef> sentTargetLocks;  // the list the server was last sent
     ContactRef selectedTarget;                // the top target card; id 0 none

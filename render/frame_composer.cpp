@@ -90,6 +90,7 @@
 #include "station/knowledge/pilot_knowledge_panel.h"
 #include "station/ship_overview/ship_details_page.h"
 #include "station/vault/pilot_vault.h"
+#include "station/workshop/ammo_workshop_screen.h"
 
 namespace halcyra {
 

@@ -9,7 +9,6 @@ namespace halcyra {
 void drawTradingOutpost(GameClient*) {}
 void drawDockedLocationScreen(GameClient*) {}
 void drawShipSystemsScreen(GameClient*) {}
-void drawAmmunitionWorkshop(GameClient*) {}
 void drawEquipmentSlotChooser(GameClient*) {}
 
 // The whole-frame screens present by themselves; until they draw, they still show the frame so

@@ -18,7 +18,6 @@ struct PanelLayout;
 void drawTradingOutpost(GameClient* client);
 void drawDockedLocationScreen(GameClient* client);
 void drawShipSystemsScreen(GameClient* client);
-void drawAmmunitionWorkshop(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
 void drawCasinoEntranceSign(GameClient* client, WorldPoint site);

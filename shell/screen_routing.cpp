@@ -17,9 +17,10 @@
 #include "sim/pending_input_routing_deps.h"
 #include "sim/station_commands.h"
 #include "sim/world_input.h"
-#include "station/ammo_workshop.h"
 #include "station/dialogs/item_action_menu.h"
 #include "station/dialogs/ship_name_dialog.h"
+#include "station/forge_shop/forge_purchase.h"
+#include "station/forge_shop/forge_shop_layout.h"
 #include "station/hangar/hangar_layout.h"
 #include "station/hangar/station_tabs.h"
 #include "station/hardpoint_swap.h"
@@ -28,6 +29,7 @@
 #include "station/knowledge/pilot_knowledge_panel.h"
 #include "station/sale_confirmation.h"
 #include "station/ship_overview/ship_overview_panel.h"
+#include "station/workshop/ammo_workshop.h"
 
 namespace halcyra {
 
@@ -208,17 +210,23 @@ bool routeModeSelect(GameClient* c, const RoutedMessage& m) {
 
 bool routeAmmoWorkshop(GameClient* c, const RoutedMessage& m) {
     if (!c->ammunitionWorkshopOpen) return false;
+    // The layers run before double clicks become presses: the second press of a double click
+    // is a press here too, and must not reach the world under the panel.
+    if (isLeftPress(m)) {
+        storePointer(c, m);
+        c->ammoPressed = ammoWorkshopHitTest(c, pointerX(m), pointerY(m));
+        capturePointer(m);
+        return true;
+    }
     switch (m.message) {
         case WM_KEYDOWN:
-            if (keyOf(m) == VK_ESCAPE) c->ammunitionWorkshopOpen = 0;
+            if (keyOf(m) == VK_ESCAPE) {
+                c->ammunitionWorkshopOpen = 0;
+                c->ammoPressed = -1;
+            }
             return true;
         case WM_MOUSEMOVE:
             storePointer(c, m);
-            return true;
-        case WM_LBUTTONDOWN:
-            storePointer(c, m);
-            c->ammoPressed = ammoWorkshopHitTest(c, pointerX(m), pointerY(m));
-            capturePointer(m);
             return true;
         case WM_LBUTTONUP: {
             storePointer(c, m);
@@ -324,18 +332,18 @@ bool routeGameMenuKey(GameClient* c, const RoutedMessage& m) {
 bool routeForgeShop(GameClient* c, const RoutedMessage& m) {
     if (!isForgeShopPageActive(c)) return false;
     if (m.message == WM_LBUTTONDOWN) {
-        const int32_t cell = shipyardGridHitTest(c, pointerX(m), pointerY(m));
-        if (cell < 0) return false;
+        const int32_t code = forgeShopGridHitTest(c, pointerX(m), pointerY(m));
+        if (code < 0) return false;
         storePointer(c, m);
-        c->shipyardCellPressed = cell;
+        c->forgeShopPressed = code;
         capturePointer(m);
         return true;
     }
-    if (m.message == WM_LBUTTONUP && c->shipyardCellPressed >= 0) {
+    if (m.message == WM_LBUTTONUP && c->forgeShopPressed >= 0) {
         storePointer(c, m);
-        const int32_t cell = releasePressed(c->shipyardCellPressed,
-                                            shipyardGridHitTest(c, pointerX(m), pointerY(m)));
-        if (cell >= 0) purchaseForgeShip(c, cell);
+        const int32_t code =
+            releasePressed(c->forgeShopPressed, forgeShopGridHitTest(c, pointerX(m), pointerY(m)));
+        if (code >= 0) purchaseForgeStockItem(c, code);
         return true;
     }
     return false;
@@ -346,6 +354,7 @@ void secondFocusReset(GameClient* c, const RoutedMessage& m) {
     c->mainWindowButtonPressed = -1;
     c->navDragPart = -1;
     c->shipyardCellPressed = -1;
+    c->forgeShopPressed = -1;
     c->stationListPressed = -1;
     // An interrupted press leaves no control pressed: a later release over it must not act.
     c->confirmPressed = -1;

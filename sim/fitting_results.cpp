@@ -17,6 +17,7 @@
 #include "sim/pending_command_deps.h"
 #include "sim/player_requests.h"
 #include "sim/server_ship_snapshot.h"
+#include "station/forge_shop/forge_purchase.h"
 #include "station/inventory_actions.h"
 
 namespace halcyra {
@@ -81,6 +82,8 @@ void applyStorageUpdate(GameClient* client, const PilotStorageUpdateMessage& upd
     client->pilotKnowledge = knowledge;
     client->storageCargoHash = loadU64<kStorageCargoHashOffset>(m);
     client->pilotStorageReceived = 1;
+    // The storage the server sends after a forge purchase carries its outcome.
+    settleForgePurchase(client);
     const uint32_t sequence = loadU32<kStorageSequenceOffset>(m);
     if (sequence != 0) {
         client->lastStorageSequence = sequence;
@@ -187,6 +190,9 @@ void applyShipResult(GameClient* client, const ActiveShipUpdateMessage& result) 
         std::span<const uint8_t>(m).subspan(kActiveShipUpdateShipOffset, kShipRecordSize));
     const ShipRecord ship = readShipRecord(shipBytes);
     if (!shipBytes.ok()) return;
+    // Every ship result answers a forge purchase in flight, a cargo-only one (a delivered stack)
+    // as well as a whole ship (applied plating).
+    settleForgePurchase(client);
 
     if (loadU8<kResultCargoOnlyOffset>(m) != 0) {
         replaceCargoFromRecord(client, ship);

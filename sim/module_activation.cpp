@@ -90,6 +90,9 @@ void openAmmunitionWorkshop(GameClient* client, int32_t row, uint8_t fabricator)
     client->ammunitionStockTarget =
         fabricator == kind::MissileFabricator ? client->missileReserve : client->slugReserve;
     client->ammunitionStockSelection = -1;
+    // A press that began before the panel opened is not one of its controls: its release must
+    // not act.
+    client->ammoPressed = -1;
     client->ammunitionWorkshopOpen = 1;
 }
 

@@ -10,13 +10,6 @@ bool handleRefitModalInput(GameClient*, uint32_t, uintptr_t, intptr_t) {
 bool isSlotChooserOpen(const GameClient*) {
     return false;
 }
-bool isForgeShopPageActive(const GameClient*) {
-    return false;
-}
-int32_t shipyardGridHitTest(const GameClient*, float, float) {
-    return -1;
-}
-void purchaseForgeShip(GameClient*, int32_t) {}
 bool pressMarketPanelControl(GameClient*, float, float) {
     return false;
 }

@@ -24,9 +24,6 @@ struct GameClient;
 // Docked screens.
 bool handleRefitModalInput(GameClient* client, uint32_t message, uintptr_t wParam, intptr_t lParam);
 bool isSlotChooserOpen(const GameClient* client);
-bool isForgeShopPageActive(const GameClient* client);
-int32_t shipyardGridHitTest(const GameClient* client, float x, float y);
-void purchaseForgeShip(GameClient* client, int32_t cell);
 bool pressMarketPanelControl(GameClient* client, float x, float y);
 bool marketFieldHasKeyboard(const GameClient* client);
 bool isShipSystemsPageShown(const GameClient* client);

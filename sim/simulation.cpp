@@ -28,6 +28,7 @@
 #include "sim/world_fields.h"
 #include "sim/world_hazards.h"
 #include "sim/zone_travel.h"
+#include "station/forge_shop/forge_purchase.h"
 #include "station/item_menu_actions.h"
 
 namespace halcyra {
@@ -95,6 +96,7 @@ void countDownTimers(GameClient* client, float dt) {
             postNotice(client, "SHIPYARD RESPONSE TIMED OUT  TRY AGAIN", 3);
         }
     }
+    countDownForgePurchase(client, dt);
 }
 
 bool isShipBeingStored(const GameClient* client) {

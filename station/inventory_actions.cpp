@@ -19,12 +19,12 @@
 #include "sim/pending_input_commands_deps.h"
 #include "sim/pending_slot_chooser_deps.h"
 #include "station/active_ship_record.h"
-#include "station/ammo_workshop.h"
 #include "station/cargo_recycling.h"
 #include "station/inventory_panels_layout.h"
 #include "station/shop_sale.h"
 #include "station/slot_installation.h"
 #include "station/starbase_transactions.h"
+#include "station/workshop/ammo_workshop.h"
 
 namespace halcyra {
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "client/game_client.h"
-#include "station/ammo_workshop.h"
 #include "station/cargo_recycling.h"
 #include "station/dialogs/item_action_menu.h"
 #include "station/sale_confirmation.h"
 #include "station/slot_installation.h"
 #include "station/starbase_transactions.h"
+#include "station/workshop/ammo_workshop.h"
 
 namespace halcyra {
 

@@ -9,6 +9,8 @@
 #include "rules/item_rolls.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
+#include "sim/docking.h"
+#include "sim/zone_labels.h"
 #include "station/active_ship_record.h"
 
 namespace halcyra {
@@ -51,6 +53,12 @@ std::string_view shipPageTitle(const GameClient* client) {
     const std::string_view name = shipNameText(client->pilotStorage.activeShipName);
     if (client->pilotStorage.activeShipId != 0 && !name.empty()) return name;
     return shipClass(client->activeShipClass).name;
+}
+
+std::string_view hangarTitleText(const GameClient* client) {
+    if (!client->docked || client->shipInfoOpen || client->stationPage <= 2)
+        return shipPageTitle(client);
+    return isDockedAtNexus(client) ? std::string_view("NEXUS") : forgeName(client->currentZoneKind);
 }
 
 int32_t hangarBayCount(const PilotStorage& storage) {
@@ -115,7 +123,7 @@ UiRect hangarCardRect(const GameClient* client, int32_t n) {
         return subRect(hangarGridCardRect(layout, n % kHangarCardsPerPage), kCardRenameSquare);
     const UiRect F{layout.frameX, layout.frameY, layout.frameWidth, layout.frameHeight};
     static thread_local std::string upper;
-    uppercaseKeepingUnits(shipPageTitle(client), &upper);
+    uppercaseKeepingUnits(hangarTitleText(client), &upper);
     const float width =
         client->textOverlay.measureTextWidth(upper, TextStyle::Semibold14, uiScale(client));
     const float fx = std::min(width / std::max(F.width, 1.0f) + kTitleSquareGap, kTitleSquareMaxX);

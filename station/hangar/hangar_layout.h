@@ -29,6 +29,9 @@ inline constexpr std::array<uint32_t, kMaxHangarBays> kHangarBayPrices = {
 std::string_view shipNameText(const std::array<char, kShipNameBytes>& name);
 // The title of the ship pages: the active ship's name, else the own hull class name.
 std::string_view shipPageTitle(const GameClient* client);
+// The title row of the docked hub: the ship pages' title on pages 0-2 (and in the ship information
+// overlay), else the station's name. The status chip starts after it, whichever it is.
+std::string_view hangarTitleText(const GameClient* client);
 
 int32_t hangarBayCount(const PilotStorage& storage);
 int32_t hangarPageCount(const PilotStorage& storage);

@@ -15,8 +15,8 @@
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
 #include "sim/docking.h"
-#include "sim/pending_station_pages_deps.h"
 #include "sim/zone_labels.h"
+#include "station/forge_shop/forge_shop_screen.h"
 #include "station/hangar/hangar_layout.h"
 #include "station/hangar/hull_portrait.h"
 #include "station/hangar/page_chrome.h"
@@ -232,9 +232,7 @@ void drawContent(GameClient* client, const PanelLayout& layout) {
 void drawTitleRow(GameClient* client, const PanelLayout& layout) {
     HangarTexts& t = hangarTexts();
     const UiRect F = frameOf(layout);
-    const std::string_view title = client->stationPage <= 2  ? shipPageTitle(client)
-                                   : isDockedAtNexus(client) ? std::string_view("NEXUS")
-                                                             : forgeName(client->currentZoneKind);
+    const std::string_view title = hangarTitleText(client);
     text(client, title, subRect(F, kTitleBox), TextStyle::Semibold14, kTitleColour,
          TextAlign::Leading);
     drawPilotStatusChip(client, F);

@@ -283,6 +283,27 @@ TEST_F(Hangar, TheStatusChipStopsAtHalfTheFrame) {
     EXPECT_EQ(shipPageTitle(&client), "VIPER") << "empty name: the hull class, class 1 outside";
 }
 
+TEST_F(Hangar, TheStatusChipStartsAfterTheTitleTheHubDraws) {
+    // On the station pages the title is the station's name, longer than a short ship name: the
+    // chip must not be drawn over it.
+    client.pilotStorage.activeShipId = 1;
+    std::memcpy(client.pilotStorage.activeShipName.data(), "VIPER", 5);
+    dockAtForge();
+    const PanelLayout l = layout();
+    const UiRect F{l.frameX, l.frameY, l.frameWidth, l.frameHeight};
+    client.stationPage = 0;
+    EXPECT_EQ(hangarTitleText(&client), "VIPER");
+    const float shipChip = pilotStatusChipRect(&client, F).x;
+    client.stationPage = 6;
+    EXPECT_EQ(hangarTitleText(&client), "CONCORD FORGE");
+    const float forgeChip = pilotStatusChipRect(&client, F).x;
+    const float titleEnd = F.x + 0.027f * F.width +
+                           client.textOverlay.measureTextWidth(
+                               "CONCORD FORGE", TextStyle::Semibold14, uiScale(&client));
+    EXPECT_GT(forgeChip, shipChip);
+    EXPECT_GE(forgeChip, titleEnd) << "the chip lies beside the forge's name, not over it";
+}
+
 TEST_F(Hangar, PortraitsFitTheirRectangleAndPickTheirPicture) {
     const UiRect R{100.0f, 100.0f, 300.0f, 150.0f};
     ShipRecord ship;

@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "render/ui_layout.h"
-#include "station/ammo_workshop.h"
+#include "station/workshop/ammo_workshop.h"
 #include "tests/rules/test_ships.h"
-#include "tests/sim_commands/command_fixture.h"
+#include "tests/station_workshop/workshop_fixture.h"
 
 namespace halcyra {
 namespace {
 
 using namespace halcyra::testing;
-
-constexpr int32_t kProductionSlot = 2;
 
 ItemRecord ammo(uint8_t kind, uint16_t rounds) {
     return ammoStack(kind, rounds);
@@ -26,23 +24,6 @@ ItemRecord ammo(uint8_t kind, uint16_t rounds) {
 ItemRecord module() {
     return moduleItem(kind::ShieldShunt);
 }
-
-struct AmmoWorkshop : CommandClient {
-    void SetUp() override {
-        CommandClient::SetUp();
-        fitProductionModule(kind::SlugReplicator);
-        client.ammunitionWorkshopOpen = 1;
-        client.ammunitionWorkshopRow = kProductionSlot;
-    }
-    void fitProductionModule(uint8_t moduleKind) {
-        ModuleSlot& slot = client.moduleSlots[kProductionSlot];
-        slot.kind = moduleKind;
-        slot.quality = 60;
-        slot.size = 1;
-        slot.present = 1;
-        slot.reactorLoad = 30;
-    }
-};
 
 bool sameRect(const UiRect& a, const UiRect& b) {
     constexpr float kTolerance = 0.001f;

@@ -1,4 +1,4 @@
-#include "station/ammo_workshop.h"
+#include "station/workshop/ammo_workshop.h"
 
 #include <algorithm>
 #include <array>
@@ -36,40 +36,19 @@ constexpr float kCloseSideOfLetterbox = 0.04f;
 constexpr float kCloseSideOfPanel = 0.045f;
 constexpr float kCloseInsetOfPanel = 0.022f;
 
-constexpr int32_t kControlClose = 0;
-constexpr int32_t kControlMinus = 1;
-constexpr int32_t kControlPlus = 2;
-constexpr int32_t kControlFirstPreset = 3;
-constexpr int32_t kControlSend = 6;
-
 constexpr uint8_t kStockTargetCommand = 1;
 constexpr float kOrderNoticeSeconds = 2.0f;
 constexpr float kNoRoomNoticeSeconds = 4.0f;
 constexpr float kReleaseNoticeSeconds = 2.0f;
 
-// How the workshop edits the stock of what a production module makes.
-struct AmmoProduction {
-    int ammoType;  // as the stock-target rule counts it: 0 missiles, 1 slugs
-    uint8_t productionBit;
-    uint16_t step;
-    uint16_t maximum;
-    std::array<uint16_t, 3> presets;
-};
-constexpr AmmoProduction kMissileProduction{0, 1, 100, 5000, {100, 600, 1200}};
-constexpr AmmoProduction kSlugProduction{1, 2, 1000, 50000, {1000, 3000, 6000}};
-
-const AmmoProduction& productionOf(uint8_t moduleKind) {
-    return moduleKind == kind::SlugReplicator ? kSlugProduction : kMissileProduction;
-}
-
-uint16_t heldTarget(const GameClient* client, const AmmoProduction& ammo) {
-    return ammo.ammoType == 0 ? client->missileReserve : client->slugReserve;
-}
+constexpr AmmoProduction kMissileProduction{0,    kind::BasicMissiles, 1, 100,
+                                            5000, {100, 600, 1200},    1};
+constexpr AmmoProduction kSlugProduction{1,     kind::RailgunSlugs, 2, 1000,
+                                         50000, {1000, 3000, 6000}, 5};
 
 void sendStockTarget(GameClient* client, const AmmoProduction& ammo, uint8_t slot) {
     const uint16_t target = client->ammunitionStockTarget;
-    const bool switchOff =
-        (client->ammunitionFlags & ammo.productionBit) != 0 && target == heldTarget(client, ammo);
+    const bool switchOff = ammoOrderSwitchesOff(client, ammo);
     if (!switchOff) {
         ShipRecord ship;
         buildActiveShipRecord(client, ship);
@@ -86,11 +65,32 @@ void sendStockTarget(GameClient* client, const AmmoProduction& ammo, uint8_t slo
 
 }  // namespace
 
+const AmmoProduction& ammoProductionOf(uint8_t moduleKind) {
+    return moduleKind == kind::SlugReplicator ? kSlugProduction : kMissileProduction;
+}
+
+uint16_t ammoStockGoal(const GameClient* client, const AmmoProduction& ammo) {
+    return ammo.ammoType == 0 ? client->missileReserve : client->slugReserve;
+}
+
+bool isAmmoProductionOn(const GameClient* client, const AmmoProduction& ammo) {
+    return (client->ammunitionFlags & ammo.productionBit) != 0;
+}
+
+bool ammoOrderSwitchesOff(const GameClient* client, const AmmoProduction& ammo) {
+    return isAmmoProductionOn(client, ammo) &&
+           client->ammunitionStockTarget == ammoStockGoal(client, ammo);
+}
+
+UiRect ammoWorkshopPanelRect(const GameClient* client) {
+    return subRect(letterboxRect(client), kPanelFractions);
+}
+
 UiRect ammoWorkshopRect(const GameClient* client, int32_t control) {
     if (control < 0 || control >= kAmmoWorkshopControlCount) return UiRect{};
     const UiRect letterbox = letterboxRect(client);
     const UiRect panel = subRect(letterbox, kPanelFractions);
-    if (control != kControlClose)
+    if (control != kAmmoWorkshopClose)
         return subRect(panel, kControlFractions[static_cast<size_t>(control - 1)]);
     const float side =
         std::max(kCloseSideOfLetterbox * letterbox.height, kCloseSideOfPanel * panel.height);
@@ -105,7 +105,7 @@ int32_t ammoWorkshopHitTest(const GameClient* client, float x, float y) {
 }
 
 void orderAmmunitionStock(GameClient* client, int32_t control) {
-    if (control == kControlClose) {
+    if (control == kAmmoWorkshopClose) {
         client->ammunitionWorkshopOpen = 0;
         return;
     }
@@ -113,15 +113,15 @@ void orderAmmunitionStock(GameClient* client, int32_t control) {
     if (slot < 0 || slot >= static_cast<int32_t>(kModuleSlotCount)) return;
     const ModuleSlot& module = client->moduleSlots[static_cast<size_t>(slot)];
     if (module.present == 0) return;
-    const AmmoProduction& ammo = productionOf(module.kind);
+    const AmmoProduction& ammo = ammoProductionOf(module.kind);
     uint16_t& target = client->ammunitionStockTarget;
-    if (control == kControlMinus) {
+    if (control == kAmmoWorkshopMinus) {
         target = target > ammo.step ? static_cast<uint16_t>(target - ammo.step) : 0;
-    } else if (control == kControlPlus) {
+    } else if (control == kAmmoWorkshopPlus) {
         target = static_cast<uint16_t>(std::min<uint32_t>(target + ammo.step, ammo.maximum));
-    } else if (control >= kControlFirstPreset && control < kControlSend) {
-        target = ammo.presets[static_cast<size_t>(control - kControlFirstPreset)];
-    } else if (control == kControlSend) {
+    } else if (control >= kAmmoWorkshopFirstPreset && control < kAmmoWorkshopProduction) {
+        target = ammo.presets[static_cast<size_t>(control - kAmmoWorkshopFirstPreset)];
+    } else if (control == kAmmoWorkshopProduction) {
         sendStockTarget(client, ammo, static_cast<uint8_t>(slot));
     }
 }
