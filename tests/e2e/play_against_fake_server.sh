@@ -9,8 +9,9 @@
 # through the hangar hub's pages, renames the ship, moves a cargo item into the pilot vault, looks
 # over the ship's details and its WEAPONS page, where it drags one hardpoint onto another, asks
 # the layer map for a transfer to the neighbouring band and undocks with the command bar, then
-# flies on to the CONCORD FORGE, docks there and goes through the forge's pages, and undocks
-# again. It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool.
+# flies on to the CONCORD FORGE, docks there, buys a stack of missiles at its FORGE SHOP, builds
+# and names a new ship at its SHIPYARD, and undocks again. It runs on its own X server (xvfb-run)
+# at 1280x800 and types through xdotool.
 # Screenshots of every step go to the folder given as the third argument.
 #
 # Usage: play_against_fake_server.sh CLIENT FAKE_SERVER SCREENSHOT_FOLDER
@@ -752,6 +753,40 @@ wait_for 10 "the FORGE SHOP page titled CONCORD FORGE" \
   shown_apart 41a_forge_shop 40c_forge_hub "$forge_title" 300
 [ "$(changed_pixels 36f_hangar_page 41a_forge_shop "$forge_title")" -gt 300 ] ||
   fail "the forge's page carries the NEXUS's title"
+# The shop's grid takes 0.7 of the page's width, four entries to a row from 0.11 of its height
+# down; in this zone its list opens with the FREQUENCY TUNING, then the railgun slugs and the
+# missiles (stock slot 1, the third entry). A click selects them: the side panel beside the grid
+# shows their detail and price, and PURCHASE STACK at its foot buys them. The stand-in delivers
+# the stack into the ship's cargo and takes the price from the balance.
+missiles_entry="0.3535 0.11 0.16555 0.1488"
+forge_detail="0.72 0 0.28 0.67"
+purchase_button="0.7326 0.885 0.2548 0.08"
+# shellcheck disable=SC2086
+read -r x y < <(page_middle $missiles_entry)
+click_at "$x" "$y"
+missiles_selected() {
+  # shellcheck disable=SC2086
+  drawn_apart 41b_missiles_selected 41a_forge_shop "$(page_region $missiles_entry)" 5000 &&
+    # shellcheck disable=SC2086
+    [ "$(changed_pixels 41a_forge_shop 41b_missiles_selected "$(page_region $forge_detail)" \
+      "$page_fuzz")" -gt 1000 ]
+}
+wait_for 10 "the missiles' entry lit and their detail beside the grid" missiles_selected
+# shellcheck disable=SC2086
+read -r x y < <(page_middle $purchase_button)
+click_at "$x" "$y"
+wait_for 10 "the purchase at the server" \
+  server_logged '^starbase_transaction code=22 index=1 amount=1 name=$'
+wait_for 10 "the missiles' price taken from the balance" server_logged '^sent the balance of 4820 BURST$'
+stack_bought() {
+  shown_apart 41c_missiles_bought 41b_missiles_selected "$burst" 100 &&
+    [ "$(changed_pixels 41b_missiles_selected 41c_missiles_bought "$notice_line")" -gt 200 ]
+}
+wait_for 10 "the new balance and the storage's notice" stack_bought
+# The ship's cargo, empty since its pulse cannon went into the vault, holds the missiles.
+xdotool key y
+wait_for 10 "the missiles in the ship's cargo" \
+  shown_apart 41d_cargo_holds_missiles 36m_item_moved "$first_card" 2000
 click_at 1050 62
 shipyard_tab() {
   shot 42a_shipyard && [ "$(changed_pixels 41a_forge_shop 42a_shipyard "$tabs")" -gt 500 ] &&
