@@ -3,8 +3,9 @@
 // accepts any password login, keeps the pilot's field-guide flags while it runs, deploys the
 // space crawl on the client's mode request (layout, baseline and entry grant, each after the
 // client's acknowledgement of the one before), sends the pilot's storage and the roster of
-// connected pilots, keeps the session's bookmarks, docks and undocks the ship at the NEXUS when
-// asked, renames the docked ship and moves its cargo into the vault, and completes a logout at
+// connected pilots, keeps the session's bookmarks, docks and undocks the ship at the NEXUS and
+// then at the faction forge when asked, renames the docked ship, moves its cargo into the vault,
+// sells the forge's stock into it and builds new ships into the hangar, and completes a logout at
 // once. Nothing else is played on it. It prints its port and public key once it listens and
 // serves each connection in a session of its own until it is stopped (Ctrl+C or SIGTERM).
 //
@@ -79,6 +80,14 @@ constexpr float kEntryY = -2000.0f;
 constexpr float kNexusX = kEntryX + 1000.0f;
 constexpr float kNexusY = kEntryY;
 constexpr uint8_t kNexusSiteKind = 1;
+// The CONCORD FORGE stands 500 units east of the NEXUS, inside the machine ships' circles, so no
+// ship crosses the flight there. The pilot flies there from the NEXUS the way it flew to the
+// NEXUS, by double-clicking it (120 pixels right of the ship).
+constexpr float kForgeX = kNexusX + 500.0f;
+constexpr float kForgeY = kNexusY;
+constexpr uint32_t kForgeSiteId = 3;
+constexpr uint8_t kForgeSiteKind = 19;
+constexpr float kForgeDockRadius = 190.0f;
 // The baseline's one asteroid record, after one pilot, one ship and one shot. It lies 400 units
 // west of the entry point: 96 pixels left of the ship in the view.
 constexpr size_t kAsteroidAt = 32 + 174 + 50 + 47;
@@ -95,6 +104,7 @@ ZoneLayout sessionLayout() {
         site.x = kNexusX;
         site.y = kNexusY;
     }
+    layout.sites.push_back({kForgeSiteId, kForgeSiteKind, 0, kForgeX, kForgeY, kForgeDockRadius});
     return layout;
 }
 
@@ -143,6 +153,8 @@ struct Session {
     uint32_t ownPilotUpdates = 0;
     Starbase starbase;
     bool docked = false;
+    uint32_t docksAnswered = 0;
+    DockStation station = DockStation::Nexus;  // where the ship is docked or was last
 
     Session(GameServerFake& server, FILE* log, PilotFlagsBook& pilots, LinkFaults& faults,
             transport::ConnectionHandle client, uint32_t number)
@@ -216,7 +228,7 @@ struct Session {
         sodium_memzero(opened.secret.data(), opened.secret.size());
         LoginAnswer answer;
         answer.name = opened.name;
-        answer.balance = kSessionBurstBalance;
+        answer.balance = starbase.balance;
         if (refusedPasskey) {
             answer.result = kLoginRefused;
             answer.text = "DEVICE PASSKEY REJECTED";
@@ -362,15 +374,24 @@ struct Session {
         }
         note(line);
         if (code != kDockAction && code != kUndockAction) return;
+        if (code == kDockAction) station = stationOfDock(docksAnswered++);
         docked = code == kDockAction;
-        const OwnPilotPlace place{kOwnPilot, kNexusX, kNexusY, docked, lastFlightInput};
+        sendOwnPilotRecord();
+        // The pilot status the docked screens show: safe while docked.
+        server.send(client, ownShipState(lockSequence).bytes);
+        note((docked ? "sent the pilot docked at the " : "sent the pilot undocked at the ") +
+             std::string(dockStationName(station)));
+    }
+
+    // The own pilot's record: at the station, docked there or not, with the balance held.
+    void sendOwnPilotRecord() {
+        const bool atNexus = station == DockStation::Nexus;
+        OwnPilotPlace place{kOwnPilot, atNexus ? kNexusX : kForgeX, atNexus ? kNexusY : kForgeY,
+                            docked, lastFlightInput};
+        place.balance = starbase.balance;
         sendAll(ownPilotUpdateChunks(kFirstOwnPilotTransferId + ownPilotUpdates++,
                                      kFixtureLayoutInstance, kFixtureLayoutId,
                                      kFirstUpdateTick + zoneUpdates.sent, place, starbase.ship));
-        // The pilot status the docked screens show: safe while docked.
-        server.send(client, ownShipState(lockSequence).bytes);
-        note(code == kDockAction ? "sent the pilot docked at the NEXUS"
-                                 : "sent the pilot undocked at the NEXUS");
     }
 
     void answerLogout(std::span<const uint8_t> request) {
@@ -462,6 +483,10 @@ struct Session {
                     starbase, m, kFixtureLayoutInstance, kOwnPilot, stateSequence);
                 note(answer.line);
                 sendAll(answer.replies);
+                if (answer.balanceChanged) {
+                    sendOwnPilotRecord();
+                    note("sent the balance of " + std::to_string(starbase.balance) + " BURST");
+                }
                 break;
             }
             case T::RouteCalibration:

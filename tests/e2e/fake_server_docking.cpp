@@ -10,6 +10,7 @@
 #include "net/wire_fields.h"
 #include "net/zone_transfers.h"
 #include "rules/byte_codec.h"
+#include "rules/fitting_rules.h"
 #include "rules/frequency_layers.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/transfer_chunks.h"
@@ -39,8 +40,19 @@ constexpr uint64_t kStorageHash = 0x5EED5EED;
 constexpr uint8_t kTuningEntry = 2;
 constexpr uint8_t kLearned = 1;
 constexpr uint32_t kActiveShipId = 1;
+constexpr uint8_t kSessionHangarBays = 2;
 
 }  // namespace
+
+DockStation stationOfDock(uint32_t docksBefore) {
+    return docksBefore == 0 ? DockStation::Nexus : DockStation::Forge;
+}
+
+std::string_view dockStationName(DockStation station) {
+    return station == DockStation::Nexus
+               ? std::string_view("NEXUS")
+               : factionForgeTable[static_cast<size_t>(kSessionForge)].name;
+}
 
 std::vector<std::vector<uint8_t>> ownPilotUpdateChunks(uint32_t transferId, uint32_t instance,
                                                        uint32_t layoutId, uint32_t tick,
@@ -54,7 +66,7 @@ std::vector<std::vector<uint8_t>> ownPilotUpdateChunks(uint32_t transferId, uint
     m.f32(r + 43, ship.shields).f32(r + 47, ship.hull).f32(r + 51, ship.capacitor);
     m.f32(r + 55, ship.maxShields).f32(r + 59, ship.maxHull).f32(r + 63, ship.maxCapacitor);
     m.f32(r + 67, kRecordLimit);
-    m.u64(r + 71, kSessionBurstBalance);
+    m.u64(r + 71, place.balance);
     m.raw(r + 83, ship.designDigits);
     m.u8(r + 87, ship.hullClass);
     m.u8(r + 90, kOwnPilotAlive | (place.docked ? kOwnPilotDocked : 0));
@@ -66,6 +78,7 @@ std::unique_ptr<PilotStorage> sessionPilotStorage() {
     auto storage = std::make_unique<PilotStorage>();
     storage->activeShipId = kActiveShipId;
     storage->nextShipId = kActiveShipId + 1;
+    storage->hangarBays = kSessionHangarBays;
     std::strncpy(storage->activeShipName.data(), "VIPER", storage->activeShipName.size() - 1);
     return storage;
 }

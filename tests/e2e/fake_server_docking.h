@@ -1,7 +1,8 @@
 #pragma once
-// The stand-in's side of docking at the NEXUS and of the layer map: the pilot's storage with the
-// tunings it has learned, the own pilot's record that docks or undocks the ship in answer to the
-// client's zone actions, and the log line of a route calibration request.
+// The stand-in's side of docking at the NEXUS and the faction forge and of the layer map: the
+// pilot's storage with the tunings it has learned, the station a dock request docks at, the own
+// pilot's record that docks or undocks the ship in answer to the client's zone actions, and the
+// log line of a route calibration request.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,9 +14,10 @@
 
 namespace halcyra::testing {
 
-// The BURST every pilot holds here: the login answer, the zone baseline and every own pilot
-// record carry it, so the balance the pilot sees does not change between them.
-inline constexpr uint64_t kSessionBurstBalance = 1000;
+// The BURST every pilot starts a session with: the login answer, the zone baseline and the own
+// pilot records carry it until a forge purchase or a new ship lowers it. Enough for a stack of
+// the forge's stock and a hull the forge builds (1,650 BURST and up).
+inline constexpr uint64_t kSessionBurstBalance = 5000;
 
 // The zone actions the stand-in answers with the own pilot's record.
 inline constexpr uint8_t kDockAction = 0;
@@ -23,14 +25,27 @@ inline constexpr uint8_t kUndockAction = 1;
 // The exchange of two hardpoints, which the stand-in only logs: its value is from + to x 256.
 inline constexpr uint8_t kSwapHardpointsAction = 19;
 
-// Where the server holds the own pilot: its place, docked there or not, and the last flight
-// input it applied (the client replays only the inputs after it).
+// The session's zone is the first of the forge zones (the ship's location 0): its forge is the
+// CONCORD FORGE, with that forge's stock and hulls.
+inline constexpr int kSessionForge = 0;
+
+// The stations of the session's zone. The client does not say where it docks, so the stand-in
+// decides: the session's first dock is at the NEXUS, where the pilot flies first, and every later
+// one at the faction forge, the ship staying at that station until it docks again.
+enum class DockStation : uint8_t { Nexus, Forge };
+DockStation stationOfDock(uint32_t docksBefore);
+// "NEXUS" or the forge's name ("CONCORD FORGE"), as the stand-in's log names the station.
+std::string_view dockStationName(DockStation station);
+
+// Where the server holds the own pilot: its place, docked there or not, the last flight input it
+// applied (the client replays only the inputs after it) and its BURST balance.
 struct OwnPilotPlace {
     uint32_t pilot = 0;
     float x = 0;
     float y = 0;
     bool docked = false;
     uint32_t appliedInput = 0;
+    uint64_t balance = kSessionBurstBalance;
 };
 
 // A pilot update transfer (kind 2) of tick `tick` in zone instance `instance` that lists only the
@@ -41,7 +56,8 @@ std::vector<std::vector<uint8_t>> ownPilotUpdateChunks(uint32_t transferId, uint
                                                        const ShipRecord& ship);
 
 // The pilot's storage on entering the zone: the VIPER it flies as its active ship, an empty vault
-// and one hangar bay. About 37 KiB, so it is held off the stack.
+// and two hangar bays, one of them free for a ship the forge builds. About 37 KiB, so it is held
+// off the stack.
 std::unique_ptr<PilotStorage> sessionPilotStorage();
 
 // The PilotStorageUpdate that hands `storage` to the pilot, answering request `request` (0 for

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "rules/byte_codec.h"
+#include "rules/cargo_rules.h"
+#include "rules/fitting_rules.h"
 #include "rules/item_kinds.h"
 #include "tests/e2e/fake_server_docking.h"
 #include "tests/e2e/fake_server_snapshots.h"
@@ -30,6 +32,8 @@ constexpr uint8_t kProtected = 2;
 constexpr uint8_t kProtectedByDocking = 1;
 
 constexpr uint8_t kCargoModuleQuality = 65;
+constexpr int kLastLearnedBuildClass = 18;
+constexpr int kLastHullClass = 21;
 
 std::array<char, kShipNameBytes> nameField(std::span<const uint8_t> request) {
     std::array<char, kShipNameBytes> name{};
@@ -47,10 +51,52 @@ std::vector<uint8_t> cargoUpdateMessage(uint32_t sequence, uint32_t instance, ui
     return m;
 }
 
+// The forge's stack of stock slot `slot` delivered into the ship's cargo and paid for; false with
+// nothing changed when the slot is no stack the forge sells here, the balance is short or the
+// cargo has no room for it.
+bool buyForgeStack(Starbase& starbase, uint16_t slot) {
+    if (slot >= kForgeStockSlots) return false;
+    const ForgeStockOffer offer = forgeStockItem(slot);
+    if (offer.rolled != 0 || starbase.balance < offer.price) return false;
+    // The forge's own rule: the record becomes the ship with the stack aboard, or stays as it is.
+    if (!starbase.ship.forgeOfferRefusal(slot, kSessionForge).empty()) return false;
+    starbase.balance -= offer.price;
+    return true;
+}
+
+bool mayBuildHere(uint8_t code, int hullClass) {
+    if (code == kShipPurchaseCode)
+        return forgeStocksHullClass(kSessionForge, static_cast<uint32_t>(hullClass));
+    return hullClass >= 1 && hullClass <= kLastLearnedBuildClass;
+}
+
+// A new ship of class `hullClass` named `name` in the first free hangar bay, paid for; false with
+// nothing changed when the name, the class or the balance will not do or no bay is free.
+bool buildShip(Starbase& starbase, uint8_t code, uint16_t hullClass,
+               const std::array<char, kShipNameBytes>& name) {
+    PilotStorage& storage = *starbase.storage;
+    if (hullClass < 1 || hullClass > kLastHullClass || !isValidShipName(name) ||
+        !mayBuildHere(code, hullClass) || !hangarHasFreeBay(storage))
+        return false;
+    const uint32_t price = shipyardPrice(hullClass, code == kLearnedShipBuildCode);
+    if (starbase.balance < price) return false;
+    const auto bay = std::find_if(storage.hangar.begin(), storage.hangar.end(),
+                                  [](const HangarEntry& e) { return e.occupied == 0; });
+    if (bay == storage.hangar.end()) return false;
+    bay->shipId = storage.nextShipId++;
+    bay->name = name;
+    bay->ship = ShipRecord();
+    bay->ship.hullClass = static_cast<uint8_t>(hullClass);
+    bay->ship.applyClassDefaults(true);
+    bay->occupied = 1;
+    starbase.balance -= price;
+    return true;
+}
+
 }  // namespace
 
 Starbase sessionStarbase(uint32_t session) {
-    Starbase starbase{sessionPilotStorage(), sessionShip(session)};
+    Starbase starbase{sessionPilotStorage(), sessionShip(session), kSessionBurstBalance};
     ShipRecord& ship = starbase.ship;
     ship.cargo[ship.cargoCount++] = fittedItem(kind::CadencePulseCannon, kCargoModuleQuality, true);
     return starbase;
@@ -85,6 +131,15 @@ StarbaseAnswer answerStarbaseTransaction(Starbase& starbase, std::span<const uin
         ship.removeCargoStack(index);
         answer.replies.push_back(pilotStorageMessage(storage, sequence, "MOVED TO PILOT VAULT"));
         answer.replies.push_back(cargoUpdateMessage(++shipSequence, instance, pilot, ship));
+    } else if (code == kForgePurchaseCode && buyForgeStack(starbase, index)) {
+        answer.replies.push_back(
+            pilotStorageMessage(storage, sequence, "STACK DELIVERED TO CARGO"));
+        answer.replies.push_back(cargoUpdateMessage(++shipSequence, instance, pilot, ship));
+        answer.balanceChanged = true;
+    } else if ((code == kShipPurchaseCode || code == kLearnedShipBuildCode) &&
+               buildShip(starbase, code, index, name)) {
+        answer.replies.push_back(pilotStorageMessage(storage, sequence, "NEW SHIP IN HANGAR"));
+        answer.balanceChanged = true;
     } else {
         answer.line += " refused";
         answer.replies.push_back(pilotStorageMessage(storage, sequence, "TRANSACTION REFUSED"));

@@ -1,7 +1,8 @@
 #pragma once
-// The stand-in's account starbase: the pilot storage and the active ship it holds for a session,
-// its answers to the starbase transactions that rename the active ship or move a cargo item into
-// the pilot vault, and the own ship's state that tells the client the docked pilot is safe.
+// The stand-in's account starbase: the pilot storage, the active ship and the BURST balance it
+// holds for a session, its answers to the starbase transactions that rename the active ship, move
+// a cargo item into the pilot vault, buy a stack of the faction forge's stock or build a new ship
+// into a hangar bay, and the own ship's state that tells the client the docked pilot is safe.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,29 +17,45 @@ namespace halcyra::testing {
 // The StarbaseTransaction codes the stand-in carries out; any other is only logged.
 inline constexpr uint8_t kCargoToVaultCode = 1;
 inline constexpr uint8_t kRenameActiveShipCode = 12;
+// A new ship of a learned blueprint, one the forge stocks, and a stack of the forge's stock.
+inline constexpr uint8_t kLearnedShipBuildCode = 10;
+inline constexpr uint8_t kShipPurchaseCode = 18;
+inline constexpr uint8_t kForgePurchaseCode = 22;
 
 // What the server holds of a pilot's assets: the storage (vault, hangar bays, the active ship's
-// name) and the active ship, whose cargo the client takes from the ship updates.
+// name), the active ship, whose cargo the client takes from the ship updates, and the balance.
 struct Starbase {
     std::unique_ptr<PilotStorage> storage;
     ShipRecord ship;
+    uint64_t balance = 0;
 };
 
-// Session `session`'s assets on entering the zone: the storage of sessionPilotStorage and the
-// session's ship with one module in its cargo, a pulse cannon, for the vault to take.
+// Session `session`'s assets on entering the zone: the storage of sessionPilotStorage, the
+// session's ship with one module in its cargo, a pulse cannon, for the vault to take, and
+// kSessionBurstBalance.
 Starbase sessionStarbase(uint32_t session);
 
 struct StarbaseAnswer {
     std::string line;
     std::vector<std::vector<uint8_t>> replies;
+    bool balanceChanged = false;  // the caller tells the pilot the new balance
 };
 
 // The log line of a StarbaseTransaction ("starbase_transaction code=12 index=0 amount=0
-// name=NEW NAME") and, for a rename of the active ship or a cargo item moved into the vault, the
-// change made to `starbase` and told to pilot `pilot` in zone instance `instance`: the storage
-// answering the request, and after a move the ship's new cargo, numbered `++shipSequence`. A
-// request the stand-in cannot carry out changes nothing and is answered with the storage as it
-// is and a refusal notice.
+// name=NEW NAME") and, for what the stand-in carries out, the change made to `starbase` and told
+// to pilot `pilot` in zone instance `instance`: the storage answering the request, and after a
+// move into the vault or a forge purchase the ship's new cargo, numbered `++shipSequence`.
+// - code 12: the active ship's new name;
+// - code 1 (index: the cargo stack): the stack moved into the vault;
+// - code 22 (index: the forge's stock slot, 0-18): the slot's stack delivered into the cargo, its
+//   price taken from the balance; a plating (slots 2-17), which a forge fits to the ship, is not
+//   carried out;
+// - codes 18 and 10 (index: the hull class, with the new ship's name): a ship of that class, one
+//   the forge stocks for code 18, any class of 1-18 for code 10, in the first free hangar bay,
+//   its shipyard price taken from the balance.
+// A request the stand-in cannot carry out (a bad name or index, no free bay, too little BURST, no
+// room in the cargo) changes nothing and is answered with the storage as it is and a refusal
+// notice.
 StarbaseAnswer answerStarbaseTransaction(Starbase& starbase, std::span<const uint8_t> request,
                                          uint32_t instance, uint32_t pilot, uint32_t& shipSequence);
 

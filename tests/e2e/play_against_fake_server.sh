@@ -8,8 +8,10 @@
 # stand-in, where the pilot also opens the roster of connected pilots, docks at the NEXUS, goes
 # through the hangar hub's pages, renames the ship, moves a cargo item into the pilot vault, looks
 # over the ship's details and its WEAPONS page, where it drags one hardpoint onto another, asks
-# the layer map for a transfer to the neighbouring band and undocks with the command bar. It runs
-# on its own X server (xvfb-run) at 1280x800 and types through xdotool.
+# the layer map for a transfer to the neighbouring band and undocks with the command bar, then
+# flies on to the CONCORD FORGE, docks there, buys a stack of missiles at its FORGE SHOP, builds
+# and names a new ship at its SHIPYARD, and undocks again. It runs on its own X server (xvfb-run)
+# at 1280x800 and types through xdotool.
 # Screenshots of every step go to the folder given as the third argument.
 #
 # Usage: play_against_fake_server.sh CLIENT FAKE_SERVER SCREENSHOT_FOLDER
@@ -711,5 +713,142 @@ undocked_view() {
   shot 39_undocked && [ "$(changed_pixels 38d_calibration_cancelled 39_undocked)" -gt 100000 ]
 }
 wait_for 10 "the flight HUD after undocking" undocked_view
+
+# --- the faction forge: the CONCORD FORGE stands 500 units east of the NEXUS, where the ship
+# rests after the undock, so the view shows it 120 pixels right of the ship. A double click on it
+# starts the approach to its dock, which ends in its docking range with the ship at rest; the
+# DOCK button then stands under the forge where it stood under the NEXUS.
+before="$(grep -c '^flight' "$work/server.log")"
+xdotool mousemove --sync 760 400
+xdotool click --repeat 2 --delay 80 1
+wait_for 10 "flight inputs with the approach's thrust toward the forge" thrusting
+shot 40a_flying_to_forge
+wait_for 30 "the approach's end at the forge" stopped
+forge_dock_button() {
+  shot 40b_forge_dock_button &&
+    [ "$(colour_pixels 40b_forge_dock_button "$dock_button" "$cyan")" -gt 150 ]
+}
+wait_for 10 "the DOCK button under the forge" forge_dock_button
+[ "$(changed_pixels 39_undocked 40b_forge_dock_button)" -gt 20000 ] ||
+  fail "the view did not follow the ship to the forge"
+# The stand-in docks the session's second dock at the forge: the own pilot's record puts the ship
+# there, docked, and the hub opens.
+click_at 640 490
+wait_for 10 "the dock request at the forge" server_count_at_least '^zone_action code=0 value=0$' 2
+wait_for 10 "the stand-in's answer" server_logged '^sent the pilot docked at the CONCORD FORGE$'
+forge_hub_shown() {
+  shot 40c_forge_hub && [ "$(colour_pixels 40c_forge_hub "$dock_button" "$cyan")" -lt 20 ] &&
+    [ "$(colour_pixels 40c_forge_hub "$chip" "$green")" -gt 60 ]
+}
+wait_for 10 "the hub at the forge with the chip green for the docked pilot" forge_hub_shown
+# The forge's tab strip offers three tabs, not the NEXUS's six: CURRENT SHIP (228, 62), FORGE
+# SHOP (639, 62) and SHIPYARD (1050, 62), each a third of the strip.
+[ "$(changed_pixels 36g_ship_page 40c_forge_hub "$tabs")" -gt 1500 ] ||
+  fail "the forge's tab strip is the NEXUS's"
+# FORGE SHOP: the page titles the hub with the forge's name (the ship's name titles the ship
+# pages), and SHIPYARD keeps that title; neither is the NEXUS's. The title runs up to the chip.
+forge_title="100x28+38+53"
+click_at 639 62
+wait_for 10 "the FORGE SHOP page titled CONCORD FORGE" \
+  shown_apart 41a_forge_shop 40c_forge_hub "$forge_title" 300
+[ "$(changed_pixels 36f_hangar_page 41a_forge_shop "$forge_title")" -gt 300 ] ||
+  fail "the forge's page carries the NEXUS's title"
+# The shop's grid takes 0.7 of the page's width, four entries to a row from 0.11 of its height
+# down; in this zone its list opens with the FREQUENCY TUNING, then the railgun slugs and the
+# missiles (stock slot 1, the third entry). A click selects them: the side panel beside the grid
+# shows their detail and price, and PURCHASE STACK at its foot buys them. The stand-in delivers
+# the stack into the ship's cargo and takes the price from the balance.
+missiles_entry="0.3535 0.11 0.16555 0.1488"
+forge_detail="0.72 0 0.28 0.67"
+purchase_button="0.7326 0.885 0.2548 0.08"
+# shellcheck disable=SC2086
+read -r x y < <(page_middle $missiles_entry)
+click_at "$x" "$y"
+missiles_selected() {
+  # shellcheck disable=SC2086
+  drawn_apart 41b_missiles_selected 41a_forge_shop "$(page_region $missiles_entry)" 5000 &&
+    # shellcheck disable=SC2086
+    [ "$(changed_pixels 41a_forge_shop 41b_missiles_selected "$(page_region $forge_detail)" \
+      "$page_fuzz")" -gt 1000 ]
+}
+wait_for 10 "the missiles' entry lit and their detail beside the grid" missiles_selected
+# shellcheck disable=SC2086
+read -r x y < <(page_middle $purchase_button)
+click_at "$x" "$y"
+wait_for 10 "the purchase at the server" \
+  server_logged '^starbase_transaction code=22 index=1 amount=1 name=$'
+wait_for 10 "the missiles' price taken from the balance" server_logged '^sent the balance of 4820 BURST$'
+stack_bought() {
+  shown_apart 41c_missiles_bought 41b_missiles_selected "$burst" 100 &&
+    [ "$(changed_pixels 41b_missiles_selected 41c_missiles_bought "$notice_line")" -gt 200 ]
+}
+wait_for 10 "the new balance and the storage's notice" stack_bought
+# The ship's cargo, empty since its pulse cannon went into the vault, holds the missiles.
+xdotool key y
+wait_for 10 "the missiles in the ship's cargo" \
+  shown_apart 41d_cargo_holds_missiles 36m_item_moved "$first_card" 2000
+click_at 1050 62
+shipyard_tab() {
+  shot 42a_shipyard && [ "$(changed_pixels 41a_forge_shop 42a_shipyard "$tabs")" -gt 500 ] &&
+    [ "$(changed_pixels 41a_forge_shop 42a_shipyard "$forge_title")" -lt 50 ]
+}
+wait_for 10 "the SHIPYARD page under the same title" shipyard_tab
+# The DESIGN LIBRARY shows the GENERAL DESIGNS, classes 1-8, four cards to a row from 0.11 of the
+# page's height down, the rows 0.515 x 0.77 of it apart: class 5, the JAVELIN, which this forge
+# stocks, is the second row's first card. Its click selects it: the card is outlined and the
+# build button (the page's lower left) offers its purchase. The button checks the free bay, the
+# forge's stock and the price, and opens the naming dialog over the hub.
+class_5_card="0 0.50655 0.241 0.37345"
+build_button="0 0.915 0.42 0.07"
+# shellcheck disable=SC2086
+read -r x y < <(page_middle $class_5_card)
+click_at "$x" "$y"
+class_5_selected() {
+  # shellcheck disable=SC2086
+  drawn_apart 42b_class_5_selected 42a_shipyard "$(page_region $class_5_card)" 300 &&
+    # shellcheck disable=SC2086
+    [ "$(changed_pixels 42a_shipyard 42b_class_5_selected "$(page_region $build_button)" \
+      "$page_fuzz")" -gt 300 ]
+}
+wait_for 10 "the JAVELIN's card selected and its purchase on the build button" class_5_selected
+# shellcheck disable=SC2086
+read -r x y < <(page_middle $build_button)
+click_at "$x" "$y"
+wait_for 10 "the naming dialog for the new ship" \
+  shown_apart 42c_new_ship_dialog 42b_class_5_selected "$dialog" 20000
+# The dialog offers a name of two words, at most 23 characters: erased, a name typed and Enter
+# commission the ship, its class and name going to the server, whose storage brings it into the
+# free hangar bay and whose own pilot record takes its price from the balance.
+# shellcheck disable=SC2046
+xdotool key --delay 20 $(printf 'BackSpace %.0s' {1..23})
+xdotool type --delay 40 "FORGE ONE"
+sleep 0.5
+wait_for 10 "the new ship's name in the field" \
+  shown_apart 42d_new_ship_named 42c_new_ship_dialog "$name_field" 300
+xdotool key Return
+wait_for 10 "the new ship at the server" \
+  server_logged '^starbase_transaction code=18 index=5 amount=0 name=FORGE ONE$'
+wait_for 10 "the hull's price taken from the balance" server_logged '^sent the balance of 3[0-9]\{3\} BURST$'
+# The new ship fills the last free bay, so the build button is disabled.
+new_ship_built() {
+  shown_apart 42e_new_ship_built 42b_class_5_selected "$burst" 100 &&
+    [ "$(changed_pixels 42b_class_5_selected 42e_new_ship_built "$notice_line")" -gt 200 ] &&
+    [ "$(changed_pixels 42b_class_5_selected 42e_new_ship_built "$dialog")" -lt 2000 ] &&
+    # shellcheck disable=SC2086
+    [ "$(changed_pixels 42b_class_5_selected 42e_new_ship_built "$(page_region $build_button)" \
+      "$page_fuzz")" -gt 300 ]
+}
+wait_for 10 "the dialog closed, the new balance, the storage's notice and the bays full" \
+  new_ship_built
+
+# UNDOCK lets the ship go from the forge as from the NEXUS.
+click_at 954 695
+wait_for 10 "the undock request at the forge" server_count_at_least '^zone_action code=1 value=0$' 2
+wait_for 10 "the stand-in's answer" server_logged '^sent the pilot undocked at the CONCORD FORGE$'
+undocked_at_forge() {
+  shot 43_undocked_at_forge &&
+    [ "$(changed_pixels 42e_new_ship_built 43_undocked_at_forge)" -gt 100000 ]
+}
+wait_for 10 "the flight HUD after undocking at the forge" undocked_at_forge
 log_out 2
 echo "played end to end, twice"

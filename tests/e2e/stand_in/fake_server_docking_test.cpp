@@ -1,7 +1,8 @@
-// The stand-in's docking answers and the pilot's storage are ones the client takes: the own
-// pilot's record passes the pilot-state checks and carries the docked flag where the
-// reconciliation reads it, the storage names an active ship and the learned tunings, and a
-// route calibration request is logged with its target and action.
+// The stand-in's docking answers and the pilot's storage are ones the client takes: the first dock
+// of a session is at the NEXUS and the later ones at the forge, the own pilot's record passes the
+// pilot-state checks and carries the docked flag and the balance where the reconciliation reads
+// them, the storage names an active ship, a free hangar bay and the learned tunings, and a route
+// calibration request is logged with its target and action.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "net/replicated_records.h"
 #include "net/zone_transfers.h"
 #include "rules/byte_codec.h"
+#include "rules/fitting_rules.h"
 #include "rules/frequency_layers.h"
 #include "tests/e2e/fake_server_docking.h"
 #include "tests/e2e/fake_server_snapshots.h"
@@ -23,10 +25,26 @@ namespace {
 
 constexpr size_t kChunkHead = 52;
 
+TEST(FakeServerDocking, TheFirstDockIsAtTheNexusAndEveryLaterOneAtTheForge) {
+    const struct {
+        uint32_t docksBefore;
+        DockStation station;
+        const char* name;
+    } cases[] = {{0, DockStation::Nexus, "NEXUS"},
+                 {1, DockStation::Forge, "CONCORD FORGE"},
+                 {5, DockStation::Forge, "CONCORD FORGE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.docksBefore);
+        EXPECT_EQ(stationOfDock(c.docksBefore), c.station);
+        EXPECT_EQ(dockStationName(stationOfDock(c.docksBefore)), c.name);
+    }
+}
+
 TEST(FakeServerDocking, TheOwnPilotsRecordDocksOrUndocksTheShipWhereTheServerHoldsIt) {
     for (const bool docked : {true, false}) {
         SCOPED_TRACE(docked ? "docked" : "undocked");
-        const OwnPilotPlace place{1234, -500.0f, -2000.0f, docked, 77};
+        OwnPilotPlace place{1234, -500.0f, -2000.0f, docked, 77};
+        place.balance = 3350;
         const auto chunks = ownPilotUpdateChunks(90000, 4242, 9, 1300, place, sessionShip(2));
         ASSERT_EQ(chunks.size(), 1u);
         const std::vector<uint8_t>& chunk = chunks[0];
@@ -45,6 +63,8 @@ TEST(FakeServerDocking, TheOwnPilotsRecordDocksOrUndocksTheShipWhereTheServerHol
         EXPECT_EQ(f.x, -500.0f);
         EXPECT_EQ(f.y, -2000.0f);
         EXPECT_EQ(f.appliedInputSequence, 77u);
+        EXPECT_EQ(loadU64<71>(std::span<const uint8_t, kBaselinePilotSize>(held)), 3350u)
+            << "the balance held";
         EXPECT_EQ(f.engineState, 0) << "the client replays its inputs from the pose";
         EXPECT_EQ(ByteReader(record.subspan(91, 4)).u32(), frequencyLayerTable[0].carrierCode);
     }
@@ -58,6 +78,7 @@ TEST(FakeServerDocking, TheStorageNamesTheActiveShipAndTheLearnedTunings) {
     auto read = std::make_unique<PilotStorage>();  // about 37 KiB: off the stack
     ASSERT_TRUE(readPilotStorage(storage, *read));
     EXPECT_NE(read->activeShipId, 0u) << "without one the client holds the pilot shipless";
+    EXPECT_TRUE(hangarHasFreeBay(*read)) << "the forge's shipyard builds into a free bay";
     ByteReader knowledge(bytes.subspan(37614));
     ASSERT_EQ(knowledge.u16(), 2);
     for (const size_t layer : {0u, 1u}) {

@@ -1,6 +1,7 @@
-// The stand-in's account starbase: a rename or a move into the vault changes what it holds and
-// answers with messages the client takes, anything else changes nothing, every request is logged,
-// and the own ship's state says whether the pilot is safe docked.
+// The stand-in's account starbase: a rename, a move into the vault, a forge purchase or a new ship
+// changes what it holds and answers with messages the client takes, what it cannot carry out
+// changes nothing, every request is logged, and the own ship's state says whether the pilot is
+// safe docked.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +10,10 @@
 
 #include "net/pilot_messages.h"
 #include "rules/byte_codec.h"
+#include "rules/cargo_rules.h"
+#include "rules/fitting_rules.h"
 #include "rules/item_kinds.h"
+#include "tests/e2e/fake_server_docking.h"
 #include "tests/e2e/fake_server_starbase.h"
 #include "tests/support/message_builder.h"
 
@@ -52,6 +56,8 @@ TEST(FakeServerStarbase, TransactionsChangeTheStorageAndCargoOrNothingAndAreAllL
         const char* shipName;  // after the answer
         uint8_t cargoCount;
         uint16_t vaultCount;
+        uint64_t balanceBefore = kSessionBurstBalance;
+        uint64_t balance = kSessionBurstBalance;  // after the answer
     };
     const Case cases[] = {
         {"a rename of the active ship", transaction(12, 0, "NEW NAME"),
@@ -64,10 +70,25 @@ TEST(FakeServerStarbase, TransactionsChangeTheStorageAndCargoOrNothingAndAreAllL
          "starbase_transaction code=1 index=1 amount=7 name= refused", "VIPER", 1, 0},
         {"a code the stand-in does not carry out", transaction(7, 0, ""),
          "starbase_transaction code=7 index=0 amount=7 name= refused", "VIPER", 1, 0},
+        {"the forge's railgun slugs bought", transaction(22, 0, ""),
+         "starbase_transaction code=22 index=0 amount=7 name=", "VIPER", 2, 0, kSessionBurstBalance,
+         kSessionBurstBalance - 50},
+        {"the forge's missiles bought", transaction(22, 1, ""),
+         "starbase_transaction code=22 index=1 amount=7 name=", "VIPER", 2, 0, kSessionBurstBalance,
+         kSessionBurstBalance - 180},
+        {"the forge's frequency tuning bought for all the BURST left", transaction(22, 18, ""),
+         "starbase_transaction code=22 index=18 amount=7 name=", "VIPER", 2, 0, 1, 0},
+        {"missiles one BURST short of their price", transaction(22, 1, ""),
+         "starbase_transaction code=22 index=1 amount=7 name= refused", "VIPER", 1, 0, 179, 179},
+        {"a plating, which is fitted rather than delivered", transaction(22, 2, ""),
+         "starbase_transaction code=22 index=2 amount=7 name= refused", "VIPER", 1, 0},
+        {"a stock slot past the forge's list", transaction(22, 19, ""),
+         "starbase_transaction code=22 index=19 amount=7 name= refused", "VIPER", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Starbase starbase = sessionStarbase(1);
+        starbase.balance = c.balanceBefore;
         uint32_t shipSequence = 40;
         const StarbaseAnswer answer =
             answerStarbaseTransaction(starbase, c.request, kInstance, kPilot, shipSequence);
@@ -75,6 +96,8 @@ TEST(FakeServerStarbase, TransactionsChangeTheStorageAndCargoOrNothingAndAreAllL
         EXPECT_EQ(std::string(starbase.storage->activeShipName.data()), c.shipName);
         EXPECT_EQ(starbase.ship.cargoCount, c.cargoCount);
         EXPECT_EQ(starbase.storage->vaultCount, c.vaultCount);
+        EXPECT_EQ(starbase.balance, c.balance);
+        EXPECT_EQ(answer.balanceChanged, c.balance != c.balanceBefore);
 
         ASSERT_FALSE(answer.replies.empty()) << "the storage answers every request";
         const std::unique_ptr<PilotStorage> told = storageOf(answer.replies[0]);
@@ -86,9 +109,9 @@ TEST(FakeServerStarbase, TransactionsChangeTheStorageAndCargoOrNothingAndAreAllL
             EXPECT_EQ(told->vault[0].kind, kind::CadencePulseCannon);
         }
 
-        const bool moved = c.cargoCount == 0;
-        ASSERT_EQ(answer.replies.size(), moved ? 2u : 1u);
-        if (!moved) continue;
+        const bool cargoChanged = c.cargoCount != 1;
+        ASSERT_EQ(answer.replies.size(), cargoChanged ? 2u : 1u);
+        if (!cargoChanged) continue;
         const std::vector<uint8_t>& cargo = answer.replies[1];
         EXPECT_TRUE(isValidActiveShipUpdate(cargo));
         EXPECT_EQ(cargo[1408], 1) << "only the cargo: the docked ship stays docked";
@@ -96,7 +119,62 @@ TEST(FakeServerStarbase, TransactionsChangeTheStorageAndCargoOrNothingAndAreAllL
         EXPECT_EQ(shipSequence, 41u);
         ShipRecord ship;
         ASSERT_TRUE(decodeShipRecord(std::span(cargo).subspan(24), ship));
-        EXPECT_EQ(ship.cargoCount, 0);
+        EXPECT_EQ(ship.cargoCount, c.cargoCount);
+        EXPECT_TRUE(ship.isValid());
+        if (c.cargoCount == 2) {
+            const uint16_t slot = ByteReader(std::span(c.request).subspan(17, 2)).u16();
+            EXPECT_EQ(ship.cargo[1].kind, forgeStockItem(slot).item.kind)
+                << "the stack the forge sells in that slot";
+        }
+    }
+}
+
+TEST(FakeServerStarbase, ANewShipGoesIntoAFreeHangarBayForItsPrice) {
+    struct Case {
+        const char* what;
+        uint8_t code;
+        uint16_t hullClass;
+        const char* name;
+        uint64_t balanceBefore;
+        uint8_t hangarBays;
+        bool built;
+        uint64_t balance;  // after the answer
+    };
+    const Case cases[] = {
+        {"a class the forge stocks", 18, 5, "FORGE ONE", 5000, 2, true, 3350},
+        {"the forge's other class for exactly its price", 18, 6, "FORGE TWO", 2100, 2, true, 0},
+        {"one BURST short", 18, 6, "FORGE TWO", 2099, 2, false, 2099},
+        {"a class this forge does not stock", 18, 9, "GUNSHIP", 50000, 2, false, 50000},
+        {"no free bay beside the active ship", 18, 5, "FORGE ONE", 5000, 1, false, 5000},
+        {"no name", 18, 5, "", 5000, 2, false, 5000},
+        {"a learned blueprint at its learned price", 10, 2, "STARTER", 5000, 2, true, 4500},
+        {"a learned build past the blueprints", 10, 19, "BIG ONE", 90000, 2, false, 90000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Starbase starbase = sessionStarbase(1);
+        starbase.balance = c.balanceBefore;
+        starbase.storage->hangarBays = c.hangarBays;
+        uint32_t shipSequence = 40;
+        const StarbaseAnswer answer = answerStarbaseTransaction(
+            starbase, transaction(c.code, c.hullClass, c.name), kInstance, kPilot, shipSequence);
+        EXPECT_EQ(answer.line, "starbase_transaction code=" + std::to_string(c.code) +
+                                   " index=" + std::to_string(c.hullClass) +
+                                   " amount=7 name=" + c.name + (c.built ? "" : " refused"));
+        EXPECT_EQ(starbase.balance, c.balance);
+        EXPECT_EQ(answer.balanceChanged, c.built);
+        EXPECT_EQ(shipSequence, 40u) << "the active ship is not touched";
+        ASSERT_EQ(answer.replies.size(), 1u);
+        const std::unique_ptr<PilotStorage> told = storageOf(answer.replies[0]);
+        ASSERT_NE(told, nullptr) << "a storage the client takes";
+        EXPECT_TRUE(told->isValid());
+        EXPECT_EQ(occupiedHangarCount(*told), c.built ? 1 : 0);
+        if (!c.built) continue;
+        const HangarEntry& bay = told->hangar[0];
+        EXPECT_EQ(bay.ship.hullClass, c.hullClass);
+        EXPECT_EQ(std::string(bay.name.data()), c.name);
+        EXPECT_NE(bay.shipId, told->activeShipId);
+        EXPECT_FALSE(hangarHasFreeBay(*told)) << "the new ship took the free bay";
     }
 }
 
