@@ -284,7 +284,9 @@ void drawShipOverviewTabs(GameClient* client, int32_t id, std::string_view label
     // The overview's buttons are a small share of the page tall (an action button some 32 pixels
     // at 720 lines). Sized by the letterbox's text class, a label would fill such a face from edge
     // to edge; like the hub's other short buttons it takes the UI scale instead.
-    drawButton(client, rect, label, style, controlState(client, id, rect), 0.0f, uiScale(client),
+    // The back control's face is its portrait, arrow and words; it shows no label of its own.
+    const std::string_view shown = id == kOverviewHeader ? std::string_view{} : label;
+    drawButton(client, rect, shown, style, controlState(client, id, rect), 0.0f, uiScale(client),
                false, 1.0f, {});
     if (id == kOverviewHeader) drawHeaderDetail(client, rect);
 }

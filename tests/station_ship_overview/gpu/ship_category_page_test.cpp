@@ -135,6 +135,16 @@ TEST_F(CategoryPage, ARowPastTheListIsPulledBackWhenDrawn) {
     EXPECT_EQ(client_.shipOverviewPage, 0);
 }
 
+// The back control holds the portrait, the arrow and its two words: a caller's label (the cargo
+// page passes "BACK TO SHIP") is not written over them.
+TEST_F(CategoryPage, TheBackControlShowsNoLabel) {
+    std::vector<uint8_t> labelled;
+    std::vector<uint8_t> bare;
+    captureOverBackground([&] { drawShipOverviewTabs(&client_, 10, "BACK TO SHIP"); }, labelled);
+    captureOverBackground([&] { drawShipOverviewTabs(&client_, 10, ""); }, bare);
+    EXPECT_TRUE(labelled == bare);
+}
+
 // Once warm, an unchanged category page allocates nothing, whatever its selected row shows.
 TEST_F(CategoryPage, AnUnchangedCategoryPageAllocatesNothing) {
     const struct {
