@@ -313,12 +313,6 @@ void shipyardBuildLabel(int hullClass, bool learned, std::string* label) {
     label->append(" BURST");
 }
 
-std::string shipyardOfferLabel(int hullClass, bool learned) {
-    std::string label;
-    shipyardBuildLabel(hullClass, learned, &label);
-    return label;
-}
-
 bool isShipBlueprintLearned(const PilotStorage& storage, std::span<const KnowledgeEntry> knowledge,
                             int c) {
     if (c < 1 || c > 18) return false;

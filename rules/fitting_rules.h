@@ -65,9 +65,8 @@ void applyForgeStarterFit(ShipRecord& ship, int forgeIndex);
 uint32_t shipClassBasePrice(int hullClass);
 uint32_t shipyardPrice(int hullClass, bool blueprintLearned);
 // The shipyard's build button: verb, class name, " · ", price and " BURST", written into a kept
-// string so the page builds it every frame without allocating. The offer line is the same text.
+// string so the page builds it every frame without allocating.
 void shipyardBuildLabel(int hullClass, bool blueprintLearned, std::string* label);
-std::string shipyardOfferLabel(int hullClass, bool blueprintLearned);
 
 // One entry of the pilot's knowledge list.
 struct KnowledgeEntry {

@@ -300,11 +300,22 @@ TEST(Shipyard, Prices) {
     }
     EXPECT_EQ(shipClassBasePrice(6), 2100u);
     EXPECT_EQ(shipClassBasePrice(11), 15000u);
-    EXPECT_EQ(shipyardOfferLabel(18, false), "BUY MOTHERLODE \u00b7 42,000 BURST");
-    EXPECT_EQ(shipyardOfferLabel(18, true), "BUILD MOTHERLODE \u00b7 31,500 BURST");
-    EXPECT_EQ(shipyardOfferLabel(2, false), "BUILD BASTION \u00b7 1,200 BURST");
-    EXPECT_EQ(shipyardOfferLabel(21, false), "RECOVER SCRAP RAIDER \u00b7 40,000 BURST");
-    EXPECT_EQ(shipyardOfferLabel(9, false), "PURCHASE KESTREL \u00b7 10,000 BURST");
+    const struct {
+        int hullClass;
+        bool learned;
+        const char* label;
+    } labels[] = {
+        {18, false, "BUY MOTHERLODE \u00b7 42,000 BURST"},
+        {18, true, "BUILD MOTHERLODE \u00b7 31,500 BURST"},
+        {2, false, "BUILD BASTION \u00b7 1,200 BURST"},
+        {21, false, "RECOVER SCRAP RAIDER \u00b7 40,000 BURST"},
+        {9, false, "PURCHASE KESTREL \u00b7 10,000 BURST"},
+    };
+    std::string label = "the last label";  // written over, never appended to
+    for (const auto& c : labels) {
+        shipyardBuildLabel(c.hullClass, c.learned, &label);
+        EXPECT_EQ(label, c.label) << c.hullClass;
+    }
     EXPECT_EQ(formatThousands(0), "0");
     EXPECT_EQ(formatThousands(999), "999");
     EXPECT_EQ(formatThousands(1234567), "1,234,567");
