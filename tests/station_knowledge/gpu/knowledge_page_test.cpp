@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/game_client.h"
@@ -53,8 +54,9 @@ protected:
         captureOverBackground([&] { drawPilotKnowledgeScreen(&client_); }, page);
     }
     bool traced(const char* pass) const {
-        return std::find(client_.passTrace.begin(), client_.passTrace.end(), pass) !=
-               client_.passTrace.end();
+        // By text: a literal need not be the same pointer in every translation unit.
+        return std::any_of(client_.passTrace.begin(), client_.passTrace.end(),
+                           [&](const char* p) { return std::string_view(p) == pass; });
     }
 };
 
@@ -69,7 +71,11 @@ TEST_F(KnowledgePage, DrawsEveryTabInFlightAndAtTheNexus) {
     client_.passTrace.clear();
     clear(0.0f, 0.0f, 0.0f);
     drawFrame(&client_, false);
-    EXPECT_TRUE(traced("pilotKnowledge")) << "the frame draws the overlay K opened";
+    std::string passes;
+    for (const char* pass : client_.passTrace)
+        passes.append(pass).append(" ");
+    EXPECT_TRUE(traced("pilotKnowledge"))
+        << "the frame draws the overlay K opened; passes: " << passes;
     appendFrame(page);
 
     // 1: UMBRAL DIRECTIVE and SECURE list nothing.
