@@ -234,4 +234,13 @@ bool setAmmoStockTarget(ShipRecord& ship, int ammoType, uint32_t target, int64_t
     return true;
 }
 
+int64_t cargoAmmoRounds(const ShipRecord& ship, uint8_t ammoKind) {
+    int64_t rounds = 0;
+    for (int i = 0; i < std::min<int>(ship.cargoCount, kCargoStackLimit); ++i) {
+        const ItemRecord& stack = ship.cargo[static_cast<size_t>(i)];
+        if (stack.present != 0 && stack.kind == ammoKind) rounds += stack.ammoCount();
+    }
+    return rounds;
+}
+
 }  // namespace halcyra

@@ -42,6 +42,9 @@ uint32_t vaultExpansionPrice(const PilotStorage& storage);
 // The vault's stacks (at most the first 1000) by their cargo units, plus its resources' units.
 int64_t vaultUnitsUsed(const PilotStorage& storage);
 
+// The rounds of one ammunition kind in a ship's cargo: the counts of its present stacks.
+int64_t cargoAmmoRounds(const ShipRecord& ship, uint8_t ammoKind);
+
 // Rounds of ammunition kind 41 or 47 added to a ship's cargo; what did not fit is left to
 // the caller.
 uint32_t addAmmoToCargo(ShipRecord& ship, int ammoKind, uint32_t amount, int64_t unitLimit);

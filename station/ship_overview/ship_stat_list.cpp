@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/game_client.h"
+#include "rules/cargo_rules.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_kinds.h"
 #include "rules/item_texts.h"
@@ -158,15 +159,6 @@ void appendCountPair(std::string& out, int64_t a, int64_t b) {
 void appendPair(std::string& out, std::string& scratch, float a, float b) {
     formatValuePair(static_cast<double>(a), static_cast<double>(b), &scratch);
     out.append(scratch);
-}
-
-int64_t ammoRounds(const ShipRecord& ship, uint8_t ammoKind) {
-    int64_t rounds = 0;
-    for (int i = 0; i < std::min<int>(ship.cargoCount, kCargoStackLimit); ++i) {
-        const ItemRecord& stack = ship.cargo[static_cast<size_t>(i)];
-        if (stack.present != 0 && stack.kind == ammoKind) rounds += stack.ammoCount();
-    }
-    return rounds;
 }
 
 // Capacity units held by empty ammunition stacks: the room they keep for the next fill.
@@ -328,10 +320,10 @@ void writeValue(const StatSource& s, StatValue value, std::string& out, std::str
             out.append(" DP/s");
             break;
         case StatValue::RailgunSlugs:
-            appendCount(out, ammoRounds(s.ship, kind::RailgunSlugs));
+            appendCount(out, cargoAmmoRounds(s.ship, kind::RailgunSlugs));
             break;
         case StatValue::Missiles:
-            appendCount(out, ammoRounds(s.ship, kind::BasicMissiles));
+            appendCount(out, cargoAmmoRounds(s.ship, kind::BasicMissiles));
             break;
         case StatValue::ShieldStrength:
             appendPair(out, scratch, own.shields, maxima.maxShields);

@@ -13,6 +13,7 @@
 #include "render/text_helpers.h"
 #include "render/texture_catalog.h"
 #include "render/ui_layout.h"
+#include "rules/cargo_rules.h"
 #include "rules/item_kinds.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
@@ -123,15 +124,6 @@ uint8_t productionStatus(const GameClient* client, const AmmoProduction& ammo) {
     return client->ammunitionProductionStatus[static_cast<size_t>(ammo.ammoType)];
 }
 
-uint32_t roundsIn(const ShipRecord& ship, const AmmoProduction& ammo) {
-    uint32_t rounds = 0;
-    for (int i = 0; i < std::min<int>(ship.cargoCount, kCargoStackLimit); ++i) {
-        const ItemRecord& stack = ship.cargo[static_cast<size_t>(i)];
-        if (stack.kind == ammo.ammoKind) rounds += stack.ammoCount();
-    }
-    return rounds;
-}
-
 ButtonState controlState(const GameClient* client, const UiRect& rect, int32_t control) {
     if (!pointerIn(client, rect)) return ButtonState::Normal;
     return client->ammoPressed == control ? ButtonState::Pressed : ButtonState::Hover;
@@ -169,7 +161,7 @@ void drawPanel(GameClient* client, const ModuleSlot& module, const AmmoProductio
         drawSprite(client, {B.x + kIconCentre.x * B.width, B.y + kIconCentre.y * B.height},
                    kIconHalfSize * B.width, icon, kIconOpacity);
 
-    formatThousands(roundsIn(t.ship, ammo), &t.rounds);
+    formatThousands(static_cast<uint64_t>(cargoAmmoRounds(t.ship, ammo.ammoKind)), &t.rounds);
     text(client, t.rounds, subRect(B, kRoundsBox), kFigureStyle, kBrightInk, TextAlign::Centre);
     text(client, kRoundsOnboard, subRect(B, kRoundsLabelBox), kSmallStyle, kMutedInk,
          TextAlign::Centre);
@@ -233,7 +225,8 @@ bool ammoWorkshopStaysOpen(GameClient* client) {
 
 uint32_t ammoRoundsOnboard(const GameClient* client, const AmmoProduction& ammo) {
     ShipRecord ship;
-    return roundsIn(buildActiveShipRecord(client, ship), ammo);
+    return static_cast<uint32_t>(
+        cargoAmmoRounds(buildActiveShipRecord(client, ship), ammo.ammoKind));
 }
 
 AmmoWorkshopStatusLine ammoWorkshopStatusLine(const GameClient* client,

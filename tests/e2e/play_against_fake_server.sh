@@ -607,6 +607,12 @@ page_middle() {
   awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" -v px="$page_x" -v py="$page_y" -v pw="$page_w" \
     -v ph="$page_h" 'BEGIN { printf "%d %d\n", px + (x + w / 2) * pw, py + (y + h / 2) * ph }'
 }
+# $1-$4 as for page_region: a click on the rectangle's middle.
+click_page_middle() {
+  local x y
+  read -r x y < <(page_middle "$@")
+  click_at "$x" "$y"
+}
 # The eight category cards (HULL, ENERGY, PROPULSION, SYSTEM MODULES, SENSORS, WEAPONS, SHIELDS,
 # CARGO), and on the WEAPONS page the first two hardpoint cards.
 category_cards=(
@@ -644,8 +650,7 @@ wait_for 10 "the ENERGY calculations while the pointer rests on its card" \
   drawn_apart 37b_energy_calculations 37a_ship_details "$energy_popup" 1500
 # WEAPONS opens its category page: its hardpoint cards take the middle of the page.
 # shellcheck disable=SC2086
-read -r x y < <(page_middle ${category_cards[$weapons_card]})
-click_at "$x" "$y"
+click_page_middle ${category_cards[$weapons_card]}
 # shellcheck disable=SC2086
 wait_for 10 "the WEAPONS page" drawn_apart 37c_weapons_page 37a_ship_details \
   "$(page_region $hardpoint_1)" 3000
@@ -762,8 +767,7 @@ missiles_entry="0.3535 0.11 0.16555 0.1488"
 forge_detail="0.72 0 0.28 0.67"
 purchase_button="0.7326 0.885 0.2548 0.08"
 # shellcheck disable=SC2086
-read -r x y < <(page_middle $missiles_entry)
-click_at "$x" "$y"
+click_page_middle $missiles_entry
 missiles_selected() {
   # shellcheck disable=SC2086
   drawn_apart 41b_missiles_selected 41a_forge_shop "$(page_region $missiles_entry)" 5000 &&
@@ -773,8 +777,7 @@ missiles_selected() {
 }
 wait_for 10 "the missiles' entry lit and their detail beside the grid" missiles_selected
 # shellcheck disable=SC2086
-read -r x y < <(page_middle $purchase_button)
-click_at "$x" "$y"
+click_page_middle $purchase_button
 wait_for 10 "the purchase at the server" \
   server_logged '^starbase_transaction code=22 index=1 amount=1 name=$'
 wait_for 10 "the missiles' price taken from the balance" server_logged '^sent the balance of 4820 BURST$'
@@ -801,8 +804,7 @@ wait_for 10 "the SHIPYARD page under the same title" shipyard_tab
 class_5_card="0 0.50655 0.241 0.37345"
 build_button="0 0.915 0.42 0.07"
 # shellcheck disable=SC2086
-read -r x y < <(page_middle $class_5_card)
-click_at "$x" "$y"
+click_page_middle $class_5_card
 class_5_selected() {
   # shellcheck disable=SC2086
   drawn_apart 42b_class_5_selected 42a_shipyard "$(page_region $class_5_card)" 300 &&
@@ -812,8 +814,7 @@ class_5_selected() {
 }
 wait_for 10 "the JAVELIN's card selected and its purchase on the build button" class_5_selected
 # shellcheck disable=SC2086
-read -r x y < <(page_middle $build_button)
-click_at "$x" "$y"
+click_page_middle $build_button
 wait_for 10 "the naming dialog for the new ship" \
   shown_apart 42c_new_ship_dialog 42b_class_5_selected "$dialog" 20000
 # The dialog offers a name of two words, at most 23 characters: erased, a name typed and Enter
