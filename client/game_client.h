@@ -440,10 +440,16 @@ struct GameClient {
     // Where the game's own update checks fetch the manifest; null asks the built-in address.
     bool (*manifestFetch)(update::Manifest& manifest, std::string& error) = nullptr;
 
-    // Market and trade.
+    // Market and trade: the snapshot flag, CONFIRM TRADE with its draft and question, the order
+    // side and resource, the open list (0 none, 1 type, 2 rarity, 3 sort) and the pressed control.
     uint8_t marketStatePresent = 0;
     uint8_t tradeOrderOpen = 0;
     uint8_t tradeBuyMode = 1;
+    int32_t tradeResource = 0;
+    int32_t marketDropdown = 0;
+    int32_t marketPressedControl = -1;
+    MarketOrderImage tradeOrderImage = defaultMessageImage<MessageType::MarketOrder>();
+    std::string tradeConfirmText;
 
     // Control lock and the frozen frame.
     float controlLockCountdown = 0.0f;
