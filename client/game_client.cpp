@@ -6,6 +6,7 @@
 
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
+#include "sim/market_forge_steps.h"
 
 namespace halcyra {
 
@@ -24,6 +25,7 @@ GameClient::GameClient() {
     std::random_device device;
     rng.seed(worldSeed(device(), platform::currentProcessId(), now));
     defaultModuleHotkeys(&moduleHotkeys);
+    marketOrderImage = blankMarketOrder();
 }
 
 GameClient::~GameClient() {

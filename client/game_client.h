@@ -896,8 +896,8 @@ struct GameClient {
     std::string casinoBetText;
     uint8_t loginErrorShown = 0;
     uint8_t frontNoticeShown = 0;
-    std::string tradeQuantityText;
-    std::string tradePriceText;
+    std::string tradeQuantityText = "1000";
+    std::string tradePriceText = "1000";
     TextFieldSpec marketSearchField = makeTextField(47, TextFieldPrintable);
     TextFieldSpec tradeQuantityField = makeTextField(6, TextFieldDigits);
     TextFieldSpec tradePriceField = makeTextField(10, TextFieldDigits);

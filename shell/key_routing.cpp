@@ -22,6 +22,7 @@
 #include "sim/salvage_containers.h"
 #include "sim/station_commands.h"
 #include "sim/target_locking.h"
+#include "station/market/market_input.h"
 
 namespace halcyra {
 

@@ -45,6 +45,7 @@
 #include "station/hangar/page_chrome.h"
 #include "station/inventory_actions.h"
 #include "station/inventory_panels_input.h"
+#include "station/market/market_input.h"
 #include "station/ship_overview/ship_details_page.h"
 #include "station/starbase_transactions.h"
 

@@ -27,6 +27,7 @@
 #include "station/inventory_panels_layout.h"
 #include "station/item_menu_actions.h"
 #include "station/knowledge/pilot_knowledge_panel.h"
+#include "station/market/market_input.h"
 #include "station/sale_confirmation.h"
 #include "station/ship_overview/ship_overview_panel.h"
 #include "station/workshop/ammo_workshop.h"
@@ -355,6 +356,7 @@ void secondFocusReset(GameClient* c, const RoutedMessage& m) {
     c->navDragPart = -1;
     c->forgeShopPressed = -1;
     c->stationListPressed = -1;
+    c->marketPressedControl = -1;
     // An interrupted press leaves no control pressed: a later release over it must not act.
     c->confirmPressed = -1;
     c->salePressed = -1;

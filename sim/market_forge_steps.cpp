@@ -20,6 +20,8 @@
 #include "sim/player_requests.h"
 #include "sim/zone_bounds.h"
 #include "station/inventory_list.h"
+#include "station/market/market_orders.h"
+#include "station/market/market_selection.h"
 
 namespace halcyra {
 
@@ -30,23 +32,23 @@ constexpr float kForgeWarningRange = 6500.0f;
 constexpr float kForgeLethalRange = 3000.0f;
 constexpr float kForgeNoticeSeconds = 6.0f;
 
-// Market: the outpost's reach, the waits and the refresh period.
+// Market: how long the sale notices stay.
 constexpr float kSaleNoticeSeconds = 4.0f;
 constexpr float kSaleAnswerNoticeSeconds = 5.0f;
-constexpr float kMarketAnswerSeconds = 10.0f;
-constexpr float kMarketRefreshSeconds = 5.0f;
-constexpr int32_t kOrderModeOwnListings = 2;
-constexpr size_t kMarketSearchChars = 47;
 
 // Depot job status: the wait for an answer and the refresh period.
 constexpr float kDepotAnswerSeconds = 8.0f;
 constexpr float kDepotRefreshSeconds = 15.0f;
 constexpr uint8_t kResourceDepotSite = 8;
 
-// MarketUpdate fields.
+// MarketUpdate fields: the server's own sequence (a shop sale's answer is matched by it) and
+// the id of the market request it answers.
 constexpr size_t kUpdateSequenceOffset = 8;
+constexpr size_t kUpdateEchoOffset = 12;
 constexpr size_t kUpdateConfirmOffset = 21;
 constexpr size_t kUpdateListingCountOffset = 22;
+constexpr size_t kUpdatePageOffset = 23;
+constexpr size_t kUpdateListingTotalOffset = 27;
 constexpr size_t kUpdatePriceStampOffset = 31;
 constexpr size_t kUpdateListingsOffset = 5839;
 constexpr size_t kUpdateListingBytes = 53;
@@ -54,9 +56,7 @@ constexpr size_t kUpdateListingRows = 12;
 constexpr size_t kUpdateTextOffset = 6475;
 constexpr size_t kUpdateTextBytes = 96;
 
-// MarketOrder fields the market query writes.
-constexpr size_t kOrderOperationOffset = 16;
-constexpr size_t kOrderOwnListingsOffset = 19;
+// MarketOrder fields: the template's filters and item, and the hour a resource order carries.
 constexpr size_t kOrderKindFilterOffset = 20;
 constexpr size_t kOrderSecondFilterOffset = 21;
 constexpr size_t kOrderPriceStampOffset = 31;
@@ -154,6 +154,13 @@ int32_t findListingRow(const MarketUpdateMessage& m, uint64_t listingId) {
     return -1;
 }
 
+// The page the server answered, within the pages its listing total fills.
+int32_t answeredListPage(const MarketUpdateMessage& m) {
+    const uint32_t total = loadU32<kUpdateListingTotalOffset>(std::span(m));
+    const uint32_t lastPage = total == 0 ? 0 : (total - 1) / kMarketCardsPerPage;
+    return static_cast<int32_t>(std::min(loadU32<kUpdatePageOffset>(std::span(m)), lastPage));
+}
+
 void applyMarketUpdate(GameClient* client, const MarketUpdateMessage& update) {
     const uint32_t sequence = loadU32<kUpdateSequenceOffset>(std::span(update));
     const std::string_view text = textAt(update, kUpdateTextOffset, kUpdateTextBytes);
@@ -169,43 +176,25 @@ void applyMarketUpdate(GameClient* client, const MarketUpdateMessage& update) {
     if (listingRows && client->marketStatePresent)
         client->marketSelectedListingId =
             listingIdAt(client->marketState, client->marketSelectedRow);
-    const uint64_t newStamp = loadU64<kUpdatePriceStampOffset>(std::span(update));
-    if (client->tradeOrderOpen && client->marketStatePresent) {
-        const uint64_t heldStamp =
-            loadU64<kUpdatePriceStampOffset>(std::span(std::as_const(client->marketState)));
-        if (heldStamp != 0 && heldStamp != newStamp) {
-            client->tradeOrderOpen = 0;
-            client->marketStatusText = "HOURLY PRICE UPDATED - REVIEW YOUR ORDER";
-        }
+    // Only a resource order carries the hour whose price it was reviewed at.
+    const uint64_t newHour = loadU64<kUpdatePriceStampOffset>(std::span(update));
+    const uint64_t draftHour =
+        loadU64<kOrderPriceStampOffset>(std::span(std::as_const(client->tradeOrderImage)));
+    if (client->tradeOrderOpen && draftHour != 0 && draftHour != newHour) {
+        client->tradeOrderOpen = 0;
+        client->marketStatusText = "HOURLY PRICE UPDATED - REVIEW YOUR ORDER";
     }
     client->marketState = update;
     client->marketStatePresent = 1;
-    ByteWriter stamp(std::span(client->marketOrderImage).subspan(kOrderPriceStampOffset, 8));
-    writeU64(stamp, newStamp);
+    client->marketListPage = answeredListPage(update);
     if (listingRows)
         client->marketSelectedRow = findListingRow(update, client->marketSelectedListingId);
-    if (client->pendingMarketRequestId != 0 && sequence == client->pendingMarketRequestId) {
+    const uint32_t echo = loadU32<kUpdateEchoOffset>(std::span(update));
+    if (client->pendingMarketRequestId != 0 && echo == client->pendingMarketRequestId) {
         client->pendingMarketRequestId = 0;
         if (!text.empty()) client->marketStatusText = text;
         if (update[kUpdateConfirmOffset] != 0) client->audio.playResourcePickup();
     }
-}
-
-void sendMarketQuery(GameClient* client) {
-    MarketOrderImage& order = client->marketOrderImage;
-    order[kOrderOperationOffset] = 0;
-    order[kOrderOwnListingsOffset] = client->marketTab == kOrderModeOwnListings ? 1 : 0;
-    const size_t n = std::min(client->marketSearchText.size(), kMarketSearchChars);
-    std::memset(order.data() + kMarketSearchTextOffset, 0, kMarketSearchTextBytes);
-    std::memcpy(order.data() + kMarketSearchTextOffset, client->marketSearchText.data(), n);
-    const uint32_t id = client->network.sendMarketOrder(order);
-    if (id == 0) {
-        client->marketStatusText = "MARKET LINK UNAVAILABLE";
-        return;
-    }
-    client->pendingMarketRequestId = id;
-    client->marketRequestWait = 0;
-    client->marketRefreshTimer = kMarketRefreshSeconds;
 }
 
 void arriveAtMarket(GameClient* client) {
@@ -213,17 +202,22 @@ void arriveAtMarket(GameClient* client) {
     client->marketStatePresent = 0;
     client->pendingMarketRequestId = 0;
     client->marketSelectedRow = -1;
+    client->marketSelectedListingId = 0;
     client->marketTab = 0;
+    client->marketListPage = 0;
+    client->carriedItemsPage = 0;
     client->marketRefreshTimer = 0;
     client->marketStatusText = "CONNECTING TO LOCAL MARKET";
     client->marketOrderImage = blankMarketOrder();
 }
 
+// What a press, a dialog or a shop sale left open does not outlive the visit.
 void leaveMarket(GameClient* client) {
     client->marketOpen = 0;
     client->tradeOrderOpen = 0;
-    client->marketSelectedRow = -1;
-    client->marketSelectedListingId = 0;
+    client->marketDropdown = 0;
+    client->marketPressedControl = -1;
+    client->pendingSaleId = 0;
 }
 
 void applyForgeJobStatus(GameClient* client, const ForgeJobStatusMessage& status) {
@@ -289,7 +283,7 @@ void updateMarket(GameClient* client, float dt) {
         applyMarketUpdate(client, update);
 
     if (!atTradingOutpost(client)) {
-        leaveMarket(client);
+        if (client->marketOpen) leaveMarket(client);
         return;
     }
     if (!client->marketOpen) arriveAtMarket(client);
@@ -304,7 +298,7 @@ void updateMarket(GameClient* client, float dt) {
     client->marketRefreshTimer -= dt;
     if (client->marketRefreshTimer <= 0 && client->pendingMarketRequestId == 0 &&
         !client->tradeOrderOpen && client->pendingSaleId == 0)
-        sendMarketQuery(client);
+        submitMarketOrder(client, buildMarketOrderDraft(client));
 }
 
 void updateForgeJobStatus(GameClient* client, float dt) {

@@ -10,13 +10,6 @@ bool handleRefitModalInput(GameClient*, uint32_t, uintptr_t, intptr_t) {
 bool isSlotChooserOpen(const GameClient*) {
     return false;
 }
-bool pressMarketPanelControl(GameClient*, float, float) {
-    return false;
-}
-bool marketFieldHasKeyboard(const GameClient* client) {
-    return client->marketSearchField.focused || client->tradeQuantityField.focused ||
-           client->tradePriceField.focused;
-}
 bool isShipSystemsPageShown(const GameClient*) {
     return false;
 }
@@ -26,7 +19,6 @@ int32_t shipSystemsSlotAt(const GameClient*, float, float) {
 UiRect shipSystemsSlotRect(const GameClient*, int32_t) {
     return UiRect{};
 }
-void handleResourceTradeClick(GameClient*, float, float) {}
 int32_t casinoControlAt(const GameClient*, float, float) {
     return -1;
 }

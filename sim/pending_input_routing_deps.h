@@ -24,12 +24,9 @@ struct GameClient;
 // Docked screens.
 bool handleRefitModalInput(GameClient* client, uint32_t message, uintptr_t wParam, intptr_t lParam);
 bool isSlotChooserOpen(const GameClient* client);
-bool pressMarketPanelControl(GameClient* client, float x, float y);
-bool marketFieldHasKeyboard(const GameClient* client);
 bool isShipSystemsPageShown(const GameClient* client);
 int32_t shipSystemsSlotAt(const GameClient* client, float x, float y);
 UiRect shipSystemsSlotRect(const GameClient* client, int32_t slot);
-void handleResourceTradeClick(GameClient* client, float x, float y);
 
 // Front end, casino and guides.
 int32_t casinoControlAt(const GameClient* client, float x, float y);

@@ -55,8 +55,12 @@ RectFraction stepped(RectFraction first, float dx, float dy) {
     return {first.x + dx, first.y + dy, first.width, first.height};
 }
 
+// A code without a rectangle (37 among 30-36, -1, 199) covers nothing, not the letterbox corner
+// its empty rectangle sits on.
 bool inside(const GameClient* client, int32_t code, int32_t dropdown, float x, float y) {
-    return rectContains(marketFractionRect(client, marketControlFraction(code, dropdown)), x, y);
+    const RectFraction f = marketControlFraction(code, dropdown);
+    if (!(f.width > 0.0f) || !(f.height > 0.0f)) return false;
+    return rectContains(marketFractionRect(client, f), x, y);
 }
 
 // The first code of [first, first + count) under the point, or -1.

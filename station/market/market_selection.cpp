@@ -152,8 +152,13 @@ MarketListing marketListing(const GameClient* client, int32_t row) {
     l.id = loadU64<0>(listing);
     l.price = loadU64<kListingPriceAt>(listing);
     l.item = decodeItemRecord(fieldBytes<kListingItemAt, kItemRecordSize>(listing));
+    // A pilot name is printable ASCII: the name ends at its first NUL or any other byte.
     const char* seller = reinterpret_cast<const char*>(bytes + kListingSellerAt);
-    l.seller = std::string_view(seller, strnlen(seller, kListingSellerBytes));
+    size_t sellerChars = 0;
+    while (sellerChars < kListingSellerBytes && seller[sellerChars] >= ' ' &&
+           seller[sellerChars] <= '~')
+        ++sellerChars;
+    l.seller = std::string_view(seller, sellerChars);
     l.own = listing[kListingOwnAt] != 0;
     l.heldForCollection = listing[kListingHeldAt] != 0;
     return l;

@@ -32,10 +32,14 @@ void putText(std::array<uint8_t, N>& m, size_t at, const char* text) {
     std::memcpy(m.data() + at, text, std::strlen(text));
 }
 
+// `sequence` is the server's own (a shop sale's answer is matched by it); `echo` the market
+// request the update answers.
 MarketUpdateMessage marketUpdate(uint32_t sequence, uint64_t priceStamp,
-                                 std::vector<uint64_t> listings = {}, const char* text = "") {
+                                 std::vector<uint64_t> listings = {}, const char* text = "",
+                                 uint32_t echo = 0) {
     MarketUpdateMessage m = defaultMessageImage<MessageType::MarketUpdate>();
     putU32(m, 8, sequence);
+    putU32(m, 12, echo);
     putU64(m, 31, priceStamp);
     m[22] = static_cast<uint8_t>(listings.size());
     for (size_t i = 0; i < listings.size(); ++i)
@@ -157,7 +161,7 @@ TEST_F(MarketStep, TheQueryRepeatsEveryFiveSecondsOnlyWhileNothingWaits) {
     EXPECT_EQ(sent[0][78 + 46], 'A');
     EXPECT_EQ(sent[0][78 + 47], 0) << "at most 47 characters of the search";
 
-    net.marketUpdates.push_back(marketUpdate(first, 500));
+    net.marketUpdates.push_back(marketUpdate(0, 500, {}, "", first));
     updateMarket(&client, 0.016f);
     EXPECT_EQ(client.pendingMarketRequestId, 0u);
     EXPECT_EQ(client.marketStatePresent, 1);
@@ -208,6 +212,7 @@ TEST_F(MarketStep, ANewPriceHourClosesTheOrderDialogAndFollowsTheSelectedListing
     client.marketTab = 1;
     client.marketSelectedRow = 1;  // listing 22
     client.tradeOrderOpen = 1;
+    putU64(client.tradeOrderImage, 31, 400);  // a resource order reviewed at hour 400
 
     net.marketUpdates.push_back(marketUpdate(2, 400, {22, 33}));
     updateMarket(&client, 0.016f);
@@ -219,7 +224,8 @@ TEST_F(MarketStep, ANewPriceHourClosesTheOrderDialogAndFollowsTheSelectedListing
     EXPECT_EQ(client.tradeOrderOpen, 0);
     EXPECT_EQ(client.marketStatusText, "HOURLY PRICE UPDATED - REVIEW YOUR ORDER");
     EXPECT_EQ(client.marketSelectedRow, -1) << "listing 22 is gone";
-    EXPECT_EQ(u64At(client.marketOrderImage, 31), 401u) << "orders carry the new hour";
+    EXPECT_EQ(u64At(client.marketOrderImage, 31), 0u)
+        << "the hour rides on a resource order's draft, not on the query";
 }
 
 struct ForgeWarnings : MarketStep {
