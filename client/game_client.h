@@ -60,7 +60,6 @@
 #include "sim/own_ship_state_sync.h"
 #include "sim/pose_correction.h"
 #include "sim/projectiles.h"
-#include "sim/station_service_data.h"
 
 #include "sim/salvage_containers.h"
 
@@ -675,10 +674,9 @@ struct GameClient {
         defaultMessageImage<MessageType::ContainerContents>();
     uint32_t localContainerSequence = 0;
     uint32_t localZoneInstance = 0;
-    // The depot's three listed requests, then the pilot's active claim: u64 request id at 0 and
-    // u32 amount at 32 of each.
-    std::array<std::array<uint8_t, 40>, 4> depotEntries{};
-    uint8_t depotListReceived = 0;
+    // The depot request in flight (its id, 0 none) and how long it has waited; the countdown to
+    // the next board refresh.
+    uint8_t depotListReceived = 0;  // the depot board (forgeJobStatus) is held
     uint32_t depotRequestPending = 0;
     float depotRequestAge = 0.0f;
     float depotRequestTimer = 0.0f;
@@ -703,9 +701,11 @@ struct GameClient {
     std::string marketSearchText;
     uint8_t forgeWarningLevel = 0;  // 0 none, 1 visitor, 2 warning guns, 3 lethal rail
     uint32_t forgeWarningInstance = 0;
-    MessageImage<MessageType::ForgeJobStatus> forgeJobStatus{};  // valid while depotListReceived
-    float forgeJobStatusAge = 0.0f;  // seconds since the held status arrived
-    uint32_t depotSiteId = 0;        // the dockable structure the status belongs to, 0 none
+    // The depot board of this visit, read through sim/depot_board_step.h; valid while
+    // depotListReceived.
+    MessageImage<MessageType::ForgeJobStatus> forgeJobStatus{};
+    float forgeJobStatusAge = 0.0f;  // seconds since the held board arrived
+    uint32_t depotSiteId = 0;        // the dockable structure of the visit, 0 none
     int32_t depotPressedService = -1;
     int32_t modeChoice = 0;  // the mode lobby's choice, 0-3
     uint8_t nameEditorActive = 0;
@@ -722,11 +722,10 @@ struct GameClient {
     uint8_t trainingVictory = 0;
     uint8_t trainingRingOut = 0;  // eliminated at the free-for-all border
 
-    // Transfer and docking: whether the offline zone switch of a transfer succeeded, where the
-    // unknown portal returns the ship to, and the depot data of the station services.
+    // Transfer and docking: whether the offline zone switch of a transfer succeeded and where the
+    // unknown portal returns the ship to.
     uint8_t zoneTransitionSucceeded = 0;
     WorldPoint portalReturnPoint;
-    StationServiceData stationServices;
 
     // Travel and navigation: the phase jump record (the pending request is
     // `serverNavigationActive`), the route calibration (its target is `routeCalibration`), the

@@ -81,6 +81,7 @@
 #include "sim/pending_command_deps.h"
 #include "sim/world_hazards.h"
 #include "sim/world_input.h"
+#include "station/depot/docked_location_screen.h"
 #include "station/dialogs/item_action_menu.h"
 #include "station/dialogs/sale_confirmation_dialog.h"
 #include "station/dialogs/ship_name_dialog.h"
@@ -356,6 +357,7 @@ void drawDockedScreens(GameClient* client) {
         trace(client, "tradingOutpost");
         drawTradingOutpost(client);
     } else if (!hangarHubShown(client)) {
+        trace(client, "dockedLocation");
         drawDockedLocationScreen(client);
     } else {
         trace(client, "hangar");

@@ -16,7 +16,6 @@ struct GameClient;
 struct PanelLayout;
 
 void drawTradingOutpost(GameClient* client);
-void drawDockedLocationScreen(GameClient* client);
 void drawShipSystemsScreen(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);

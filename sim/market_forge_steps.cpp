@@ -36,11 +36,6 @@ constexpr float kForgeNoticeSeconds = 6.0f;
 constexpr float kSaleNoticeSeconds = 4.0f;
 constexpr float kSaleAnswerNoticeSeconds = 5.0f;
 
-// Depot job status: the wait for an answer and the refresh period.
-constexpr float kDepotAnswerSeconds = 8.0f;
-constexpr float kDepotRefreshSeconds = 15.0f;
-constexpr uint8_t kResourceDepotSite = 8;
-
 // MarketUpdate fields: the server's own sequence (a shop sale's answer is matched by it) and
 // the id of the market request it answers.
 constexpr size_t kUpdateSequenceOffset = 8;
@@ -62,16 +57,11 @@ constexpr size_t kOrderSecondFilterOffset = 21;
 constexpr size_t kOrderPriceStampOffset = 31;
 constexpr size_t kOrderItemOffset = 63;
 
-// JurisdictionStatus, SaleResult and ForgeJobStatus fields.
+// JurisdictionStatus and SaleResult fields.
 constexpr size_t kJurisdictionInstanceOffset = 12;
 constexpr size_t kJurisdictionActiveOffset = 40;
 constexpr size_t kSaleSequenceOffset = 8;
 constexpr size_t kSaleCreditedOffset = 20;
-constexpr size_t kJobStatusSequenceOffset = 8;
-constexpr size_t kJobStatusSiteOffset = 20;
-constexpr size_t kJobStatusJobsOffset = 42;
-constexpr size_t kJobStatusTextOffset = 202;
-constexpr size_t kJobStatusTextBytes = 96;
 
 // A u64 at a place known only at run time (a listing row).
 uint64_t u64In(std::span<const uint8_t> bytes, size_t at) {
@@ -220,25 +210,6 @@ void leaveMarket(GameClient* client) {
     client->pendingSaleId = 0;
 }
 
-void applyForgeJobStatus(GameClient* client, const ForgeJobStatusMessage& status) {
-    if (!client->docked || client->escortMode || client->inAlienWreckageField) return;
-    const ZoneSite* site = dockableStructureInRange(client);
-    if (site == nullptr || site->id != loadU32<kJobStatusSiteOffset>(std::span(status))) return;
-    client->forgeJobStatus = status;
-    client->depotListReceived = 1;
-    client->forgeJobStatusAge = 0;
-    for (size_t i = 0; i < client->depotEntries.size(); ++i)
-        std::memcpy(client->depotEntries[i].data(),
-                    status.data() + kJobStatusJobsOffset + i * client->depotEntries[i].size(),
-                    client->depotEntries[i].size());
-    if (client->depotRequestPending != 0 &&
-        loadU32<kJobStatusSequenceOffset>(std::span(status)) == client->depotRequestPending) {
-        client->depotRequestPending = 0;
-        const std::string_view text = textAt(status, kJobStatusTextOffset, kJobStatusTextBytes);
-        if (!text.empty()) client->depotStatusText = text;
-    }
-}
-
 }  // namespace
 
 MarketOrderImage blankMarketOrder() {
@@ -299,49 +270,6 @@ void updateMarket(GameClient* client, float dt) {
     if (client->marketRefreshTimer <= 0 && client->pendingMarketRequestId == 0 &&
         !client->tradeOrderOpen && client->pendingSaleId == 0)
         submitMarketOrder(client, buildMarketOrderDraft(client));
-}
-
-void updateForgeJobStatus(GameClient* client, float dt) {
-    client->forgeJobStatusAge += dt;
-    for (const ForgeJobStatusMessage& status : client->network.takeForgeJobStatus())
-        applyForgeJobStatus(client, status);
-
-    const ZoneSite* site = client->docked ? dockableStructureInRange(client) : nullptr;
-    if (site == nullptr) {
-        client->depotSiteId = 0;
-        client->depotPressedService = -1;
-        return;
-    }
-    if (site->id != client->depotSiteId) {
-        client->depotSiteId = site->id;
-        client->depotListReceived = 0;
-        client->depotRequestPending = 0;
-        client->depotRequestTimer = 0;
-        client->depotStatusText.clear();
-    }
-    // Mining depots and the training grounds keep no job board.
-    if (site->kind != kResourceDepotSite) return;
-    if (client->depotRequestPending != 0) {
-        client->depotRequestAge += dt;
-        if (client->depotRequestAge > kDepotAnswerSeconds) {
-            client->depotRequestPending = 0;
-            client->depotStatusText = "RESPONSE DELAYED - REFRESH TO CHECK PROGRESS";
-            client->depotRequestTimer = 0;
-        }
-    }
-    client->depotRequestTimer -= dt;
-    if (client->depotRequestPending != 0 || client->depotRequestTimer > 0 ||
-        client->hangarStoreInFlight)
-        return;
-    requestDepotTransfer(client, 0, -1);
-    if (client->depotRequestPending != 0) {
-        client->depotRequestAge = 0;
-        client->depotRequestTimer = kDepotRefreshSeconds;
-    } else {
-        // Nothing went out: the next frame tries again.
-        client->depotRequestTimer = 0;
-        client->depotStatusText = "DEPOT LINK NOT READY";
-    }
 }
 
 }  // namespace halcyra

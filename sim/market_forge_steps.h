@@ -1,8 +1,7 @@
 #pragma once
-// The market's and the faction forge's per-frame steps: the forge's warnings to the pilot, the
-// local market listing kept fresh at the trading outpost with the market and sale answers, and
-// the job status of the resource depot the ship is docked at. The docked screens only draw what
-// these steps store.
+// The market's and the faction forge's per-frame steps: the forge's warnings to the pilot and the
+// local market listing kept fresh at the trading outpost with the market and sale answers. The
+// docked screens only draw what these steps store.
 #include <cstdint>
 #include <string>
 
@@ -14,7 +13,6 @@ struct GameClient;
 
 void updateForgeWarnings(GameClient* client);
 void updateMarket(GameClient* client, float dt);
-void updateForgeJobStatus(GameClient* client, float dt);
 
 // The market query as the market screen first shows it: no filters, no item.
 MarketOrderImage blankMarketOrder();

@@ -11,6 +11,7 @@
 #include "hud/targets/contact_list.h"
 #include "net/wire_fields.h"
 #include "net/zone_action_codes.h"
+#include "sim/depot_board_step.h"
 #include "sim/dock_buttons.h"
 #include "sim/docking.h"
 #include "sim/flight_controls.h"
@@ -33,13 +34,11 @@ constexpr float kDockCooldownSeconds = 0.5f;
 
 constexpr float kHangarStoreAnswerSeconds = 8.0f;
 constexpr float kBookmarkAnswerSeconds = 8.0f;
-constexpr float kDepotAnswerSeconds = 15.0f;
+constexpr float kDepotRefreshSeconds = 15.0f;
 
-// The DepotRequest image: structure, mode, the request or claim, and its amount.
+// The DepotRequest image from the depot structure on: structure, mode, the request or claim,
+// and the units the board shows delivered for it.
 constexpr size_t kDepotStructureOffset = 16;
-constexpr size_t kDepotEntryRequestOffset = 0;
-constexpr size_t kDepotEntryAmountOffset = 32;
-constexpr int32_t kActiveClaimEntry = 3;
 
 void clearStationSelections(GameClient* client) {
     client->stationPage = 0;
@@ -198,26 +197,34 @@ void syncBookmarks(GameClient* client, const BookmarkRequestImage& request) {
 void requestDepotTransfer(GameClient* client, uint8_t mode, int32_t index) {
     const ZoneSite* depot = dockableStructureInRange(client);
     if (depot == nullptr || client->depotRequestPending != 0) return;
-    uint64_t entryRequest = 0;
-    uint32_t entryAmount = 0;
+    uint64_t itemId = 0;
+    uint32_t delivered = 0;
     if (mode != 0) {
-        if (!client->depotListReceived) return;
-        const int32_t entry = index < 0 ? kActiveClaimEntry : index;
-        if (entry >= static_cast<int32_t>(client->depotEntries.size())) return;
-        const std::span<const uint8_t, 40> bytes(client->depotEntries[static_cast<size_t>(entry)]);
-        entryRequest = loadU64<kDepotEntryRequestOffset>(bytes);
-        entryAmount = loadU32<kDepotEntryAmountOffset>(bytes);
+        if (!depotBoardPresent(client)) return;
+        if (index < 0) {
+            const DepotBoardClaim claim = depotBoardClaim(client);
+            itemId = claim.id;
+            delivered = claim.delivered;
+        } else {
+            if (index >= depotBoardRequestCount(client)) return;
+            const DepotBoardRequest request = depotBoardRequest(client, index);
+            itemId = request.id;
+            delivered = request.delivered;
+        }
     }
     DepotRequestImage request = defaultMessageImage<MessageType::DepotRequest>();
     ByteWriter out(std::span<uint8_t>(request).subspan(kDepotStructureOffset));
     out.u32(depot->id);
     out.u8(mode);
-    writeU64(out, entryRequest);
-    out.u32(entryAmount);
+    writeU64(out, itemId);
+    out.u32(delivered);
     client->depotRequestPending = client->network.sendDepotRequest(request);
+    if (client->depotRequestPending == 0) {
+        client->depotStatusText = "DEPOT LINK NOT READY";
+        return;
+    }
     client->depotRequestAge = 0;
-    client->depotRequestTimer = kDepotAnswerSeconds;
-    if (client->depotRequestPending == 0) client->depotStatusText = "DEPOT LINK NOT READY";
+    client->depotRequestTimer = kDepotRefreshSeconds;
 }
 
 void requestSquadChange(GameClient* client) {

@@ -8,6 +8,7 @@
 #include "hud/targets/target_menu.h"
 #include "shell/audio_engine.h"
 #include "shell/window_title.h"
+#include "sim/depot_board_step.h"
 #include "sim/effects.h"
 #include "sim/escort_mission.h"
 #include "sim/flight_input.h"

@@ -6,6 +6,7 @@
 #include "client/game_client.h"
 #include "hud/nav/station_proximity.h"
 #include "net/zone_layout.h"
+#include "sim/depot_board_step.h"
 
 namespace halcyra {
 
@@ -36,35 +37,33 @@ constexpr std::array<ServiceBox, kStationServiceCount> kServiceBoxes = {{
 }};
 
 bool claimStillOpen(const GameClient* client) {
-    const DepotClaim& claim = client->stationServices.claim;
+    const DepotBoardClaim claim = depotBoardClaim(client);
     return claim.id != 0 && claim.deadline > estimatedServerClock(client);
 }
 
 bool claimRequestAvailable(const GameClient* client, int service) {
-    const StationServiceData& data = client->stationServices;
-    if (service >= data.requestCount || data.claim.id != 0) return false;
-    const DepotDeliveryRequest& request = data.requests[static_cast<size_t>(service)];
-    return !request.reserved && static_cast<int64_t>(request.delivered) < request.required;
+    if (service >= depotBoardRequestCount(client) || depotBoardClaim(client).id != 0) return false;
+    const DepotBoardRequest request = depotBoardRequest(client, service);
+    return !request.reserved && request.delivered < request.requested;
 }
 
+// A claim is delivered only at its own depot, with some of its resource aboard.
 bool deliveryPossible(const GameClient* client, const ZoneSite& depot) {
-    const DepotClaim& claim = client->stationServices.claim;
-    if (claim.layer != client->currentZoneKind || claim.depotSiteId != depot.id) return false;
-    if (claim.resourceIndex < 0 ||
-        claim.resourceIndex >= static_cast<int32_t>(client->resourceAmounts.size()))
-        return false;
-    return client->resourceAmounts[static_cast<size_t>(claim.resourceIndex)] > 0;
+    const DepotBoardClaim claim = depotBoardClaim(client);
+    if (claim.layer != client->currentZoneKind || claim.depotNumber != depot.id) return false;
+    if (claim.resource >= client->resourceAmounts.size()) return false;
+    return client->resourceAmounts[claim.resource] > 0;
 }
 
 }  // namespace
 
 uint64_t estimatedServerClock(const GameClient* client) {
-    const StationServiceData& data = client->stationServices;
-    if (!data.present) return 0;
-    const float counted = data.secondsSinceBase;
+    if (!depotBoardPresent(client)) return 0;
+    const uint64_t base = depotBoardServerClock(client);
+    const float counted = client->forgeJobStatusAge;
     // A broken local count adds nothing rather than an undefined conversion.
-    if (!(counted > 0.0f) || !std::isfinite(counted)) return data.serverClockBase;
-    return data.serverClockBase + static_cast<uint64_t>(std::trunc(counted));
+    if (!(counted > 0.0f) || !std::isfinite(counted)) return base;
+    return base + static_cast<uint64_t>(std::trunc(counted));
 }
 
 UiRect stationServiceRect(const GameClient* client, int service) {
@@ -102,8 +101,7 @@ bool isStationServiceAvailable(const GameClient* client, int service) {
         client->hangarStoreConfirmed)
         return false;
     if (service >= kServiceRefresh && service < kStationServiceCount) return true;
-    if (service < 0 || service >= kStationServiceCount || !client->stationServices.present)
-        return false;
+    if (service < 0 || service >= kStationServiceCount || !depotBoardPresent(client)) return false;
     if (service < kServiceDeliver) return claimRequestAvailable(client, service);
     if (!claimStillOpen(client)) return false;
     return service == kServiceAbandon || deliveryPossible(client, *site);

@@ -17,7 +17,8 @@ inline constexpr int kServiceRefresh = 5;
 inline constexpr int kServiceEscortContracts = 6;
 inline constexpr int kServiceTrainingFirst = 7;
 
-// The server's clock in seconds as this client estimates it; 0 before any depot data arrived.
+// The server's clock in seconds as this client estimates it: the clock the kept depot board was
+// stamped with plus the whole seconds counted since it arrived; 0 without a board.
 uint64_t estimatedServerClock(const GameClient* client);
 UiRect stationServiceRect(const GameClient* client, int service);
 // The service under (x, y), or -1.

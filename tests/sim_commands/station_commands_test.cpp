@@ -5,6 +5,7 @@
 #include "rules/item_kinds.h"
 #include "sim/player_requests.h"
 #include "tests/sim_commands/command_fixture.h"
+#include "tests/station_depot/depot_board_fixture.h"
 
 namespace halcyra {
 namespace {
@@ -123,12 +124,14 @@ struct DepotCommands : CommandClient {
     void SetUp() override {
         CommandClient::SetUp();
         placeSite(61, kResourceDepotSite, 100.0f, 0.0f, 400.0f);
-        for (size_t i = 0; i < client.depotEntries.size(); ++i) {
-            const uint64_t id = 1000 + i;
-            std::memcpy(client.depotEntries[i].data(), &id, 8);
-            putU32(client.depotEntries[i], 32, static_cast<uint32_t>(10 * (i + 1)));
-        }
+        // Requests 1000-1002 with 10, 20 and 30 delivered; the claim 1003 with 40.
+        board = depotBoard(61, 0, 5000, kCommandZoneInstance);
+        for (size_t i = 0; i < 3; ++i)
+            putBoardRequest(board, i,
+                            {1000 + i, 500, 100, static_cast<uint32_t>(10 * (i + 1)), 0, 0, 0}, 61);
+        putBoardClaim(board, {1003, 500, 9000, 61, 100, 40, 0, 0});
     }
+    ForgeJobStatusMessage board{};
 };
 
 TEST_F(DepotCommands, ClaimsWaitForTheDepotList) {
@@ -155,7 +158,7 @@ TEST_F(DepotCommands, EachModeSendsItsEntry) {
     };
     ServerLink link;
     ASSERT_TRUE(goOnline(link));
-    client.depotListReceived = 1;
+    holdBoard(client, board);
     size_t count = 0;
     for (const Case& c : cases) {
         client.depotRequestPending = 0;
@@ -179,9 +182,9 @@ TEST_F(DepotCommands, EachModeSendsItsEntry) {
 }
 
 TEST_F(DepotCommands, AnUnsentRequestSaysTheLinkIsNotReady) {
-    client.depotListReceived = 1;
-    requestDepotTransfer(&client, 1, 7);
-    EXPECT_TRUE(client.depotStatusText.empty()) << "no fifth entry: nothing is asked";
+    holdBoard(client, board);
+    requestDepotTransfer(&client, 1, 3);
+    EXPECT_TRUE(client.depotStatusText.empty()) << "no fourth request: nothing is asked";
     requestDepotTransfer(&client, 0, -1);
     EXPECT_EQ(client.depotRequestPending, 0u);
     EXPECT_EQ(client.depotStatusText, "DEPOT LINK NOT READY");

@@ -9,6 +9,7 @@
 #include "sim/station_services.h"
 #include "sim/zone_travel.h"
 #include "tests/sim_commands/command_fixture.h"
+#include "tests/station_depot/depot_board_fixture.h"
 
 namespace halcyra {
 namespace {
@@ -27,18 +28,17 @@ struct Docking : CommandClient {
         client.clientHeight = 1080;
     }
 
-    // Docked at a resource depot under the own ship, with depot data for three open requests.
+    // Docked at a resource depot under the own ship, holding a board of three open requests
+    // stamped with the server clock 1000.
     void dockAtDepot(uint8_t kind = kResourceDepotSite) {
         placeSite(kDepotSiteId, kind, 0.0f, 0.0f, 150.0f);
         client.docked = 1;
-        StationServiceData& data = client.stationServices;
-        data.present = 1;
-        data.serverClockBase = 1000;
-        data.secondsSinceBase = 0;
-        data.requestCount = 3;
-        for (DepotDeliveryRequest& r : data.requests)
-            r = {500, 0, 0};
+        board = depotBoard(kDepotSiteId, 0, 1000, kCommandZoneInstance);
+        for (size_t i = 0; i < 3; ++i)
+            putBoardRequest(board, i, {601 + i, 900, 500, 0, 0, 0, 0}, kDepotSiteId);
+        holdBoard(client, board);
     }
+    ForgeJobStatusMessage board{};
 
     // The centre of a service button in client pixels.
     std::pair<float, float> centreOf(int service) {
@@ -91,29 +91,28 @@ TEST_F(Docking, WhereADockedShipIsDocked) {
 }
 
 TEST_F(Docking, TheServerClockRunsOnFromItsLastBase) {
-    EXPECT_EQ(estimatedServerClock(&client), 0u) << "no depot data yet";
-    StationServiceData& data = client.stationServices;
-    data.present = 1;
-    data.serverClockBase = (uint64_t{1} << 63) + 5;
-    data.secondsSinceBase = 2.9f;
+    EXPECT_EQ(estimatedServerClock(&client), 0u) << "no depot board yet";
+    holdBoard(client, depotBoard(kDepotSiteId, 0, (uint64_t{1} << 63) + 5, 1), 2.9f);
     EXPECT_EQ(estimatedServerClock(&client), (uint64_t{1} << 63) + 7);
-    data.secondsSinceBase = -1.0f;
+    client.forgeJobStatusAge = -1.0f;
     EXPECT_EQ(estimatedServerClock(&client), (uint64_t{1} << 63) + 5);
 }
 
 TEST_F(Docking, ClaimButtonsNeedAnOpenRequestAndNoClaim) {
     dockAtDepot();
-    StationServiceData& data = client.stationServices;
-    data.requestCount = 2;
-    data.requests[1].reserved = 1;
+    board[41] = 2;
+    putBoardRequest(board, 1, {602, 900, 500, 0, 0, 0, 1}, kDepotSiteId);
+    holdBoard(client, board);
     EXPECT_TRUE(isStationServiceAvailable(&client, 0));
     EXPECT_FALSE(isStationServiceAvailable(&client, 1)) << "reserved";
     EXPECT_FALSE(isStationServiceAvailable(&client, 2)) << "past the request count";
-    data.requests[0].delivered = 500;
+    putBoardRequest(board, 0, {601, 900, 500, 500, 0, 0, 0}, kDepotSiteId);
+    holdBoard(client, board);
     EXPECT_FALSE(isStationServiceAvailable(&client, 0)) << "filled";
     EXPECT_TRUE(isStationServiceAvailable(&client, 5)) << "refresh stays available";
-    data.requests[0].delivered = 0;
-    data.claim.id = 9;
+    putBoardRequest(board, 0, {601, 900, 500, 0, 0, 0, 0}, kDepotSiteId);
+    putBoardClaim(board, {9, 900, 5000, kDepotSiteId, 500, 0, 0, 0});
+    holdBoard(client, board);
     EXPECT_FALSE(isStationServiceAvailable(&client, 0)) << "a claim is active";
 }
 
@@ -121,13 +120,12 @@ TEST_F(Docking, DeliverAndAbandonNeedAClaimBeforeItsDeadline) {
     dockAtDepot();
     client.currentZoneKind = 2;
     client.resourceAmounts[1] = 1500;
-    DepotClaim& claim = client.stationServices.claim;
     struct Case {
         const char* name;
         uint64_t deadline;
-        int32_t layer;
+        uint8_t layer;
         uint32_t site;
-        int32_t resource;
+        uint8_t resource;
         bool deliver;
         bool abandon;
     };
@@ -140,7 +138,8 @@ TEST_F(Docking, DeliverAndAbandonNeedAClaimBeforeItsDeadline) {
         {"resource index out of range", 1001, 2, kDepotSiteId, 9, false, true},
     };
     for (const Case& c : cases) {
-        claim = {7, c.deadline, c.layer, c.site, c.resource};
+        putBoardClaim(board, {7, 900, c.deadline, c.site, 500, 0, c.layer, c.resource});
+        holdBoard(client, board);
         EXPECT_EQ(isStationServiceAvailable(&client, 3), c.deliver) << c.name;
         EXPECT_EQ(isStationServiceAvailable(&client, 4), c.abandon) << c.name;
     }
@@ -299,9 +298,7 @@ TEST_F(Docking, OnlineDockThenStationServicesThenUndock) {
     requestDock(&client);
     EXPECT_EQ(client.noticeText, "DOCK REQUEST SENT");
     client.docked = 1;  // the server's answer docks the ship
-    client.stationServices.present = 1;
-    client.stationServices.requestCount = 1;
-    client.stationServices.requests[0] = {100, 0, 0};
+    holdBoard(client, depotBoard(kDepotSiteId, 0, 1000, kCommandZoneInstance, 1));
     const auto [x, y] = centreOf(0);
     EXPECT_EQ(handleStationServicesClick(&client, x, y), 0);
     EXPECT_TRUE(isStationServiceAvailable(&client, 0));

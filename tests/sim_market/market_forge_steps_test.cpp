@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/depot_board_step.h"
 #include "sim/market_forge_steps.h"
 #include "sim/zone_bounds.h"
 #include "tests/sim_commands/command_fixture.h"
@@ -343,11 +344,14 @@ TEST_F(ForgeWarnings, ANewZoneInstanceAnnouncesTheSameLevelAgain) {
     EXPECT_EQ(client.systemFeed.size(), 2u);
 }
 
-ForgeJobStatusMessage jobStatus(uint32_t sequence, uint32_t site, const char* text = "") {
+// A board echoing `echo`; the server's own sequence at 8 is another number.
+ForgeJobStatusMessage jobStatus(uint32_t echo, uint32_t site, const char* text = "") {
     ForgeJobStatusMessage m = defaultMessageImage<MessageType::ForgeJobStatus>();
-    putU32(m, 8, sequence);
+    putU32(m, 8, echo + 1000);
+    putU32(m, 12, echo);
     putU32(m, 20, site);
-    putU64(m, 42, 0xABCDu);  // the first listed job's id
+    m[41] = 1;
+    putU64(m, 42, 0xABCDu);  // the first listed request's id
     putText(m, 202, text);
     return m;
 }
@@ -377,7 +381,7 @@ TEST_F(DepotStatus, OnlyTheStatusOfTheDepotDockedAtIsHeld) {
     EXPECT_EQ(client.depotRequestPending, 0u);
     EXPECT_EQ(client.depotStatusText, "3 JOBS RUNNING");
     EXPECT_EQ(client.forgeJobStatusAge, 0.0f);
-    EXPECT_EQ(u64At(client.depotEntries[0], 0), 0xABCDu);
+    EXPECT_EQ(depotBoardRequest(&client, 0).id, 0xABCDu);
 
     client.docked = 0;
     net.forgeJobStatus.push_back(jobStatus(13, 77, "LATE"));
