@@ -92,3 +92,18 @@ start_client() {
   wait_for 20 "the client's window" find_window
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 }
+
+# The docked station screens (the trading outpost, the depots) place their controls as fractions
+# of the letterbox, which is the whole 1280x720 window.
+# $1-$4: x, y, width and height as fractions of the letterbox; the region WxH+X+Y on the screen.
+letterbox_region() {
+  awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
+    'BEGIN { printf "%dx%d+%d+%d\n", w * 1280, h * 720, x * 1280, y * 720 + 40 }'
+}
+# $1-$4 as for letterbox_region: a click on the rectangle's middle.
+click_letterbox_middle() {
+  local x y
+  read -r x y < <(awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
+    'BEGIN { printf "%d %d\n", (x + w / 2) * 1280, (y + h / 2) * 720 }')
+  click_at "$x" "$y"
+}

@@ -3,11 +3,12 @@
 // accepts any password login, keeps the pilot's field-guide flags while it runs, deploys the
 // space crawl on the client's mode request (layout, baseline and entry grant, each after the
 // client's acknowledgement of the one before), sends the pilot's storage and the roster of
-// connected pilots, keeps the session's bookmarks, docks and undocks the ship at the NEXUS and
-// then at the faction forge when asked, renames the docked ship, moves its cargo into the vault,
-// sells the forge's stock into it and builds new ships into the hangar, and completes a logout at
-// once. Nothing else is played on it. It prints its port and public key once it listens and
-// serves each connection in a session of its own until it is stopped (Ctrl+C or SIGTERM).
+// connected pilots, keeps the session's bookmarks, docks and undocks the ship at the NEXUS, then
+// at the faction forge, the trading outpost and the resource depot when asked, renames the docked
+// ship, moves its cargo into the vault, sells the forge's stock into it and builds new ships into
+// the hangar, answers the outpost's market orders and the depot's board requests, and completes a
+// logout at once. Nothing else is played on it. It prints its port and public key once it listens
+// and serves each connection in a session of its own until it is stopped (Ctrl+C or SIGTERM).
 //
 // Usage: fake_game_server [--port N] [--key-file FILE] [--log FILE] [--once] [--seconds N]
 //   --port N         listen on 127.0.0.1 port N (default: any free port)
@@ -35,7 +36,9 @@
 
 #include "tests/e2e/fake_server_bookmarks.h"
 #include "tests/e2e/fake_server_chat.h"
+#include "tests/e2e/fake_server_depot.h"
 #include "tests/e2e/fake_server_docking.h"
+#include "tests/e2e/fake_server_market.h"
 #include "tests/e2e/fake_server_pilot_flags.h"
 #include "tests/e2e/fake_server_roster.h"
 #include "tests/e2e/fake_server_setup.h"
@@ -88,6 +91,21 @@ constexpr float kForgeY = kNexusY;
 constexpr uint32_t kForgeSiteId = 3;
 constexpr uint8_t kForgeSiteKind = 19;
 constexpr float kForgeDockRadius = 190.0f;
+// The trading outpost stands 500 units east of the forge, so the pilot flies on to it the way it
+// flew to the forge, by double-clicking it (120 pixels right of the ship), and the resource depot
+// 800 units east of the outpost (192 pixels), where the approach's stop lies beyond the outpost's
+// reach (325 units). The depot's docking radius takes in the berth 300 units below it, where a
+// docked ship rests.
+constexpr float kOutpostX = kForgeX + 500.0f;
+constexpr float kOutpostY = kNexusY;
+constexpr uint32_t kOutpostSiteId = 4;
+constexpr uint8_t kOutpostSiteKind = 13;
+constexpr float kOutpostDockRadius = 190.0f;
+constexpr float kDepotX = kOutpostX + 800.0f;
+constexpr float kDepotY = kNexusY;
+constexpr uint32_t kDepotSiteId = 5;
+constexpr uint8_t kDepotSiteKind = 8;
+constexpr float kDepotDockRadius = 320.0f;
 // The baseline's one asteroid record, after one pilot, one ship and one shot. It lies 400 units
 // west of the entry point: 96 pixels left of the ship in the view.
 constexpr size_t kAsteroidAt = 32 + 174 + 50 + 47;
@@ -105,7 +123,29 @@ ZoneLayout sessionLayout() {
         site.y = kNexusY;
     }
     layout.sites.push_back({kForgeSiteId, kForgeSiteKind, 0, kForgeX, kForgeY, kForgeDockRadius});
+    layout.sites.push_back(
+        {kOutpostSiteId, kOutpostSiteKind, 0, kOutpostX, kOutpostY, kOutpostDockRadius});
+    layout.sites.push_back({kDepotSiteId, kDepotSiteKind, 0, kDepotX, kDepotY, kDepotDockRadius});
     return layout;
+}
+
+// Where the server holds a ship docked at, or undocked from, a station of the zone.
+struct StationPoint {
+    float x;
+    float y;
+};
+StationPoint stationPoint(DockStation station) {
+    switch (station) {
+        case DockStation::Nexus:
+            return {kNexusX, kNexusY};
+        case DockStation::Forge:
+            return {kForgeX, kForgeY};
+        case DockStation::Outpost:
+            return {kOutpostX, kOutpostY};
+        case DockStation::Depot:
+            return {kDepotX, kDepotY};
+    }
+    return {kNexusX, kNexusY};
 }
 
 volatile std::sig_atomic_t stopRequested = 0;
@@ -155,6 +195,8 @@ struct Session {
     bool docked = false;
     uint32_t docksAnswered = 0;
     DockStation station = DockStation::Nexus;  // where the ship is docked or was last
+    Outpost outpost;
+    Depot depot = sessionDepot(kDepotSiteId);
 
     Session(GameServerFake& server, FILE* log, PilotFlagsBook& pilots, LinkFaults& faults,
             transport::ConnectionHandle client, uint32_t number)
@@ -249,6 +291,7 @@ struct Session {
         server.send(client, identity.bytes);
         loggedIn = true;
         pilot = opened.name;
+        outpost = sessionOutpost(pilot);
         server.send(client, pilotFlagsStateMessage(0, pilots.of(pilot)));
         note("sent " + pilotFlagsLine(pilots.of(pilot)));
     }
@@ -374,7 +417,12 @@ struct Session {
         }
         note(line);
         if (code != kDockAction && code != kUndockAction) return;
-        if (code == kDockAction) station = stationOfDock(docksAnswered++);
+        if (code == kDockAction) {
+            station = stationOfDock(docksAnswered++);
+            // Each visit's first answer greets the pilot.
+            outpost.greeted = false;
+            depot.greeted = false;
+        }
         docked = code == kDockAction;
         sendOwnPilotRecord();
         // The pilot status the docked screens show: safe while docked.
@@ -385,13 +433,44 @@ struct Session {
 
     // The own pilot's record: at the station, docked there or not, with the balance held.
     void sendOwnPilotRecord() {
-        const bool atNexus = station == DockStation::Nexus;
-        OwnPilotPlace place{kOwnPilot, atNexus ? kNexusX : kForgeX, atNexus ? kNexusY : kForgeY,
-                            docked, lastFlightInput};
+        const StationPoint at = stationPoint(station);
+        OwnPilotPlace place{kOwnPilot, at.x, at.y, docked, lastFlightInput};
         place.balance = starbase.balance;
         sendAll(ownPilotUpdateChunks(kFirstOwnPilotTransferId + ownPilotUpdates++,
                                      kFixtureLayoutInstance, kFixtureLayoutId,
                                      kFirstUpdateTick + zoneUpdates.sent, place, starbase.ship));
+    }
+
+    // What a market order or a depot request changed of the ship and the balance, told to the
+    // pilot before the answer that reports it.
+    void sendChangedAssets(bool shipChanged, bool balanceChanged) {
+        if (shipChanged) {
+            server.send(client, wholeShipUpdateMessage(++stateSequence, kFixtureLayoutInstance,
+                                                       kOwnPilot, starbase.ship, docked));
+            const auto& r = starbase.ship.resources;
+            note("sent the ship's resources " + std::to_string(r[0]) + " " + std::to_string(r[1]) +
+                 " " + std::to_string(r[2]) + " " + std::to_string(r[3]));
+        }
+        if (balanceChanged) {
+            sendOwnPilotRecord();
+            note("sent the balance of " + std::to_string(starbase.balance) + " BURST");
+        }
+    }
+
+    void serveMarketOrder(std::span<const uint8_t> order) {
+        MarketAnswer answer = answerMarketOrder(outpost, starbase, order, kFixtureLayoutInstance,
+                                                currentMarketHour());
+        note(answer.line);
+        sendChangedAssets(answer.shipChanged, answer.balanceChanged);
+        if (!answer.reply.empty()) server.send(client, answer.reply);
+    }
+
+    void serveDepotRequest(std::span<const uint8_t> request) {
+        DepotAnswer answer = answerDepotRequest(depot, starbase, request, kFixtureLayoutInstance,
+                                                kOwnPilot, standInServerClock());
+        note(answer.line);
+        sendChangedAssets(answer.shipChanged, answer.balanceChanged);
+        if (!answer.reply.empty()) server.send(client, answer.reply);
     }
 
     void answerLogout(std::span<const uint8_t> request) {
@@ -489,6 +568,12 @@ struct Session {
                 }
                 break;
             }
+            case T::MarketOrder:
+                serveMarketOrder(m);
+                break;
+            case T::DepotRequest:
+                serveDepotRequest(m);
+                break;
             case T::RouteCalibration:
                 note(routeCalibrationLine(m));
                 break;

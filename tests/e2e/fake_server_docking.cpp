@@ -1,7 +1,9 @@
 #include "tests/e2e/fake_server_docking.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "net/own_pilot_replay.h"
@@ -45,13 +47,23 @@ constexpr uint8_t kSessionHangarBays = 2;
 }  // namespace
 
 DockStation stationOfDock(uint32_t docksBefore) {
-    return docksBefore == 0 ? DockStation::Nexus : DockStation::Forge;
+    constexpr DockStation kTour[] = {DockStation::Nexus, DockStation::Forge, DockStation::Outpost,
+                                     DockStation::Depot};
+    return kTour[std::min<size_t>(docksBefore, std::size(kTour) - 1)];
 }
 
 std::string_view dockStationName(DockStation station) {
-    return station == DockStation::Nexus
-               ? std::string_view("NEXUS")
-               : factionForgeTable[static_cast<size_t>(kSessionForge)].name;
+    switch (station) {
+        case DockStation::Nexus:
+            return "NEXUS";
+        case DockStation::Forge:
+            return factionForgeTable[static_cast<size_t>(kSessionForge)].name;
+        case DockStation::Outpost:
+            return "TRADING OUTPOST";
+        case DockStation::Depot:
+            return "RESOURCE DEPOT";
+    }
+    return "NEXUS";
 }
 
 std::vector<std::vector<uint8_t>> ownPilotUpdateChunks(uint32_t transferId, uint32_t instance,

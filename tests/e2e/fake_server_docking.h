@@ -29,12 +29,14 @@ inline constexpr uint8_t kSwapHardpointsAction = 19;
 // CONCORD FORGE, with that forge's stock and hulls.
 inline constexpr int kSessionForge = 0;
 
-// The stations of the session's zone. The client does not say where it docks, so the stand-in
-// decides: the session's first dock is at the NEXUS, where the pilot flies first, and every later
-// one at the faction forge, the ship staying at that station until it docks again.
-enum class DockStation : uint8_t { Nexus, Forge };
+// The stations of the session's zone. The client does not say where it docks, and the stand-in
+// does not fly the ship, so it decides by the order of the tour a pilot flies: the session's first
+// dock is at the NEXUS, the second at the faction forge, the third at the trading outpost and
+// every later one at the resource depot, the ship staying at that station until it docks again.
+enum class DockStation : uint8_t { Nexus, Forge, Outpost, Depot };
 DockStation stationOfDock(uint32_t docksBefore);
-// "NEXUS" or the forge's name ("CONCORD FORGE"), as the stand-in's log names the station.
+// "NEXUS", the forge's name ("CONCORD FORGE"), "TRADING OUTPOST" or "RESOURCE DEPOT", as the
+// stand-in's log names the station.
 std::string_view dockStationName(DockStation station);
 
 // Where the server holds the own pilot: its place, docked there or not, the last flight input it

@@ -21,7 +21,9 @@ constexpr size_t kCodeAt = 16;
 constexpr size_t kIndexAt = 17;
 constexpr size_t kAmountAt = 19;
 constexpr size_t kNameAt = 21;
-// ActiveShipUpdate: the flag that the update carries only the ship's cargo.
+// ActiveShipUpdate: the pilot's docked flag and the flag that the update carries only the ship's
+// cargo.
+constexpr size_t kShipDockedAt = 1406;
 constexpr size_t kCargoOnlyAt = 1408;
 // OwnShipState: the protection state and its reason, and the lock list it confirms.
 constexpr size_t kOwnShipStateSize = 144;
@@ -145,6 +147,13 @@ StarbaseAnswer answerStarbaseTransaction(Starbase& starbase, std::span<const uin
         answer.replies.push_back(pilotStorageMessage(storage, sequence, "TRANSACTION REFUSED"));
     }
     return answer;
+}
+
+std::vector<uint8_t> wholeShipUpdateMessage(uint32_t sequence, uint32_t instance, uint32_t pilot,
+                                            const ShipRecord& ship, bool docked) {
+    std::vector<uint8_t> m = activeShipUpdateMessage(sequence, instance, pilot, ship);
+    m[kShipDockedAt] = docked ? 1 : 0;
+    return m;
 }
 
 MessageBuilder ownShipStateBuilder(uint32_t sequence, uint32_t instance, uint32_t lockSequence,

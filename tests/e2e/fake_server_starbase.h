@@ -59,6 +59,12 @@ struct StarbaseAnswer {
 StarbaseAnswer answerStarbaseTransaction(Starbase& starbase, std::span<const uint8_t> request,
                                          uint32_t instance, uint32_t pilot, uint32_t& shipSequence);
 
+// The ActiveShipUpdate that restates the whole of `ship`, its resources included, to pilot `pilot`
+// in zone instance `instance`, docked or not as the pilot is: a cargo-only update does not carry
+// the resources, and an undocked one would let the ship go from its berth.
+std::vector<uint8_t> wholeShipUpdateMessage(uint32_t sequence, uint32_t instance, uint32_t pilot,
+                                            const ShipRecord& ship, bool docked);
+
 // An OwnShipState numbered `sequence` in zone instance `instance`, confirming the lock list
 // `lockSequence`, with the pilot's protection: safe for being docked, or none in flight.
 MessageBuilder ownShipStateBuilder(uint32_t sequence, uint32_t instance, uint32_t lockSequence,

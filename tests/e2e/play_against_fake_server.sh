@@ -10,7 +10,9 @@
 # over the ship's details and its WEAPONS page, where it drags one hardpoint onto another, asks
 # the layer map for a transfer to the neighbouring band and undocks with the command bar, then
 # flies on to the CONCORD FORGE, docks there, buys a stack of missiles at its FORGE SHOP, builds
-# and names a new ship at its SHIPYARD, and undocks again. It runs on its own X server (xvfb-run)
+# and names a new ship at its SHIPYARD, and undocks again, then flies on to the TRADING OUTPOST,
+# buys Alloy there and sells it without an answer from the server, and on to the RESOURCE
+# DEPOT, whose board it shows. It runs on its own X server (xvfb-run)
 # at 1280x800 and types through xdotool.
 # Screenshots of every step go to the folder given as the third argument.
 #
@@ -39,9 +41,9 @@ finish() {
 trap finish EXIT
 
 # --- the fake game server: its port and public key on stdout, what it receives in its log
-# It serves every session until the test stops it, and ends by itself after 170 s should the
+# It serves every session until the test stops it, and ends by itself after 290 s should the
 # test be killed before it could.
-"$server" --log "$work/server.log" --seconds 170 >"$work/server.out" 2>"$work/server.stderr" &
+"$server" --log "$work/server.log" --seconds 290 >"$work/server.out" 2>"$work/server.stderr" &
 server_pid=$!
 wait_for 10 "the fake server's port and key" grep -q '^key=' "$work/server.out"
 port="$(sed -n 's/^port=//p' "$work/server.out")"
@@ -851,5 +853,161 @@ undocked_at_forge() {
     [ "$(changed_pixels 42e_new_ship_built 43_undocked_at_forge)" -gt 100000 ]
 }
 wait_for 10 "the flight HUD after undocking at the forge" undocked_at_forge
+
+# --- the trading outpost. The flight, the dock and the market queries were seen to work; the
+# clicks on the outpost screen and everything after them are UNTESTED: the screen was being built
+# while these steps were written, and the client matched the answers to its requests by their
+# offset 8 rather than the echo at 12, so a request stayed pending until its wait ran out (and
+# UNDOCK with it). The lead runs them once both are in; they follow the screen's control
+# rectangles (fractions of the letterbox). HALCYRA_E2E_SKIP_OUTPOST=1 ends the play here, with
+# the logout, until then. The outpost stands 500 units east of the forge with the forge's docking
+# radius, so the flight, the stop and the DOCK button are the forge's again; the stand-in docks the
+# session's third dock there.
+if [ "${HALCYRA_E2E_SKIP_OUTPOST:-0}" = 1 ]; then
+  log_out 2
+  echo "played end to end, twice (the outpost and depot steps skipped)"
+  exit 0
+fi
+# The approach to the station $3 pixels right of the ship; $1: the screenshot's name, $2: the
+# station's name.
+fly_east_and_stop() {
+  before="$(grep -c '^flight' "$work/server.log")"
+  xdotool mousemove --sync $((640 + $3)) 400
+  xdotool click --repeat 2 --delay 80 1
+  wait_for 10 "flight inputs with the approach's thrust toward the $2" thrusting
+  shot "$1"
+  wait_for 30 "the approach's end at the $2" stopped
+}
+# $1: how many undock requests the server has received by then. The command bar's UNDOCK is
+# refused while a market or depot request is in flight (a refresh every few seconds), so it is
+# clicked again until the request comes.
+undock_again() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    click_at 954 695
+    local end=$((SECONDS + 3))
+    while [ "$SECONDS" -lt "$end" ]; do
+      server_count_at_least '^zone_action code=1 value=0$' "$1" && return 0
+      sleep 0.1
+    done
+  done
+  fail "no undock request $1"
+}
+fly_east_and_stop 44a_flying_to_outpost "trading outpost" 120
+outpost_dock_button() {
+  shot 44b_outpost_dock_button &&
+    [ "$(colour_pixels 44b_outpost_dock_button "$dock_button" "$cyan")" -gt 150 ]
+}
+wait_for 10 "the DOCK button under the trading outpost" outpost_dock_button
+click_at 640 490
+wait_for 10 "the dock request at the outpost" server_count_at_least '^zone_action code=0 value=0$' 3
+wait_for 10 "the stand-in's answer" server_logged '^sent the pilot docked at the TRADING OUTPOST$'
+# Docked at the outpost the client queries the market at once; the answer fills the screen: the
+# RESOURCES tab with the four resource boxes, the price chart and the order panel.
+wait_for 10 "the market query" server_logged '^market_order kind=0 .* page=0$'
+outpost_shown() {
+  shot 44c_trading_outpost &&
+    [ "$(changed_pixels 44b_outpost_dock_button 44c_trading_outpost)" -gt 200000 ]
+}
+wait_for 10 "the TRADING OUTPOST screen" outpost_shown
+alloy_box="0.025 0.23 0.27 0.14"
+buy_button="0.795 0.305 0.078 0.055"
+sell_button="0.88 0.305 0.08 0.055"
+max_button="0.907 0.51 0.053 0.045"
+review_order="0.795 0.745 0.165 0.065"
+confirm_box="0.24 0.29 0.52 0.39"
+confirm_button="0.515 0.59 0.215 0.058"
+outpost_balance="$(letterbox_region 0.66 0.028 0.315 0.04)"
+status_line="$(letterbox_region 0.32 0.948 0.65 0.032)"
+# RESOURCES: ALLOY, BUY and MAX, then REVIEW ORDER opens CONFIRM TRADE. A VIPER's cargo takes
+# fewer than 50 units besides the missiles, so MAX rather than the quick 100 (which the stand-in
+# would refuse for the hold): its bisection finds what the ship and the balance allow, by the rule
+# the stand-in also applies.
+# shellcheck disable=SC2086
+click_letterbox_middle $alloy_box
+# shellcheck disable=SC2086
+click_letterbox_middle $buy_button
+# shellcheck disable=SC2086
+click_letterbox_middle $max_button
+sleep 0.5
+shot 45a_buy_max_alloy
+# shellcheck disable=SC2086
+click_letterbox_middle $review_order
+# shellcheck disable=SC2086
+wait_for 10 "the CONFIRM TRADE dialog for the buy" \
+  shown_apart 45b_confirm_buy 45a_buy_max_alloy "$(letterbox_region $confirm_box)" 20000
+# CONFIRM sends the order; the stand-in fills it from the outpost's stock at the hour's price,
+# sends the ship's resources and the new balance, and the screen shows that balance.
+balances_before="$(server_count '^sent the balance of ')"
+# shellcheck disable=SC2086
+click_letterbox_middle $confirm_button
+wait_for 10 "the buy at the server" \
+  server_logged '^market_order kind=1 resource=0 quantity=[1-9][0-9]* hour=current price=0 listing=0 page=0$'
+bought="$(sed -n 's/^market_order kind=1 resource=0 quantity=\([0-9]*\) .*page=0$/\1/p' "$work/server.log" | tail -n 1)"
+wait_for 10 "the new balance sent" server_count_at_least '^sent the balance of ' $((balances_before + 1))
+old_balance="$(sed -n 's/^sent the balance of \([0-9]*\) BURST$/\1/p' "$work/server.log" | tail -n 2 | head -n 1)"
+new_balance="$(sed -n 's/^sent the balance of \([0-9]*\) BURST$/\1/p' "$work/server.log" | tail -n 1)"
+[ "$new_balance" -lt "$old_balance" ] || fail "the buy did not lower the balance ($old_balance to $new_balance)"
+server_logged "^sent the ship's resources ${bought}000 0 0 0\$" || fail "the ship's $bought Alloy were not sent"
+order_filled() {
+  shown_apart 45c_order_filled 45a_buy_max_alloy "$outpost_balance" 50 &&
+    [ "$(changed_pixels 45a_buy_max_alloy 45c_order_filled "$status_line")" -gt 100 ]
+}
+wait_for 10 "the new balance and the filled order's status on the screen" order_filled
+# SELL (the quantity as MAX wrote it) and REVIEW ORDER, CONFIRM: the stand-in leaves a resource
+# sale unanswered on purpose, and after its 10 s wait the client gives up on it: "RESPONSE DELAYED
+# - REFRESH TO CHECK THE RESULT" in the status line, the balance as it was.
+# shellcheck disable=SC2086
+click_letterbox_middle $sell_button
+sleep 0.5
+shot 46a_sell_alloy
+# shellcheck disable=SC2086
+click_letterbox_middle $review_order
+# shellcheck disable=SC2086
+wait_for 10 "the CONFIRM TRADE dialog for the sale" \
+  shown_apart 46b_confirm_sell 46a_sell_alloy "$(letterbox_region $confirm_box)" 20000
+# shellcheck disable=SC2086
+click_letterbox_middle $confirm_button
+wait_for 10 "the sale at the server" server_logged "^market_order kind=2 resource=0 quantity=$bought .* unanswered\$"
+shot 46c_sale_pending
+sleep 11
+shot 46d_response_delayed
+[ "$(changed_pixels 46c_sale_pending 46d_response_delayed "$status_line")" -gt 100 ] ||
+  fail "the status line did not change after the unanswered sale"
+[ "$(changed_pixels 46c_sale_pending 46d_response_delayed "$outpost_balance")" -lt 20 ] ||
+  fail "the balance changed with no answer to the sale"
+[ "$(server_count '^sent the balance of ')" -eq $((balances_before + 1)) ] ||
+  fail "the unanswered sale changed the balance"
+undock_again 3
+wait_for 10 "the stand-in's answer" server_logged '^sent the pilot undocked at the TRADING OUTPOST$'
+undocked_at_outpost() {
+  shot 47_undocked_at_outpost &&
+    [ "$(changed_pixels 46d_response_delayed 47_undocked_at_outpost)" -gt 100000 ]
+}
+wait_for 10 "the flight HUD after undocking at the outpost" undocked_at_outpost
+
+# --- the resource depot, 800 units east of the outpost (192 pixels). Its docking radius is 320
+# units, so the approach stops further from it than at the forge and its DOCK button stands 60
+# pixels right of the forge's. The flight, the dock and the board request were seen to work
+# against a stand-in whose answers the client matched; the board's screen is UNTESTED. The stand-in docks every dock
+# after the outpost's at the depot; the client asks for the board at once.
+fly_east_and_stop 48a_flying_to_depot "resource depot" 192
+depot_dock_button="130x40+636+512"
+depot_dock_button_shown() {
+  shot 48b_depot_dock_button &&
+    [ "$(colour_pixels 48b_depot_dock_button "$depot_dock_button" "$cyan")" -gt 150 ]
+}
+wait_for 10 "the DOCK button under the resource depot" depot_dock_button_shown
+click_at 700 490
+wait_for 10 "the dock request at the depot" server_count_at_least '^zone_action code=0 value=0$' 4
+wait_for 10 "the stand-in's answer" server_logged '^sent the pilot docked at the RESOURCE DEPOT$'
+wait_for 10 "the board request" server_logged '^depot_request mode=0 depot=5 id=0 shown=0$'
+depot_shown() {
+  shot 48c_resource_depot &&
+    [ "$(changed_pixels 48b_depot_dock_button 48c_resource_depot)" -gt 200000 ]
+}
+wait_for 10 "the RESOURCE DEPOT board" depot_shown
+undock_again 4
+wait_for 10 "the stand-in's answer" server_logged '^sent the pilot undocked at the RESOURCE DEPOT$'
 log_out 2
 echo "played end to end, twice"

@@ -1,8 +1,8 @@
-// The stand-in's docking answers and the pilot's storage are ones the client takes: the first dock
-// of a session is at the NEXUS and the later ones at the forge, the own pilot's record passes the
-// pilot-state checks and carries the docked flag and the balance where the reconciliation reads
-// them, the storage names an active ship, a free hangar bay and the learned tunings, and a route
-// calibration request is logged with its target and action.
+// The stand-in's docking answers and the pilot's storage are ones the client takes: the docks of a
+// session follow the tour from the NEXUS to the forge, the trading outpost and the resource depot,
+// the own pilot's record passes the pilot-state checks and carries the docked flag and the balance
+// where the reconciliation reads them, the storage names an active ship, a free hangar bay and the
+// learned tunings, and a route calibration request is logged with its target and action.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,14 +25,16 @@ namespace {
 
 constexpr size_t kChunkHead = 52;
 
-TEST(FakeServerDocking, TheFirstDockIsAtTheNexusAndEveryLaterOneAtTheForge) {
+TEST(FakeServerDocking, TheDocksFollowTheTourFromTheNexusToTheForgeTheOutpostAndTheDepot) {
     const struct {
         uint32_t docksBefore;
         DockStation station;
         const char* name;
     } cases[] = {{0, DockStation::Nexus, "NEXUS"},
                  {1, DockStation::Forge, "CONCORD FORGE"},
-                 {5, DockStation::Forge, "CONCORD FORGE"}};
+                 {2, DockStation::Outpost, "TRADING OUTPOST"},
+                 {3, DockStation::Depot, "RESOURCE DEPOT"},
+                 {5, DockStation::Depot, "RESOURCE DEPOT"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.docksBefore);
         EXPECT_EQ(stationOfDock(c.docksBefore), c.station);

@@ -203,3 +203,27 @@ TEST(FakeServerStarbase, TheOwnShipStateIsSafeWhileDockedAndUnprotectedInFlight)
 
 }  // namespace
 }  // namespace halcyra::testing
+
+namespace halcyra::testing {
+namespace {
+
+// A bought resource reaches the client only in the whole ship's record; that record must leave a
+// docked pilot docked, or the client would take it as an undock.
+TEST(FakeServerStarbase, TheWholeShipsRecordCarriesItsResourcesAndTheDockedFlag) {
+    ShipRecord ship = sessionStarbase(2).ship;
+    ship.resources = {30000, 0, 0, 12000};  // 42 units, within the cargo's room
+    for (const bool docked : {true, false}) {
+        SCOPED_TRACE(docked ? "docked" : "in flight");
+        const std::vector<uint8_t> m = wholeShipUpdateMessage(9, kInstance, kPilot, ship, docked);
+        EXPECT_TRUE(isValidActiveShipUpdate(m));
+        EXPECT_EQ(m[1406], docked ? 1 : 0) << "the docked flag";
+        EXPECT_EQ(m[1408], 0) << "the whole ship, not only the cargo";
+        ByteReader in(std::span<const uint8_t>(m).subspan(24));
+        const ShipRecord held = readShipRecord(in);
+        ASSERT_TRUE(in.ok());
+        EXPECT_EQ(held.resources, ship.resources);
+    }
+}
+
+}  // namespace
+}  // namespace halcyra::testing
