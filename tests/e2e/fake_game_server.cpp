@@ -467,7 +467,7 @@ struct Session {
 
     void serveDepotRequest(std::span<const uint8_t> request) {
         DepotAnswer answer = answerDepotRequest(depot, starbase, request, kFixtureLayoutInstance,
-                                                kOwnPilot, standInServerClock());
+                                                standInServerClock());
         note(answer.line);
         sendChangedAssets(answer.shipChanged, answer.balanceChanged);
         if (!answer.reply.empty()) server.send(client, answer.reply);

@@ -26,7 +26,8 @@ constexpr size_t kBoardSequenceAt = 8;
 constexpr size_t kBoardEchoAt = 12;
 constexpr size_t kBoardInstanceAt = 16;
 constexpr size_t kBoardSiteAt = 20;
-constexpr size_t kBoardOwnerAt = 24;
+// The client reads the server clock the board was sent at from here; deadlines use the same clock.
+constexpr size_t kBoardClockAt = 24;
 constexpr size_t kBoardBalanceAt = 32;
 constexpr size_t kBoardCountAt = 41;
 constexpr size_t kBoardJobsAt = 42;
@@ -159,11 +160,11 @@ uint64_t depotRewardEarned(uint64_t reward, uint32_t units, uint32_t delivered) 
 }
 
 std::vector<uint8_t> depotBoardMessage(Depot& depot, uint32_t echoed, uint32_t instance,
-                                       uint32_t pilot, uint64_t balance, std::string_view status) {
+                                       uint64_t now, uint64_t balance, std::string_view status) {
     MessageBuilder m(MessageType::ForgeJobStatus, kBoardSize);
     m.u32(kBoardSequenceAt, ++depot.sequence).u32(kBoardEchoAt, echoed);
     m.u32(kBoardInstanceAt, instance).u32(kBoardSiteAt, depot.siteId);
-    m.u64(kBoardOwnerAt, pilot).u64(kBoardBalanceAt, balance);
+    m.u64(kBoardClockAt, now).u64(kBoardBalanceAt, balance);
     m.u8(kBoardCountAt, static_cast<uint8_t>(depot.jobs.size()));
     for (size_t i = 0; i < depot.jobs.size(); ++i)
         writeJob(m, kBoardJobsAt + i * kJobBytes, depot.jobs[i], depot.siteId);
@@ -180,7 +181,7 @@ std::vector<uint8_t> depotBoardMessage(Depot& depot, uint32_t echoed, uint32_t i
 }
 
 DepotAnswer answerDepotRequest(Depot& depot, Starbase& starbase, std::span<const uint8_t> request,
-                               uint32_t instance, uint32_t pilot, uint64_t now) {
+                               uint32_t instance, uint64_t now) {
     DepotAnswer answer;
     if (request.size() != kRequestSize) {
         answer.line = "depot_request unreadable";
@@ -217,7 +218,7 @@ DepotAnswer answerDepotRequest(Depot& depot, Starbase& starbase, std::span<const
     if (!outcome.done) answer.line += " refused";
     answer.shipChanged = outcome.shipChanged;
     answer.balanceChanged = outcome.balanceChanged;
-    answer.reply = depotBoardMessage(depot, u32In(request, kRequestSequenceAt), instance, pilot,
+    answer.reply = depotBoardMessage(depot, u32In(request, kRequestSequenceAt), instance, now,
                                      starbase.balance, outcome.status);
     return answer;
 }

@@ -63,11 +63,11 @@ Depot sessionDepot(uint32_t siteId);
 // units), 0 when nothing is asked.
 uint64_t depotRewardEarned(uint64_t reward, uint32_t units, uint32_t delivered);
 
-// A ForgeJobStatus for zone instance `instance` and pilot `pilot`: numbered `++sequence` of the
-// depot, echoing request `echoed`, with the board, the claim, the balance and the status text
-// (cut to 95 bytes).
+// A ForgeJobStatus for zone instance `instance` sent at server clock `now`: numbered `++sequence`
+// of the depot, echoing request `echoed`, with the board, the claim, the balance and the status
+// text (cut to 95 bytes).
 std::vector<uint8_t> depotBoardMessage(Depot& depot, uint32_t echoed, uint32_t instance,
-                                       uint32_t pilot, uint64_t balance, std::string_view status);
+                                       uint64_t now, uint64_t balance, std::string_view status);
 
 struct DepotAnswer {
     std::string line;
@@ -86,6 +86,6 @@ struct DepotAnswer {
 // A request for another depot, with another id, past the deadline or with nothing to deliver is
 // refused with a status text and changes nothing.
 DepotAnswer answerDepotRequest(Depot& depot, Starbase& starbase, std::span<const uint8_t> request,
-                               uint32_t instance, uint32_t pilot, uint64_t now);
+                               uint32_t instance, uint64_t now);
 
 }  // namespace halcyra::testing

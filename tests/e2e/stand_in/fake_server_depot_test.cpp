@@ -20,7 +20,6 @@ namespace halcyra::testing {
 namespace {
 
 constexpr uint32_t kInstance = 4242;
-constexpr uint32_t kPilot = 1234;
 constexpr uint32_t kSite = 5;
 constexpr uint32_t kRequest = 77;
 constexpr uint64_t kNow = 1798232400;
@@ -50,7 +49,7 @@ std::string statusOf(std::span<const uint8_t> m) {
 Depot claimedDepot(Starbase& starbase) {
     Depot depot = sessionDepot(kSite);
     answerDepotRequest(depot, starbase, requestMessage(kDepotClaimMode, kSmallAlloy), kInstance,
-                       kPilot, kNow);
+                       kNow);
     return depot;
 }
 
@@ -58,10 +57,10 @@ TEST(FakeServerDepot, EveryBoardPassesTheClientsCheckAndEchoesTheRequestApartFro
     Starbase starbase = sessionStarbase(2);
     Depot depot = sessionDepot(kSite);
     const std::vector<uint8_t> fresh =
-        depotBoardMessage(depot, kRequest, kInstance, kPilot, 5000, "");
+        depotBoardMessage(depot, kRequest, kInstance, kNow, 5000, "");
     Depot claimed = claimedDepot(starbase);
     const std::vector<uint8_t> withClaim =
-        depotBoardMessage(claimed, kRequest, kInstance, kPilot, 5000, std::string(130, 'X'));
+        depotBoardMessage(claimed, kRequest, kInstance, kNow, 5000, std::string(130, 'X'));
     const struct {
         const char* what;
         const std::vector<uint8_t>& m;
@@ -73,6 +72,7 @@ TEST(FakeServerDepot, EveryBoardPassesTheClientsCheckAndEchoesTheRequestApartFro
         EXPECT_NE(u32At(m, 8), kRequest);
         EXPECT_EQ(u32At(m, 16), kInstance);
         EXPECT_EQ(u32At(m, 20), kSite);
+        EXPECT_EQ(u64At(m, 24), kNow) << "the clock the claim's deadline is measured on";
         EXPECT_EQ(u64At(m, 32), 5000u) << "the balance";
         EXPECT_EQ(m[41], 3) << "three requests";
         EXPECT_EQ(u64At(m, 42), kSmallAlloy);
@@ -81,7 +81,7 @@ TEST(FakeServerDepot, EveryBoardPassesTheClientsCheckAndEchoesTheRequestApartFro
         EXPECT_EQ(m[42 + 38], 0) << "SMALL";
         EXPECT_EQ(m[42 + 80 + 39], 1) << "the third reserved";
     }
-    EXPECT_GT(u32At(depotBoardMessage(depot, kRequest, kInstance, kPilot, 5000, ""), 8),
+    EXPECT_GT(u32At(depotBoardMessage(depot, kRequest, kInstance, kNow, 5000, ""), 8),
               u32At(fresh, 8))
         << "each board newer than the one before";
     EXPECT_EQ(u64At(fresh, 162), 0u) << "no claim";
@@ -164,7 +164,7 @@ TEST(FakeServerDepot, RequestsAreCarriedOutOrRefusedWithoutAChange) {
         Depot depot = c.claimFirst ? claimedDepot(starbase) : sessionDepot(kSite);
         const uint64_t balance = starbase.balance;
         const DepotAnswer a =
-            answerDepotRequest(depot, starbase, c.request, kInstance, kPilot, c.now);
+            answerDepotRequest(depot, starbase, c.request, kInstance, c.now);
         ASSERT_TRUE(isValidForgeJobStatus(a.reply));
         EXPECT_EQ(u32At(a.reply, 12), kRequest);
         EXPECT_EQ(statusOf(a.reply), c.status);
@@ -185,14 +185,14 @@ TEST(FakeServerDepot, RequestsAreLoggedWithTheirModeDepotIdAndShownCount) {
     Depot depot = sessionDepot(kSite);
     std::vector<uint8_t> claim = requestMessage(1, kSmallAlloy);
     claim[29] = 12;
-    EXPECT_EQ(answerDepotRequest(depot, starbase, claim, kInstance, kPilot, kNow).line,
+    EXPECT_EQ(answerDepotRequest(depot, starbase, claim, kInstance, kNow).line,
               "depot_request mode=1 depot=5 id=7101 shown=12");
     EXPECT_EQ(
-        answerDepotRequest(depot, starbase, requestMessage(1, kReserved), kInstance, kPilot, kNow)
+        answerDepotRequest(depot, starbase, requestMessage(1, kReserved), kInstance, kNow)
             .line,
         "depot_request mode=1 depot=5 id=7103 shown=0 refused");
     EXPECT_EQ(
-        answerDepotRequest(depot, starbase, std::vector<uint8_t>(12), kInstance, kPilot, kNow).line,
+        answerDepotRequest(depot, starbase, std::vector<uint8_t>(12), kInstance, kNow).line,
         "depot_request unreadable");
 }
 
