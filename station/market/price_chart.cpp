@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "render/geometry_batch.h"
 #include "render/ui_layout.h"
 #include "station/market/market_layout.h"
 #include "station/market/market_selection.h"
@@ -139,20 +138,19 @@ void drawMarketPriceChart(GameClient* client, const RectFraction& fraction, int3
     if (detailed)
         for (int32_t k = 0; k < kGridLines; ++k) {
             const float y = r.y + r.height * static_cast<float>(k) / (kGridLines - 1);
-            drawThickLine(client, {r.x, y}, {r.x + r.width, y}, kGridLineWidth, kGridColour);
+            drawLine2D(client, {r.x, y}, {r.x + r.width, y}, kGridLineWidth, kGridColour);
         }
 
-    // Into the geometry batch, two triangles a segment: the 719 segments of five charts a frame
-    // cost no queue entries of the text overlay and no allocation.
+    // On the overlay, whose queue keeps its capacity and whose flush keeps its pixels: the 719
+    // segments of five charts allocate nothing and an unchanged chart is not drawn again.
     const uint64_t hourNow = marketHour(client);
     const uint64_t liveStart = marketLiveStartHour(client);
     const float width = detailed ? kDetailedLineWidth : kSparklineWidth;
     Vec2 from = pointAt(0);
     for (int32_t t = 1; t <= kLastHour; ++t) {
         const Vec2 to = pointAt(t);
-        drawThickLine(
-            client, from, to, width,
-            isSimulatedMarketHour(hourNow, liveStart, t) ? kSimulatedColour : kLiveColour);
+        drawLine2D(client, from, to, width,
+                   isSimulatedMarketHour(hourNow, liveStart, t) ? kSimulatedColour : kLiveColour);
         from = to;
     }
     if (!detailed) return;
@@ -173,7 +171,7 @@ void drawMarketPriceChart(GameClient* client, const RectFraction& fraction, int3
     if (pointerIn(client, r)) {
         const int32_t t = marketChartHourAt(r.x, r.width, static_cast<float>(client->mouseX));
         const float x = r.x + r.width * static_cast<float>(t) / static_cast<float>(kLastHour);
-        drawThickLine(client, {x, r.y}, {x, r.y + r.height}, kMarkerWidth, kMarkerColour);
+        drawLine2D(client, {x, r.y}, {x, r.y + r.height}, kMarkerWidth, kMarkerColour);
         formatMarketChartReadout(hourNow, t, marketHistoryPrice(client, resource, t),
                                  &texts.readout);
         queueLabel(client, texts.readout, subRect(box, kReadoutBox), TextAlign::Leading,

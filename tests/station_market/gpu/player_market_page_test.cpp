@@ -201,7 +201,10 @@ TEST_F(PlayerMarketPage, AnUnchangedPageAllocatesNothing) {
         SCOPED_TRACE(c.state);
         client_.marketTab = c.tab;
         testing::pointMouseInto(&client_, marketControlRect(&client_, c.code));
-        EXPECT_EQ(testing::allocationsOnceWarm([&] { drawOverBackground([&] { drawOutpost(); }); }),
+        EXPECT_EQ(testing::allocationsOnceWarm([&] {
+                      client_.clientClock += 1.0f / 60.0f;
+                      drawOverBackground([&] { drawOutpost(); });
+                  }),
                   0);
     }
 }

@@ -66,10 +66,14 @@ TEST_F(TradingOutpostPage, DrawsTheResourcesTabTheDialogAndTheList) {
     client_.passTrace.reserve(64);
     clear(0.0f, 0.0f, 0.0f);
     drawFrame(&client_, false);
-    const bool outpostDrawn =
-        std::any_of(client_.passTrace.begin(), client_.passTrace.end(),
-                    [](const char* p) { return std::string_view(p) == "tradingOutpost"; });
-    EXPECT_TRUE(outpostDrawn) << "docked at the outpost the frame draws its screen";
+    const auto traced = [&](std::string_view pass) {
+        // By text: a literal need not be the same pointer in every translation unit.
+        return std::any_of(client_.passTrace.begin(), client_.passTrace.end(),
+                           [&](const char* p) { return std::string_view(p) == pass; });
+    };
+    EXPECT_TRUE(traced("tradingOutpost")) << "docked at the outpost the frame draws its screen";
+    for (const char* under : {"ships", "hud", "scope"})
+        EXPECT_FALSE(traced(under)) << under << " would be painted over by the screen";
     appendFrame(page);
     client_.tracePasses = 0;
 
@@ -277,7 +281,10 @@ TEST_F(TradingOutpostPage, AnUnchangedScreenAllocatesNothing) {
         client_.marketDropdown = c.dropdown;
         client_.tradeOrderOpen = c.dialog;
         testing::pointMouseInto(&client_, marketFractionRect(&client_, c.pointer));
-        EXPECT_EQ(testing::allocationsOnceWarm([&] { drawOverBackground([&] { drawOutpost(); }); }),
+        EXPECT_EQ(testing::allocationsOnceWarm([&] {
+                      client_.clientClock += 1.0f / 60.0f;
+                      drawOverBackground([&] { drawOutpost(); });
+                  }),
                   0);
     }
 }
