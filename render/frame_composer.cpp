@@ -89,6 +89,7 @@
 #include "station/hangar/hangar_screen.h"
 #include "station/hangar/page_chrome.h"
 #include "station/knowledge/pilot_knowledge_panel.h"
+#include "station/market/trading_outpost_screen.h"
 #include "station/ship_overview/ship_details_page.h"
 #include "station/vault/pilot_vault.h"
 #include "station/workshop/ammo_workshop_screen.h"
@@ -347,6 +348,11 @@ bool hangarHubShown(const GameClient* client) {
            dockableStructureInRange(client) == nullptr;
 }
 
+// The docked screens that cover the letterbox whole, opaque: the hub and the trading outpost.
+bool dockedScreenCoversWorld(const GameClient* client) {
+    return hangarHubShown(client) || (client->docked && isDockedAtTradingOutpost(client));
+}
+
 void drawDockedScreens(GameClient* client) {
     trace(client, "docked");
     if (!isScreenTabAllowed(client, client->stationPage)) resetPanelSelections(client);
@@ -494,7 +500,8 @@ void drawFrameBody(GameClient* client, bool present) {
     // next: the window keeps its frames, so that a presented frame is drawn again only where it
     // changed.
     if (!live) {
-        const bool still = client->outOfWorld || (!client->inCasino && hangarHubShown(client));
+        const bool still =
+            client->outOfWorld || (!client->inCasino && dockedScreenCoversWorld(client));
         platform::setWindowFrameKept(
             client->device, client->hwnd,
             present && still && !fullScreenOverlayOpen(client) && !isEscortMissionOver(client));
@@ -548,10 +555,10 @@ void drawFrameBody(GameClient* client, bool present) {
         return;
     }
 
-    // The hub covers the whole window: the world and the flight HUD under it would be wiped by
-    // its backdrop before anyone saw them, so they are not drawn (a docked frame costs what the
-    // hub costs).
-    const bool underHub = !live && hangarHubShown(client);
+    // The hub and the trading outpost cover the whole letterbox: the world and the flight HUD
+    // under them would be painted over before anyone saw them, so they are not drawn (a docked
+    // frame costs what its screen costs).
+    const bool underHub = !live && dockedScreenCoversWorld(client);
     if (!underHub) {
         drawWorldTint(client);
         drawWorldLayers(client);

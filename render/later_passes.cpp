@@ -6,7 +6,6 @@
 
 namespace halcyra {
 
-void drawTradingOutpost(GameClient*) {}
 void drawShipSystemsScreen(GameClient*) {}
 void drawEquipmentSlotChooser(GameClient*) {}
 

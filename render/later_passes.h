@@ -15,7 +15,6 @@ namespace halcyra {
 struct GameClient;
 struct PanelLayout;
 
-void drawTradingOutpost(GameClient* client);
 void drawShipSystemsScreen(GameClient* client);
 void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);

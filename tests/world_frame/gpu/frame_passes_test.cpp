@@ -100,7 +100,8 @@ TEST_F(FramePasses, EachBranchRunsItsPassesInOrder) {
              c->tradingOutpostPoint = {c->entities[0].x, c->entities[0].y};
          },
          true,
-         plus(world, {"hud", "scope", "docked", "tradingOutpost", "panels", "modals", "present"})},
+         // The outpost covers the letterbox as the hub does: nothing of the world under it.
+         {"docked", "tradingOutpost", "panels", "modals", "present"}},
         {"own ship lost", [](GameClient* c) { c->entities[0].alive = 0; }, false,
          plus(world, {"hud", "scope", "panels", "modals"})},
         {"ship panel open and fading",
