@@ -18,10 +18,6 @@ namespace {
 // The quantities of the "100" and "1000" buttons.
 constexpr const char* kQuantityPresets[] = {"100", "1000"};
 
-bool marketRequestPending(const GameClient* client) {
-    return client->pendingMarketRequestId != 0;
-}
-
 // The last page of `count` entries, 12 a page; 0 for none.
 int64_t lastPage(int64_t count) {
     return std::max<int64_t>((count - 1) / kMarketCardsPerPage, 0);
@@ -161,32 +157,6 @@ void runControl(GameClient* client, int32_t code) {
 
 }  // namespace
 
-int64_t marketGridEntryCount(const GameClient* client) {
-    switch (client->marketTab) {
-        case kMarketTabStationShop:
-            return isTuningOfferVisible(client) ? 1 : 0;
-        case kMarketTabMyCargo:
-            return listCarriedItemsForMarket(client).count;
-        case kMarketTabPlayerMarket:
-        case kMarketTabMyListings:
-            return marketListingTotal(client);
-        default:
-            return 0;
-    }
-}
-
-int64_t marketGridPage(const GameClient* client) {
-    switch (client->marketTab) {
-        case kMarketTabMyCargo:
-            return std::max(client->carriedItemsPage, 0);
-        case kMarketTabPlayerMarket:
-        case kMarketTabMyListings:
-            return marketAnsweredPage(client);
-        default:
-            return 0;
-    }
-}
-
 bool isMarketControlEnabled(const GameClient* client, int32_t code) {
     const bool pending = marketRequestPending(client);
     const bool salePending = client->pendingSaleId != 0;
@@ -200,11 +170,13 @@ bool isMarketControlEnabled(const GameClient* client, int32_t code) {
         case kMarketReviewOrder:
             return client->marketStatePresent && !pending;
         case kMarketPageBack:
-            return marketGridPage(client) >= 1 && !pending;
-        case kMarketPageForward:
-            return kMarketCardsPerPage * marketGridPage(client) + kMarketCardsPerPage <
-                       marketGridEntryCount(client) &&
+            return marketGridPages(client).page >= 1 && !pending;
+        case kMarketPageForward: {
+            const MarketGridPages pages = marketGridPages(client);
+            return static_cast<uint64_t>(pages.page) * kMarketCardsPerPage + kMarketCardsPerPage <
+                       pages.entries &&
                    !pending;
+        }
         case kMarketAction:
             // The button is there only while a card holds an item.
             return selectedMarketItem(client).present != 0 && !pending && !salePending;

@@ -8,12 +8,8 @@ namespace halcyra {
 
 struct GameClient;
 
-// Entries and page of the component grid on tabs 1-4: the station's tuning (tab 4), the carried
-// stacks (tab 3) or the snapshot's listing total and answered page (tabs 1 and 2); 0 on tab 0.
-int64_t marketGridEntryCount(const GameClient* client);
-int64_t marketGridPage(const GameClient* client);
-
-// Whether control `code` takes a press now; the drawing shows the others disabled.
+// Whether control `code` takes a press now; the drawing shows the others disabled, so what is
+// drawn live is what a press takes.
 bool isMarketControlEnabled(const GameClient* client, int32_t code);
 
 // The button press at (x, y) on the outpost screen: stores the control under it when enabled

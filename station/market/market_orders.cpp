@@ -251,10 +251,8 @@ uint32_t maxTradeQuantity(const GameClient* client) {
     if (!client->marketStatePresent) return 0;
     const int32_t resource = std::clamp(client->tradeResource, 0, 3);
     if (client->tradeBuyMode == 0) {
-        const std::array<uint32_t, 4> aboard = cappedResourceAmounts(
-            std::span<const int32_t, 4>(client->resourceAmounts), client->activeShipClass);
-        return static_cast<uint32_t>(std::min<uint64_t>(
-            aboard[static_cast<size_t>(resource)] / kResourceThousandths, kMarketMaxQuantity));
+        return static_cast<uint32_t>(
+            std::min<uint64_t>(marketUnitsAboard(client, resource), kMarketMaxQuantity));
     }
     ShipRecord base;
     buildActiveShipRecord(client, base);

@@ -8,6 +8,7 @@
 #include "client/game_client.h"
 #include "net/economy_messages.h"
 #include "rules/byte_codec.h"
+#include "rules/cargo_rules.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_kinds.h"
 #include "rules/item_rolls.h"
@@ -37,6 +38,7 @@ constexpr size_t kPriceRowBytes = 8;
 constexpr size_t kListingsOffset = 5839;
 constexpr int32_t kListingRows = 12;
 constexpr int32_t kResourceCount = 4;
+constexpr uint32_t kThousandthsPerUnit = 1000;
 
 // Listing fields.
 constexpr size_t kListingPriceAt = 8;
@@ -193,6 +195,43 @@ ItemRecord selectedMarketItem(const GameClient* client) {
         default:
             return {};
     }
+}
+
+bool marketRequestPending(const GameClient* client) {
+    return client->pendingMarketRequestId != 0;
+}
+bool shopSalePending(const GameClient* client) {
+    return client->pendingSaleId != 0;
+}
+
+MarketGridPages marketGridPages(const GameClient* client) {
+    MarketGridPages p;
+    switch (client->marketTab) {
+        case 4:
+            p.entries = isTuningOfferVisible(client) ? 1 : 0;
+            break;
+        case 3:
+            p.entries = static_cast<uint32_t>(listCarriedItemsForMarket(client).count);
+            p.page = static_cast<uint32_t>(std::max(0, client->carriedItemsPage));
+            break;
+        case 1:
+        case 2:
+            p.entries = marketListingTotal(client);
+            p.page = marketAnsweredPage(client);
+            break;
+        default:
+            break;
+    }
+    p.pageCount = static_cast<uint32_t>(std::max<uint64_t>(
+        1, (static_cast<uint64_t>(p.entries) + kMarketCardsPerPage - 1) / kMarketCardsPerPage));
+    return p;
+}
+
+uint32_t marketUnitsAboard(const GameClient* client, int32_t resource) {
+    if (resource < 0 || resource >= kResourceCount) return 0;
+    const std::array<uint32_t, 4> capped = cappedResourceAmounts(
+        std::span<const int32_t, 4>(client->resourceAmounts), client->activeShipClass);
+    return capped[static_cast<size_t>(resource)] / kThousandthsPerUnit;
 }
 
 uint64_t parseMarketNumber(std::string_view text) {

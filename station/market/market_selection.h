@@ -59,6 +59,23 @@ MarketListing selectedMarketListing(const GameClient* client);
 // the carried stack (tab 3) or the listed item (tabs 1 and 2); `present` 0 when none.
 ItemRecord selectedMarketItem(const GameClient* client);
 
+// One market request (a query or an order) and one shop sale are in flight at most.
+bool marketRequestPending(const GameClient* client);
+bool shopSalePending(const GameClient* client);
+
+// What the grid pages through on the current tab: the station's tuning (tab 4), the carried
+// stacks (tab 3) or the snapshot's listing total and answered page (tabs 1 and 2).
+struct MarketGridPages {
+    uint32_t entries = 0;
+    uint32_t page = 0;
+    uint32_t pageCount = 1;  // max(1, (entries + 11) / 12)
+};
+MarketGridPages marketGridPages(const GameClient* client);
+
+// The whole units of a resource aboard, within the hull's hold limit (the client counts them in
+// thousandths).
+uint32_t marketUnitsAboard(const GameClient* client, int32_t resource);
+
 // Decimal digits only: 0 for an empty text, any other character, or a value that already
 // exceeds 1,000,000,000 before a further digit is added.
 uint64_t parseMarketNumber(std::string_view text);

@@ -14,6 +14,7 @@
 #include "station/inventory_list.h"
 #include "station/inventory_panels.h"
 #include "station/inventory_rows.h"
+#include "station/market/market_input.h"
 #include "station/market/market_layout.h"
 #include "station/market/market_selection.h"
 #include "station/market/trading_outpost_screen.h"
@@ -94,10 +95,6 @@ PlayerMarketTexts& playerMarketTexts() {
     return texts;
 }
 
-bool requestPending(const GameClient* client) {
-    return client->pendingMarketRequestId != 0;
-}
-
 void text(GameClient* client, std::string_view s, const RectFraction& f, TextStyle style,
           const Color& colour, TextAlign align = TextAlign::Leading, bool wrap = false) {
     drawTextInRect(client, s, letterboxRect(client), f, style, colour, align, wrap);
@@ -121,7 +118,7 @@ void drawToolRow(GameClient* client) {
     drawMarketButton(client, type + 2, marketControlFraction(type + 2, 0),
                      marketSortName(marketSortOrder(client)), true, false);
     drawMarketButton(client, kMarketRefresh, marketControlFraction(kMarketRefresh, 0), kRefresh,
-                     !requestPending(client), false);
+                     isMarketControlEnabled(client, kMarketRefresh), false);
 }
 
 // The price text of a cell, upper-cased as the client's setting asks; empty for none. The
@@ -203,15 +200,10 @@ void drawGrid(GameClient* client, const MarketGridPages& pages, bool upperCase) 
     if (pages.entries == 0)
         text(client, tab.empty, kEmptyMessage, TextStyle::Regular16, kDim, TextAlign::Centre, true);
 
-    const bool pending = requestPending(client);
     drawMarketButton(client, kMarketPageBack, marketControlFraction(kMarketPageBack, 0), kPageBack,
-                     pages.page >= 1 && !pending, false);
+                     isMarketControlEnabled(client, kMarketPageBack), false);
     drawMarketButton(client, kMarketPageForward, marketControlFraction(kMarketPageForward, 0),
-                     kPageForward,
-                     static_cast<uint64_t>(pages.page) * kMarketCardsPerPage + kMarketCardsPerPage <
-                             pages.entries &&
-                         !pending,
-                     false);
+                     kPageForward, isMarketControlEnabled(client, kMarketPageForward), false);
     t.pager.assign(kPageStart);
     appendDecimal(static_cast<uint64_t>(pages.page) + 1, &t.pager);
     t.pager.push_back('/');
@@ -259,33 +251,10 @@ void drawDetail(GameClient* client) {
         }
     }
     drawMarketButton(client, kMarketAction, marketControlFraction(kMarketAction, 0), action,
-                     !requestPending(client) && client->pendingSaleId == 0, true);
+                     isMarketControlEnabled(client, kMarketAction), true);
 }
 
 }  // namespace
-
-MarketGridPages marketGridPages(const GameClient* client) {
-    MarketGridPages p;
-    switch (client->marketTab) {
-        case kMarketTabStationShop:
-            p.entries = isTuningOfferVisible(client) ? 1 : 0;
-            break;
-        case kMarketTabMyCargo:
-            p.entries = static_cast<uint32_t>(listCarriedItemsForMarket(client).count);
-            p.page = static_cast<uint32_t>(std::max(0, client->carriedItemsPage));
-            break;
-        case kMarketTabPlayerMarket:
-        case kMarketTabMyListings:
-            p.entries = marketListingTotal(client);
-            p.page = marketAnsweredPage(client);
-            break;
-        default:
-            break;
-    }
-    p.pageCount = static_cast<uint32_t>(std::max<uint64_t>(
-        1, (static_cast<uint64_t>(p.entries) + kMarketCardsPerPage - 1) / kMarketCardsPerPage));
-    return p;
-}
 
 void drawPlayerMarket(GameClient* client) {
     // The panel's own texts are drawn as stored; only the cells follow the client's setting.

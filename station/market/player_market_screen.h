@@ -10,12 +10,4 @@ struct GameClient;
 
 void drawPlayerMarket(GameClient* client);
 
-// What the grid pages through on the current tab: the entry count and the page shown.
-struct MarketGridPages {
-    uint32_t entries = 0;
-    uint32_t page = 0;
-    uint32_t pageCount = 1;  // max(1, (entries + 11) / 12)
-};
-MarketGridPages marketGridPages(const GameClient* client);
-
 }  // namespace halcyra

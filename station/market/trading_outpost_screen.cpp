@@ -20,6 +20,7 @@
 #include "rules/item_rolls.h"
 #include "rules/number_format.h"
 #include "sim/cargo_capacity.h"
+#include "station/market/market_input.h"
 #include "station/market/market_layout.h"
 #include "station/market/market_selection.h"
 #include "station/market/player_market_screen.h"
@@ -140,13 +141,6 @@ OutpostTexts& outpostTexts() {
     return texts;
 }
 
-bool marketRequestPending(const GameClient* client) {
-    return client->pendingMarketRequestId != 0;
-}
-bool shopSalePending(const GameClient* client) {
-    return client->pendingSaleId != 0;
-}
-
 RectFraction steppedDown(RectFraction f, int32_t i) {
     f.y += kResourceStep * static_cast<float>(i);
     return f;
@@ -251,7 +245,6 @@ void drawChartPanel(GameClient* client) {
 
 void drawOrderPanel(GameClient* client) {
     OutpostTexts& t = outpostTexts();
-    const bool pending = marketRequestPending(client);
     const bool buy = client->tradeBuyMode != 0;
     text(client, kOrderHeadingText, kOrderHeading, TextStyle::Semibold14, kBright);
     drawMarketButton(client, kMarketBuy, marketControlFraction(kMarketBuy, 0), kBuyLabel, true,
@@ -265,7 +258,8 @@ void drawOrderPanel(GameClient* client) {
     for (int32_t i = 0; i < kMarketPresetCount; ++i) {
         const int32_t code = kMarketFirstPreset + i;
         drawMarketButton(client, code, marketControlFraction(code, 0),
-                         kPresetLabels[static_cast<size_t>(i)], !pending, false);
+                         kPresetLabels[static_cast<size_t>(i)],
+                         isMarketControlEnabled(client, code), false);
     }
     if (client->marketStatePresent) {
         const int32_t resource = std::clamp(client->tradeResource, 0, kMarketResourceCount - 1);
@@ -277,7 +271,7 @@ void drawOrderPanel(GameClient* client) {
         t.stock.append(t.number);
         text(client, t.stock, kStockLine, TextStyle::Regular14, kInfo);
         t.aboard.assign(kAboardStart);
-        formatThousands(resourcesAboard(client)[static_cast<size_t>(resource)], &t.number);
+        formatThousands(marketUnitsAboard(client, resource), &t.number);
         t.aboard.append(t.number);
         text(client, t.aboard, kAboardLine, TextStyle::Regular14, kInfo);
         formatThousands(total, &t.total);
@@ -287,7 +281,7 @@ void drawOrderPanel(GameClient* client) {
              true);
     }
     drawMarketButton(client, kMarketReviewOrder, marketControlFraction(kMarketReviewOrder, 0),
-                     kReviewOrderLabel, client->marketStatePresent && !pending, true);
+                     kReviewOrderLabel, isMarketControlEnabled(client, kMarketReviewOrder), true);
 }
 
 void drawResourcePanel(GameClient* client) {
@@ -310,7 +304,7 @@ void drawSellToShop(GameClient* client) {
         t.sellToShop.append(t.number);
         t.sellToShop.append(kSellToShopEnd);
         label = t.sellToShop;
-        enabled = !shopSalePending(client) && !marketRequestPending(client);
+        enabled = isMarketControlEnabled(client, kMarketSellToShop);
     }
     drawMarketButton(client, kMarketSellToShop, marketControlFraction(kMarketSellToShop, 0), label,
                      enabled, true);
@@ -352,7 +346,7 @@ void drawConfirmTrade(GameClient* client) {
     text(client, client->tradeConfirmText, kConfirmQuestion, TextStyle::Regular16, kBright,
          TextAlign::Leading, true);
     drawMarketButton(client, kMarketConfirm, marketControlFraction(kMarketConfirm, 0),
-                     kConfirmLabel, !marketRequestPending(client), true);
+                     kConfirmLabel, isMarketControlEnabled(client, kMarketConfirm), true);
     drawMarketButton(client, kMarketCancel, marketControlFraction(kMarketCancel, 0), kCancelLabel,
                      true, false);
 }

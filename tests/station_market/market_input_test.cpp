@@ -316,7 +316,7 @@ TEST_F(MarketPointer, PagesStepWithinTheirListsAndAskForTheNewPage) {
     // 13 own listings: page 1 of 2 with ">" open; after it the query asks for page 1.
     client.marketTab = 2;
     listings(12, 13);
-    EXPECT_EQ(marketGridEntryCount(&client), 13);
+    EXPECT_EQ(marketGridPages(&client).entries, 13u);
     EXPECT_TRUE(isMarketControlEnabled(&client, 35));
     EXPECT_FALSE(isMarketControlEnabled(&client, 34));
     client.marketSelectedRow = 3;

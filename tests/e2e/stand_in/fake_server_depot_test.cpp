@@ -163,8 +163,7 @@ TEST(FakeServerDepot, RequestsAreCarriedOutOrRefusedWithoutAChange) {
         starbase.ship.resources[0] = c.alloyAboard * 1000;
         Depot depot = c.claimFirst ? claimedDepot(starbase) : sessionDepot(kSite);
         const uint64_t balance = starbase.balance;
-        const DepotAnswer a =
-            answerDepotRequest(depot, starbase, c.request, kInstance, c.now);
+        const DepotAnswer a = answerDepotRequest(depot, starbase, c.request, kInstance, c.now);
         ASSERT_TRUE(isValidForgeJobStatus(a.reply));
         EXPECT_EQ(u32At(a.reply, 12), kRequest);
         EXPECT_EQ(statusOf(a.reply), c.status);
@@ -188,12 +187,10 @@ TEST(FakeServerDepot, RequestsAreLoggedWithTheirModeDepotIdAndShownCount) {
     EXPECT_EQ(answerDepotRequest(depot, starbase, claim, kInstance, kNow).line,
               "depot_request mode=1 depot=5 id=7101 shown=12");
     EXPECT_EQ(
-        answerDepotRequest(depot, starbase, requestMessage(1, kReserved), kInstance, kNow)
-            .line,
+        answerDepotRequest(depot, starbase, requestMessage(1, kReserved), kInstance, kNow).line,
         "depot_request mode=1 depot=5 id=7103 shown=0 refused");
-    EXPECT_EQ(
-        answerDepotRequest(depot, starbase, std::vector<uint8_t>(12), kInstance, kNow).line,
-        "depot_request unreadable");
+    EXPECT_EQ(answerDepotRequest(depot, starbase, std::vector<uint8_t>(12), kInstance, kNow).line,
+              "depot_request unreadable");
 }
 
 }  // namespace
