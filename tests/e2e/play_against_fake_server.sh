@@ -992,12 +992,15 @@ wait_for 10 "the flight HUD after undocking at the outpost" undocked_at_outpost
 # against a stand-in whose answers the client matched; the board's screen is UNTESTED. The stand-in docks every dock
 # after the outpost's at the depot; the client asks for the board at once.
 fly_east_and_stop 48a_flying_to_depot "resource depot" 192
-depot_dock_button="130x40+636+512"
+# Only the depot's DOCK button reaches into this strip (the outpost's ends 60 pixels left of
+# it), so the wait ends when the ship is at the depot, whatever the approach's pace: a coasting
+# approach sends no thrust, which the stop test above cannot tell from a stop.
+depot_dock_button="50x40+714+512"
 depot_dock_button_shown() {
   shot 48b_depot_dock_button &&
-    [ "$(colour_pixels 48b_depot_dock_button "$depot_dock_button" "$cyan")" -gt 150 ]
+    [ "$(colour_pixels 48b_depot_dock_button "$depot_dock_button" "$cyan")" -gt 60 ]
 }
-wait_for 10 "the DOCK button under the resource depot" depot_dock_button_shown
+wait_for 40 "the DOCK button under the resource depot" depot_dock_button_shown
 click_at 700 490
 wait_for 10 "the dock request at the depot" server_count_at_least '^zone_action code=0 value=0$' 4
 wait_for 10 "the stand-in's answer" server_logged '^sent the pilot docked at the RESOURCE DEPOT$'
