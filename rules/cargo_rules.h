@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "rules/item_record.h"
 #include "rules/ship_record.h"
@@ -13,6 +14,17 @@ namespace halcyra {
 
 inline constexpr std::array<uint32_t, 4> kVaultExpansionPrices = {1000, 5000, 10000, 20000};
 inline constexpr int kKnowledgeStackCopies = 100;
+
+// Resource amounts aboard and in the vault are counted in thousandths of a unit.
+inline constexpr uint32_t kResourceThousandthsPerUnit = 1000;
+// The four refined resources' names, by resource index 0-3; empty for any other index.
+inline constexpr std::array<std::string_view, 4> kResourceNames = {"Alloy", "Iridium", "Plutonium",
+                                                                   "Depleted Uranium"};
+inline std::string_view resourceName(int32_t resource) {
+    return resource >= 0 && resource < static_cast<int32_t>(kResourceNames.size())
+               ? kResourceNames[static_cast<size_t>(resource)]
+               : std::string_view{};
+}
 
 // ⌈amount / 1000⌉: each started thousand of a resource takes one capacity unit.
 inline int64_t resourceUnits(uint32_t amount) {

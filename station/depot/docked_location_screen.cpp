@@ -12,6 +12,7 @@
 #include "render/text_helpers.h"
 #include "render/ui_layout.h"
 #include "render/ui_widgets.h"
+#include "rules/cargo_rules.h"
 #include "rules/frequency_layers.h"
 #include "rules/number_format.h"
 #include "sim/depot_board_step.h"
@@ -118,16 +119,15 @@ constexpr std::array<RequestSize, 3> kRequestSizes = {{
     {"MEDIUM", 3600},
     {"LARGE", 3600},
 }};
-constexpr std::array<std::string_view, 4> kResourceNames = {"Alloy", "Iridium", "Plutonium",
-                                                            "Depleted Uranium"};
-constexpr int32_t kThousandthsPerUnit = 1000;
 
 // Server values index the tables clamped to their last row.
 const RequestSize& requestSize(uint8_t size) {
     return kRequestSizes[std::min<size_t>(size, kRequestSizes.size() - 1)];
 }
-std::string_view resourceName(uint8_t resource) {
-    return kResourceNames[std::min<size_t>(resource, kResourceNames.size() - 1)];
+// A resource byte past the four names reads as the last one.
+std::string_view boardResourceName(uint8_t resource) {
+    return resourceName(
+        std::min<int32_t>(resource, static_cast<int32_t>(kResourceNames.size()) - 1));
 }
 std::string_view layerName(int64_t layer) {
     return frequencyLayerTable[isFrequencyLayer(layer) ? static_cast<size_t>(layer) : 0].name;
@@ -211,7 +211,7 @@ void drawRequestCard(GameClient* client, const UiRect& L, int i) {
     const RequestSize& size = requestSize(request.size);
     t.cardTitle[slot].assign(size.name);
     t.cardTitle[slot].append(kSeparator);
-    t.cardTitle[slot].append(resourceName(request.resource));
+    t.cardTitle[slot].append(boardResourceName(request.resource));
     drawText(client, t.cardTitle[slot], L, cardRow(kCardTitleRow, i), kHeadingStyle, kCyan);
 
     const uint32_t unitsLeft = request.requested - std::min(request.requested, request.delivered);
@@ -243,7 +243,7 @@ void drawClaimPanel(GameClient* client, const UiRect& L) {
         return;
     }
     t.claimTitle.assign(kActivePrefix);
-    t.claimTitle.append(resourceName(claim.resource));
+    t.claimTitle.append(boardResourceName(claim.resource));
     t.claimTitle.append(kClaimGap);
     appendDecimal(claim.delivered, &t.claimTitle);
     t.claimTitle.push_back('/');
@@ -259,7 +259,9 @@ void drawClaimPanel(GameClient* client, const UiRect& L) {
                                ? client->resourceAmounts[claim.resource]
                                : 0;
     t.claimCargo.assign(kShipCargo);
-    appendDecimal(static_cast<uint64_t>(std::max(aboard, 0) / kThousandthsPerUnit), &t.claimCargo);
+    appendDecimal(static_cast<uint64_t>(std::max(aboard, 0) /
+                                        static_cast<int32_t>(kResourceThousandthsPerUnit)),
+                  &t.claimCargo);
     t.claimCargo.append(kRemainingReward);
     appendThousands(t, depotRewardLeft(claim.reward, claim.requested, claim.delivered),
                     &t.claimCargo);

@@ -43,10 +43,6 @@ constexpr uint64_t kBuyMarkupPercent = 130;
 constexpr uint64_t kBuyRoundUp = 9999;
 constexpr uint64_t kBuyDivisor = 10000;
 // Resource amounts aboard are kept in thousandths of a unit.
-constexpr uint64_t kResourceThousandths = 1000;
-
-constexpr std::array<std::string_view, 4> kResourceNames = {"Alloy", "Iridium", "Plutonium",
-                                                            "Depleted Uranium"};
 
 // The CONFIRM TRADE questions.
 constexpr std::string_view kTuningQuestion =
@@ -104,7 +100,7 @@ bool draftResourceOrder(GameClient* client, MarketOrderImage& draft, std::string
     question.assign(buy ? "Buy " : "Sell ");
     appendThousands(question, quantity);
     question += ' ';
-    question += marketResourceName(resource);
+    question += resourceName(resource);
     question += " for ";
     appendThousands(question, total);
     question += " Burst?";
@@ -177,7 +173,7 @@ bool draftTuning(const GameClient* client, MarketOrderImage& draft, std::string&
 bool buyFits(const ShipRecord& base, int32_t resource, uint64_t extra, uint64_t price,
              uint64_t balance) {
     const uint64_t amount =
-        base.resources[static_cast<size_t>(resource)] + extra * kResourceThousandths;
+        base.resources[static_cast<size_t>(resource)] + extra * kResourceThousandthsPerUnit;
     if (amount > UINT32_MAX) return false;
     ShipRecord ship = base;
     ship.resources[static_cast<size_t>(resource)] = static_cast<uint32_t>(amount);
@@ -186,11 +182,6 @@ bool buyFits(const ShipRecord& base, int32_t resource, uint64_t extra, uint64_t 
 }
 
 }  // namespace
-
-std::string_view marketResourceName(int32_t resource) {
-    if (resource < 0 || resource >= static_cast<int32_t>(kResourceNames.size())) return {};
-    return kResourceNames[static_cast<size_t>(resource)];
-}
 
 MarketOrderImage buildMarketOrderDraft(const GameClient* client) {
     MarketOrderImage draft = client->marketOrderImage;

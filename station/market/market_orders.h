@@ -27,9 +27,6 @@ inline constexpr float kMarketAnswerSeconds = 10.0f;
 // The query repeats this long after a request went out.
 inline constexpr float kMarketRefreshSeconds = 5.0f;
 
-// "Alloy", "Iridium", "Plutonium", "Depleted Uranium"; empty outside 0-3.
-std::string_view marketResourceName(int32_t resource);
-
 // The query template with order kind 0, the own-listings flag on MY LISTINGS, the listing page
 // and the search text (at most 47 characters, NUL-padded): the query itself, and the start of
 // every order a review builds.

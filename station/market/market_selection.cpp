@@ -38,7 +38,6 @@ constexpr size_t kPriceRowBytes = 8;
 constexpr size_t kListingsOffset = 5839;
 constexpr int32_t kListingRows = 12;
 constexpr int32_t kResourceCount = 4;
-constexpr uint32_t kThousandthsPerUnit = 1000;
 
 // Listing fields.
 constexpr size_t kListingPriceAt = 8;
@@ -231,7 +230,7 @@ uint32_t marketUnitsAboard(const GameClient* client, int32_t resource) {
     if (resource < 0 || resource >= kResourceCount) return 0;
     const std::array<uint32_t, 4> capped = cappedResourceAmounts(
         std::span<const int32_t, 4>(client->resourceAmounts), client->activeShipClass);
-    return capped[static_cast<size_t>(resource)] / kThousandthsPerUnit;
+    return capped[static_cast<size_t>(resource)] / kResourceThousandthsPerUnit;
 }
 
 uint64_t parseMarketNumber(std::string_view text) {

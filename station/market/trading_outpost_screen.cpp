@@ -86,8 +86,6 @@ constexpr std::string_view kCargoStart = "SHIP CARGO  ";
 constexpr std::string_view kCargoEnd = " CU";
 constexpr std::array<std::string_view, kMarketTabCount> kTabLabels = {
     "RESOURCES", "PLAYER MARKET", "MY LISTINGS", "MY CARGO", "STATION SHOP"};
-constexpr std::array<std::string_view, kMarketResourceCount> kResourceNames = {
-    "Alloy", "Iridium", "Plutonium", "Depleted Uranium"};
 constexpr std::string_view kNoPrice = "--";
 constexpr std::string_view kUnitPriceEnd = " Burst \xC2\xB7 unit";
 constexpr std::string_view kChartHeadingText = "30-DAY SELL PRICE HISTORY";
@@ -219,8 +217,8 @@ void drawResourceBoxes(GameClient* client) {
         const bool selected = i == client->tradeResource;
         drawMarketPanelBox(client, marketControlFraction(kMarketFirstResource + i, 0),
                            selected ? kSelectedCyan : kPanelLine);
-        text(client, kResourceNames[static_cast<size_t>(i)], steppedDown(kResourceName, i),
-             TextStyle::Semibold18, selected ? kSelectedCyan : kBright);
+        text(client, resourceName(i), steppedDown(kResourceName, i), TextStyle::Semibold18,
+             selected ? kSelectedCyan : kBright);
         std::string& price = t.prices[static_cast<size_t>(i)];
         if (client->marketStatePresent) {
             price.clear();
@@ -236,8 +234,7 @@ void drawResourceBoxes(GameClient* client) {
 
 void drawChartPanel(GameClient* client) {
     const int32_t resource = std::clamp(client->tradeResource, 0, kMarketResourceCount - 1);
-    text(client, kResourceNames[static_cast<size_t>(resource)], kChartName, TextStyle::Bold26,
-         kSelectedCyan);
+    text(client, resourceName(resource), kChartName, TextStyle::Bold26, kSelectedCyan);
     text(client, kChartHeadingText, kChartHeading, TextStyle::Semibold14, kInfo);
     text(client, kChartLegendText, kChartLegend, TextStyle::Regular14, kDim);
     drawMarketPriceChart(client, kMarketDetailedChart, resource, true);
