@@ -57,11 +57,11 @@ void selectShipSystem(GameClient* client, int32_t system) {
     ShipSystemsSelection& s = client->shipSystemsSelection;
     const uint8_t flags = client->shipSystems[static_cast<size_t>(system)].flags;
     s.system = system;
-    s.driveList = 0;
+    s.browsingDrives = 0;
     s.driveIndex = 0;
     s.variant = itemVariant(flags);
-    s.grade = itemGrade(flags);
-    s.confirm = 0;
+    s.tier = itemGrade(flags);
+    s.browsingReplacements = 0;
 }
 
 // The variant the zone's faction forge stocks of `system`; 0 for systems it stocks in one form.
@@ -85,21 +85,21 @@ int32_t forgeStockedVariant(const GameClient* client, int32_t system) {
 
 void confirmShipSystem(GameClient* client) {
     ShipSystemsSelection& s = client->shipSystemsSelection;
-    if (!s.confirm) s.variant = forgeStockedVariant(client, s.system);
+    if (!s.browsingReplacements) s.variant = forgeStockedVariant(client, s.system);
     if (s.system == kHullPlatingSystem && isDockedAtForge(client)) {
         resetPanelSelections(client);
         client->screenTab = kForgeHullPlatingTab;
         return;
     }
-    s.confirm = !s.confirm;
-    if (s.system >= 2) s.grade = std::clamp(s.grade, 1, 5);
+    s.browsingReplacements = !s.browsingReplacements;
+    if (s.system >= 2) s.tier = std::clamp(s.tier, 1, 5);
 }
 
 void stepGrade(ShipSystemsSelection& s, int32_t step) {
     if (s.system == kPropulsionSystem || s.system == kHullPlatingSystem)
-        s.grade = wrapInto(s.grade + step, 0, 7);
+        s.tier = wrapInto(s.tier + step, 0, 7);
     else
-        s.grade = wrapInto(s.grade + step, 1, 5);
+        s.tier = wrapInto(s.tier + step, 1, 5);
 }
 
 void installSelectedDrive(GameClient* client) {
@@ -126,11 +126,11 @@ bool driveListControl(GameClient* client, int32_t control) {
         return true;
     }
     if (control == 27) {
-        s.driveList = !s.driveList;
+        s.browsingDrives = !s.browsingDrives;
         s.driveIndex = 0;
         return true;
     }
-    if (!s.driveList || (control != 12 && control != 17 && control != 13)) return false;
+    if (!s.browsingDrives || (control != 12 && control != 17 && control != 13)) return false;
     if (control == 13) {
         installSelectedDrive(client);
         return true;
@@ -143,7 +143,7 @@ bool driveListControl(GameClient* client, int32_t control) {
 void requestSystemRefit(GameClient* client) {
     if (!client->networkStarted) return;
     const ShipSystemsSelection& s = client->shipSystemsSelection;
-    const uint32_t value = static_cast<uint32_t>(s.grade + (s.system * 5 + s.variant) * 8);
+    const uint32_t value = static_cast<uint32_t>(s.tier + (s.system * 5 + s.variant) * 8);
     if (!client->network.sendZoneAction(kZoneActionSystemRefit, value)) return;
     postNotice(client,
                s.system == kHullPlatingSystem

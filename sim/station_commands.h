@@ -25,14 +25,15 @@ inline constexpr int32_t kForgeHullPlatingTab = 6;
 // StarbaseTransaction code that fits a drive from the vault.
 inline constexpr uint8_t kStarbaseFitDriveFromVault = 3;
 
-// The SHIP SYSTEMS page's selection.
+// The SHIP SYSTEMS page's own state (the pressed control is `GameClient::shipSystemsPressed`).
 struct ShipSystemsSelection {
-    int32_t system = 0;  // 0-5
-    int32_t variant = 0;
-    int32_t grade = 0;
-    uint8_t driveList = 0;  // the owned drives are listed (PROPULSION only)
-    int32_t driveIndex = 0;
-    uint8_t confirm = 0;
+    int32_t system = -1;               // -1 the overview, else the bay shown in detail (0-5)
+    int32_t variant = 0;               // of the replacement previewed
+    int32_t tier = 0;                  // 0-7 for PROPULSION and HULL, 1-5 for the others
+    uint8_t browsingReplacements = 0;  // the detail previews forge stock, not the installed item
+    uint8_t browsingDrives = 0;        // PROPULSION: the preview cycles the drives carried
+    int32_t driveIndex = 0;            // taken modulo the number of drives carried
+    int32_t draggedSlider = -1;        // -1, or the power-priority slider being dragged (15, 16)
 };
 
 void toggleShields(GameClient* client);

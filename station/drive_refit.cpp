@@ -12,7 +12,7 @@ namespace halcyra {
 namespace {
 
 bool fromForgeStock(const GameClient* client) {
-    return client->shipSystemsSelection.driveList == 0;
+    return client->shipSystemsSelection.browsingDrives == 0;
 }
 
 bool isOwnedDrive(const ItemRecord& stack) {
@@ -59,8 +59,8 @@ ItemRecord selectedDriveOffer(const GameClient* client) {
     if (fromForgeStock(client)) {
         const ShipSystemsSelection& s = client->shipSystemsSelection;
         // The roll refuses a variant or tier outside the drive's tables with an empty record.
-        return rollShipSystemItem(kind::PropulsionSystem, s.variant, s.grade,
-                                  stockRollSeed(kind::PropulsionSystem, s.variant, s.grade));
+        return rollShipSystemItem(kind::PropulsionSystem, s.variant, s.tier,
+                                  stockRollSeed(kind::PropulsionSystem, s.variant, s.tier));
     }
     OwnedDrive drive;
     return cursorDrive(client, drive) ? drive.item : ItemRecord{};

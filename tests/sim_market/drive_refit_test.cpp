@@ -33,12 +33,12 @@ struct DriveRefit : ::testing::Test {
         client.shipSystemsSelection.system = 0;
     }
     void forgeStock(int variant, int tier) {
-        client.shipSystemsSelection.driveList = 0;
+        client.shipSystemsSelection.browsingDrives = 0;
         client.shipSystemsSelection.variant = variant;
-        client.shipSystemsSelection.grade = tier;
+        client.shipSystemsSelection.tier = tier;
     }
     void ownedDrives(int32_t cursor) {
-        client.shipSystemsSelection.driveList = 1;
+        client.shipSystemsSelection.browsingDrives = 1;
         client.shipSystemsSelection.driveIndex = cursor;
     }
     ShipRecord activeRecord() const {

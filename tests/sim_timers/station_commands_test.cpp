@@ -124,9 +124,9 @@ TEST_F(ShipSystemsPage, SelectingASystemReadsItsFittedItem) {
     requestDockService(&client, 2);
     const ShipSystemsSelection& s = client.shipSystemsSelection;
     EXPECT_EQ(s.system, 2);
-    EXPECT_EQ(s.grade, 3);
+    EXPECT_EQ(s.tier, 3);
     EXPECT_EQ(s.variant, 7);
-    EXPECT_EQ(s.confirm, 0);
+    EXPECT_EQ(s.browsingReplacements, 0);
 }
 
 TEST_F(ShipSystemsPage, GradesWrapByKindOfSystem) {
@@ -146,9 +146,9 @@ TEST_F(ShipSystemsPage, GradesWrapByKindOfSystem) {
         SCOPED_TRACE(c.name);
         client.shipSystemsSelection = {};
         client.shipSystemsSelection.system = c.system;
-        client.shipSystemsSelection.grade = c.grade;
+        client.shipSystemsSelection.tier = c.grade;
         requestDockService(&client, c.control);
-        EXPECT_EQ(client.shipSystemsSelection.grade, c.expected);
+        EXPECT_EQ(client.shipSystemsSelection.tier, c.expected);
     }
 }
 
@@ -172,16 +172,16 @@ TEST_F(ShipSystemsPage, NeighbouringPagesFollowTheDisplayOrder) {
 TEST_F(ShipSystemsPage, VariantAndConfirmControls) {
     ShipSystemsSelection& s = client.shipSystemsSelection;
     s.system = 3;
-    s.grade = 0;
+    s.tier = 0;
     requestDockService(&client, 28);
     EXPECT_EQ(s.variant, 2);
     requestDockService(&client, 24);
-    EXPECT_EQ(s.confirm, 1);
-    EXPECT_EQ(s.grade, 1) << "clamped into 1-5";
+    EXPECT_EQ(s.browsingReplacements, 1);
+    EXPECT_EQ(s.tier, 1) << "clamped into 1-5";
     EXPECT_EQ(s.variant, 0) << "the forge's stocked variant outside any faction zone";
     requestDockService(&client, 11);
     requestDockService(&client, 24);
-    EXPECT_EQ(s.confirm, 0);
+    EXPECT_EQ(s.browsingReplacements, 0);
     EXPECT_EQ(s.variant, 1) << "unchanged when leaving the confirm view";
     requestDockService(&client, 31);
     EXPECT_EQ(s.variant, 1) << "drive variants belong to PROPULSION";
@@ -189,7 +189,7 @@ TEST_F(ShipSystemsPage, VariantAndConfirmControls) {
     requestDockService(&client, 33);
     EXPECT_EQ(s.variant, 3);
     requestDockService(&client, 27);
-    EXPECT_EQ(s.driveList, 1);
+    EXPECT_EQ(s.browsingDrives, 1);
 }
 
 TEST_F(ShipSystemsPage, TheRefitAndPowerPriorityGoToTheServer) {
@@ -198,12 +198,12 @@ TEST_F(ShipSystemsPage, TheRefitAndPowerPriorityGoToTheServer) {
     ShipSystemsSelection& s = client.shipSystemsSelection;
     s.system = 2;
     s.variant = 1;
-    s.grade = 4;
+    s.tier = 4;
     requestDockService(&client, 13);
     EXPECT_EQ(client.noticeText, "SYSTEM REFIT REQUESTED \xC2\xB7 REPLACED ITEM RETURNS TO CARGO");
     s.system = 1;
     s.variant = 0;
-    s.grade = 2;
+    s.tier = 2;
     requestDockService(&client, 13);
     EXPECT_EQ(client.noticeText, "HULL PLATING SERVICE REQUESTED");
     requestDockService(&client, 22);
@@ -221,7 +221,7 @@ TEST_F(ShipSystemsPage, ARequestThatCannotBeSentChangesNothing) {
     client.networkStarted = 1;  // the link is down
     client.powerPriority.mode = 0;
     client.shipSystemsSelection.system = 2;
-    client.shipSystemsSelection.grade = 3;
+    client.shipSystemsSelection.tier = 3;
     requestDockService(&client, 13);
     requestDockService(&client, 21);
     EXPECT_EQ(client.noticeText, "");
