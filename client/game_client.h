@@ -21,6 +21,7 @@
 #include "client/active_ship_state.h"
 #include "client/module_slot.h"
 #include "client/pilot_knowledge.h"
+#include "client/refit_modal_state.h"
 #include "client/space_dust.h"
 #include "client/text_field.h"
 #include "frontend/field_guide_pages.h"
@@ -814,6 +815,7 @@ struct GameClient {
     int32_t spectatorSelection = -1;
     float controlLockHeading = 0.0f;
     ShipSystemsSelection shipSystemsSelection;
+    SlotChooserState slotChooser;    // the equipment slot chooser and its comparison card
     uint8_t missionUpgradeOpen = 0;  // the MISSION UPGRADE panel is up in flight
     uint8_t returnRequested = 0;     // the return after a finished run has been asked for
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rules/item_kinds.h"
 #include "rules/item_stats.h"
 #include "rules/ship_classes.h"
 
@@ -50,6 +51,24 @@ Rgba fitCategoryColour(int category) {
             return {0.18f, 0.72f, 1, 1};
         default:
             return {0.62f, 0.72f, 0.77f, 1};
+    }
+}
+
+Rgba kindCategoryColour(int k) {
+    switch (k) {
+        case kind::HullPlating:
+            return fitCategoryColour(0);
+        case kind::Reactor:
+        case kind::Capacitor:
+            return fitCategoryColour(1);
+        case kind::PropulsionSystem:
+            return fitCategoryColour(2);
+        case kind::SensorArray:
+            return fitCategoryColour(4);
+        case kind::ShieldGenerator:
+            return fitCategoryColour(6);
+        default:
+            return fitCategoryColour(takesHardpoint(k) ? 5 : 3);
     }
 }
 

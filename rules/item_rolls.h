@@ -44,6 +44,9 @@ std::string_view rarityName(int quality);
 Rgba rarityColour(int quality);
 std::string_view systemTierName(int tier);
 Rgba fitCategoryColour(int category);
+// The colour of an item kind's capacity category: HULL PLATING 0, REACTOR and CAPACITOR 1,
+// PROPULSION 2, SENSOR ARRAY 4, SHIELD GENERATOR 6, weapons and MINING LASERS 5, the rest 3.
+Rgba kindCategoryColour(int kind);
 std::string_view shipSystemRollName(int kind, int paramIndex);
 
 // Colour of a module bar row: engaged rows pulse red at 6 rad/s, others grey at 3 rad/s.

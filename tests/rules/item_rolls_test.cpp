@@ -59,6 +59,19 @@ TEST(ItemRolls, TierAndRollNames) {
     EXPECT_EQ(fitCategoryColour(5), (Rgba{0.98f, 0.32f, 0.29f, 1}));
 }
 
+TEST(ItemRolls, EachKindTakesItsCapacityCategorysColour) {
+    struct Case {
+        int kind;
+        int category;
+    };
+    // A weapon (16, a pulse cannon) and the MINING LASERS share the weapons' colour; a module
+    // that is neither a ship system nor a hardpoint item takes the modules' colour.
+    const Case cases[] = {{33, 0}, {34, 1}, {35, 1}, {32, 2}, {37, 4},
+                          {36, 6}, {16, 5}, {29, 5}, {2, 3},  {60, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(kindCategoryColour(c.kind), fitCategoryColour(c.category)) << c.kind;
+}
+
 TEST(ItemRolls, SeedZeroRollsLikeSeedOne) {
     for (int k = 32; k <= 37; ++k)
         EXPECT_TRUE(rollShipSystemItem(k, 0, 2, 0).sameAs(rollShipSystemItem(k, 0, 2, 1)));
