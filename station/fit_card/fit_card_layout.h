@@ -105,6 +105,7 @@ inline constexpr float kPagerHeight = 0.035f;
 inline constexpr RectFraction kPreviousButton{0.0f, 0.0f, 0.16f, 1.0f};
 inline constexpr RectFraction kNextButton{0.84f, 0.0f, 0.16f, 1.0f};
 inline constexpr RectFraction kPagerTextBox{0.17f, 0.0f, 0.66f, 1.0f};
+inline constexpr float kArrowScale = 1.25f;  // of the UI scale, for "<" and ">"
 
 }  // namespace fit_card
 

@@ -79,12 +79,14 @@ void drawRows(GameClient* client, const FitCardLayout& layout, const UiRect& lb,
 void drawPager(GameClient* client, const FitCardLayout& layout, float referenceHeight) {
     const bool first = layout.pageIndex <= 0;
     const bool last = layout.pageIndex >= layout.pageCount - 1;
+    // A lone arrow at the row buttons' usual smaller scale is hard to see.
+    const float arrowScale = kArrowScale * uiScale(client);
     drawButton(client, layout.previous, kPreviousLabel, ButtonStyle::RoundedRow,
-               first ? ButtonState::Disabled : ButtonState::Normal, referenceHeight, 0.0f, false,
-               1.0f, {});
+               first ? ButtonState::Disabled : ButtonState::Normal, referenceHeight, arrowScale,
+               false, 1.0f, {});
     drawButton(client, layout.next, kNextLabel, ButtonStyle::RoundedRow,
-               last ? ButtonState::Disabled : ButtonState::Normal, referenceHeight, 0.0f, false,
-               1.0f, {});
+               last ? ButtonState::Disabled : ButtonState::Normal, referenceHeight, arrowScale,
+               false, 1.0f, {});
     drawTextInRect(client, layout.pagerText, layout.pager, kPagerTextBox, kSmallStyle, kNoteColour,
                    TextAlign::Centre, false);
 }

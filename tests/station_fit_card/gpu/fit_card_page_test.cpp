@@ -1,7 +1,8 @@
 // The fit comparison card drawn at 1280 x 720 and stacked into fit_card_page.png for people to
 // look at: a hover card beside a forge stock entry, a pinned comparison on its first and its last
 // page with the pointer on CLOSE, a blocked fit hovered near the right edge (the card flips left),
-// and an identical replacement. A card that does not change allocates nothing once warm.
+// an identical replacement, and the widest texts paged while hovering. A card that does not change
+// allocates nothing once warm.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,9 +35,7 @@ protected:
         ship_ = testing::validShip(4);
         const int bay = kind::ShieldGenerator - kind::PropulsionSystem;
         replaced_ = ship_.shipSystems[bay];
-        candidate_ = replaced_;
-        candidate_.quality = 95;
-        candidate_.size = static_cast<uint8_t>(candidate_.size + 1);
+        candidate_ = rollShipSystemItem(kind::ShieldGenerator, 1, 3, 77);
         FitCandidate c;
         c.item = candidate_;
         c.source = kFitFromForgeStock;
@@ -75,7 +74,7 @@ protected:
 TEST_F(FitCardPage, DrawsTheCardInEachOfItsStates) {
     ASSERT_FALSE(comparison_.rows.empty()) << "the forge stock upgrade changes the ship";
     std::vector<uint8_t> page;
-    page.reserve(5 * kFrameBytes);
+    page.reserve(6 * kFrameBytes);
     const UiRect lb = letterboxRect(&client_);
     const UiRect leftEntry{40.0f, 180.0f, 330.0f, 34.0f};
     const UiRect rightEntry{900.0f, 640.0f, 340.0f, 34.0f};
@@ -125,6 +124,41 @@ TEST_F(FitCardPage, DrawsTheCardInEachOfItsStates) {
     FitComparison identical;
     identical.notes.push_back("PREVIEW: REMOVE CURRENT ITEM TO CARGO BEFORE FITTING");
     captureOverBackground([&] { drawCard(identical, leftEntry, "", false, ""); }, page);
+
+    // 5: the widest texts: every blocker and note the comparison can give, large figures, paged
+    // while hovering an entry in the middle of the screen.
+    FitComparison widest;
+    widest.blockers = {"SHIP CLASS EXCEEDS THIS FORGE'S SERVICES",
+                       "FITTING EXCEEDS HULL CAPACITY BY 12,345 CU",
+                       "REACTOR LOAD EXCEEDS CAPACITY BY 9,876 LOAD",
+                       "FREE 12,345 CU IN SHIP CARGO", "CARGO ITEM LIST IS FULL"};
+    widest.notes = {"INSUFFICIENT CARRIED RESOURCES \xC2\xB7 HYPOTHETICAL FIT",
+                    "PURCHASE TO CARGO \xC2\xB7 REFIT AT A FACTION FORGE",
+                    "PURCHASE NEEDS 12,345 CU FREE IN CARGO FIRST",
+                    "PURCHASE NEEDS AN AVAILABLE CARGO ITEM ENTRY",
+                    "PREVIEW: REMOVE CURRENT ITEM TO CARGO BEFORE FITTING"};
+    widest.headline = "REMOVES POWERED NANITE REPAIR";
+    for (int i = 0; i < 3; ++i) {
+        widest.rows.push_back({"ACCELERATION / BRAKING", "Rz/s\xC2\xB2", 12345.67, 23456.78, 2, 0});
+        widest.rows.push_back({"SLOT PROJECTILE VELOCITY", "Rz/s", 1234567, 2345678, 0, 0});
+        widest.rows.push_back({"ALL WEAPONS CAP DRAW", "MJ/s", 1234.5, 1234.5003, 2, 1});
+        widest.rows.push_back({"SLOT ACTIVATION COST", "MJ/SHOT", 88.25, 12.5, 2, 1});
+        widest.rows.push_back({"TARGET LOCK CAPACITY", "TARGETS", 4, 9, 0, 0});
+    }
+    widest.textRows.push_back({"Effect",
+                               "Restores 12.5 HP/s while the capacitor holds above 40 percent",
+                               "Restores 18.25 HP/s while the capacitor holds above 25 percent"});
+    client_.slotChooser.card.pageIndex = 0;
+    captureOverBackground(
+        [&] {
+            drawCard(widest, {560.0f, 300.0f, 330.0f, 34.0f}, "INSUFFICIENT BURST TO PURCHASE",
+                     false, "");
+        },
+        page);
+    const FitCardState wide = client_.slotChooser.card;
+    EXPECT_GE(wide.pageCount, 2);
+    EXPECT_NEAR(wide.rect.x, lb.x + 0.015f * lb.width, 0.5f) << "flipped, and held at the margin";
+    EXPECT_EQ(wide.closeRect.width, 0.0f);
 
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(savePage(FIT_CARD_PAGE, page));
