@@ -198,12 +198,18 @@ TEST_F(FitCardLayoutTest, RowsColourByImprovementAndHeadlineSign) {
     EXPECT_EQ(l.rows[2].change, "+2 LOAD");
 }
 
-// A change too small for the row's own precision still reads as a change.
+// A change too small for the row's own precision still reads as a change. The texts are
+// written over those of an earlier frame's longer rows, which must not show through.
 TEST_F(FitCardLayoutTest, SmallChangesGainDecimals) {
+    comparison_.rows.push_back({"SLOT PROJECTILE VELOCITY", "Rz/s", 1234567, 2345678, 0, 0});
+    comparison_.rows.push_back({"SLOT PROJECTILE VELOCITY", "Rz/s", 1234567, 2345678, 0, 0});
+    layOut();
+    comparison_.rows.clear();
     comparison_.rows.push_back({"TARGET ACQUISITION", "s", 2.0, 2.003, 2, 1});
     comparison_.rows.push_back({"MAXIMUM HULL", "HP", 1.0, 1.0003, 1, 0});
     const FitCardLayout& l = layOut();
     ASSERT_EQ(l.rowCount, 2u);
+    EXPECT_EQ(l.rows[0].label, "TARGET ACQUISITION");
     EXPECT_EQ(l.rows[0].value, "2.000 \xE2\x86\x92 2.003 s");
     EXPECT_EQ(l.rows[0].change, "+0.003 s");
     EXPECT_EQ(l.rows[1].value, "1.0000 \xE2\x86\x92 1.0003 HP");
