@@ -247,6 +247,9 @@ void handleShipOverviewClick(GameClient* client, int32_t id) {
     switch (id) {
         case kOverviewSystemAction:
             setPageWord(client, kShipSystemsStationPage);
+            // The bay tiles answer only on the page's overview: a system left open there from an
+            // earlier visit would refuse the choice.
+            client->shipSystemsSelection.system = -1;
             requestDockService(client, row - kOverviewSystemRowBase);
             return;
         case kOverviewUpgradeAction:
