@@ -61,6 +61,7 @@ constexpr float kRingRadius = 0.48f;
 constexpr float kRingHeightShare = 0.42f;
 constexpr float kRingWidthShare = 0.36f;
 constexpr int kRingSegments = 96;
+constexpr float kLineMinWidth = 1.0f;  // connectors and the ring: the UI scale, at least this
 constexpr RectFraction kPortrait{0.32f, 0.20f, 0.36f, 0.42f};
 constexpr RectFraction kClassName{0.30f, 0.63f, 0.40f, 0.05f};
 constexpr RectFraction kExtents{0.31f, 0.69f, 0.38f, 0.04f};
@@ -192,7 +193,7 @@ void appendWhole(std::string& out, int64_t value) {
 }
 
 float lineThickness(const GameClient* client) {
-    return std::max(1.0f, uiScale(client));
+    return std::max(kLineMinWidth, uiScale(client));
 }
 
 // The size word of an item's own tier: the grade names for the extended systems.

@@ -2,9 +2,10 @@
 // look at: the overview docked at the forge with the pointer on the PROPULSION tile (the drive's
 // card) and in flight in the ship information overlay; the REACTOR detail of the installed item;
 // SHIELDS with its priority slider; HULL browsing a forge replacement the pilot cannot pay for
-// (the refusal) and one that fits (the compatible verdict). Beside it the rules the drawing
-// holds to: the subtitle, the fit line, the tile line of an empty bay, the hover card, the
-// verdict's colour, the button states, the upper-case flag and an unchanged page's allocations.
+// (the refusal) and one that fits (the compatible verdict); SHIELDS browsing with the widest
+// texts. Beside it the rules the drawing holds to: the subtitle, the fit line, the tile line of
+// an empty bay, the hover card, the verdict's colour, the button states, the upper-case flag and
+// an unchanged page's allocations.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(ShipSystemsPage, DrawsTheOverviewAndEachDetailView) {
     std::vector<uint8_t> page;
-    page.reserve(6 * kFrameBytes);
+    page.reserve(7 * kFrameBytes);
 
     // 0: the overview docked at the forge, the pointer on the PROPULSION tile: its drive's card.
     testing::pointMouseInto(&client_, shipSystemsLayoutRect(&client_, kShipSystemPropulsion));
@@ -98,6 +99,12 @@ TEST_F(ShipSystemsPage, DrawsTheOverviewAndEachDetailView) {
     select(kHull, true, 0, 1);
     carryTheRefitCosts(&client_);
     testing::pointMouseInto(&client_, shipSystemsLayoutRect(&client_, kShipSystemsFabricate));
+    captureOverBackground([&] { drawPage(); }, page);
+
+    // 6: the widest texts: SHIELDS browsing the longest variant names at the DREADNOUGHT grade,
+    // a variant this forge does not stock (the longest refusal).
+    select(kShields, true, 1, 5);
+    testing::pointMouseInto(&client_, shipSystemsLayoutRect(&client_, kShipSystemsVariant2));
     captureOverBackground([&] { drawPage(); }, page);
 
     ASSERT_FALSE(HasFatalFailure());
