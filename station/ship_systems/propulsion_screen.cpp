@@ -89,13 +89,6 @@ RectFraction rowDown(RectFraction f, int32_t row) {
     return f;
 }
 
-uint32_t carriedDriveCount(const GameClient* client) {
-    uint32_t count = 0;
-    for (const ItemRecord& stack : client->cargoEntries)
-        count += stack.kind == kind::PropulsionSystem ? 1 : 0;
-    return count;
-}
-
 // The seven handling texts of a record, remade only when a figure they show has changed.
 const std::array<std::string, 7>& handlingTexts(HandlingTexts& kept, const ShipRecord& ship,
                                                 const ShipPerformance& performance) {
@@ -248,7 +241,9 @@ void drawPropulsionScreen(GameClient* client) {
     }
     drawFittingSlotButton(client, kShipSystemsBrowse, preview ? kViewInstalled : kReplaceDrive,
                           false);
-    if (preview) drawPreviewControls(client, page, candidate, carriedDriveCount(client));
+    if (preview)
+        drawPreviewControls(client, page, candidate,
+                            static_cast<uint32_t>(countOwnedDrives(client)));
 }
 
 }  // namespace halcyra

@@ -34,8 +34,10 @@ constexpr Color kWarning{1.0f, 0.72f, 0.2f, 1.0f};
 constexpr std::string_view kCompatible =
     "Compatible fit \xC2\xB7 resources are charged on successful installation.";
 
-// A hull with room in its hold for the resources a plating refit costs.
+// A hull with room in its hold for the resources a plating refit costs, and a plating tier whose
+// alloy cost stays within a hold's limit of each resource.
 constexpr int kRoomyHull = 13;
+constexpr int32_t kCheapTier = 0;
 
 // `units` whole units of each resource in the hold.
 void carry(GameClient* client, int32_t units) {
@@ -93,10 +95,10 @@ TEST_F(ShipSystemsPage, DrawsTheOverviewAndEachDetailView) {
     testing::pointMouseInto(&client_, shipSystemsLayoutRect(&client_, kShipSystemsFabricate));
     captureOverBackground([&] { drawPage(); }, page);
 
-    // 5: on a roomier hull, a light Lattice plating whose costs the pilot carries exactly: the
+    // 5: on a roomier hull, a MICRO Lattice plating whose costs the pilot carries exactly: the
     // compatible verdict.
     dockAtForge(testing::validShip(kRoomyHull));
-    select(kHull, true, 0, 1);
+    select(kHull, true, 0, kCheapTier);
     carryTheRefitCosts(&client_);
     testing::pointMouseInto(&client_, shipSystemsLayoutRect(&client_, kShipSystemsFabricate));
     captureOverBackground([&] { drawPage(); }, page);
@@ -190,7 +192,7 @@ TEST_F(ShipSystemsTexts, TheVerdictLineShowsTheRefusalOrTheCompatibleFit) {
         {"the costs carried exactly: compatible", true},
     };
     dockAtForge(testing::validShip(kRoomyHull));
-    select(kHull, true, 0, 1);
+    select(kHull, true, 0, kCheapTier);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.costsCarried)
