@@ -16,7 +16,6 @@ struct GameClient;
 struct PanelLayout;
 
 void drawShipSystemsScreen(GameClient* client);
-void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
 void drawCasinoEntranceSign(GameClient* client, WorldPoint site);
 

@@ -22,8 +22,6 @@ namespace halcyra {
 struct GameClient;
 
 // Docked screens.
-bool handleRefitModalInput(GameClient* client, uint32_t message, uintptr_t wParam, intptr_t lParam);
-bool isSlotChooserOpen(const GameClient* client);
 bool isShipSystemsPageShown(const GameClient* client);
 int32_t shipSystemsSlotAt(const GameClient* client, float x, float y);
 UiRect shipSystemsSlotRect(const GameClient* client, int32_t slot);
