@@ -5,6 +5,7 @@
 #include "client/game_client.h"
 #include "render/ui_layout.h"
 #include "station/active_ship_record.h"
+#include "station/fit_card/fit_comparison_card.h"
 #include "station/slot_chooser/slot_chooser.h"
 
 namespace halcyra {
@@ -42,16 +43,6 @@ int32_t boxRows(const GameClient* client) {
     return std::min(left, kSlotChooserRowsPerPage);
 }
 
-int32_t cardHitTest(const FitCardState& card, float x, float y) {
-    if (rectContains(card.closeRect, x, y) && card.closeRect.width > 0.0f) return kSlotChooserClose;
-    if (card.pageCount > 1) {
-        if (rectContains(card.previousRect, x, y)) return kSlotChooserPreviousPage;
-        if (rectContains(card.nextRect, x, y)) return kSlotChooserNextPage;
-    }
-    if (card.rect.width > 0.0f && rectContains(card.rect, x, y)) return kSlotChooserNothing;
-    return kSlotChooserClose;
-}
-
 }  // namespace
 
 UiRect slotChooserRect(const GameClient* client) {
@@ -82,7 +73,7 @@ int32_t slotChooserLastPage(const GameClient* client) {
 
 int32_t slotChooserHitTest(const GameClient* client, float x, float y) {
     const SlotChooserState& s = client->slotChooser;
-    if (s.mode == kSlotChooserPinned) return cardHitTest(s.card, x, y);
+    if (s.mode == kSlotChooserPinned) return fitCardHitCode(s.card, x, y);
     if (s.mode != kSlotChooserPrompt && s.mode != kSlotChooserSlotList) return kSlotChooserNothing;
     if (!rectContains(slotChooserRect(client), x, y)) return kSlotChooserClose;
     if (rectContains(slotChooserCloseRect(client), x, y)) return kSlotChooserClose;

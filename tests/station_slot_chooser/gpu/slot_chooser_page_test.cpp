@@ -248,17 +248,21 @@ TEST_F(SlotChooserPage, FootersHintAndCardFollowTheItem) {
     client_.textOverlay.clear();
     client_.geometryBatch.clear();
 
-    // Another hovered item starts its card on the first page again.
+    // Another hovered item starts its card on the first page again; the same one keeps its page.
+    // The pulse cannon draws no card, so the page stays as the hover left it.
+    testing::pointMouseAt(&client_, cargoCell(0));
+    drawEquipmentSlotChooser(&client_, true);
+    client_.slotChooser.card.pageIndex = 3;
+    drawEquipmentSlotChooser(&client_, true);
+    EXPECT_EQ(client_.slotChooser.card.pageIndex, 3) << "the same item keeps its page";
     testing::pointMouseAt(&client_, cargoCell(1));
     drawEquipmentSlotChooser(&client_, true);
-    client_.slotChooser.card.pageIndex = 1;
+    client_.slotChooser.card.pageIndex = 3;
+    testing::pointMouseAt(&client_, cargoCell(0));
     drawEquipmentSlotChooser(&client_, true);
-    EXPECT_EQ(client_.slotChooser.card.pageIndex, 1) << "the same item keeps its page";
-    testing::pointMouseAt(&client_, {2, 2});
-    drawEquipmentSlotChooser(&client_, true);
-    testing::pointMouseAt(&client_, cargoCell(1));
-    drawEquipmentSlotChooser(&client_, true);
-    EXPECT_EQ(client_.slotChooser.card.pageIndex, 0);
+    EXPECT_EQ(client_.slotChooser.card.pageIndex, 0) << "another item";
+    client_.textOverlay.clear();
+    client_.geometryBatch.clear();
 }
 
 TEST_F(SlotChooserPage, AnOpenChooserFrameAllocatesNothingOnceWarm) {
