@@ -4,15 +4,6 @@
 
 namespace halcyra {
 
-bool isShipSystemsPageShown(const GameClient*) {
-    return false;
-}
-int32_t shipSystemsSlotAt(const GameClient*, float, float) {
-    return -1;
-}
-UiRect shipSystemsSlotRect(const GameClient*, int32_t) {
-    return UiRect{};
-}
 int32_t casinoControlAt(const GameClient*, float, float) {
     return -1;
 }

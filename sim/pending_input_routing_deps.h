@@ -21,11 +21,6 @@ namespace halcyra {
 
 struct GameClient;
 
-// Docked screens.
-bool isShipSystemsPageShown(const GameClient* client);
-int32_t shipSystemsSlotAt(const GameClient* client, float x, float y);
-UiRect shipSystemsSlotRect(const GameClient* client, int32_t slot);
-
 // Front end, casino and guides.
 int32_t casinoControlAt(const GameClient* client, float x, float y);
 bool pressCasinoControl(GameClient* client, float x, float y);
