@@ -201,10 +201,10 @@ void requestPhaseJump(GameClient* client) {
     postNotice(client, "PHASE JUMP \xC2\xB7 CALIBRATION REQUESTED", kPhaseJumpNoticeSeconds);
 }
 
+// The mode changes here at once, as the slider targets do; the server hears of it when online.
 void setPowerPriority(GameClient* client, uint8_t mode) {
-    if (client->networkStarted && !client->network.sendZoneAction(kZoneActionPowerPriority, mode))
-        return;
     client->powerPriority.mode = mode;
+    if (client->networkStarted) client->network.sendZoneAction(kZoneActionPowerPriority, mode);
 }
 
 }  // namespace

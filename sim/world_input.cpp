@@ -257,6 +257,8 @@ void resetPanelSelections(GameClient* client) {
     client->actionPopupOpen = 0;
     client->pressedInventoryAction = -1;
     client->refitTargetSlot = -1;
+    client->shipSystemsSelection.system = -1;
+    client->shipSystemsSelection.browsingReplacements = 0;
     client->shipOverviewTab = -1;
     client->shipOverviewPage = 0;
     client->shipOverviewRow = 0;

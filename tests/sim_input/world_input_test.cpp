@@ -323,8 +323,12 @@ TEST_F(CommandClient, ResettingTheDockedScreensClearsTheirSelections) {
     client.itemMenuItem = 2;
     client.actionPopupOpen = 1;
     client.cargoFilterDropdownOpen = 1;
+    client.shipSystemsSelection.system = 2;
+    client.shipSystemsSelection.browsingReplacements = 1;
     resetPanelSelections(&client);
     EXPECT_EQ(client.stationPage, 0);
+    EXPECT_EQ(client.shipSystemsSelection.system, -1) << "the SHIP SYSTEMS page opens on its bays";
+    EXPECT_EQ(client.shipSystemsSelection.browsingReplacements, 0);
     EXPECT_EQ(client.itemMenuState, -1);
     EXPECT_EQ(client.itemMenuItem, -1);
     EXPECT_EQ(client.actionPopupOpen | client.cargoFilterDropdownOpen, 0);
