@@ -6,10 +6,11 @@
 // connected pilots, keeps the session's bookmarks, docks and undocks the ship at the NEXUS, then
 // at the faction forge, the trading outpost and the resource depot when asked, renames the docked
 // ship, moves its cargo into the vault, sells the forge's stock into it, refits its ship systems at
-// the forge, keeps its power priority, fits a module from the vault and builds new ships into
-// the hangar, answers the outpost's market orders and the depot's board requests, and completes a
-// logout at once. Nothing else is played on it. It prints its port and public key once it listens
-// and serves each connection in a session of its own until it is stopped (Ctrl+C or SIGTERM).
+// the forge, keeps its power priority, fits a module from the vault, confirms the hangar stores
+// that follow, builds new ships into the hangar, answers the outpost's market orders and the
+// depot's board requests, and completes a logout at once. Nothing else is played on it. It prints
+// its port and public key once it listens and serves each connection in a session of its own until
+// it is stopped (Ctrl+C or SIGTERM).
 //
 // Usage: fake_game_server [--port N] [--key-file FILE] [--log FILE] [--once] [--seconds N]
 //   --port N         listen on 127.0.0.1 port N (default: any free port)
@@ -579,6 +580,10 @@ struct Session {
                 }
                 break;
             }
+            case T::HangarStoreShip:
+                note("hangar_store request=" + std::to_string(u32At(m, 8)));
+                server.send(client, hangarStoredMessage(u32At(m, 8)));
+                break;
             case T::MarketOrder:
                 serveMarketOrder(m);
                 break;

@@ -172,6 +172,14 @@ std::vector<uint8_t> wholeShipUpdateMessage(uint32_t sequence, uint32_t instance
     return m;
 }
 
+std::vector<uint8_t> hangarStoredMessage(uint32_t request) {
+    constexpr size_t kHangarStoreResultSize = 86;
+    constexpr uint64_t kStoredShipToken = 0x5354'4f52'4544'0001;
+    MessageBuilder m(MessageType::HangarStoreResult, kHangarStoreResultSize);
+    m.u32(8, request).u64(12, kStoredShipToken);  // +20, the result code, 0: stored
+    return std::move(m.bytes);
+}
+
 MessageBuilder ownShipStateBuilder(uint32_t sequence, uint32_t instance, uint32_t lockSequence,
                                    bool docked) {
     MessageBuilder state(MessageType::OwnShipState, kOwnShipStateSize);

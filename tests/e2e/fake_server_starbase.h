@@ -71,6 +71,11 @@ StarbaseAnswer answerStarbaseTransaction(Starbase& starbase, std::span<const uin
 std::vector<uint8_t> wholeShipUpdateMessage(uint32_t sequence, uint32_t instance, uint32_t pilot,
                                             const ShipRecord& ship, bool docked);
 
+// The HangarStoreResult that confirms hangar store request `request` with a stored ship token,
+// as the server answers the store a client sends after every fitting result docked at the NEXUS
+// or a forge: an unanswered store would hold the next undock back until it timed out.
+std::vector<uint8_t> hangarStoredMessage(uint32_t request);
+
 // An OwnShipState numbered `sequence` in zone instance `instance`, confirming the lock list
 // `lockSequence`, with the pilot's protection: safe for being docked, or none in flight.
 MessageBuilder ownShipStateBuilder(uint32_t sequence, uint32_t instance, uint32_t lockSequence,

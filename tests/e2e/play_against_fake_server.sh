@@ -570,23 +570,26 @@ renamed() {
 }
 wait_for 10 "the dialog closed and the new name as the title" renamed
 
-# --- a cargo item into the vault: the stand-in gave the ship a pulse cannon in its cargo, the
-# first card (centre (136, 214)). A right press on it opens its action menu at the pointer, a
-# row of 33 pixels each; the second row, MOVE TO PILOT VAULT, runs after its blink. The server
-# moves the item: the card leaves the cargo page and the vault page lists it.
+# --- a cargo item into the vault: the stand-in gave the ship a pulse cannon in its cargo, listed
+# after the four resources it carries for the refit at the forge: the fifth card, first of the
+# second row (centre (136, 304), 0.1628 of the page's height below the first card at (136, 214)).
+# A right press on it opens its action menu at the pointer, a row of 33 pixels each; the second
+# row, MOVE TO PILOT VAULT, runs after its blink. The server moves the item: the card leaves the
+# cargo page and the vault page lists it.
 xdotool key y
 wait_for 10 "the cargo page again" shown_apart 36k_cargo_page 36j_renamed "$content" 20000
 first_card="204x82+34+213"
-click_at 136 214 3
-menu="210x100+136+254"
+cannon_card="204x82+34+303"
+click_at 136 304 3
+menu="210x100+136+344"
 wait_for 10 "the item's action menu" shown_apart 36l_item_menu 36k_cargo_page "$menu" 3000
-click_at 236 264
+click_at 236 354
 wait_for 10 "the move at the server" server_logged '^starbase_transaction code=1 index=0 amount=0 name=$'
 # The menu, which lay over the card, closes as its row runs: the part of it beside the card
 # must be back as it was before the menu opened.
-beside_card="100x60+240+254"
+beside_card="100x60+240+344"
 card_gone() {
-  shown_apart 36m_item_moved 36k_cargo_page "$first_card" 2000 &&
+  shown_apart 36m_item_moved 36k_cargo_page "$cannon_card" 2000 &&
     [ "$(changed_pixels 36k_cargo_page 36m_item_moved "$beside_card")" -lt 100 ]
 }
 wait_for 10 "the menu closed and the card gone from the cargo" card_gone
@@ -847,10 +850,11 @@ stack_bought() {
     [ "$(changed_pixels 41b_missiles_selected 41c_missiles_bought "$notice_line")" -gt 200 ]
 }
 wait_for 10 "the new balance and the storage's notice" stack_bought
-# The ship's cargo, empty since its pulse cannon went into the vault, holds the missiles.
+# The ship's cargo, only resources since its pulse cannon went into the vault, holds the missiles
+# after them, where the cannon was.
 xdotool key y
 wait_for 10 "the missiles in the ship's cargo" \
-  shown_apart 41d_cargo_holds_missiles 36m_item_moved "$first_card" 2000
+  shown_apart 41d_cargo_holds_missiles 36m_item_moved "$cannon_card" 2000
 click_at 1050 62
 shipyard_tab() {
   shot 42a_shipyard && [ "$(changed_pixels 41a_forge_shop 42a_shipyard "$tabs")" -gt 500 ] &&

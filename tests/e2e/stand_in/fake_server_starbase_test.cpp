@@ -189,6 +189,14 @@ TEST(FakeServerStarbase, AShortRequestIsLoggedAndChangesNothing) {
     EXPECT_EQ(starbase.ship.cargoCount, 1);
 }
 
+// The client holds an undock back while its hangar store is unanswered.
+TEST(FakeServerStarbase, AHangarStoreIsConfirmedForTheRequestItAnswers) {
+    const std::vector<uint8_t> m = hangarStoredMessage(77);
+    EXPECT_TRUE(isValidHangarStoreResult(m)) << "stored, with a token";
+    EXPECT_EQ(ByteReader(std::span(m).subspan(8, 4)).u32(), 77u);
+    EXPECT_EQ(m[20], 0) << "stored";
+}
+
 TEST(FakeServerStarbase, TheOwnShipStateIsSafeWhileDockedAndUnprotectedInFlight) {
     for (const bool docked : {true, false}) {
         SCOPED_TRACE(docked ? "docked" : "in flight");
