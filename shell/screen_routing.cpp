@@ -30,6 +30,8 @@
 #include "station/market/market_input.h"
 #include "station/sale_confirmation.h"
 #include "station/ship_overview/ship_overview_panel.h"
+#include "station/ship_systems/ship_systems_layout.h"
+#include "station/ship_systems/ship_systems_rules.h"
 #include "station/workshop/ammo_workshop.h"
 
 namespace halcyra {
@@ -42,8 +44,6 @@ constexpr size_t kKnowledgeQuantityLimit = 5;
 constexpr int32_t kDockMenuTabBase = 100;
 constexpr int32_t kKnowledgeWheelForward = 20;
 constexpr int32_t kKnowledgeWheelBackward = 21;
-constexpr int32_t kShieldSlider = 15;
-constexpr int32_t kCapacitorSlider = 16;
 
 // The last of `count` rectangles that holds the point, -1 none.
 template <typename RectOf>
@@ -366,6 +366,7 @@ void secondFocusReset(GameClient* c, const RoutedMessage& m) {
     c->ammoPressed = -1;
     c->gameMenuPressed = -1;
     c->shipSystemsPressed = -1;
+    c->shipSystemsSelection.draggedSlider = -1;
     c->shipOverviewPressed = -1;
     c->storeShipPressed = 0;
     c->pressedCargoFilterEntry = -1;
@@ -374,15 +375,6 @@ void secondFocusReset(GameClient* c, const RoutedMessage& m) {
     c->activePilotsCloseArmed = 0;
     c->cancelPressed = 0;
     if (m.message == WM_KILLFOCUS) c->headingEntryActive = 0;
-}
-
-// A power slider follows the pointer as a percentage of its width.
-void setPowerSlider(GameClient* c, int32_t slot, float x) {
-    const UiRect r = shipSystemsSlotRect(c, slot);
-    const float fraction = r.width > 0 ? std::clamp((x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
-    const auto percent = static_cast<uint8_t>(std::lround(fraction * 100.0f));
-    if (slot == kShieldSlider) c->powerPriority.shieldPriority = percent;
-    if (slot == kCapacitorSlider) c->powerPriority.capacitorPriority = percent;
 }
 
 bool routeShipOverview(GameClient* c, const RoutedMessage& m) {
@@ -419,51 +411,59 @@ bool routeShipOverview(GameClient* c, const RoutedMessage& m) {
     return false;
 }
 
+// The SHIP SYSTEMS page: a press holds the control under the pointer (a slider follows the
+// pointer from the press on); the release sends a dragged slider's value once, or completes the
+// click when the pointer is still on the pressed control.
+bool routeShipSystemsPage(GameClient* c, const RoutedMessage& m) {
+    ShipSystemsSelection& s = c->shipSystemsSelection;
+    // The release ends a drag or a press even when the page went away while it was held: nothing
+    // else would let it go.
+    const bool held = c->shipSystemsPressed >= 0 || s.draggedSlider >= 0;
+    if (!held && !isShipSystemsPageActive(c)) return false;
+    const float x = pointerX(m);
+    const float y = pointerY(m);
+    if (m.message == WM_MOUSEMOVE && s.draggedSlider >= 0) {
+        storePointer(c, m);
+        setPowerPriorityFromDrag(c, s.draggedSlider, x, false);
+        return true;
+    }
+    if (isLeftPress(m) && isShipSystemsPageActive(c)) {
+        const int32_t control = shipSystemsSlotAt(c, x, y);
+        if (control < 0) return false;
+        storePointer(c, m);
+        c->shipSystemsPressed = control;
+        if (control == kShipSystemsShieldSlider || control == kShipSystemsCapacitorSlider) {
+            s.draggedSlider = control;
+            setPowerPriorityFromDrag(c, control, x, false);
+        }
+        capturePointer(m);
+        return true;
+    }
+    if (m.message == WM_LBUTTONUP && held) {
+        storePointer(c, m);
+        const int32_t slider = s.draggedSlider;
+        s.draggedSlider = -1;
+        const int32_t control =
+            releasePressed(c->shipSystemsPressed, slider < 0 && isShipSystemsPageActive(c)
+                                                      ? shipSystemsSlotAt(c, x, y)
+                                                      : kShipSystemsNothing);
+        releasePointer();
+        if (slider >= 0)
+            setPowerPriorityFromDrag(c, slider, x, true);
+        else if (control >= 0)
+            requestDockService(c, control);
+        return true;
+    }
+    return false;
+}
+
 bool routeDockedScreens(GameClient* c, const RoutedMessage& m) {
     if (c->cargoFilterDropdownOpen && isKeyDown(m, VK_ESCAPE)) {
         c->cargoFilterDropdownOpen = 0;
         return true;
     }
     if (routeShipOverview(c, m)) return true;
-    if (!isShipSystemsPageShown(c)) return false;
-    const float x = pointerX(m);
-    const float y = pointerY(m);
-    const bool slider =
-        c->shipSystemsPressed == kShieldSlider || c->shipSystemsPressed == kCapacitorSlider;
-    if (m.message == WM_MOUSEMOVE && slider) {
-        storePointer(c, m);
-        setPowerSlider(c, c->shipSystemsPressed, x);
-        return true;
-    }
-    if (m.message == WM_LBUTTONDOWN) {
-        const int32_t slot = shipSystemsSlotAt(c, x, y);
-        if (slot < 0) return false;
-        storePointer(c, m);
-        c->shipSystemsPressed = slot;
-        if (slot == kShieldSlider || slot == kCapacitorSlider) setPowerSlider(c, slot, x);
-        capturePointer(m);
-        return true;
-    }
-    if (m.message == WM_LBUTTONUP && c->shipSystemsPressed >= 0) {
-        storePointer(c, m);
-        const int32_t pressed = c->shipSystemsPressed;
-        if (slider) {
-            c->shipSystemsPressed = -1;
-            releasePointer();
-            setPowerSlider(c, pressed, x);
-            if (c->networkStarted) {
-                const bool shield = pressed == kShieldSlider;
-                c->network.sendZoneAction(
-                    shield ? kZoneActionShieldPower : kZoneActionCapacitorPower,
-                    shield ? c->powerPriority.shieldPriority : c->powerPriority.capacitorPriority);
-            }
-            return true;
-        }
-        const int32_t slot = releasePressed(c->shipSystemsPressed, shipSystemsSlotAt(c, x, y));
-        if (slot >= 0) requestDockService(c, slot);
-        return true;
-    }
-    return false;
+    return routeShipSystemsPage(c, m);
 }
 
 }  // namespace

@@ -10,15 +10,6 @@ bool handleRefitModalInput(GameClient*, uint32_t, uintptr_t, intptr_t) {
 bool isSlotChooserOpen(const GameClient*) {
     return false;
 }
-bool isShipSystemsPageShown(const GameClient*) {
-    return false;
-}
-int32_t shipSystemsSlotAt(const GameClient*, float, float) {
-    return -1;
-}
-UiRect shipSystemsSlotRect(const GameClient*, int32_t) {
-    return UiRect{};
-}
 int32_t casinoControlAt(const GameClient*, float, float) {
     return -1;
 }

@@ -24,9 +24,6 @@ struct GameClient;
 // Docked screens.
 bool handleRefitModalInput(GameClient* client, uint32_t message, uintptr_t wParam, intptr_t lParam);
 bool isSlotChooserOpen(const GameClient* client);
-bool isShipSystemsPageShown(const GameClient* client);
-int32_t shipSystemsSlotAt(const GameClient* client, float x, float y);
-UiRect shipSystemsSlotRect(const GameClient* client, int32_t slot);
 
 // Front end, casino and guides.
 int32_t casinoControlAt(const GameClient* client, float x, float y);

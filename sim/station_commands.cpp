@@ -19,14 +19,16 @@
 #include "shell/audio_engine.h"
 #include "sim/docking.h"
 #include "sim/escort_mission.h"
+#include "sim/fitting_results.h"
 #include "sim/flight_controls.h"
 #include "sim/navigation_commands.h"
 #include "sim/notices.h"
-#include "sim/pending_timers_shields_deps.h"
 #include "sim/phase_jump.h"
 #include "sim/player_requests.h"
 #include "sim/world_input.h"
 #include "station/drive_refit.h"
+#include "station/forge_shop/forge_shop_layout.h"
+#include "station/ship_systems/ship_systems_rules.h"
 
 namespace halcyra {
 namespace {
@@ -34,6 +36,7 @@ namespace {
 constexpr float kShieldNoticeSeconds = 2.0f;
 constexpr float kZoneMapNoticeSeconds = 2.0f;
 constexpr float kRefitNoticeSeconds = 3.0f;
+constexpr float kBusyNoticeSeconds = 2.0f;
 constexpr uint8_t kBookmarkReload = 0;
 constexpr uint8_t kBookmarkDelete = 2;
 constexpr size_t kBookmarkSlotOffset = kBookmarkOperationOffset + 1;
@@ -64,11 +67,14 @@ void selectShipSystem(GameClient* client, int32_t system) {
     s.browsingReplacements = 0;
 }
 
-// The variant the zone's faction forge stocks of `system`; 0 for systems it stocks in one form.
+// The variant the zone's faction forge stocks of `system` (the first forge's past the sixth
+// zone); 0 for systems it stocks in more than one form.
 int32_t forgeStockedVariant(const GameClient* client, int32_t system) {
-    const ZoneLayout* layout = client->network.zoneLayout();
-    const uint32_t zone = layout ? layout->zoneId : 0;
-    const FactionForge& forge = factionForgeTable[zone < factionForgeTable.size() ? zone : 0];
+    const int32_t zone = client->currentZoneKind;
+    const FactionForge& forge =
+        factionForgeTable[zone >= 0 && static_cast<size_t>(zone) < factionForgeTable.size()
+                              ? static_cast<size_t>(zone)
+                              : 0];
     switch (system) {
         case 0:
             return forge.propulsionVariant;
@@ -83,14 +89,16 @@ int32_t forgeStockedVariant(const GameClient* client, int32_t system) {
     }
 }
 
-void confirmShipSystem(GameClient* client) {
+void toggleReplacementBrowsing(GameClient* client) {
     ShipSystemsSelection& s = client->shipSystemsSelection;
-    if (!s.browsingReplacements) s.variant = forgeStockedVariant(client, s.system);
+    // The forge fabricates hull plating on its own shop page, not through a refit.
     if (s.system == kHullPlatingSystem && isDockedAtForge(client)) {
         resetPanelSelections(client);
-        client->screenTab = kForgeHullPlatingTab;
+        client->stationPage = kForgeShopStationPage;
+        client->forgeStockCategory = kForgeCategoryPlating;
         return;
     }
+    if (!s.browsingReplacements) s.variant = forgeStockedVariant(client, s.system);
     s.browsingReplacements = !s.browsingReplacements;
     if (s.system >= 2) s.tier = std::clamp(s.tier, 1, 5);
 }
@@ -102,19 +110,31 @@ void stepGrade(ShipSystemsSelection& s, int32_t step) {
         s.tier = wrapInto(s.tier + step, 1, 5);
 }
 
+// A refit or install waits for the server's ship result: a second request before it arrives
+// (a double click) would act on a ship that has already changed.
+bool shipyardActionRunning(GameClient* client) {
+    if (client->shipyardActionTimer <= 0.0f) return false;
+    postNotice(client, "SHIPYARD ACTION ALREADY IN PROGRESS", kBusyNoticeSeconds);
+    return true;
+}
+
+void markShipyardActionPending(GameClient* client, uint8_t action) {
+    // No fitted-slot kind: the ship result reports it as a systems change.
+    client->pendingShipyardAction = action;
+    client->pendingShipyardItemKind = kDockedActionNone;
+    client->shipyardActionTimer = kShipyardAnswerSeconds;
+}
+
 void installSelectedDrive(GameClient* client) {
     if (!client->networkStarted) return;
+    const int32_t count = countOwnedDrives(client);
+    if (count == 0 || shipyardActionRunning(client)) return;
     const std::vector<OwnedDrive> drives = listOwnedDrives(client);
-    const int32_t i = client->shipSystemsSelection.driveIndex;
-    if (i < 0 || static_cast<size_t>(i) >= drives.size()) return;
-    const OwnedDrive& drive = drives[static_cast<size_t>(i)];
-    if (drive.index < 0) return;
-    if (drive.inVault)
-        client->network.sendStarbaseTransaction(kStarbaseFitDriveFromVault,
-                                                static_cast<uint16_t>(drive.index), 0, {}, 0);
-    else
-        client->network.sendZoneAction(kZoneActionInstallFromCargo,
-                                       static_cast<uint32_t>(drive.index));
+    const auto i = static_cast<uint32_t>(client->shipSystemsSelection.driveIndex) %
+                   static_cast<uint32_t>(drives.size());
+    if (client->network.sendZoneAction(kZoneActionInstallFromCargo,
+                                       static_cast<uint32_t>(drives[i].index)))
+        markShipyardActionPending(client, kDockedActionInstall);
 }
 
 // The drive list's own controls; false when the control is not one of them.
@@ -135,16 +155,17 @@ bool driveListControl(GameClient* client, int32_t control) {
         installSelectedDrive(client);
         return true;
     }
-    const int32_t count = static_cast<int32_t>(listOwnedDrives(client).size());
+    const int32_t count = countOwnedDrives(client);
     if (count > 0) s.driveIndex = wrapInto(s.driveIndex + (control == 17 ? 1 : -1), 0, count - 1);
     return true;
 }
 
 void requestSystemRefit(GameClient* client) {
-    if (!client->networkStarted) return;
+    if (!client->networkStarted || shipyardActionRunning(client)) return;
     const ShipSystemsSelection& s = client->shipSystemsSelection;
     const uint32_t value = static_cast<uint32_t>(s.tier + (s.system * 5 + s.variant) * 8);
     if (!client->network.sendZoneAction(kZoneActionSystemRefit, value)) return;
+    markShipyardActionPending(client, kZoneActionSystemRefit);
     postNotice(client,
                s.system == kHullPlatingSystem
                    ? "HULL PLATING SERVICE REQUESTED"
@@ -313,9 +334,13 @@ void requestDockService(GameClient* client, int32_t control) {
     switch (control) {
         case 14:
             resetPanelSelections(client);
+            // The page opens on its overview again.
+            s.system = -1;
+            s.browsingReplacements = 0;
+            s.browsingDrives = 0;
             return;
         case 24:
-            confirmShipSystem(client);
+            toggleReplacementBrowsing(client);
             return;
         case 10:
             s.variant = 0;

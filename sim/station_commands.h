@@ -19,12 +19,6 @@ struct GameClient;
 inline constexpr int32_t kPropulsionSystem = 0;
 inline constexpr int32_t kHullPlatingSystem = 1;
 inline constexpr std::array<int32_t, 6> kShipSystemDisplayOrder = {1, 0, 5, 2, 3, 4};
-// The docked screen's tab of the faction forge's hull plating service.
-inline constexpr int32_t kForgeHullPlatingTab = 6;
-
-// StarbaseTransaction code that fits a drive from the vault.
-inline constexpr uint8_t kStarbaseFitDriveFromVault = 3;
-
 // The SHIP SYSTEMS page's own state (the pressed control is `GameClient::shipSystemsPressed`).
 struct ShipSystemsSelection {
     int32_t system = -1;               // -1 the overview, else the bay shown in detail (0-5)

@@ -19,7 +19,6 @@
 #include "sim/effects.h"
 #include "sim/flight_model.h"
 #include "sim/input_panels.h"
-#include "sim/pending_timers_shields_deps.h"
 #include "sim/training_arena.h"
 
 namespace halcyra {

@@ -31,9 +31,7 @@ OwnedDrive ownedDriveAt(const std::vector<ItemRecord>& cargo, size_t index) {
 // than building the list: the screen asks every frame.
 bool cursorDrive(const GameClient* client, OwnedDrive& out) {
     const std::vector<ItemRecord>& cargo = client->cargoEntries;
-    uint32_t count = 0;
-    for (const ItemRecord& stack : cargo)
-        count += isOwnedDrive(stack) ? 1 : 0;
+    const auto count = static_cast<uint32_t>(countOwnedDrives(client));
     if (count == 0) return false;
     // The cursor is taken as unsigned, so a negative one still picks a carried drive.
     uint32_t wanted = static_cast<uint32_t>(client->shipSystemsSelection.driveIndex) % count;
@@ -53,6 +51,13 @@ std::vector<OwnedDrive> listOwnedDrives(const GameClient* client) {
         if (isOwnedDrive(client->cargoEntries[i]))
             drives.push_back(ownedDriveAt(client->cargoEntries, i));
     return drives;
+}
+
+int32_t countOwnedDrives(const GameClient* client) {
+    int32_t count = 0;
+    for (const ItemRecord& stack : client->cargoEntries)
+        count += isOwnedDrive(stack) ? 1 : 0;
+    return count;
 }
 
 ItemRecord selectedDriveOffer(const GameClient* client) {

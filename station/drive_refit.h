@@ -15,7 +15,7 @@ namespace halcyra {
 struct GameClient;
 
 // A PROPULSION SYSTEM stack carried in the cargo. The vault flag stays 0: only cargo drives are
-// listed, but the drive install sends from the vault when it is set.
+// listed.
 struct OwnedDrive {
     ItemRecord item;    // present forced to 1
     int32_t index = 0;  // cargo index
@@ -24,6 +24,8 @@ struct OwnedDrive {
 
 // Every kind-32 stack of the cargo list, in cargo order.
 std::vector<OwnedDrive> listOwnedDrives(const GameClient* client);
+// How many drives the cargo carries, without building the list (the screen asks every frame).
+int32_t countOwnedDrives(const GameClient* client);
 
 // The forge-stock drive of the chosen variant and tier, or the owned drive under the cursor
 // (modulo the number carried); an empty record when there is none or the choice is out of range.
