@@ -6,7 +6,6 @@
 
 namespace halcyra {
 
-void drawShipSystemsScreen(GameClient*) {}
 void drawEquipmentSlotChooser(GameClient*) {}
 
 // The whole-frame screens present by themselves; until they draw, they still show the frame so

@@ -6,7 +6,6 @@
 #include "client/game_client.h"
 #include "render/button_widget.h"
 #include "render/geometry_batch.h"
-#include "render/later_passes.h"
 #include "render/text_helpers.h"
 #include "render/ui_layout.h"
 #include "render/ui_widgets.h"
@@ -25,6 +24,7 @@
 #include "station/inventory_panels_layout.h"
 #include "station/knowledge/pilot_knowledge_panel.h"
 #include "station/ship_overview/ship_details_page.h"
+#include "station/ship_systems/ship_systems_screen.h"
 #include "station/vault/pilot_vault.h"
 
 namespace halcyra {
