@@ -11,6 +11,15 @@ namespace {
 constexpr int32_t kMostDecimals = 4;
 constexpr std::string_view kArrow = " \xE2\x86\x92 ";  // " → "
 
+// formatNumberWithUnit appended to `out`, through a buffer that keeps its capacity.
+void appendNumberWithUnit(double value, std::string_view unit, int32_t decimals, std::string* out) {
+    thread_local std::string number;
+    formatNumber(value, decimals, &number);
+    out->append(number);
+    out->push_back(' ');
+    out->append(unit);
+}
+
 }  // namespace
 
 int32_t StatComparisonRow::formatValue() const {
@@ -23,17 +32,27 @@ int32_t StatComparisonRow::formatValue() const {
 }
 
 std::string StatComparisonRow::formatComparison() const {
-    const int32_t d = formatValue();
-    std::string text = formatNumber(current, d);
-    text.append(kArrow);
-    text.append(formatNumberWithUnit(proposed, unit, d));
+    std::string text;
+    formatComparison(&text);
     return text;
 }
 
+void StatComparisonRow::formatComparison(std::string* out) const {
+    const int32_t d = formatValue();
+    formatNumber(current, d, out);
+    out->append(kArrow);
+    appendNumberWithUnit(proposed, unit, d, out);
+}
+
 std::string StatComparisonRow::changeText() const {
-    std::string text = proposed > current ? "+" : "";
-    text.append(formatNumberWithUnit(proposed - current, unit, formatValue()));
+    std::string text;
+    changeText(&text);
     return text;
+}
+
+void StatComparisonRow::changeText(std::string* out) const {
+    out->assign(proposed > current ? "+" : "");
+    appendNumberWithUnit(proposed - current, unit, formatValue(), out);
 }
 
 bool StatComparisonRow::isImprovement() const {

@@ -23,6 +23,9 @@ struct StatComparisonRow {
     std::string formatComparison() const;
     // "+0.2 HP"; a decrease carries the number's own minus sign.
     std::string changeText() const;
+    // The same two texts into strings that keep their capacity (a card drawn every frame).
+    void formatComparison(std::string* out) const;
+    void changeText(std::string* out) const;
     bool isImprovement() const;
 };
 

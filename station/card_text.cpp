@@ -15,9 +15,10 @@ constexpr TextStyle kCardRowStyle = TextStyle::Regular12;
 float measureFittingTextHeight(const CardTextContext& card, std::string_view text,
                                float widthFraction, TextStyle style) {
     if (!(card.letterbox.height > 0.0f)) return 0.0f;
+    thread_local std::string upper;  // keeps its capacity: cards measure every frame
+    uppercaseKeepingUnits(text, &upper);
     const float height = card.client->textOverlay.measureWrappedHeight(
-        uppercaseKeepingUnits(text), widthFraction * card.letterbox.width, style,
-        uiScale(card.client));
+        upper, widthFraction * card.letterbox.width, style, uiScale(card.client));
     return height / card.letterbox.height;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "client/refit_modal_state.h"
 #include "render/kit/ui_rect.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_record.h"
@@ -20,5 +21,9 @@ void drawFitComparisonCard(GameClient* client, const FitComparison& comparison,
                            const ItemRecord& replaced, const ItemRecord& candidate, UiRect anchor,
                            std::string_view title, uint8_t comparisonOnly,
                            std::string_view slotName);
+
+// What a point hits on the card as last drawn (comparison-only mode): 0 CLOSE or outside the
+// card, 1 the previous page, 2 the next page (only with more than one page), -1 elsewhere on it.
+int32_t fitCardHitCode(const FitCardState& card, float x, float y);
 
 }  // namespace halcyra
