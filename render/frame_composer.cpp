@@ -92,6 +92,7 @@
 #include "station/market/trading_outpost_screen.h"
 #include "station/ship_overview/ship_details_page.h"
 #include "station/ship_systems/ship_systems_screen.h"
+#include "station/slot_chooser/slot_chooser_screen.h"
 #include "station/vault/pilot_vault.h"
 #include "station/workshop/ammo_workshop_screen.h"
 

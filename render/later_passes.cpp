@@ -6,8 +6,6 @@
 
 namespace halcyra {
 
-void drawEquipmentSlotChooser(GameClient*) {}
-
 // The whole-frame screens present by themselves; until they draw, they still show the frame so
 // the window keeps its pace.
 void drawCasinoScreen(GameClient* client, bool present, bool) {

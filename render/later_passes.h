@@ -15,7 +15,6 @@ namespace halcyra {
 struct GameClient;
 struct PanelLayout;
 
-void drawEquipmentSlotChooser(GameClient* client);
 void drawCasinoScreen(GameClient* client, bool present, bool companion);
 void drawCasinoEntranceSign(GameClient* client, WorldPoint site);
 

@@ -19,8 +19,9 @@
 #include "shell/main_loop.h"
 #include "shell/settings.h"
 #include "sim/flight_controls.h"
-#include "sim/pending_input_commands_deps.h"
+#include "sim/pending_input_routing_deps.h"
 #include "sim/target_locking.h"
+#include "station/slot_chooser/slot_chooser.h"
 
 namespace halcyra {
 namespace {

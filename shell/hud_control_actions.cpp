@@ -16,10 +16,11 @@
 #include "shell/key_commands.h"
 #include "sim/module_activation.h"
 #include "sim/notices.h"
-#include "sim/pending_input_commands_deps.h"
+#include "sim/pending_input_routing_deps.h"
 #include "sim/player_requests.h"
 #include "sim/station_commands.h"
 #include "station/hangar/shipyard_layout.h"
+#include "station/slot_chooser/slot_chooser.h"
 
 namespace halcyra {
 namespace {

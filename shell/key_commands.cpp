@@ -23,7 +23,7 @@
 #include "sim/module_bar.h"
 #include "sim/notices.h"
 #include "sim/pending_command_deps.h"
-#include "sim/pending_input_commands_deps.h"
+#include "sim/pending_input_routing_deps.h"
 #include "sim/player_requests.h"
 #include "sim/route_calibration.h"
 #include "sim/station_commands.h"
@@ -33,6 +33,7 @@
 #include "station/hangar/station_tabs.h"
 #include "station/inventory_panels_input.h"
 #include "station/knowledge/pilot_knowledge_panel.h"
+#include "station/slot_chooser/slot_chooser.h"
 #include "station/slot_installation.h"
 
 namespace halcyra {

@@ -16,6 +16,7 @@
 #include "sim/logout_requests.h"
 #include "sim/pending_input_routing_deps.h"
 #include "sim/target_locking.h"
+#include "station/slot_chooser/slot_chooser_input.h"
 
 namespace halcyra {
 
@@ -196,7 +197,7 @@ bool routeModalLayers(GameClient* c, RoutedMessage& m) {
         return true;
     }
     if (routeConfirmations(c, m)) return true;
-    if (handleRefitModalInput(c, m.message, m.wParam, m.lParam)) return true;
+    if (handleRefitModalInput(c, m.window, m.message, m.wParam, m.lParam)) return true;
     if (mouseDragAndDrop(c, m.window, m.message, m.wParam, m.lParam)) return true;
     if (routeWindowButtonsAndComms(c, m)) return true;
     if (routeCommsInput(c, m)) return true;

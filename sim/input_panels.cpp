@@ -19,6 +19,7 @@
 #include "sim/pending_input_routing_deps.h"
 #include "sim/world_hazards.h"
 #include "station/knowledge/pilot_knowledge_panel.h"
+#include "station/slot_chooser/slot_chooser.h"
 
 namespace halcyra {
 

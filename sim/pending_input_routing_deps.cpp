@@ -4,12 +4,6 @@
 
 namespace halcyra {
 
-bool handleRefitModalInput(GameClient*, uint32_t, uintptr_t, intptr_t) {
-    return false;
-}
-bool isSlotChooserOpen(const GameClient*) {
-    return false;
-}
 int32_t casinoControlAt(const GameClient*, float, float) {
     return -1;
 }

@@ -21,10 +21,6 @@ namespace halcyra {
 
 struct GameClient;
 
-// Docked screens.
-bool handleRefitModalInput(GameClient* client, uint32_t message, uintptr_t wParam, intptr_t lParam);
-bool isSlotChooserOpen(const GameClient* client);
-
 // Front end, casino and guides.
 int32_t casinoControlAt(const GameClient* client, float x, float y);
 bool pressCasinoControl(GameClient* client, float x, float y);
