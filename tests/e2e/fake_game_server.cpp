@@ -5,10 +5,12 @@
 // client's acknowledgement of the one before), sends the pilot's storage and the roster of
 // connected pilots, keeps the session's bookmarks, docks and undocks the ship at the NEXUS, then
 // at the faction forge, the trading outpost and the resource depot when asked, renames the docked
-// ship, moves its cargo into the vault, sells the forge's stock into it and builds new ships into
-// the hangar, answers the outpost's market orders and the depot's board requests, and completes a
-// logout at once. Nothing else is played on it. It prints its port and public key once it listens
-// and serves each connection in a session of its own until it is stopped (Ctrl+C or SIGTERM).
+// ship, moves its cargo into the vault, sells the forge's stock into it, refits its ship systems at
+// the forge, keeps its power priority, fits a module from the vault, confirms the hangar stores
+// that follow, builds new ships into the hangar, answers the outpost's market orders and the
+// depot's board requests, and completes a logout at once. Nothing else is played on it. It prints
+// its port and public key once it listens and serves each connection in a session of its own until
+// it is stopped (Ctrl+C or SIGTERM).
 //
 // Usage: fake_game_server [--port N] [--key-file FILE] [--log FILE] [--once] [--seconds N]
 //   --port N         listen on 127.0.0.1 port N (default: any free port)
@@ -40,6 +42,7 @@
 #include "tests/e2e/fake_server_docking.h"
 #include "tests/e2e/fake_server_market.h"
 #include "tests/e2e/fake_server_pilot_flags.h"
+#include "tests/e2e/fake_server_refit.h"
 #include "tests/e2e/fake_server_roster.h"
 #include "tests/e2e/fake_server_setup.h"
 #include "tests/e2e/fake_server_snapshots.h"
@@ -361,6 +364,9 @@ struct Session {
             server.send(client, activeShipUpdateMessage(++stateSequence, kFixtureLayoutInstance,
                                                         kOwnPilot, starbase.ship));
             note("sent the fitted ship");
+            const auto& r = starbase.ship.resources;
+            note("the ship carries resources=" + std::to_string(r[0]) + " " + std::to_string(r[1]) +
+                 " " + std::to_string(r[2]) + " " + std::to_string(r[3]));
             server.send(client, pilotStorageMessage(*starbase.storage, 0, ""));
             note("sent the pilot storage");
             sendAll(pilotRosterChunks(kRosterTransferId, kGrantTick, kFixtureLayoutId, kOwnPilot,
@@ -396,7 +402,8 @@ struct Session {
     }
 
     // The server docks the ship at the NEXUS, or lets it go from there, and says so in the own
-    // pilot's record, the only source of the docked state online.
+    // pilot's record, the only source of the docked state online; it refits the ship's systems
+    // and keeps its power priority.
     void answerZoneAction(std::span<const uint8_t> request) {
         // +16 the value, +20 the action code, +21 the amount, +25 the reference.
         const uint8_t code = request.size() > 20 ? request[20] : 0xFF;
@@ -416,6 +423,11 @@ struct Session {
             std::snprintf(line, sizeof line, "zone_action code=%u value=%u", code, value);
         }
         note(line);
+        const ShipSystemsAnswer systems = answerShipSystemsAction(
+            starbase.ship, code, value, docked, station == DockStation::Forge, kSessionForge,
+            kFixtureLayoutInstance, kOwnPilot, stateSequence);
+        if (!systems.line.empty()) note(systems.line);
+        sendAll(systems.replies);
         if (code != kDockAction && code != kUndockAction) return;
         if (code == kDockAction) {
             station = stationOfDock(docksAnswered++);
@@ -568,6 +580,10 @@ struct Session {
                 }
                 break;
             }
+            case T::HangarStoreShip:
+                note("hangar_store request=" + std::to_string(u32At(m, 8)));
+                server.send(client, hangarStoredMessage(u32At(m, 8)));
+                break;
             case T::MarketOrder:
                 serveMarketOrder(m);
                 break;

@@ -7,7 +7,9 @@
 #include "rules/cargo_rules.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_kinds.h"
+#include "rules/item_rolls.h"
 #include "tests/e2e/fake_server_docking.h"
+#include "tests/e2e/fake_server_refit.h"
 #include "tests/e2e/fake_server_snapshots.h"
 
 namespace halcyra::testing {
@@ -34,6 +36,9 @@ constexpr uint8_t kProtected = 2;
 constexpr uint8_t kProtectedByDocking = 1;
 
 constexpr uint8_t kCargoModuleQuality = 65;
+constexpr uint8_t kVaultModuleQuality = 72;
+// The ship result's request id: the request the storage update before it already reported.
+constexpr size_t kResultRequestAt = 16;
 constexpr int kLastLearnedBuildClass = 18;
 constexpr int kLastHullClass = 21;
 
@@ -101,6 +106,10 @@ Starbase sessionStarbase(uint32_t session) {
     Starbase starbase{sessionPilotStorage(), sessionShip(session), kSessionBurstBalance};
     ShipRecord& ship = starbase.ship;
     ship.cargo[ship.cargoCount++] = fittedItem(kind::CadencePulseCannon, kCargoModuleQuality, true);
+    // Exactly what one refit of the sensors costs, so the hold is empty of resources after it.
+    ship.resources = recycleYield(refitReplacement(sessionSensorsRefit(ship))).amounts;
+    PilotStorage& storage = *starbase.storage;
+    storage.vault[storage.vaultCount++] = fittedItem(kind::ShieldShunt, kVaultModuleQuality, false);
     return starbase;
 }
 
@@ -133,6 +142,13 @@ StarbaseAnswer answerStarbaseTransaction(Starbase& starbase, std::span<const uin
         ship.removeCargoStack(index);
         answer.replies.push_back(pilotStorageMessage(storage, sequence, "MOVED TO PILOT VAULT"));
         answer.replies.push_back(cargoUpdateMessage(++shipSequence, instance, pilot, ship));
+    } else if (code == kInstallFromVaultCode && installFromVault(storage, ship, index)) {
+        answer.replies.push_back(
+            pilotStorageMessage(storage, sequence, "MODULE INSTALLED FROM PILOT VAULT"));
+        std::vector<uint8_t> result =
+            wholeShipUpdateMessage(++shipSequence, instance, pilot, ship, true);
+        ByteWriter(std::span(result).subspan(kResultRequestAt, 4)).u32(sequence);
+        answer.replies.push_back(std::move(result));
     } else if (code == kForgePurchaseCode && buyForgeStack(starbase, index)) {
         answer.replies.push_back(
             pilotStorageMessage(storage, sequence, "STACK DELIVERED TO CARGO"));
@@ -154,6 +170,14 @@ std::vector<uint8_t> wholeShipUpdateMessage(uint32_t sequence, uint32_t instance
     std::vector<uint8_t> m = activeShipUpdateMessage(sequence, instance, pilot, ship);
     m[kShipDockedAt] = docked ? 1 : 0;
     return m;
+}
+
+std::vector<uint8_t> hangarStoredMessage(uint32_t request) {
+    constexpr size_t kHangarStoreResultSize = 86;
+    constexpr uint64_t kStoredShipToken = 0x5354'4f52'4544'0001;
+    MessageBuilder m(MessageType::HangarStoreResult, kHangarStoreResultSize);
+    m.u32(8, request).u64(12, kStoredShipToken);  // +20, the result code, 0: stored
+    return std::move(m.bytes);
 }
 
 MessageBuilder ownShipStateBuilder(uint32_t sequence, uint32_t instance, uint32_t lockSequence,

@@ -6,11 +6,13 @@
 # seconds of flight, and the logout, after which the client ends
 # with exit code 0; then the client is started again and logs in a second time against the same
 # stand-in, where the pilot also opens the roster of connected pilots, docks at the NEXUS, goes
-# through the hangar hub's pages, renames the ship, moves a cargo item into the pilot vault, looks
-# over the ship's details and its WEAPONS page, where it drags one hardpoint onto another, asks
+# through the hangar hub's pages, renames the ship, moves a cargo item into the pilot vault, asks
+# the slot chooser where the vault's module would go and installs it from the vault, looks over
+# the ship's details and its WEAPONS page, where it drags one hardpoint onto another, asks
 # the layer map for a transfer to the neighbouring band and undocks with the command bar, then
 # flies on to the CONCORD FORGE, docks there, buys a stack of missiles at its FORGE SHOP, builds
-# and names a new ship at its SHIPYARD, and undocks again, then flies on to the TRADING OUTPOST,
+# and names a new ship at its SHIPYARD, refits the ship's sensors on the SHIP SYSTEMS page and
+# sets its power mode, and undocks again, then flies on to the TRADING OUTPOST,
 # buys Alloy there and sells it without an answer from the server, and on to the RESOURCE
 # DEPOT, whose board it shows. It runs on its own X server (xvfb-run)
 # at 1280x800 and types through xdotool.
@@ -41,9 +43,9 @@ finish() {
 trap finish EXIT
 
 # --- the fake game server: its port and public key on stdout, what it receives in its log
-# It serves every session until the test stops it, and ends by itself after 290 s should the
+# It serves every session until the test stops it, and ends by itself after 420 s should the
 # test be killed before it could.
-"$server" --log "$work/server.log" --seconds 290 >"$work/server.out" 2>"$work/server.stderr" &
+"$server" --log "$work/server.log" --seconds 420 >"$work/server.out" 2>"$work/server.stderr" &
 server_pid=$!
 wait_for 10 "the fake server's port and key" grep -q '^key=' "$work/server.out"
 port="$(sed -n 's/^port=//p' "$work/server.out")"
@@ -568,28 +570,88 @@ renamed() {
 }
 wait_for 10 "the dialog closed and the new name as the title" renamed
 
-# --- a cargo item into the vault: the stand-in gave the ship a pulse cannon in its cargo, the
-# first card (centre (136, 214)). A right press on it opens its action menu at the pointer, a
-# row of 33 pixels each; the second row, MOVE TO PILOT VAULT, runs after its blink. The server
-# moves the item: the card leaves the cargo page and the vault page lists it.
+# --- a cargo item into the vault: the stand-in gave the ship a pulse cannon in its cargo, listed
+# after the four resources it carries for the refit at the forge: the fifth card, first of the
+# second row (centre (136, 304), 0.1628 of the page's height below the first card at (136, 214)).
+# A right press on it opens its action menu at the pointer, a row of 33 pixels each; the second
+# row, MOVE TO PILOT VAULT, runs after its blink. The server moves the item: the card leaves the
+# cargo page and the vault page lists it.
 xdotool key y
 wait_for 10 "the cargo page again" shown_apart 36k_cargo_page 36j_renamed "$content" 20000
 first_card="204x82+34+213"
-click_at 136 214 3
-menu="210x100+136+254"
+cannon_card="204x82+34+303"
+click_at 136 304 3
+menu="210x100+136+344"
 wait_for 10 "the item's action menu" shown_apart 36l_item_menu 36k_cargo_page "$menu" 3000
-click_at 236 264
+click_at 236 354
 wait_for 10 "the move at the server" server_logged '^starbase_transaction code=1 index=0 amount=0 name=$'
 # The menu, which lay over the card, closes as its row runs: the part of it beside the card
 # must be back as it was before the menu opened.
-beside_card="100x60+240+254"
+beside_card="100x60+240+344"
 card_gone() {
-  shown_apart 36m_item_moved 36k_cargo_page "$first_card" 2000 &&
+  shown_apart 36m_item_moved 36k_cargo_page "$cannon_card" 2000 &&
     [ "$(changed_pixels 36k_cargo_page 36m_item_moved "$beside_card")" -lt 100 ]
 }
 wait_for 10 "the menu closed and the card gone from the cargo" card_gone
 click_at 537 62
-wait_for 10 "the item on the vault page" shown_apart 36n_vault_holds_item 36e_vault_page "$first_card" 2000
+# The vault held the stand-in's SHIELD SHUNT before: the pulse cannon follows it, in the second
+# card (0.2465 of 0.7 of the page's width further right).
+second_card="204x82+247+213"
+wait_for 10 "the item on the vault page after the vault's module" \
+  shown_apart 36n_vault_holds_item 36e_vault_page "$second_card" 2000
+
+# --- the slot chooser and an install from the vault: a right press on the SHIELD SHUNT (the
+# first card) opens its action menu; with the menu open a second right press on the card asks
+# where the module would go: the chooser opens over the hub on "CHOOSE EQUIPMENT SLOT" (its one
+# row at (640, 356): the chooser is 0.53 of the letterbox wide from 0.235, its rows from 0.073 of
+# the letterbox's height below its top, 0.071 apart). HALCYRA_E2E_SKIP_SLOT_CHOOSER=1 leaves these
+# steps out, for a client without the chooser.
+item_menu="208x100+136+254"
+click_at 136 214 3
+wait_for 10 "the module's action menu" shown_apart 36o_module_menu 36n_vault_holds_item "$item_menu" 3000
+if [ "${HALCYRA_E2E_SKIP_SLOT_CHOOSER:-0}" != 1 ]; then
+  chooser_prompt="$(letterbox_region 0.235 0.3895 0.53 0.221)"
+  click_at 136 214 3
+  wait_for 10 "the slot chooser's CHOOSE EQUIPMENT SLOT" \
+    shown_apart 36p_choose_slot 36o_module_menu "$chooser_prompt" 20000
+  # The SHIELD SHUNT takes a system bay: the VIPER's five (slots 3-7) are listed, so the chooser
+  # grows to 0.505 of the letterbox's height, from 0.2475; SYSTEM BAY 1 (its OVERCHARGE REACTOR)
+  # is the first row, (640, 254).
+  chooser_list="$(letterbox_region 0.235 0.2475 0.53 0.505)"
+  click_at 640 356
+  wait_for 10 "the slot list" shown_apart 36q_slot_list 36p_choose_slot "$chooser_list" 20000
+  click_at 640 254
+  # The comparison card pins to SYSTEM BAY 1 in place of the list.
+  wait_for 10 "the comparison card pinned to SYSTEM BAY 1" \
+    shown_apart 36r_card_pinned 36q_slot_list "$chooser_list" 20000
+  [ "$(colours 36r_card_pinned)" -gt 16 ] || fail "the comparison card is blank"
+  # Esc closes it: the chooser's part of the screen is the vault page's again.
+  xdotool key Escape
+  card_closed() {
+    shot 36s_card_closed &&
+      [ "$(changed_pixels 36r_card_pinned 36s_card_closed "$chooser_list")" -gt 20000 ]
+  }
+  wait_for 10 "the card closed by Esc" card_closed
+  server_logged '^starbase_transaction code=3 ' && fail "the chooser sent an install"
+fi
+# INSTALL TO CURRENT SHIP, the menu's first row (236, 230), fits the module: its menu is opened
+# again unless it is still open. The stand-in fits the SHIELD SHUNT into the VIPER's first free
+# system bay, answers with the storage and the ship, and the vault's first card is the pulse
+# cannon's now.
+shot 36t_before_install
+if [ "$(changed_pixels 36n_vault_holds_item 36t_before_install "$item_menu")" -lt 3000 ]; then
+  click_at 136 214 3
+  wait_for 10 "the module's action menu again" \
+    shown_apart 36t_before_install 36n_vault_holds_item "$item_menu" 3000
+fi
+click_at 236 230
+wait_for 10 "the install from the vault at the server" \
+  server_logged '^starbase_transaction code=3 index=0 amount=0 name=$'
+module_installed() {
+  shown_apart 36u_module_installed 36n_vault_holds_item "$first_card" 2000 &&
+    [ "$(changed_pixels 36n_vault_holds_item 36u_module_installed "$second_card")" -gt 2000 ]
+}
+wait_for 10 "the cannon first in the vault and its second card empty" module_installed
 
 # --- the ship pages. The ship page's content area in the 1280x720 window (its letterbox): the
 # panel frame lies 8 pixels a 900th of the height in (0.8 of 8 at least), the content 22/900 of
@@ -788,10 +850,11 @@ stack_bought() {
     [ "$(changed_pixels 41b_missiles_selected 41c_missiles_bought "$notice_line")" -gt 200 ]
 }
 wait_for 10 "the new balance and the storage's notice" stack_bought
-# The ship's cargo, empty since its pulse cannon went into the vault, holds the missiles.
+# The ship's cargo, only resources since its pulse cannon went into the vault, holds the missiles
+# after them, where the cannon was.
 xdotool key y
 wait_for 10 "the missiles in the ship's cargo" \
-  shown_apart 41d_cargo_holds_missiles 36m_item_moved "$first_card" 2000
+  shown_apart 41d_cargo_holds_missiles 36m_item_moved "$cannon_card" 2000
 click_at 1050 62
 shipyard_tab() {
   shot 42a_shipyard && [ "$(changed_pixels 41a_forge_shop 42a_shipyard "$tabs")" -gt 500 ] &&
@@ -843,6 +906,77 @@ new_ship_built() {
 }
 wait_for 10 "the dialog closed, the new balance, the storage's notice and the bays full" \
   new_ship_built
+
+# --- SHIP SYSTEMS at the forge: CURRENT SHIP (228, 62) shows the ship details again; the SENSORS
+# card opens its category page, whose first row card is the sensor array's bay (0.35, 0.14 of
+# the page, 0.3126 by 0.0799), and the action under the rows (0.35, 0.915, 0.205 by 0.058) opens
+# the SHIP SYSTEMS page on that bay. There BROWSE REPLACEMENTS (0.02, 0.86, 0.43 by 0.075)
+# previews the array the forge fabricates, of the installed one's size, in the item box (0, 0.14,
+# 0.66 by 0.35), and FABRICATE & FIT (0.54, 0.86, 0.445 by 0.075), double-clicked, asks for the
+# refit once: the second click finds the refit pending. The stand-in fits the new array, takes
+# exactly the resources it gave the ship for it and sends the whole ship; VIEW INSTALLED (where
+# BROWSE REPLACEMENTS was) then shows the new array installed. REPAIR, the third power mode
+# (0.69, 0.736, 0.3 by 0.067), goes to the server; the back button (0.012, 0.008, 0.18 by 0.077)
+# returns to the ship page. HALCYRA_E2E_SKIP_SHIP_SYSTEMS=1 leaves these steps out, for a client
+# without the page.
+if [ "${HALCYRA_E2E_SKIP_SHIP_SYSTEMS:-0}" != 1 ]; then
+  sensors_card="${category_cards[4]}"
+  sensors_row="0.35 0.14 0.31262 0.0799"
+  system_action="0.35 0.915 0.205 0.058"
+  item_box="0 0.14 0.66 0.35"
+  browse_button="0.02 0.86 0.43 0.075"
+  fabricate_button="0.54 0.86 0.445 0.075"
+  repair_mode="0.69 0.736 0.3 0.067"
+  back_button="0.012 0.008 0.18 0.077"
+  click_at 228 62
+  wait_for 10 "the ship details at the forge" \
+    drawn_apart 49a_forge_ship_details 42e_new_ship_built "$content" 20000
+  # shellcheck disable=SC2086
+  click_page_middle $sensors_card
+  # shellcheck disable=SC2086
+  wait_for 10 "the SENSORS page" drawn_apart 49b_sensors_page 49a_forge_ship_details \
+    "$(page_region $sensors_row)" 1500
+  # shellcheck disable=SC2086
+  click_page_middle $sensors_row
+  sleep 0.3
+  # shellcheck disable=SC2086
+  click_page_middle $system_action
+  # shellcheck disable=SC2086
+  wait_for 10 "the SHIP SYSTEMS page on the sensors" \
+    drawn_apart 49c_ship_systems_sensors 49b_sensors_page "$content" 20000
+  # shellcheck disable=SC2086
+  click_page_middle $browse_button
+  # shellcheck disable=SC2086
+  wait_for 10 "the forge's replacement previewed" \
+    drawn_apart 49d_replacement_previewed 49c_ship_systems_sensors "$(page_region $browse_button)" 300
+  refits_before="$(server_count '^zone_action code=11 ')"
+  # shellcheck disable=SC2086
+  read -r x y < <(page_middle $fabricate_button)
+  xdotool mousemove --sync "$x" "$((y + 40))"
+  xdotool click --repeat 2 --delay 80 1
+  wait_for 10 "the refit at the server" server_logged '^zone_action code=11 value=20[1-5]$'
+  wait_for 10 "the stand-in's refit" \
+    server_logged '^system_refit system=5 variant=0 tier=[1-5] resources=0 0 0 0$'
+  refit_done() {
+    drawn_apart 49e_refit_done 49d_replacement_previewed "$notice_line" 200
+  }
+  wait_for 10 "the refit's notice" refit_done
+  sleep 1
+  [ "$(server_count '^zone_action code=11 ')" -eq $((refits_before + 1)) ] ||
+    fail "the double click asked for $(($(server_count '^zone_action code=11 ') - refits_before)) refits"
+  # shellcheck disable=SC2086
+  click_page_middle $browse_button
+  # shellcheck disable=SC2086
+  wait_for 10 "the new array installed" \
+    drawn_apart 49f_new_sensors_installed 49c_ship_systems_sensors "$(page_region $item_box)" 300
+  # shellcheck disable=SC2086
+  click_page_middle $repair_mode
+  wait_for 10 "the REPAIR power mode at the server" server_logged '^power_mode mode=2$'
+  # shellcheck disable=SC2086
+  click_page_middle $back_button
+  wait_for 10 "the ship page again" \
+    drawn_apart 49g_ship_page_again 49f_new_sensors_installed "$content" 20000
+fi
 
 # UNDOCK lets the ship go from the forge as from the NEXUS.
 click_at 954 695
@@ -948,7 +1082,12 @@ wait_for 10 "the new balance sent" server_count_at_least '^sent the balance of '
 old_balance="$(sed -n 's/^sent the balance of \([0-9]*\) BURST$/\1/p' "$work/server.log" | tail -n 2 | head -n 1)"
 new_balance="$(sed -n 's/^sent the balance of \([0-9]*\) BURST$/\1/p' "$work/server.log" | tail -n 1)"
 [ "$new_balance" -lt "$old_balance" ] || fail "the buy did not lower the balance ($old_balance to $new_balance)"
-server_logged "^sent the ship's resources ${bought}000 0 0 0\$" || fail "the ship's $bought Alloy were not sent"
+# The ship held no more resources than the stand-in gave it, less what a refit at the forge took.
+read -r alloy_held iridium_held plutonium_held uranium_held < <(
+  grep -E '^(the ship carries|system_refit) .*resources=[0-9]+ [0-9]+ [0-9]+ [0-9]+$' "$work/server.log" |
+    tail -n 1 | sed 's/.*resources=//')
+held_after="$((bought * 1000 + alloy_held)) $iridium_held $plutonium_held $uranium_held"
+server_logged "^sent the ship's resources $held_after\$" || fail "the ship's $bought Alloy were not sent"
 order_filled() {
   shown_apart 45c_order_filled 45a_buy_max_alloy "$outpost_balance" 50 &&
     [ "$(changed_pixels 45a_buy_max_alloy 45c_order_filled "$status_line")" -gt 100 ]

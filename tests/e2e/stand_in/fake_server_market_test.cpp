@@ -163,7 +163,9 @@ TEST(FakeServerMarket, BuyTotalsRoundUpWithTheOutpostsMargin) {
 }
 
 TEST(FakeServerMarket, AResourceBuyFillsTheHoldAndTakesThePriceOrIsRefusedWithoutAChange) {
-    // The session's VIPER has room for 49 units besides the module in its cargo.
+    // The session's VIPER has room for 49 units besides the module in its cargo, once it has
+    // spent the resources it carries on its refit at the forge, as it has when it reaches the
+    // outpost.
     const uint64_t alloyTotal = resourceBuyTotal(40, outpostPrice(0, kHour));
     const struct {
         const char* what;
@@ -201,6 +203,7 @@ TEST(FakeServerMarket, AResourceBuyFillsTheHoldAndTakesThePriceOrIsRefusedWithou
         SCOPED_TRACE(c.what);
         Outpost outpost = sessionOutpost("TESTPILOT");
         Starbase starbase = sessionStarbase(2);
+        starbase.ship.resources = {};
         starbase.balance = c.balance;
         const auto resourcesBefore = starbase.ship.resources;
         const auto stockBefore = outpost.stock;

@@ -39,13 +39,14 @@ std::unique_ptr<PilotStorage> storageOf(std::span<const uint8_t> m) {
     return storage;
 }
 
-TEST(FakeServerStarbase, TheShipEntersWithAModuleInItsCargoAndAnEmptyVault) {
+TEST(FakeServerStarbase, TheShipEntersWithAModuleInItsCargoAndAnotherInTheVault) {
     const Starbase starbase = sessionStarbase(2);
     EXPECT_TRUE(starbase.ship.isValid());
     ASSERT_EQ(starbase.ship.cargoCount, 1);
     EXPECT_EQ(starbase.ship.cargo[0].kind, kind::CadencePulseCannon);
     EXPECT_TRUE(starbase.storage->isValid());
-    EXPECT_EQ(starbase.storage->vaultCount, 0);
+    ASSERT_EQ(starbase.storage->vaultCount, 1);
+    EXPECT_EQ(starbase.storage->vault[0].kind, kind::ShieldShunt);
 }
 
 TEST(FakeServerStarbase, TransactionsChangeTheStorageAndCargoOrNothingAndAreAllLogged) {
@@ -61,29 +62,29 @@ TEST(FakeServerStarbase, TransactionsChangeTheStorageAndCargoOrNothingAndAreAllL
     };
     const Case cases[] = {
         {"a rename of the active ship", transaction(12, 0, "NEW NAME"),
-         "starbase_transaction code=12 index=0 amount=7 name=NEW NAME", "NEW NAME", 1, 0},
+         "starbase_transaction code=12 index=0 amount=7 name=NEW NAME", "NEW NAME", 1, 1},
         {"a rename to a blank name", transaction(12, 0, ""),
-         "starbase_transaction code=12 index=0 amount=7 name= refused", "VIPER", 1, 0},
+         "starbase_transaction code=12 index=0 amount=7 name= refused", "VIPER", 1, 1},
         {"the cargo item moved into the vault", transaction(1, 0, ""),
-         "starbase_transaction code=1 index=0 amount=7 name=", "VIPER", 0, 1},
+         "starbase_transaction code=1 index=0 amount=7 name=", "VIPER", 0, 2},
         {"a move of a stack the hold does not have", transaction(1, 1, ""),
-         "starbase_transaction code=1 index=1 amount=7 name= refused", "VIPER", 1, 0},
+         "starbase_transaction code=1 index=1 amount=7 name= refused", "VIPER", 1, 1},
         {"a code the stand-in does not carry out", transaction(7, 0, ""),
-         "starbase_transaction code=7 index=0 amount=7 name= refused", "VIPER", 1, 0},
+         "starbase_transaction code=7 index=0 amount=7 name= refused", "VIPER", 1, 1},
         {"the forge's railgun slugs bought", transaction(22, 0, ""),
-         "starbase_transaction code=22 index=0 amount=7 name=", "VIPER", 2, 0, kSessionBurstBalance,
+         "starbase_transaction code=22 index=0 amount=7 name=", "VIPER", 2, 1, kSessionBurstBalance,
          kSessionBurstBalance - 50},
         {"the forge's missiles bought", transaction(22, 1, ""),
-         "starbase_transaction code=22 index=1 amount=7 name=", "VIPER", 2, 0, kSessionBurstBalance,
+         "starbase_transaction code=22 index=1 amount=7 name=", "VIPER", 2, 1, kSessionBurstBalance,
          kSessionBurstBalance - 180},
         {"the forge's frequency tuning bought for all the BURST left", transaction(22, 18, ""),
-         "starbase_transaction code=22 index=18 amount=7 name=", "VIPER", 2, 0, 1, 0},
+         "starbase_transaction code=22 index=18 amount=7 name=", "VIPER", 2, 1, 1, 0},
         {"missiles one BURST short of their price", transaction(22, 1, ""),
-         "starbase_transaction code=22 index=1 amount=7 name= refused", "VIPER", 1, 0, 179, 179},
+         "starbase_transaction code=22 index=1 amount=7 name= refused", "VIPER", 1, 1, 179, 179},
         {"a plating, which is fitted rather than delivered", transaction(22, 2, ""),
-         "starbase_transaction code=22 index=2 amount=7 name= refused", "VIPER", 1, 0},
+         "starbase_transaction code=22 index=2 amount=7 name= refused", "VIPER", 1, 1},
         {"a stock slot past the forge's list", transaction(22, 19, ""),
-         "starbase_transaction code=22 index=19 amount=7 name= refused", "VIPER", 1, 0},
+         "starbase_transaction code=22 index=19 amount=7 name= refused", "VIPER", 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,8 +106,8 @@ TEST(FakeServerStarbase, TransactionsChangeTheStorageAndCargoOrNothingAndAreAllL
         EXPECT_EQ(ByteReader(std::span(answer.replies[0]).subspan(8, 4)).u32(), kRequest);
         EXPECT_EQ(std::string(told->activeShipName.data()), c.shipName);
         EXPECT_EQ(told->vaultCount, c.vaultCount);
-        if (c.vaultCount == 1) {
-            EXPECT_EQ(told->vault[0].kind, kind::CadencePulseCannon);
+        if (c.vaultCount == 2) {
+            EXPECT_EQ(told->vault[1].kind, kind::CadencePulseCannon) << "after the vault's module";
         }
 
         const bool cargoChanged = c.cargoCount != 1;
@@ -186,6 +187,14 @@ TEST(FakeServerStarbase, AShortRequestIsLoggedAndChangesNothing) {
     EXPECT_EQ(answer.line, "starbase_transaction unreadable");
     EXPECT_TRUE(answer.replies.empty());
     EXPECT_EQ(starbase.ship.cargoCount, 1);
+}
+
+// The client holds an undock back while its hangar store is unanswered.
+TEST(FakeServerStarbase, AHangarStoreIsConfirmedForTheRequestItAnswers) {
+    const std::vector<uint8_t> m = hangarStoredMessage(77);
+    EXPECT_TRUE(isValidHangarStoreResult(m)) << "stored, with a token";
+    EXPECT_EQ(ByteReader(std::span(m).subspan(8, 4)).u32(), 77u);
+    EXPECT_EQ(m[20], 0) << "stored";
 }
 
 TEST(FakeServerStarbase, TheOwnShipStateIsSafeWhileDockedAndUnprotectedInFlight) {
