@@ -75,13 +75,12 @@ bool applyDriveRefit(const GameClient* client, ShipRecord& ship) {
     const ItemRecord offer = selectedDriveOffer(client);
     if (offer.present == 0) return false;
     if (fromForgeStock(client)) {
-        // The forge charges what recycling the drive would yield, in whole units; the counters
-        // hold thousandths.
+        // The forge charges what recycling the drive would yield, in the counters' thousandths.
         const ResourceAmounts cost = recycleYield(offer);
         for (size_t i = 0; i < ship.resources.size(); ++i)
-            if (ship.resources[i] < uint64_t{cost.amounts[i]} * 1000) return false;
+            if (ship.resources[i] < cost.amounts[i]) return false;
         for (size_t i = 0; i < ship.resources.size(); ++i)
-            ship.resources[i] -= cost.amounts[i] * 1000;
+            ship.resources[i] -= cost.amounts[i];
     } else {
         OwnedDrive drive;
         if (!cursorDrive(client, drive) || drive.index >= ship.cargoCount) return false;

@@ -61,11 +61,11 @@ bool takeFromSource(FitComparison& r, const PilotStorage& storage, const FitCand
             return true;
         }
         case kFitFromCarriedResources: {
-            // The yield is in whole units, the carried counters in thousandths.
+            // The yield is in thousandths, as the carried counters are.
             const ResourceAmounts cost = recycleYield(item);
             bool lacking = false;
             for (size_t i = 0; i < 4; ++i) {
-                const uint64_t need = static_cast<uint64_t>(cost.amounts[i]) * 1000u;
+                const uint32_t need = cost.amounts[i];
                 uint32_t& held = r.proposed.resources[i];
                 lacking = lacking || held < need;
                 held = held < need ? 0u : static_cast<uint32_t>(held - need);

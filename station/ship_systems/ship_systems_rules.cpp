@@ -87,15 +87,14 @@ bool isPropulsionControlEnabled(const GameClient* client, int32_t control) {
     return false;
 }
 
-// The fabrication cost of `item` is what recycling it yields, in whole units; the counters hold
-// thousandths. False when the record cannot pay; else the cost is taken from it.
+// The fabrication cost of `item` is what recycling it yields, in the thousandths the counters
+// hold. False when the record cannot pay; else the cost is taken from it.
 bool payFabrication(ShipRecord& ship, const ItemRecord& item) {
     const ResourceAmounts cost = recycleYield(item);
     for (size_t i = 0; i < ship.resources.size(); ++i)
-        if (uint64_t{ship.resources[i]} < uint64_t{cost.amounts[i]} * kResourceThousandthsPerUnit)
-            return false;
+        if (ship.resources[i] < cost.amounts[i]) return false;
     for (size_t i = 0; i < ship.resources.size(); ++i)
-        ship.resources[i] -= cost.amounts[i] * kResourceThousandthsPerUnit;
+        ship.resources[i] -= cost.amounts[i];
     return true;
 }
 

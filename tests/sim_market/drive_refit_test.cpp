@@ -88,9 +88,9 @@ TEST_F(DriveRefit, TheOfferIsTheForgesRollOrTheDriveUnderTheCursor) {
 }
 
 // A forge drive of variant 0, tier 0 costs 38 ALLOY, 5 IRIDIUM, 2 PLUTONIUM and 2 DEPLETED
-// URANIUM; the counters hold thousandths.
+// URANIUM, in thousandths as the counters are.
 TEST_F(DriveRefit, AForgeRefitPaysItsResourcesAndCargoesTheOldDrive) {
-    client.resourceAmounts = {38500, 5000, 2001, 2000};
+    client.resourceAmounts = {538, 5, 3, 2};
     client.cargoEntries = {module()};
     forgeStock(0, 0);
     ShipRecord ship = activeRecord();
@@ -101,7 +101,7 @@ TEST_F(DriveRefit, AForgeRefitPaysItsResourcesAndCargoesTheOldDrive) {
     ASSERT_EQ(ship.cargoCount, 2);
     EXPECT_EQ(ship.cargo[1], oldDrive);
 
-    client.resourceAmounts = {38000, 4999, 2000, 2000};
+    client.resourceAmounts = {38, 4, 2, 2};
     ship = activeRecord();
     EXPECT_FALSE(applyDriveRefit(&client, ship)) << "one thousandth short";
 }
@@ -142,7 +142,7 @@ TEST_F(DriveRefit, RefusalsComeInTheirOrder) {
         "Carry fabrication resources and room for the replaced drive.";
     constexpr std::string_view kTooBig = "Exceeds hull CU or reactor fitting capacity.";
     constexpr std::string_view kNoRoom = "Make Cargo space for the replaced drive.";
-    const std::array<int32_t, 4> enough = {60000, 10000, 5000, 5000};
+    const std::array<int32_t, 4> enough = {1000, 1000, 1000, 1000};
     struct Case {
         const char* name;
         std::function<void(DriveRefit&)> setUp;
@@ -167,7 +167,7 @@ TEST_F(DriveRefit, RefusalsComeInTheirOrder) {
         {"stocked, paid for", [](DriveRefit& t) { t.forgeStock(0, 0); }, ""},
         {"a thousandth short",
          [](DriveRefit& t) {
-             t.client.resourceAmounts[3] = 1999;
+             t.client.resourceAmounts = {38, 5, 2, 1};
              t.forgeStock(0, 0);
          },
          kNoResources},

@@ -215,14 +215,14 @@ TEST(FitComparison, SourcesAddTheirNotes) {
     EXPECT_EQ(result.notes, std::vector<std::string>{
                                 "WITHDRAW TO CARGO AT NEXUS \xC2\xB7 CARRY TO A FACTION FORGE"});
 
-    // Carried resources are in thousandths, the yield in whole units.
+    // The yield is in thousandths, as the carried resources are.
     for (size_t i = 0; i < 4; ++i)
-        ship.resources[i] = yield.amounts[i] * 1000u + 5u;
+        ship.resources[i] = yield.amounts[i] + 5u;
     fitComparison(result, ship, storage, candidate(sensors, 3, 0, -1));
     EXPECT_FALSE(hasNote(result, "INSUFFICIENT CARRIED RESOURCES \xC2\xB7 HYPOTHETICAL FIT"));
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(result.proposed.resources[i], 5u) << i;
-    ship.resources[2] = yield.amounts[2] * 1000u - 1u;
+    ship.resources[2] = yield.amounts[2] - 1u;
     fitComparison(result, ship, storage, candidate(sensors, 3, 0, -1));
     EXPECT_TRUE(hasNote(result, "INSUFFICIENT CARRIED RESOURCES \xC2\xB7 HYPOTHETICAL FIT"));
     EXPECT_EQ(result.proposed.resources[2], 0u) << "never below 0";

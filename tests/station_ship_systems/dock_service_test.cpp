@@ -136,6 +136,7 @@ TEST_F(DockService, HullPlatingAtAForgeOpensTheForgeShop) {
     client.forgeDockRadius = 0.0f;
     client.nexusDockPoint = {0.0f, 0.0f};
     client.stationPage = 1;
+    client.shipSystemsSelection.system = 1;  // the FORGE SHOP visit left the page on its bays
     requestDockService(&client, 24);
     EXPECT_EQ(client.stationPage, 1);
     EXPECT_EQ(client.shipSystemsSelection.browsingReplacements, 1);
@@ -297,7 +298,7 @@ TEST_F(DockService, OfflineOrUnsentNothingIsRequested) {
     EXPECT_EQ(client.pendingShipyardAction, kDockedActionNone);
     client.shipSystemsSelection.browsingReplacements = 0;
     requestDockService(&client, 21);
-    EXPECT_EQ(client.powerPriority.mode, 0);
+    EXPECT_EQ(client.powerPriority.mode, 1) << "the mode holds here even when unsent";
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ struct ShipSystemsClient : InventoryClient {
     void carryCostOf(const ItemRecord& item) {
         const ResourceAmounts cost = recycleYield(item);
         for (size_t i = 0; i < 4; ++i)
-            client.resourceAmounts[i] = static_cast<int32_t>(cost.amounts[i] * 1000);
+            client.resourceAmounts[i] = static_cast<int32_t>(cost.amounts[i]);
     }
 
     float midX(int32_t control) const {

@@ -48,7 +48,7 @@ void carry(GameClient* client, int32_t units) {
 void carryTheRefitCosts(GameClient* client) {
     const ResourceAmounts costs = recycleYield(refitPreviewItem(client));
     for (size_t r = 0; r < costs.amounts.size(); ++r)
-        client->resourceAmounts[r] = static_cast<int32_t>(costs.amounts[r] * 1000);
+        client->resourceAmounts[r] = static_cast<int32_t>(costs.amounts[r]);
 }
 
 class ShipSystemsPage : public testing::ShipSystemsPageTest {
