@@ -6,7 +6,6 @@
 
 namespace halcyra {
 
-
 // The whole-frame screens present by themselves; until they draw, they still show the frame so
 // the window keeps its pace.
 void drawCasinoScreen(GameClient* client, bool present, bool) {

@@ -210,20 +210,8 @@ bool shipServicesUsable(const GameClient* client) {
 }
 
 bool canCompareIfReplacing(const InventoryEntry& row) {
-    if (row.isResource != 0) return false;
-    const ItemRecord& item = row.record;
-    if (item.present == 0 || !item.isValid(true) || isShipSystemKind(item.kind)) return false;
-    switch (item.kind) {
-        case kind::RetiredReinforcement:
-        case kind::RailgunSlugs:
-        case kind::BasicMissiles:
-        case kind::DeadbandAccelerator:
-        case kind::ShipBlueprint:
-        case kind::FrequencyTuning:
-            return false;
-        default:
-            return true;
-    }
+    return row.isResource == 0 && !isShipSystemKind(row.record.kind) &&
+           isRefitCandidateKind(row.record);
 }
 
 std::vector<int32_t> listInventoryActions(const GameClient* client, const InventoryEntry& row) {

@@ -292,6 +292,19 @@ private:
     OverlayFlushCounts flushCounts_;
 };
 
+// Holds the upper-case flag set for a screen drawn in capitals and gives the caller's value back
+// on every way out of it.
+struct UppercaseScope {
+    TextOverlay& overlay;
+    bool saved;
+    explicit UppercaseScope(TextOverlay& o) : overlay(o), saved(o.uppercaseLabels) {
+        overlay.uppercaseLabels = true;
+    }
+    ~UppercaseScope() { overlay.uppercaseLabels = saved; }
+    UppercaseScope(const UppercaseScope&) = delete;
+    UppercaseScope& operator=(const UppercaseScope&) = delete;
+};
+
 // Exchanges two overlays (the companion window draws through the main slot).
 void swapTextOverlays(TextOverlay& a, TextOverlay& b);
 

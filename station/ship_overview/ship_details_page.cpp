@@ -98,18 +98,6 @@ constexpr float kAnchorMinRadius = 2.0f;
 constexpr float kPictureFill = 0.86f;
 constexpr int kTurnedHullClass = 19;  // drawn a quarter turn round and narrowed
 
-// The upper-case flag held for the page and given back on every way out.
-struct UppercaseScope {
-    TextOverlay& overlay;
-    bool saved;
-    explicit UppercaseScope(TextOverlay& o) : overlay(o), saved(o.uppercaseLabels) {
-        overlay.uppercaseLabels = true;
-    }
-    ~UppercaseScope() { overlay.uppercaseLabels = saved; }
-    UppercaseScope(const UppercaseScope&) = delete;
-    UppercaseScope& operator=(const UppercaseScope&) = delete;
-};
-
 float lineWidth(const GameClient* client) {
     return std::max(uiScale(client), 1.0f);
 }

@@ -158,18 +158,6 @@ constexpr std::string_view kSystemFooter =
 constexpr std::array<std::string_view, 4> kResourceWords = {" Alloy", " Iridium", " Plutonium",
                                                             " Uranium"};
 
-// The text flag held for the page and given back on every way out.
-struct UppercaseHeld {
-    TextOverlay& overlay;
-    bool saved;
-    explicit UppercaseHeld(TextOverlay& o) : overlay(o), saved(o.uppercaseLabels) {
-        overlay.uppercaseLabels = true;
-    }
-    ~UppercaseHeld() { overlay.uppercaseLabels = saved; }
-    UppercaseHeld(const UppercaseHeld&) = delete;
-    UppercaseHeld& operator=(const UppercaseHeld&) = delete;
-};
-
 RectFraction rowDown(RectFraction f, float step, int32_t row) {
     f.y += step * static_cast<float>(row);
     return f;
@@ -572,7 +560,7 @@ void drawSystemItemCard(GameClient* client, const UiRect& rect, const ItemRecord
 }
 
 void drawShipSystemsScreen(GameClient* client) {
-    const UppercaseHeld upper(client->textOverlay);
+    const UppercaseScope upper(client->textOverlay);
     if (isDockedWithoutShip(client)) {
         drawShipRequiredPlaceholder(client);
         return;
