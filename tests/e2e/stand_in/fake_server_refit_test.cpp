@@ -175,8 +175,12 @@ TEST(FakeServerRefit, ThePagesZoneActionsAreLoggedAndTheRefitAnsweredWithTheWhol
         if (c.code == kShieldPriorityAction) {
             EXPECT_EQ(ship.shieldPriority, std::min<uint32_t>(c.value, 100));
         }
-        if (c.code == kCapacitorPriorityAction) EXPECT_EQ(ship.capacitorPriority, c.value);
-        if (c.code == kPowerModeAction) EXPECT_EQ(ship.powerMode, c.value);
+        if (c.code == kCapacitorPriorityAction) {
+            EXPECT_EQ(ship.capacitorPriority, c.value);
+        }
+        if (c.code == kPowerModeAction) {
+            EXPECT_EQ(ship.powerMode, c.value);
+        }
         if (c.replies == 0) continue;
         const std::vector<uint8_t>& m = answer.replies[0];
         EXPECT_TRUE(isValidActiveShipUpdate(m));
