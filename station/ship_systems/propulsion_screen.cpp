@@ -40,7 +40,6 @@ constexpr Color kAmber{1.0f, 0.72f, 0.2f, 1.0f};
 // Fractions of the page.
 constexpr RectFraction kTitle{0.225f, 0.0f, 0.48f, 0.065f};
 constexpr RectFraction kSection{0.02f, 0.077f, 0.95f, 0.038f};
-constexpr RectFraction kDriveCard{0.01f, 0.12f, 0.47f, 0.57f};
 constexpr RectFraction kPerformancePanel{0.51f, 0.12f, 0.48f, 0.57f};
 constexpr RectFraction kVariantStrip{0.02f, 0.715f, 0.96f, 0.06f};
 constexpr RectFraction kSelector{0.615f, 0.815f, 0.3f, 0.05f};
@@ -219,7 +218,7 @@ void drawPropulsionScreen(GameClient* client) {
                                  : kForgeSection,
                         kSection, TextStyle::Regular14, kBody, TextAlign::Leading);
     // With no drive carried there is nothing to show: an empty record would read as an item.
-    if (shown.present != 0) drawSystemItemCard(client, subRect(page, kDriveCard), shown);
+    if (shown.present != 0) drawSystemItemCard(client, subRect(page, kPropulsionItemBox), shown);
 
     // The after-fit figures show the candidate fitted even when the refit itself would fail (the
     // refusal says why), so the pilot still sees what the drive would do.

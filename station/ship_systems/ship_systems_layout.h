@@ -37,6 +37,11 @@ inline constexpr int32_t kShipSystemsHighestControl = 34;
 
 inline constexpr int32_t kShipSystemPropulsion = 0;
 
+// The item box of a system's detail view and of the PROPULSION view, fractions of the page: the
+// box is drawn there, and the slot chooser's comparison is asked for over it.
+inline constexpr RectFraction kShipSystemsItemBox{0.0f, 0.14f, 0.66f, 0.35f};
+inline constexpr RectFraction kPropulsionItemBox{0.01f, 0.12f, 0.47f, 0.57f};
+
 // The page rectangle: the panel layout's content rectangle.
 UiRect shipSystemsContentRect(const GameClient* client);
 // The fraction of the page rectangle a control takes with `system` selected (-1 none; 0 the

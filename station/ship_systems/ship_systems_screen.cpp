@@ -79,7 +79,6 @@ constexpr RectFraction kTileLine{0.3f, 0.7f, 0.675f, 0.19f};
 // Detail view, fractions of the page.
 constexpr RectFraction kDetailTitle{0.225f, 0.0f, 0.5f, 0.065f};
 constexpr RectFraction kDetailSubtitle{0.0f, 0.077f, 0.99f, 0.04f};
-constexpr RectFraction kItemBox{0.0f, 0.14f, 0.66f, 0.35f};
 constexpr RectFraction kItemIcon{0.015f, 0.16f, 0.19f, 0.27f};
 constexpr RectFraction kItemName{0.22f, 0.155f, 0.425f, 0.045f};
 constexpr RectFraction kSizeLine{0.22f, 0.208f, 0.425f, 0.035f};
@@ -324,7 +323,7 @@ void drawItemPanel(GameClient* client, const UiRect& page, const ItemRecord& ite
     const ItemStats stats = computeItemStats(item, hullClass);
     const SystemItemTexts& texts = systemItemTexts(item);
 
-    drawRectOutline2D(client, subRect(page, kItemBox), kBoxColour, 0.0f);
+    drawRectOutline2D(client, subRect(page, kShipSystemsItemBox), kBoxColour, 0.0f);
     drawIconInRect(client, subRect(page, kItemIcon), itemIconTexture(client, item));
     drawShipSystemsText(client, texts.name, kItemName, TextStyle::Semibold14,
                         toColor(rarityColour(item.quality)), TextAlign::Leading);

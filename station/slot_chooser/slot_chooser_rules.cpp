@@ -35,9 +35,6 @@ constexpr float kInventoryDetailLeft = 0.72f;
 constexpr float kInventoryDetailTop = 0.11f;
 constexpr float kInventoryDetailWidth = 0.28f;
 constexpr float kInventoryDetailHeight = 0.89f * 0.66f;
-// Fractions of the SHIP SYSTEMS page: the item box of the detail view, and the PROPULSION one.
-constexpr RectFraction kSystemItemBox{0.0f, 0.14f, 0.66f, 0.35f};
-constexpr RectFraction kPropulsionItemBox{0.01f, 0.12f, 0.47f, 0.57f};
 // Of the letterbox: the selected entry's detail area at the trading outpost.
 constexpr RectFraction kOutpostDetail{0.69f, 0.335f, 0.285f, 0.385f};
 constexpr int32_t kFirstAmmunitionForgeSlots = 2;  // forge stock slots 0 and 1
@@ -164,8 +161,8 @@ int32_t carriedDriveIndex(const GameClient* client, int32_t n) {
 void pickShipSystemsPreview(const GameClient* client, float x, float y, RefitSource& out) {
     const ShipSystemsSelection& s = client->shipSystemsSelection;
     const bool propulsion = s.system == kShipSystemPropulsion;
-    const UiRect box =
-        subRect(shipSystemsContentRect(client), propulsion ? kPropulsionItemBox : kSystemItemBox);
+    const UiRect box = subRect(shipSystemsContentRect(client),
+                               propulsion ? kPropulsionItemBox : kShipSystemsItemBox);
     if (!rectContains(box, x, y)) return;
     out.rect = box;
     if (propulsion && s.browsingDrives) {
