@@ -24,6 +24,7 @@
 #include "client/refit_modal_state.h"
 #include "client/space_dust.h"
 #include "client/text_field.h"
+#include "frontend/casino/casino_ui_state.h"
 #include "frontend/field_guide_pages.h"
 #include "hud/chart/zone_backdrop_state.h"
 #include "hud/comms/comms_state.h"
@@ -282,6 +283,17 @@ struct GameClient {
     uint8_t docked = 0;
     uint8_t inAlienWreckageField = 0;
     uint8_t inCasino = 0;
+    // The casino's page, pressed control, chip, buy-in, keno picks and menus; the comms panel
+    // over it and the raise amount being typed are further down beside the comms window.
+    CasinoTab casinoTab = CasinoTab::Lobby;
+    int32_t pressedCasinoControl = -1;
+    uint32_t casinoChipValue = kInitialCasinoChip;
+    uint32_t holdemBuyIn = kInitialHoldemBuyIn;
+    uint8_t kenoQuickPickCount = kInitialKenoQuickPick;
+    std::array<uint8_t, 10> kenoPicks{};  // in the order picked, the rest 0
+    uint8_t kenoPickCount = 0;
+    uint8_t kenoPickMenuOpen = 0;
+    DerbyShownProgress derbyShown;
 
     AudioEngine audio;
     NetworkClient network;
@@ -802,7 +814,7 @@ struct GameClient {
     // the next line and the chips of the last drawn log.
     uint8_t commsAttachmentMenuOpen = 0;
     uint8_t commsLastSeenCasino = 0;
-    uint8_t casinoChatOpen = 0;
+    uint8_t casinoCommsOpen = 0;
     SharedLocation commsOutgoingAttachment{};
     std::vector<CommsLocationChip> commsLocationChips;
 
@@ -893,8 +905,8 @@ struct GameClient {
     uint8_t commsCollapsedByPlayer = 0;
     uint8_t chatChannel = 0;
     std::string chatDirectTarget;
-    uint8_t casinoBetEntryOpen = 0;
-    std::string casinoBetText;
+    uint8_t raiseAmountEditing = 0;
+    std::string raiseAmountText;
     uint8_t loginErrorShown = 0;
     uint8_t frontNoticeShown = 0;
     std::string tradeQuantityText = "1000";

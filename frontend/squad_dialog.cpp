@@ -14,7 +14,6 @@
 #include "sim/docking.h"
 #include "sim/input_panels.h"
 #include "sim/notices.h"
-#include "sim/pending_command_deps.h"
 #include "sim/player_requests.h"
 
 namespace halcyra {

@@ -30,11 +30,13 @@ constexpr std::array<RouletteBetKind, kAllowedRouletteBetCount> makeRouletteBets
         bets[n++] = {0, pocket, 0};
     for (uint8_t kind = 1; kind <= 12; ++kind)
         bets[n++] = {kind, 0, 0};
-    // Neighbours on the layout: across a row (not from the row's last column) and down a column.
-    for (uint8_t a = 1; a <= 35; ++a)
+    // Neighbours on the layout, number by number: the next one up its column (not from a
+    // column's top number), then the one in the next column. The spots' control ids follow
+    // this order.
+    for (uint8_t a = 1; a <= 35; ++a) {
         if (a % 3 != 0) bets[n++] = {13, a, static_cast<uint8_t>(a + 1)};
-    for (uint8_t a = 1; a <= 33; ++a)
-        bets[n++] = {13, a, static_cast<uint8_t>(a + 3)};
+        if (a + 3 <= 36) bets[n++] = {13, a, static_cast<uint8_t>(a + 3)};
+    }
     bets[n++] = {13, 0, 1};
     bets[n++] = {13, 0, 2};
     bets[n++] = {13, 0, kSecondZero};
@@ -511,7 +513,7 @@ bool NetworkClient::Impl::receiveCasinoMessage(const uint8_t* bytes, size_t leng
     }
 }
 
-const MessageImage<MessageType::CasinoTableState>* NetworkClient::casinoTableNow() {
+const MessageImage<MessageType::CasinoTableState>* NetworkClient::casinoTableNow() const {
     if (!impl_->casinoTablePresent) return nullptr;
     advanceCasinoTable(impl_->casinoState, impl_->casinoTable, impl_->casinoClock());
     return &impl_->casinoTable;

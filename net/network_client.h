@@ -293,7 +293,9 @@ public:
 
     // Casino table state: the held table advanced to the present local time; null while no
     // table is held. Valid until the next call or the next tick.
-    const MessageImage<MessageType::CasinoTableState>* casinoTableNow();
+    // Advancing to the present is a view of time passing, not a change a reader makes, so a
+    // const client may ask.
+    const MessageImage<MessageType::CasinoTableState>* casinoTableNow() const;
 
     // Own-ship reconciliation. Takes the pending own-pilot record of the server into `record`,
     // the inputs to fly again from its pose into `steps` (emptied first), whether the ship must

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "client/game_client.h"
+#include "frontend/casino/casino_draw_kit.h"
 #include "render/kit/text_overlay.h"
 #include "render/text_helpers.h"
 #include "render/ui_layout.h"
@@ -237,7 +238,10 @@ void drawButton(GameClient* client, const UiRect& rect, std::string_view label, 
         drawOptionRow(client, rect, label, state, textScale, colour);
         return;
     }
-    if (style == ButtonStyle::CasinoFace) return;  // the casino draws its own faces
+    if (style == ButtonStyle::CasinoFace) {
+        drawCasinoButtonFace(client, rect, label, state);
+        return;
+    }
     if (style == ButtonStyle::AccentBar) {
         drawAccentButton(client, rect, label, state, colour);
         return;

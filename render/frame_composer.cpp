@@ -9,6 +9,7 @@
 
 #include "client/game_client.h"
 #include "frontend/active_pilots/active_pilots_overlay.h"
+#include "frontend/casino/casino_screen.h"
 #include "frontend/display_menu.h"
 #include "frontend/escort/checkpoint_banner.h"
 #include "frontend/escort/mission_result.h"
@@ -54,6 +55,7 @@
 #include "hud/uplink/uplink_failure_screen.h"
 #include "hud/zone/zone_status_line.h"
 #include "hud/zone/zone_transition_screen.h"
+#include "net/zone_snapshot.h"
 #include "platform/debug/debug_output.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/button_widget.h"
@@ -62,7 +64,7 @@
 #include "render/effect_rings.h"
 #include "render/frozen_frame.h"
 #include "render/geometry_batch.h"
-#include "render/later_passes.h"
+#include "render/kit/triangle_batch.h"
 #include "render/sensor_scope.h"
 #include "render/ship_drawing.h"
 #include "render/space_dust.h"
@@ -78,9 +80,9 @@
 #include "sim/dock_buttons.h"
 #include "sim/escort_mission.h"
 #include "sim/input_panels.h"
-#include "sim/pending_command_deps.h"
 #include "sim/world_hazards.h"
 #include "sim/world_input.h"
+#include "sim/zone_bounds.h"
 #include "station/depot/docked_location_screen.h"
 #include "station/dialogs/item_action_menu.h"
 #include "station/dialogs/sale_confirmation_dialog.h"
@@ -553,7 +555,7 @@ void drawFrameBody(GameClient* client, bool present) {
     }
     if (!live && client->inCasino) {
         trace(client, "casino");
-        drawCasinoScreen(client, present, false);
+        drawCasinoScreen(client, present, nullptr);
         return;
     }
 

@@ -4,16 +4,19 @@
 #include <cmath>
 
 #include "client/game_client.h"
+#include "frontend/casino/casino_entrance_sign.h"
 #include "net/zone_layout.h"
+#include "net/zone_snapshot.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
-#include "render/later_passes.h"
+#include "render/kit/triangle_batch.h"
 #include "render/texture_catalog.h"
 #include "render/world_drawing.h"
 #include "render/world_markers.h"
 #include "render/world_scene.h"
 #include "sim/training_arena.h"
+#include "sim/zone_bounds.h"
 
 namespace halcyra {
 

@@ -3,6 +3,12 @@
 #include <vector>
 
 #include "client/game_client.h"
+#include "client/text_field_edit.h"
+#include "frontend/field_guide.h"
+#include "frontend/login_flow.h"
+#include "frontend/login_panel.h"
+#include "frontend/squad_dialog.h"
+#include "frontend/update_banner.h"
 #include "hud/chart/zone_chart.h"
 #include "hud/comms/chat_input.h"
 #include "hud/comms/comms_channels.h"
@@ -11,6 +17,7 @@
 #include "hud/nav/flight_readouts.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/targets/contact_list.h"
+#include "render/kit/ui_rect.h"
 #include "render/panel_pointer.h"
 #include "render/ui_layout.h"
 #include "shell/companion_chart.h"
@@ -18,9 +25,12 @@
 #include "shell/input_routing.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
+#include "sim/dock_approach.h"
+#include "sim/docking.h"
 #include "sim/flight_controls.h"
-#include "sim/pending_input_routing_deps.h"
+#include "sim/input_panels.h"
 #include "sim/target_locking.h"
+#include "sim/world_input.h"
 #include "station/slot_chooser/slot_chooser.h"
 
 namespace halcyra {

@@ -4,18 +4,29 @@
 #include <cctype>
 
 #include "client/game_client.h"
+#include "client/text_field_edit.h"
+#include "frontend/casino/casino_controls.h"
+#include "frontend/casino/casino_screen.h"
+#include "frontend/field_guide.h"
+#include "frontend/login_flow.h"
+#include "frontend/login_panel.h"
+#include "frontend/squad_dialog.h"
+#include "frontend/update_banner.h"
 #include "hud/comms/chat_input.h"
 #include "hud/comms/comms_channels.h"
 #include "hud/comms/comms_layout.h"
 #include "hud/comms/comms_mouse.h"
 #include "hud/faction_attack_dialog.h"
 #include "hud/nav/nav_panel.h"
+#include "render/kit/ui_rect.h"
 #include "render/ui_layout.h"
 #include "shell/input_routing.h"
+#include "sim/dock_approach.h"
+#include "sim/docking.h"
 #include "sim/input_panels.h"
 #include "sim/logout_requests.h"
-#include "sim/pending_input_routing_deps.h"
 #include "sim/target_locking.h"
+#include "sim/world_input.h"
 #include "station/slot_chooser/slot_chooser_input.h"
 
 namespace halcyra {
@@ -108,14 +119,14 @@ bool casinoCharacter(GameClient* c, uint32_t ch) {
         onChatInputChar(c, ch);
         return true;
     }
-    if (!c->casinoBetEntryOpen) return true;
+    if (!c->raiseAmountEditing) return true;
     if (ch == kBackspaceChar) {
-        if (!c->casinoBetText.empty()) c->casinoBetText.pop_back();
+        if (!c->raiseAmountText.empty()) c->raiseAmountText.pop_back();
     } else if (ch >= '0' && ch <= '9') {
-        if (c->casinoBetText.size() < kBetEntryLimit)
-            c->casinoBetText.push_back(static_cast<char>(ch));
+        if (c->raiseAmountText.size() < kBetEntryLimit)
+            c->raiseAmountText.push_back(static_cast<char>(ch));
     } else if (ch == kEnterChar) {
-        c->casinoBetEntryOpen = 0;
+        c->raiseAmountEditing = 0;
     }
     return true;
 }
@@ -129,13 +140,13 @@ bool routeCasino(GameClient* c, const RoutedMessage& m) {
             if (!isFirstPress(m)) return true;
             if (keyOf(m) == VK_ESCAPE) {
                 // With the chat line closed, Esc first closes the casino's chat panel.
-                if (c->casinoChatOpen)
-                    c->casinoChatOpen = 0;
+                if (c->casinoCommsOpen)
+                    c->casinoCommsOpen = 0;
                 else
                     casinoBack(c);
-            } else if (keyOf(m) == VK_RETURN && !c->commsInputOpen && !c->casinoBetEntryOpen) {
+            } else if (keyOf(m) == VK_RETURN && !c->commsInputOpen && !c->raiseAmountEditing) {
                 // Enter opens the casino's chat panel with its input.
-                c->casinoChatOpen = 1;
+                c->casinoCommsOpen = 1;
                 openCommsInput(c);
                 // The Enter that opened the line is not typed into it.
                 c->swallowNextChar = 1;

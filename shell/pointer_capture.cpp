@@ -2,19 +2,28 @@
 // panel, the target filter popup and the chart's heading popup take the pointer while open, and
 // a press keeps it until its release, wherever the pointer goes.
 #include "client/game_client.h"
+#include "client/text_field_edit.h"
+#include "frontend/field_guide.h"
+#include "frontend/login_flow.h"
+#include "frontend/login_panel.h"
+#include "frontend/squad_dialog.h"
+#include "frontend/update_banner.h"
 #include "hud/chart/zone_chart.h"
 #include "hud/modules/container_window.h"
 #include "hud/targets/target_list.h"
 #include "hud/targets/target_list_input.h"
+#include "render/kit/ui_rect.h"
 #include "render/panel_pointer.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
 #include "render/world_markers.h"
 #include "shell/input_routing.h"
+#include "sim/dock_approach.h"
+#include "sim/docking.h"
 #include "sim/input_panels.h"
 #include "sim/mining.h"
 #include "sim/mining_panel_input.h"
-#include "sim/pending_input_routing_deps.h"
+#include "sim/world_input.h"
 
 namespace halcyra {
 

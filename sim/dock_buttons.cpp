@@ -5,11 +5,11 @@
 #include "client/game_client.h"
 #include "hud/nav/station_proximity.h"
 #include "net/zone_layout.h"
+#include "net/zone_snapshot.h"
 #include "render/camera.h"
-#include "render/later_passes.h"
+#include "render/kit/triangle_batch.h"
 #include "render/ui_layout.h"
 #include "sim/docking.h"
-#include "sim/pending_command_deps.h"
 #include "sim/zone_bounds.h"
 
 namespace halcyra {

@@ -14,7 +14,6 @@
 #include "sim/docking.h"
 #include "sim/notices.h"
 #include "sim/own_ship_reconciliation.h"
-#include "sim/pending_command_deps.h"
 #include "sim/player_requests.h"
 #include "sim/server_ship_snapshot.h"
 #include "station/forge_shop/forge_purchase.h"

@@ -11,7 +11,6 @@
 #include "sim/flight_controls.h"
 #include "sim/logout_requests.h"
 #include "sim/notices.h"
-#include "sim/pending_command_deps.h"
 
 namespace halcyra {
 

@@ -1,4 +1,5 @@
 #include "sim/logout_requests.h"
+#include "frontend/casino/casino_screen.h"
 #include "net/zone_action_codes.h"
 #include "render/panel_pointer.h"
 
@@ -14,7 +15,6 @@
 #include "shell/hotkey_rebind.h"
 #include "sim/input_panels.h"
 #include "sim/notices.h"
-#include "sim/pending_command_deps.h"
 #include "sim/player_requests.h"
 #include "sim/route_calibration.h"
 

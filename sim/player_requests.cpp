@@ -18,7 +18,6 @@
 #include "sim/input_panels.h"
 #include "sim/mining.h"
 #include "sim/notices.h"
-#include "sim/pending_command_deps.h"
 #include "sim/target_locking.h"
 #include "sim/zone_travel.h"
 #include "station/active_ship_record.h"

@@ -55,7 +55,7 @@ void submitChatDraft(GameClient* client) {
     client->commsChannelMenuOpen = 0;
     client->commsAttachmentMenuOpen = 0;
     resetChatChannel(client);
-    if (!isCompanionWindowUsable(client) && !(client->inCasino && client->casinoChatOpen))
+    if (!isCompanionWindowUsable(client) && !(client->inCasino && client->casinoCommsOpen))
         client->commsInputOpen = 0;
 }
 

@@ -3,11 +3,22 @@
 #include <algorithm>
 
 #include "client/game_client.h"
+#include "client/text_field_edit.h"
+#include "frontend/casino/casino_controls.h"
+#include "frontend/field_guide.h"
+#include "frontend/login_flow.h"
+#include "frontend/login_panel.h"
+#include "frontend/squad_dialog.h"
+#include "frontend/update_banner.h"
 #include "hud/comms/comms_channels.h"
 #include "hud/comms/shared_location.h"
+#include "render/kit/ui_rect.h"
 #include "render/ui_layout.h"
 #include "shell/companion_display.h"
-#include "sim/pending_input_routing_deps.h"
+#include "sim/dock_approach.h"
+#include "sim/docking.h"
+#include "sim/input_panels.h"
+#include "sim/world_input.h"
 
 namespace halcyra {
 
@@ -59,7 +70,7 @@ bool commsWindowAvailable(const GameClient* c) {
         return false;
     if (c->companionPass) return !c->companion.chartOpen;
     if (isCompanionWindowUsable(c)) return false;
-    if (c->inCasino) return c->casinoChatOpen != 0;
+    if (c->inCasino) return c->casinoCommsOpen != 0;
     if (!c->networkStarted) return false;
     return !(c->zoneChartOpen || c->squadDialogOpen || c->containerPanelOpen || c->docked ||
              c->fieldGuideOpen || c->pilotGuideOpen || cargoPanelShown(c) || c->navPanelExpanded ||
@@ -67,7 +78,7 @@ bool commsWindowAvailable(const GameClient* c) {
 }
 
 bool commsLogExpanded(const GameClient* c) {
-    if (c->companionPass || (c->inCasino && c->casinoChatOpen)) return true;
+    if (c->companionPass || (c->inCasino && c->casinoCommsOpen)) return true;
     if (findSelectedChatLine(c) != nullptr) return true;
     if (c->commsCollapsedByPlayer) return false;
     const float newest = c->chatLog.empty() ? kEmptyLogAge : c->chatLog.back().age;
@@ -76,7 +87,7 @@ bool commsLogExpanded(const GameClient* c) {
 
 bool commsInputBarShown(const GameClient* c) {
     return commsWindowAvailable(c) &&
-           (c->companionPass || (c->inCasino && c->casinoChatOpen) || c->commsInputOpen);
+           (c->companionPass || (c->inCasino && c->casinoCommsOpen) || c->commsInputOpen);
 }
 
 UiRect commsPanelRect(const GameClient* c) {

@@ -61,7 +61,7 @@ bool anyDialogOpen(const GameClient* c) {
            c->shipNameDialogOpen || !c->pendingFactionAttacks.empty() ||
            c->factionAttackDialogOpen || c->bookmarkDialogOpen || c->fieldGuideOpen ||
            c->pilotGuideOpen || c->astronavOpen || c->ammunitionWorkshopOpen ||
-           c->casinoBetEntryOpen;
+           c->raiseAmountEditing;
 }
 
 void clearSource(RefitSource& out, const GameClient* client, int32_t state) {

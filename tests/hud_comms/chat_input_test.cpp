@@ -143,7 +143,7 @@ TEST_F(ChatInput, ARefusedLineKeepsItsDraftAndSaysSo) {
 
 TEST_F(ChatInput, InTheOpenCasinoChatTheInputStaysForTheNextLine) {
     client.inCasino = 1;
-    client.casinoChatOpen = 1;
+    client.casinoCommsOpen = 1;
     client.chatChannel = kChatCasino;
     client.chatDraft = "good luck";
     enter();

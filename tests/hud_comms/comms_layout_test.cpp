@@ -69,7 +69,7 @@ TEST_F(CommsLayout, TheWindowIsShownOnlyWhereItsRulesAllow) {
         EXPECT_EQ(commsWindowHitTest(&c, 1800.0f, 900.0f), kCommsNone) << what;
     }
     client.inCasino = 1;
-    client.casinoChatOpen = 1;
+    client.casinoCommsOpen = 1;
     client.networkStarted = 0;
     EXPECT_TRUE(commsWindowAvailable(&client)) << "the casino's chat panel";
     client.companionPass = 1;
@@ -144,7 +144,7 @@ TEST_F(CommsLayout, RectanglesAreFractionsOfTheHudBoxOrOfTheCasinoLetterbox) {
              0.93f, 0.059f, "row 9 of 10");
 
     client.inCasino = 1;
-    client.casinoChatOpen = 1;
+    client.casinoCommsOpen = 1;
     const UiRect L = letterboxRect(&client);
     const UiRect C = commsPanelRect(&client);
     EXPECT_NEAR(C.x, L.x + 0.59f * L.width, 0.01f);
@@ -204,7 +204,7 @@ TEST_F(CommsLayout, TheHitTestTakesTheTopmostElementFirst) {
     EXPECT_NE(hit(at(commsPanelRect(&client), 0.5f, 0.05f)), kCommsTitleStrip);
     client.companionPass = 0;
     client.inCasino = 1;
-    client.casinoChatOpen = 1;
+    client.casinoCommsOpen = 1;
     EXPECT_NE(hit(at(commsPanelRect(&client), 0.5f, 0.05f)), kCommsTitleStrip);
 }
 

@@ -80,7 +80,7 @@ TEST_F(CommsPanelPage, DrawsTheWindowInEachStateAndSavesThem) {
     std::vector<uint8_t> page;
     // The casino's panel with every channel the selector can offer.
     client_.inCasino = 1;
-    client_.casinoChatOpen = 1;
+    client_.casinoCommsOpen = 1;
     client_.commsLastSeenCasino = 1;
     client_.squadNumber = 41;
     client_.chatDirectPartners = {"A1",           "BRAVO", "CHARLIE", "DELTA-9",
@@ -94,7 +94,7 @@ TEST_F(CommsPanelPage, DrawsTheWindowInEachStateAndSavesThem) {
 
     // The flight HUD's window: the log with the longest line.
     client_.inCasino = 0;
-    client_.casinoChatOpen = 0;
+    client_.casinoCommsOpen = 0;
     client_.commsLastSeenCasino = 0;
     client_.commsChannelMenuOpen = 0;
     client_.chatChannel = kChatLocal;

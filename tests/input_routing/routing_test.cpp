@@ -305,13 +305,13 @@ TEST_F(Routing, DialogTextEntry) {
 
 TEST_F(Routing, CasinoKeysAndBetEntry) {
     client.inCasino = 1;
-    client.casinoBetEntryOpen = 1;
+    client.raiseAmountEditing = 1;
     type("12345678901");
-    EXPECT_EQ(client.casinoBetText, "1234567890");
+    EXPECT_EQ(client.raiseAmountText, "1234567890");
     key(VK_BACK);
-    EXPECT_EQ(client.casinoBetText, "123456789");
+    EXPECT_EQ(client.raiseAmountText, "123456789");
     send(WM_CHAR, 13);
-    EXPECT_EQ(client.casinoBetEntryOpen, 0);
+    EXPECT_EQ(client.raiseAmountEditing, 0);
     key('1');
     EXPECT_EQ(client.selectedTarget.id, 0u) << "the casino keeps the keys";
 

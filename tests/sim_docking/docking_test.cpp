@@ -4,7 +4,6 @@
 #include "sim/dock_approach.h"
 #include "sim/docking.h"
 #include "sim/flight_controls.h"
-#include "sim/pending_command_deps.h"
 #include "sim/player_requests.h"
 #include "sim/station_services.h"
 #include "sim/zone_travel.h"

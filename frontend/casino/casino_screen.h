@@ -1,0 +1,20 @@
+#pragma once
+// The casino screen: while the pilot is inside VEZE'V ORODEV it takes the whole main window. It
+// draws the frame every page shares (title, bank line, server status, the controls, the keno
+// pick menu, the comms panel) and the lobby, hands the game pages to their tables, and owns
+// going back and leaving the casino.
+
+namespace halcyra {
+
+struct GameClient;
+struct CasinoTableView;
+
+// Draws one casino frame from `table`, or from the held table when it is null (as the composer
+// always asks); presents it when `present` is set.
+void drawCasinoScreen(GameClient* client, bool present, const CasinoTableView* table);
+// Closes the first open thing: the keno pick menu, the comms panel, a game page; else leaves.
+void casinoBack(GameClient* client);
+// Leaves the casino: tells the server, clears the casino's state and stops the ship.
+void leaveCasino(GameClient* client);
+
+}  // namespace halcyra
