@@ -11,26 +11,9 @@ namespace {
 
 using TableImage = std::span<const uint8_t, kCasinoTableSize>;
 
-// Reads at a run-time offset through the fixed-size view; every offset below is a constant of
-// the table's layout well inside its 1489 bytes.
-uint8_t u8At(TableImage m, size_t at) {
-    return at < m.size() ? m[at] : 0;
-}
-uint32_t u32At(TableImage m, size_t at) {
-    if (at + 4 > m.size()) return 0;
-    return static_cast<uint32_t>(m[at]) | (static_cast<uint32_t>(m[at + 1]) << 8) |
-           (static_cast<uint32_t>(m[at + 2]) << 16) | (static_cast<uint32_t>(m[at + 3]) << 24);
-}
-uint16_t u16At(TableImage m, size_t at) {
-    if (at + 2 > m.size()) return 0;
-    return static_cast<uint16_t>(m[at] | (m[at + 1] << 8));
-}
-uint64_t u64At(TableImage m, size_t at) {
-    return static_cast<uint64_t>(u32At(m, at)) | (static_cast<uint64_t>(u32At(m, at + 4)) << 32);
-}
 // A finite float within [low, high]; anything else reads as `low`.
 float f32At(TableImage m, size_t at, float low, float high) {
-    const float v = std::bit_cast<float>(u32At(m, at));
+    const float v = loadF32At(m, at);
     if (!std::isfinite(v)) return low;
     return std::clamp(v, low, high);
 }
@@ -64,88 +47,88 @@ void decodeHoldem(TableImage m, HoldemBlock& h) {
         const size_t at = kSeatsAt + s * kSeatBytes;
         HoldemSeat& seat = h.seats[s];
         readText(m, at, seat.name);
-        seat.stack = u64At(m, at + 20);
-        seat.bet = u64At(m, at + 28);
+        seat.stack = loadU64At(m, at + 20);
+        seat.bet = loadU64At(m, at + 28);
         // A hole card keeps its face or shows its back; nothing above 255 exists.
-        seat.holeCards = {u8At(m, at + 52), u8At(m, at + 53)};
-        seat.flags = u8At(m, at + 54);
+        seat.holeCards = {loadU8At(m, at + 52), loadU8At(m, at + 53)};
+        seat.flags = loadU8At(m, at + 54);
         readText(m, at + 55, seat.status);
     }
     for (size_t i = 0; i < kHoldemCommunityCards; ++i)
-        h.community[i] = cardOrNone(u8At(m, 884 + i));
-    h.pot = u64At(m, 889);
-    h.toCall = u64At(m, 897);
-    h.minimumRaiseTo = u64At(m, 905);
-    h.maximumRaiseTo = u64At(m, 913);
-    h.handNumber = u32At(m, 921);
-    h.reservation = u32At(m, 925);
-    h.phase = static_cast<HoldemPhase>(std::min<uint8_t>(u8At(m, 929), 5));
-    h.actingSeat = seatOrNone(u8At(m, 930));
-    h.dealerSeat = std::min<uint8_t>(u8At(m, 931), kHoldemSeatCount - 1);
-    h.ownSeat = seatOrNone(u8At(m, 932));
-    h.raiseAllowed = u8At(m, 933) != 0 ? 1 : 0;
-    const uint8_t queued = u8At(m, 943);
+        h.community[i] = cardOrNone(loadU8At(m, 884 + i));
+    h.pot = loadU64At(m, 889);
+    h.toCall = loadU64At(m, 897);
+    h.minimumRaiseTo = loadU64At(m, 905);
+    h.maximumRaiseTo = loadU64At(m, 913);
+    h.handNumber = loadU32At(m, 921);
+    h.reservation = loadU32At(m, 925);
+    h.phase = static_cast<HoldemPhase>(std::min<uint8_t>(loadU8At(m, 929), 5));
+    h.actingSeat = seatOrNone(loadU8At(m, 930));
+    h.dealerSeat = std::min<uint8_t>(loadU8At(m, 931), kHoldemSeatCount - 1);
+    h.ownSeat = seatOrNone(loadU8At(m, 932));
+    h.raiseAllowed = loadU8At(m, 933) != 0 ? 1 : 0;
+    const uint8_t queued = loadU8At(m, 943);
     h.queued = queued <= 2 ? static_cast<HoldemQueuedAction>(queued) : HoldemQueuedAction::None;
     h.actionTimer = f32At(m, kHoldemCountdownOffset, 0.0f, 40.0f);
 }
 
 void decodeDerby(TableImage m, DerbyBlock& d) {
-    d.phase = static_cast<DerbyPhase>(std::min<uint8_t>(u8At(m, kDerbyPhaseOffset), 2));
+    d.phase = static_cast<DerbyPhase>(std::min<uint8_t>(loadU8At(m, kDerbyPhaseOffset), 2));
     d.countdown = f32At(m, kDerbyClockOffset, 0.0f, 90.0f);
-    d.raceNumber = u32At(m, kDerbyRaceNumberOffset);
-    d.previousRaceNumber = u32At(m, 953);
+    d.raceNumber = loadU32At(m, kDerbyRaceNumberOffset);
+    d.previousRaceNumber = loadU32At(m, 953);
     for (size_t r = 0; r < kDerbyRunners; ++r) {
-        d.names[r] = std::min(u16At(m, 957 + 2 * r), kLargestRunnerName);
-        d.previousNames[r] = std::min(u16At(m, 973 + 2 * r), kLargestRunnerName);
+        d.names[r] = std::min(loadU16At(m, 957 + 2 * r), kLargestRunnerName);
+        d.previousNames[r] = std::min(loadU16At(m, 973 + 2 * r), kLargestRunnerName);
         d.progress[r] = f32At(m, kDerbyProgressOffset + 4 * r, 0.0f, 1.0f);
-        const uint8_t place = u8At(m, kDerbyPlacesOffset + r);
+        const uint8_t place = loadU8At(m, kDerbyPlacesOffset + r);
         d.places[r] = place < kDerbyRunners ? place : kDerbyStillRunning;
-        d.previousOrder[r] = std::min<uint8_t>(u8At(m, 1317 + r), kDerbyRunners - 1);
+        d.previousOrder[r] = std::min<uint8_t>(loadU8At(m, 1317 + r), kDerbyRunners - 1);
     }
     for (size_t i = 0; i < kDerbyOptions; ++i) {
-        d.odds[i] = u32At(m, 989 + 4 * i);
-        d.stakes[i] = u32At(m, 1133 + 4 * i);
+        d.odds[i] = loadU32At(m, 989 + 4 * i);
+        d.stakes[i] = loadU32At(m, 1133 + 4 * i);
     }
-    d.lastReturn = u32At(m, 1325);
+    d.lastReturn = loadU32At(m, 1325);
 }
 
 void decodeKeno(TableImage m, KenoBlock& k) {
     const size_t at = kTableKenoTicketOffset;
-    k.ticketNumber = u32At(m, at);
-    k.wager = u32At(m, at + 4);
-    k.win = u32At(m, at + 8);
-    k.pickCount = std::min<uint8_t>(u8At(m, at + 42), kKenoPicks);
+    k.ticketNumber = loadU32At(m, at);
+    k.wager = loadU32At(m, at + 4);
+    k.win = loadU32At(m, at + 8);
+    k.pickCount = std::min<uint8_t>(loadU8At(m, at + 42), kKenoPicks);
     for (size_t i = 0; i < kKenoPicks; ++i) {
-        const uint8_t n = u8At(m, at + 12 + i);
+        const uint8_t n = loadU8At(m, at + 12 + i);
         k.picks[i] = i < k.pickCount && n >= 1 && n <= 80 ? n : 0;
     }
     for (size_t i = 0; i < kKenoDrawn; ++i) {
-        const uint8_t n = u8At(m, at + 22 + i);
+        const uint8_t n = loadU8At(m, at + 22 + i);
         k.drawn[i] = n <= 80 ? n : 0;
     }
-    k.hits = std::min<uint8_t>(u8At(m, at + 43), kKenoPicks);
-    k.drawing = u8At(m, at + 44) != 0 ? 1 : 0;
+    k.hits = std::min<uint8_t>(loadU8At(m, at + 43), kKenoPicks);
+    k.drawing = loadU8At(m, at + 44) != 0 ? 1 : 0;
     k.timer = f32At(m, at + 45, 0.0f, 60.0f);
-    k.speed = std::clamp<uint8_t>(u8At(m, at + 49), 1, 3);
-    k.revealed = std::min<uint8_t>(u8At(m, at + 50), kKenoDrawn);
+    k.speed = std::clamp<uint8_t>(loadU8At(m, at + 49), 1, 3);
+    k.revealed = std::min<uint8_t>(loadU8At(m, at + 50), kKenoDrawn);
 }
 
 void decodeRoulette(TableImage m, RouletteBlock& r) {
     r.countdown = f32At(m, kRouletteCountdownOffset, 0.0f, 30.5f);
-    r.lastPayout = u32At(m, 32);
-    r.phase = std::min<uint8_t>(u8At(m, kRoulettePhaseOffset), 2);
-    const uint8_t result = u8At(m, kRoulettePocketOffset);
+    r.lastPayout = loadU32At(m, 32);
+    r.phase = std::min<uint8_t>(loadU8At(m, kRoulettePhaseOffset), 2);
+    const uint8_t result = loadU8At(m, kRoulettePocketOffset);
     r.result = result <= kRouletteDoubleZero ? result : kNoRouletteResult;
-    r.recentCount = std::min<uint8_t>(u8At(m, 1408), kRecentRouletteResults);
+    r.recentCount = std::min<uint8_t>(loadU8At(m, 1408), kRecentRouletteResults);
     for (size_t i = 0; i < kRecentRouletteResults; ++i)
-        r.recent[i] = std::min<uint8_t>(u8At(m, 1388 + i), kRouletteDoubleZero);
+        r.recent[i] = std::min<uint8_t>(loadU8At(m, 1388 + i), kRouletteDoubleZero);
 }
 
 }  // namespace
 
 void decodeCasinoTable(TableImage image, CasinoTableView& out) {
-    out.bank = u64At(image, kCasinoBalanceOffset);
-    out.ownPilotId = u32At(image, 42);
+    out.bank = loadU64At(image, kCasinoBalanceOffset);
+    out.ownPilotId = loadU32At(image, 42);
     decodeRoulette(image, out.roulette);
     decodeHoldem(image, out.holdem);
     decodeDerby(image, out.derby);

@@ -11,11 +11,6 @@ namespace halcyra {
 
 namespace {
 
-uint16_t imageU16(std::span<const uint8_t> image, size_t at) {
-    ByteReader in(image.subspan(at));
-    return in.u16();
-}
-
 // Moves the queue out; the queue is left empty (a moved-from vector is only "valid").
 template <typename T>
 std::vector<T> takeAll(std::vector<T>& queue) {
@@ -173,11 +168,11 @@ uint16_t NetworkClient::ownSquadNumber() const {
 }
 
 uint16_t NetworkClient::pilotsOnline() const {
-    return imageU16(impl_->serverPresence, kServerPresencePilotsOffset);
+    return loadU16At(impl_->serverPresence, kServerPresencePilotsOffset);
 }
 
 uint16_t NetworkClient::serverRestartSeconds() const {
-    return imageU16(impl_->serverPresence, kServerPresenceRestartOffset);
+    return loadU16At(impl_->serverPresence, kServerPresenceRestartOffset);
 }
 
 bool NetworkClient::presenceKnown() const {

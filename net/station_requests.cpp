@@ -23,16 +23,6 @@ constexpr size_t kHoldemPhaseEchoOffset = 929;
 constexpr size_t kHoldemStateEchoOffset = 935;
 constexpr uint8_t kHighestHoldemPhase = 5;
 
-uint32_t tableU32(std::span<const uint8_t> table, size_t at) {
-    ByteReader in(table.subspan(at, 4));
-    return in.u32();
-}
-
-uint64_t tableU64(std::span<const uint8_t> table, size_t at) {
-    ByteReader in(table.subspan(at, 8));
-    return readU64(in);
-}
-
 bool isEscortChoice(uint8_t choice) {
     return choice <= 2 || choice == 255;
 }
@@ -95,11 +85,11 @@ bool NetworkClient::Impl::sendStationRequest(uint8_t code, uint8_t argumentA, ui
     uint64_t holdemStateEcho = 0;
     if (casinoTablePresent) {
         advanceCasinoTable(casinoState, casinoTable, casinoClock());
-        handEcho = tableU32(casinoTable, kHoldemHandEchoOffset);
-        derbyRaceEcho = tableU32(casinoTable, kDerbyRaceNumberOffset);
+        handEcho = loadU32At(casinoTable, kHoldemHandEchoOffset);
+        derbyRaceEcho = loadU32At(casinoTable, kDerbyRaceNumberOffset);
         holdemPhaseEcho = casinoTable[kHoldemPhaseEchoOffset];
-        holdemStateEcho = tableU64(casinoTable, kHoldemStateEchoOffset);
-        kenoGameEcho = tableU32(casinoState.kenoDraw.ticket, kKenoTicketGameIdAt);
+        holdemStateEcho = loadU64At(casinoTable, kHoldemStateEchoOffset);
+        kenoGameEcho = loadU32At(casinoState.kenoDraw.ticket, kKenoTicketGameIdAt);
     }
 
     MessageImage<MessageType::StationRequest> m{};

@@ -154,6 +154,36 @@ std::span<const uint8_t, Count> fieldBytes(std::span<const uint8_t, N> record) {
     return record.template subspan<At, Count>();
 }
 
+// Little-endian fields at an offset known only at run time (a row of a list, a seat of a
+// table): 0 when the field does not lie wholly inside `bytes`, so a bad offset never reads past
+// the record.
+namespace detail {
+template <typename T>
+T loadLittleEndianAt(std::span<const uint8_t> bytes, size_t at) {
+    if (at > bytes.size() || bytes.size() - at < sizeof(T)) return T{0};
+    uint64_t bits = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        bits |= static_cast<uint64_t>(bytes[at + i]) << (8 * i);
+    return static_cast<T>(bits);
+}
+}  // namespace detail
+inline uint8_t loadU8At(std::span<const uint8_t> bytes, size_t at) {
+    return detail::loadLittleEndianAt<uint8_t>(bytes, at);
+}
+inline uint16_t loadU16At(std::span<const uint8_t> bytes, size_t at) {
+    return detail::loadLittleEndianAt<uint16_t>(bytes, at);
+}
+inline uint32_t loadU32At(std::span<const uint8_t> bytes, size_t at) {
+    return detail::loadLittleEndianAt<uint32_t>(bytes, at);
+}
+inline uint64_t loadU64At(std::span<const uint8_t> bytes, size_t at) {
+    return detail::loadLittleEndianAt<uint64_t>(bytes, at);
+}
+// Keeps the exact bits, as ByteReader::f32 does.
+inline float loadF32At(std::span<const uint8_t> bytes, size_t at) {
+    return std::bit_cast<float>(loadU32At(bytes, at));
+}
+
 // 64-bit FNV-1a with the standard offset basis; sale fingerprints use it.
 inline constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;
 inline constexpr uint64_t kFnvPrime = 1099511628211ull;

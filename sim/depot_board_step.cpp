@@ -41,28 +41,18 @@ std::span<const uint8_t> boardBytes(const GameClient* client) {
     return std::span<const uint8_t>(client->forgeJobStatus);
 }
 
-uint32_t u32In(std::span<const uint8_t> bytes, size_t at) {
-    ByteReader in(bytes.subspan(at, 4));
-    return in.u32();
-}
-
-uint64_t u64In(std::span<const uint8_t> bytes, size_t at) {
-    ByteReader in(bytes.subspan(at, 8));
-    return readU64(in);
-}
-
 bool isDockedVisitOpen(const GameClient* client) {
     return client->docked && !client->escortMode && !client->inAlienWreckageField;
 }
 
 void applyBoard(GameClient* client, const ForgeJobStatusMessage& board, uint32_t siteId) {
     const std::span<const uint8_t> bytes(board);
-    if (u32In(bytes, kBoardSiteOffset) != siteId) return;
+    if (loadU32At(bytes, kBoardSiteOffset) != siteId) return;
     client->forgeJobStatus = board;
     client->depotListReceived = 1;
     client->forgeJobStatusAge = 0;
     if (client->depotRequestPending == 0 ||
-        u32In(bytes, kBoardEchoOffset) != client->depotRequestPending)
+        loadU32At(bytes, kBoardEchoOffset) != client->depotRequestPending)
         return;
     client->depotRequestPending = 0;
     const std::string_view text = depotBoardText(board);
@@ -94,10 +84,10 @@ DepotBoardRequest depotBoardRequest(const GameClient* client, int index) {
     const std::span<const uint8_t> r = boardBytes(client).subspan(
         kBoardRequestsOffset + static_cast<size_t>(index) * kBoardRequestBytes, kBoardRequestBytes);
     DepotBoardRequest request;
-    request.id = u64In(r, 0);
-    request.reward = u64In(r, kRequestRewardAt);
-    request.requested = u32In(r, kRequestRequestedAt);
-    request.delivered = u32In(r, kRequestRequestedAt + 4);
+    request.id = loadU64At(r, 0);
+    request.reward = loadU64At(r, kRequestRewardAt);
+    request.requested = loadU32At(r, kRequestRequestedAt);
+    request.delivered = loadU32At(r, kRequestRequestedAt + 4);
     request.resource = r[kRequestResourceAt];
     request.size = r[kRequestResourceAt + 1];
     request.reserved = r[kRequestResourceAt + 2];
@@ -108,12 +98,12 @@ DepotBoardClaim depotBoardClaim(const GameClient* client) {
     if (!depotBoardPresent(client)) return {};
     const std::span<const uint8_t> c = boardBytes(client).subspan(kBoardClaimOffset, 40);
     DepotBoardClaim claim;
-    claim.id = u64In(c, 0);
-    claim.reward = u64In(c, 8);
-    claim.deadline = u64In(c, 16);
-    claim.depotNumber = u32In(c, 24);
-    claim.requested = u32In(c, 28);
-    claim.delivered = u32In(c, 32);
+    claim.id = loadU64At(c, 0);
+    claim.reward = loadU64At(c, 8);
+    claim.deadline = loadU64At(c, 16);
+    claim.depotNumber = loadU32At(c, 24);
+    claim.requested = loadU32At(c, 28);
+    claim.delivered = loadU32At(c, 32);
     claim.layer = c[36];
     claim.resource = c[37];
     return claim;
@@ -121,7 +111,7 @@ DepotBoardClaim depotBoardClaim(const GameClient* client) {
 
 uint64_t depotBoardServerClock(const GameClient* client) {
     if (!depotBoardPresent(client)) return 0;
-    return u64In(boardBytes(client), kBoardClockOffset);
+    return loadU64At(boardBytes(client), kBoardClockOffset);
 }
 
 std::string_view depotBoardText(const ForgeJobStatusMessage& board) {

@@ -63,11 +63,6 @@ constexpr size_t kJurisdictionActiveOffset = 40;
 constexpr size_t kSaleSequenceOffset = 8;
 constexpr size_t kSaleCreditedOffset = 20;
 
-// A u64 at a place known only at run time (a listing row).
-uint64_t u64In(std::span<const uint8_t> bytes, size_t at) {
-    return loadU64<0>(bytes.subspan(at).first<8>());
-}
-
 // A NUL-terminated text field; a field without its NUL is taken whole.
 template <size_t N>
 std::string_view textAt(const std::array<uint8_t, N>& m, size_t at, size_t bytes) {
@@ -132,14 +127,14 @@ uint64_t listingIdAt(const MarketUpdateMessage& m, int32_t row) {
     if (row < 0 || row >= static_cast<int32_t>(
                               std::min<size_t>(m[kUpdateListingCountOffset], kUpdateListingRows)))
         return 0;
-    return u64In(m, kUpdateListingsOffset + static_cast<size_t>(row) * kUpdateListingBytes);
+    return loadU64At(m, kUpdateListingsOffset + static_cast<size_t>(row) * kUpdateListingBytes);
 }
 
 int32_t findListingRow(const MarketUpdateMessage& m, uint64_t listingId) {
     if (listingId == 0) return -1;
     const size_t count = std::min<size_t>(m[kUpdateListingCountOffset], kUpdateListingRows);
     for (size_t row = 0; row < count; ++row)
-        if (u64In(m, kUpdateListingsOffset + row * kUpdateListingBytes) == listingId)
+        if (loadU64At(m, kUpdateListingsOffset + row * kUpdateListingBytes) == listingId)
             return static_cast<int32_t>(row);
     return -1;
 }

@@ -33,14 +33,9 @@ void storeU32(TargetLockRequestImage& image, size_t at, uint32_t value) {
         image[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-uint32_t readU32(std::span<const uint8_t> bytes, size_t at) {
-    ByteReader reader(bytes.subspan(at, 4));
-    return reader.u32();
-}
-
 // The server's lock revision of the own ship, echoed in every lock request.
 uint32_t ownShipLockRevision(const GameClient* client) {
-    return readU32(client->network.appliedOwnShipState(), kOwnShipLockRevisionOffset);
+    return loadU32At(client->network.appliedOwnShipState(), kOwnShipLockRevisionOffset);
 }
 
 bool sameLockList(const std::vector<ContactRef>& a, const std::vector<ContactRef>& b) {
@@ -83,7 +78,7 @@ uint8_t targetLockRequestCount(const TargetLockRequestImage& request) {
 ContactRef targetLockRequestEntry(const TargetLockRequestImage& request, size_t index) {
     if (index >= kTargetLockRequestEntryLimit) return {};
     const size_t at = kTargetLockEntriesOffset + index * kTargetLockRequestEntrySize;
-    return ContactRef{readU32(request, at), request[at + 4]};
+    return ContactRef{loadU32At(request, at), request[at + 4]};
 }
 
 void syncTargetLocks(GameClient* client) {
@@ -273,7 +268,7 @@ bool isHostilePilot(const GameClient* client, uint32_t pilotId, bool force, uint
 bool isMarkedHostileInZone(const GameClient* client) {
     const JurisdictionStatusImage* status = client->network.jurisdictionStatus();
     if (!status) return false;
-    return readU32(*status, 12) == client->zoneInstanceId && (*status)[40] != 0;
+    return loadU32At(*status, 12) == client->zoneInstanceId && (*status)[40] != 0;
 }
 
 }  // namespace halcyra

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
+#include "rules/byte_codec.h"
 #include "rules/cargo_rules.h"
 #include "rules/fitting_rules.h"
 #include "rules/hull_shapes.h"
@@ -132,6 +136,31 @@ TEST(BadInput, PilotStorageDecodesAndRejects) {
             (void)canBuildShipClassHere(storage, knowledge, static_cast<int32_t>(rng()), c);
         }
     }
+}
+
+}  // namespace
+}  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+// A run-time offset that reaches past the record (a row index the server sent) reads 0, never
+// the bytes after the record.
+TEST(BadInput, RunTimeOffsetsOutsideTheRecordReadZero) {
+    const std::array<uint8_t, 10> bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::span<const uint8_t> b(bytes);
+    EXPECT_EQ(loadU32At(b, 0), 0x04030201u);
+    EXPECT_EQ(loadU16At(b, 8), 0x0a09u);
+    EXPECT_EQ(loadU64At(b, 2), 0x0a09080706050403ull);
+    struct Case {
+        size_t at;
+    };
+    for (const Case c : {Case{7}, Case{10}, Case{11}, Case{SIZE_MAX - 2}}) {
+        EXPECT_EQ(loadU32At(b, c.at), 0u) << c.at;
+        EXPECT_EQ(loadU64At(b, c.at), 0u) << c.at;
+    }
+    EXPECT_EQ(loadU8At(b, 10), 0u);
+    EXPECT_EQ(loadU8At(b, 9), 10u);
 }
 
 }  // namespace
