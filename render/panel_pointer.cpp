@@ -8,15 +8,12 @@
 #include "hud/nav/flight_readouts.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/targets/target_menu.h"
-#include "net/zone_snapshot.h"
 #include "platform/window/window.h"
-#include "render/kit/triangle_batch.h"
 #include "render/panel_rects.h"
 #include "render/ui_layout.h"
 #include "sim/flight_controls.h"
 #include "sim/navigation_commands.h"
 #include "sim/station_commands.h"
-#include "sim/zone_bounds.h"
 
 namespace halcyra {
 namespace {

@@ -12,7 +12,6 @@
 #include "hud/training/arena_watch.h"
 #include "net/zone_snapshot.h"
 #include "render/camera.h"
-#include "render/kit/triangle_batch.h"
 #include "render/ui_layout.h"
 #include "rules/byte_codec.h"
 #include "rules/frequency_layers.h"

@@ -12,10 +12,8 @@
 #include "hud/targets/contact_list.h"
 #include "hud/training/training_displays.h"
 #include "net/message_framing.h"
-#include "net/zone_snapshot.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
-#include "render/kit/triangle_batch.h"
 #include "render/shape_pictures.h"
 #include "render/ship_drawing.h"
 #include "render/text_helpers.h"
@@ -29,7 +27,6 @@
 #include "rules/number_format.h"
 #include "sim/target_locking.h"
 #include "sim/training_arena.h"
-#include "sim/zone_bounds.h"
 #include "sim/zone_labels.h"
 #include "station/active_ship_record.h"
 

@@ -5,16 +5,13 @@
 
 #include "client/game_client.h"
 #include "hud/nav/flight_readouts.h"
-#include "net/zone_snapshot.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
-#include "render/kit/triangle_batch.h"
 #include "render/texture_catalog.h"
 #include "render/world_markers.h"
 #include "render/world_scene.h"
 #include "rules/ship_classes.h"
 #include "sim/phase_jump.h"
-#include "sim/zone_bounds.h"
 #include "sim/zone_travel.h"
 
 namespace halcyra {

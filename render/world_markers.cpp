@@ -7,10 +7,8 @@
 
 #include "client/game_client.h"
 #include "hud/zone/rift_gate_label.h"
-#include "net/zone_snapshot.h"
 #include "render/camera.h"
 #include "render/geometry_batch.h"
-#include "render/kit/triangle_batch.h"
 #include "render/shape_pictures.h"
 #include "render/ship_drawing.h"
 #include "render/world_drawing.h"
@@ -18,7 +16,6 @@
 #include "render/world_scene.h"
 #include "render/zone_structures.h"
 #include "rules/fitting_rules.h"
-#include "sim/zone_bounds.h"
 
 namespace halcyra {
 

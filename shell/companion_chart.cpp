@@ -5,13 +5,10 @@
 #include "client/game_client.h"
 #include "hud/chart/zone_chart.h"
 #include "hud/chart/zone_chart_drawing.h"
-#include "net/zone_snapshot.h"
 #include "platform/window/window.h"
-#include "render/kit/triangle_batch.h"
 #include "render/panel_pointer.h"
 #include "sim/navigation_commands.h"
 #include "sim/station_commands.h"
-#include "sim/zone_bounds.h"
 
 namespace halcyra {
 namespace {

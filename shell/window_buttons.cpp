@@ -2,18 +2,8 @@
 #include <algorithm>
 
 #include "client/game_client.h"
-#include "client/text_field_edit.h"
-#include "frontend/field_guide.h"
-#include "frontend/login_flow.h"
-#include "frontend/login_panel.h"
-#include "frontend/squad_dialog.h"
-#include "frontend/update_banner.h"
-#include "render/kit/ui_rect.h"
 #include "shell/input_routing.h"
-#include "sim/dock_approach.h"
-#include "sim/docking.h"
 #include "sim/input_panels.h"
-#include "sim/world_input.h"
 
 namespace halcyra {
 

@@ -4,22 +4,12 @@
 #include <array>
 
 #include "client/game_client.h"
-#include "client/text_field_edit.h"
-#include "frontend/field_guide.h"
-#include "frontend/login_flow.h"
-#include "frontend/login_panel.h"
-#include "frontend/squad_dialog.h"
-#include "frontend/update_banner.h"
 #include "hud/flight_hud_controls.h"
 #include "render/camera.h"
-#include "render/kit/ui_rect.h"
 #include "render/ui_layout.h"
-#include "sim/dock_approach.h"
-#include "sim/docking.h"
 #include "sim/input_panels.h"
 #include "sim/mining.h"
 #include "sim/player_requests.h"
-#include "sim/world_input.h"
 
 namespace halcyra {
 

@@ -3,27 +3,17 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "client/text_field_edit.h"
-#include "frontend/field_guide.h"
 #include "frontend/login_flow.h"
-#include "frontend/login_panel.h"
-#include "frontend/squad_dialog.h"
-#include "frontend/update_banner.h"
 #include "hud/astronav/astronav_rules.h"
 #include "hud/chart/location_list.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/travel_gates.h"
-#include "render/kit/ui_rect.h"
 #include "render/ui_layout.h"
-#include "sim/dock_approach.h"
-#include "sim/docking.h"
 #include "sim/flight_controls.h"
-#include "sim/input_panels.h"
 #include "sim/logout_requests.h"
 #include "sim/navigation_commands.h"
 #include "sim/notices.h"
 #include "sim/station_commands.h"
-#include "sim/world_input.h"
 
 namespace halcyra {
 namespace {
