@@ -33,6 +33,8 @@ constexpr RectFraction kSeatNameBox{0.05f, 0.02f, 0.9f, 0.19f};
 constexpr RectFraction kSeatStackBox{0.05f, 0.24f, 0.43f, 0.18f};
 constexpr RectFraction kSeatStatusBox{0.05f, 0.46f, 0.43f, 0.48f};
 constexpr Color kSeatStatusColour = kCasinoPaleCyan;
+constexpr int kStatusShrinkSteps = 6;
+constexpr float kStatusShrink = 0.9f;
 // The hole cards, from the panel's corner, in table fractions.
 constexpr Vec2 kHoleCardOffset{0.075f, 0.034f};
 constexpr float kHoleCardStep = 0.038f;
@@ -154,6 +156,22 @@ void cardText(GameClient* client, std::string_view text, const UiRect& card, con
                                 colour, scale, false);
 }
 
+// A wrapped text made smaller, step by step, where at the UI scale its lines would run out of
+// the bottom of their box: a seat's status may take the acting prefix and the longest server text.
+void drawWrappedShrunkToFit(GameClient* client, std::string_view text, const UiRect& rect,
+                            const RectFraction& f, const Color& colour) {
+    TextOverlay& overlay = client->textOverlay;
+    const UiRect box = subRect(rect, f);
+    float scale = uiScale(client);
+    for (int i = 0; i < kStatusShrinkSteps; ++i) {
+        if (overlay.measureWrappedHeight(text, box.width, TextStyle::Regular14, scale) <=
+            box.height)
+            break;
+        scale *= kStatusShrink;
+    }
+    overlay.addText(text, box, TextStyle::Regular14, TextAlign::Leading, colour, scale, true);
+}
+
 void fillPolygon(GameClient* client, std::span<const Vec2> points, const Color& colour) {
     drawPolygon2D(client, points, colour, 0.0f);
 }
@@ -218,11 +236,11 @@ void drawSeat(GameClient* client, const HoldemBlock& holdem, const UiRect& table
     drawTextShrunkToFit(client, t.line, panel, kSeatNameBox, TextStyle::Regular14,
                         own ? kCasinoWinGreen : kCasinoCream, TextAlign::Leading);
     formatThousands(seat.stack, &t.line);
-    drawTextInRect(client, t.line, panel, kSeatStackBox, TextStyle::Regular14, kCasinoGold,
-                   TextAlign::Leading, false);
+    drawTextShrunkToFit(client, t.line, panel, kSeatStackBox, TextStyle::Regular14, kCasinoGold,
+                        TextAlign::Leading);
     holdemSeatStatusText(holdem, s, &t.line);
-    drawTextInRect(client, t.line, panel, kSeatStatusBox, TextStyle::Regular14,
-                   acting ? kCasinoGold : kSeatStatusColour, TextAlign::Leading, true);
+    drawWrappedShrunkToFit(client, t.line, panel, kSeatStatusBox,
+                           acting ? kCasinoGold : kSeatStatusColour);
 
     const bool folded = (seat.flags & kHoldemSeatFolded) != 0;
     for (size_t i = 0; i < seat.holeCards.size(); ++i) {
