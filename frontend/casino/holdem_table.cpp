@@ -117,6 +117,48 @@ constexpr uint8_t kFirstPictureValue = 9;  // J
 constexpr uint8_t kLastPictureValue = 11;  // K
 constexpr uint8_t kValuesPerSuit = 13;
 
+// The suit pips as fractions of their rectangle (0 spades, 1 hearts, 2 diamonds, 3 clubs): discs
+// of a radius of the pip's width, a triangle and a four-cornered piece (the stem or the diamond).
+using Triangle = std::array<Vec2, 3>;
+using Quad = std::array<Vec2, 4>;
+struct SuitShape {
+    std::array<Vec2, 3> discs;
+    size_t discCount;
+    float discRadius;
+    Triangle triangle;
+    bool hasTriangle;
+    Quad quad;
+    bool hasQuad;
+};
+constexpr Quad kSuitStem = {Vec2{0.46f, 0.58f}, Vec2{0.54f, 0.58f}, Vec2{0.72f, 1.0f},
+                            Vec2{0.28f, 1.0f}};
+constexpr SuitShape kSpades{{Vec2{0.27f, 0.58f}, Vec2{0.73f, 0.58f}, Vec2{}},
+                            2,
+                            0.25f,
+                            {Vec2{0.5f, 0.0f}, Vec2{0.02f, 0.58f}, Vec2{0.98f, 0.58f}},
+                            true,
+                            kSuitStem,
+                            true};
+constexpr SuitShape kHearts{{Vec2{0.27f, 0.28f}, Vec2{0.73f, 0.28f}, Vec2{}},
+                            2,
+                            0.27f,
+                            {Vec2{0.02f, 0.33f}, Vec2{0.98f, 0.33f}, Vec2{0.5f, 1.0f}},
+                            true,
+                            {},
+                            false};
+constexpr SuitShape kDiamonds{
+    {},  0,     0.0f,
+    {},  false, {Vec2{0.5f, 0.0f}, Vec2{1.0f, 0.5f}, Vec2{0.5f, 1.0f}, Vec2{0.0f, 0.5f}},
+    true};
+constexpr SuitShape kClubs{{Vec2{0.5f, 0.23f}, Vec2{0.25f, 0.59f}, Vec2{0.75f, 0.59f}},
+                           3,
+                           0.25f,
+                           {},
+                           false,
+                           kSuitStem,
+                           true};
+constexpr std::array<SuitShape, 4> kSuitShapes = {kSpades, kHearts, kDiamonds, kClubs};
+
 // Chips.
 constexpr Color kChipRed{0.68f, 0.12f, 0.18f, 1.0f};
 constexpr Color kChipBlue{0.13f, 0.42f, 0.73f, 1.0f};
@@ -315,42 +357,21 @@ ChipStacks chipStacksOf(uint64_t amount) {
 void drawCardSuit(GameClient* client, const UiRect& card, const RectFraction& pip, uint8_t suit,
                   const Color& colour) {
     const UiRect r = subRect(card, pip);
-    const auto p = [&](float fx, float fy) {
-        return Vec2{r.x + fx * r.width, r.y + fy * r.height};
-    };
-    const auto disc = [&](float fx, float fy, float radiusOfW) {
-        drawCircle2D(client, p(fx, fy), radiusOfW * r.width, colour, 0.0f);
-    };
-    const std::array<Vec2, 4> stem = {
-        {p(0.46f, 0.58f), p(0.54f, 0.58f), p(0.72f, 1.0f), p(0.28f, 1.0f)}};
-    switch (suit) {
-        case 0: {
-            const std::array<Vec2, 3> top = {{p(0.5f, 0.0f), p(0.02f, 0.58f), p(0.98f, 0.58f)}};
-            fillPolygon(client, top, colour);
-            disc(0.27f, 0.58f, 0.25f);
-            disc(0.73f, 0.58f, 0.25f);
-            fillPolygon(client, stem, colour);
-            break;
-        }
-        case 1: {
-            disc(0.27f, 0.28f, 0.27f);
-            disc(0.73f, 0.28f, 0.27f);
-            const std::array<Vec2, 3> point = {{p(0.02f, 0.33f), p(0.98f, 0.33f), p(0.5f, 1.0f)}};
-            fillPolygon(client, point, colour);
-            break;
-        }
-        case 2: {
-            const std::array<Vec2, 4> diamond = {
-                {p(0.5f, 0.0f), p(1.0f, 0.5f), p(0.5f, 1.0f), p(0.0f, 0.5f)}};
-            fillPolygon(client, diamond, colour);
-            break;
-        }
-        default:
-            disc(0.5f, 0.23f, 0.25f);
-            disc(0.25f, 0.59f, 0.25f);
-            disc(0.75f, 0.59f, 0.25f);
-            fillPolygon(client, stem, colour);
-            break;
+    const auto point = [&](Vec2 f) { return Vec2{r.x + f.x * r.width, r.y + f.y * r.height}; };
+    const SuitShape& shape = kSuitShapes[std::min<size_t>(suit, kSuitShapes.size() - 1)];
+    for (size_t i = 0; i < shape.discCount; ++i)
+        drawCircle2D(client, point(shape.discs[i]), shape.discRadius * r.width, colour, 0.0f);
+    if (shape.hasTriangle) {
+        Triangle t{};
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = point(shape.triangle[i]);
+        fillPolygon(client, t, colour);
+    }
+    if (shape.hasQuad) {
+        Quad q{};
+        for (size_t i = 0; i < q.size(); ++i)
+            q[i] = point(shape.quad[i]);
+        fillPolygon(client, q, colour);
     }
 }
 

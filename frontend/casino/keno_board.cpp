@@ -85,6 +85,7 @@ constexpr std::string_view kFooterDrawing = "GOOD LUCK, PILOT";
 constexpr std::string_view kFooterLastTicket = "YOUR LAST TICKET STAYS HERE UNTIL THE NEXT DRAW";
 constexpr std::string_view kFooterNoTicket = "PICK YOUR NUMBERS · MAKE YOUR OWN LUCK";
 
+constexpr RectFraction kWholeBox{0.0f, 0.0f, 1.0f, 1.0f};  // a number centred in its cell or ball
 constexpr uint8_t kFewestPicks = 3;
 constexpr uint8_t kKenoNumberCount = 80;
 
@@ -148,7 +149,7 @@ void drawCells(GameClient* client, const CasinoTableView& table, const UiRect& R
                                   (kGlowPulseUnits * pulse + kGlowBaseUnits) * u);
         t.line.clear();
         appendDecimal(n, &t.line);
-        drawTextInRect(client, t.line, r, {0.0f, 0.0f, 1.0f, 1.0f}, TextStyle::Semibold14,
+        drawTextInRect(client, t.line, r, kWholeBox, TextStyle::Semibold14,
                        cell.hit || cell.picked ? kDarkNumber : kLightNumber, TextAlign::Centre,
                        false);
     }
@@ -203,9 +204,8 @@ void drawBalls(GameClient* client, const KenoBlock& keno, const UiRect& R, float
                      kHighlightRadius * r, kBallHighlight, 0.0f);
         texts.line.clear();
         appendDecimal(keno.drawn[j], &texts.line);
-        drawTextInRect(client, texts.line, {c.x - r, c.y - r, 2.0f * r, 2.0f * r},
-                       {0.0f, 0.0f, 1.0f, 1.0f}, TextStyle::Regular14, kCasinoInk,
-                       TextAlign::Centre, false);
+        drawTextInRect(client, texts.line, {c.x - r, c.y - r, 2.0f * r, 2.0f * r}, kWholeBox,
+                       TextStyle::Regular14, kCasinoInk, TextAlign::Centre, false);
     }
 }
 
