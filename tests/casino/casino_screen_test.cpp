@@ -10,7 +10,6 @@
 #include "frontend/casino/casino_entrance_sign.h"
 #include "frontend/casino/casino_screen.h"
 #include "net/station_requests.h"
-#include "sim/logout_requests.h"
 #include "tests/casino/casino_fixture.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/server_link.h"
@@ -108,15 +107,6 @@ TEST(LeaveCasino, DoesNothingOutsideTheCasino) {
     EXPECT_EQ(client.casinoTab, CasinoTab::Derby);
     EXPECT_EQ(client.entities[0].vx, 40);
     EXPECT_TRUE(client.noticeText.empty());
-}
-
-TEST(LeaveCasino, EscapeLeavesFromAnyPage) {
-    GameClient client;
-    client.inCasino = 1;
-    client.casinoTab = CasinoTab::Holdem;
-    handleEscapeKey(&client);
-    EXPECT_EQ(client.inCasino, 0);
-    EXPECT_EQ(client.casinoTab, CasinoTab::Lobby);
 }
 
 // Online, the server receives one leave request (action 1, amount 1, nothing else) and the held

@@ -209,8 +209,10 @@ TEST_F(LogoutRequests, EscapeAtTheOutpostWaitsForTheTrade) {
 
 TEST_F(LogoutRequests, EscapeInTheCasinoLeavesIt) {
     client.inCasino = 1;
+    client.casinoTab = CasinoTab::Holdem;
     handleEscapeKey(&client);
     EXPECT_EQ(client.inCasino, 0);
+    EXPECT_EQ(client.casinoTab, CasinoTab::Lobby) << "from a game page too";
     EXPECT_EQ(client.noticeText, "DEPARTED VEZE'V ORODEV");
 }
 

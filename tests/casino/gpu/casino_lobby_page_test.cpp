@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "frontend/casino/casino_controls.h"
 #include "frontend/casino/casino_draw_kit.h"
 #include "frontend/casino/casino_screen.h"
+#include "platform/window/window.h"
 #include "render/ui_layout.h"
+#include "shell/companion_display.h"
 #include "tests/casino/gpu/casino_page_fixture.h"
 #include "tests/support/allocation_counter.h"
 
@@ -123,6 +126,39 @@ TEST_F(CasinoLobbyPage, PressedControlShowsPressedOnlyUnderThePointer) {
     EXPECT_GT(hoverBright, 10000);
     EXPECT_LT(pressedBright, hoverBright / 20) << "pressed under the pointer: ink, not felt";
     EXPECT_LT(awayBright, hoverBright / 20) << "pressed elsewhere: plain";
+}
+
+// With the companion window usable the comms panel shows there: the main window draws only the
+// close control over the casino.
+TEST_F(CasinoLobbyPage, CommsOnAUsableCompanionLeavesOnlyTheCloseControl) {
+    client_.companion.monitorQuery = [](const GameClient*) {
+        MonitorList list;
+        list.monitors.push_back({{0, 0, 1920, 1080}, {0, 0, 1920, 1040}});
+        list.monitors.push_back({{1920, 0, 1280, 1024}, {1920, 0, 1280, 984}});
+        return list;
+    };
+    ASSERT_TRUE(openCompanionWindow(&client_));
+    platform::showWindow(client_.companion.window, true);
+    ASSERT_TRUE(isCompanionWindowUsable(&client_));
+    const CasinoTableView table = decodedCasinoTable(CasinoTableBuilder().bank(900));
+    std::vector<uint8_t> page;
+    captureCasino(&table, page);
+    client_.casinoCommsOpen = 1;
+    // The close button's frame is stroked a few pixels over its rectangle.
+    const UiRect c = controlRect(kCasinoCommsCloseControl, &table);
+    const UiRect close{c.x - 4.0f, c.y - 4.0f, c.width + 8.0f, c.height + 8.0f};
+    captureCasino(&table, page);
+    closeCompanionWindow(&client_, false);
+    int changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < kCasinoPageHeight; ++y)
+        for (int x = 0; x < kCasinoPageWidth; ++x) {
+            const size_t at = (static_cast<size_t>(y) * kCasinoPageWidth + x) * 4;
+            if (std::memcmp(&page[at], &page[kFrameBytes + at], 3) == 0) continue;
+            const bool inClose = rectContains(close, static_cast<float>(x), static_cast<float>(y));
+            ++(inClose ? changedInside : changedOutside);
+        }
+    EXPECT_GT(changedInside, 20) << "the close control is drawn";
+    EXPECT_EQ(changedOutside, 0) << "no comms panel in the main window";
 }
 
 TEST_F(CasinoLobbyPage, WarmLobbyFrameAllocatesNothing) {
