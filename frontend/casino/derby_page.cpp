@@ -104,9 +104,12 @@ constexpr float kColumnHeadStep = 0.044f;
 constexpr float kRowHeadStep = 0.064f;
 constexpr RectFraction kOnRace{0.6f, 0.783f, 0.365f, 0.032f};
 constexpr RectFraction kFooter{0.598f, 0.919f, 0.37f, 0.057f};
-constexpr std::string_view kFooterText =
-    "~ gross return includes stake \xC2\xB7 95% theoretical return\nFractional Burst carries "
-    "forward \xC2\xB7 1,000 per pick / 10,000 per race";
+// The footer's lines. The word "Burst" stays a word: in a text with digits the overlay would
+// draw it as the currency glyph, so the second line is queued in two pieces.
+constexpr std::string_view kFooterFirstLine =
+    "~ gross return includes stake \xC2\xB7 95% theoretical return";
+constexpr std::string_view kFooterWordPiece = "Fractional Burst carries forward \xC2\xB7 ";
+constexpr std::string_view kFooterFigurePiece = "1,000 per pick / 10,000 per race";
 
 // A bet cell (fractions of the cell).
 constexpr RectFraction kSingleLabel{0.025f, 0.0f, 0.63f, 1.0f};
@@ -240,6 +243,7 @@ struct RunnerPose {
     float heading = 0.0f;
     float size = 0.0f;
     bool running = false;
+    bool lowerRow = false;  // the pen's second row
 };
 
 RunnerPose runnerPose(const DerbyBlock& derby, const DerbyShownProgress& shown, size_t i,
@@ -261,7 +265,10 @@ RunnerPose runnerPose(const DerbyBlock& derby, const DerbyShownProgress& shown, 
     pose.centre = {
         T.x + 0.5f * T.width - (static_cast<float>(p / 2) + kPenOffset) * kPenStep * R.height,
         T.y + (kPenTop + kPenRowStep * static_cast<float>(p % 2)) * R.height};
-    pose.size = (isRacing(derby) ? kRacingSize : kPenSize) * R.height;
+    // The pen is spaced for its small size: finished runners standing in it keep that size
+    // (at the racing size they would cover one another).
+    pose.size = kPenSize * R.height;
+    pose.lowerRow = p % 2 == 1;
     return pose;
 }
 
@@ -297,7 +304,11 @@ void drawRunners(GameClient* client, const DerbyBlock& derby, const UiRect& T, c
                               pose.heading);
             platform::setBlendMode(client->device, platform::BlendMode::Opaque);
         }
-        const Vec2 badge{pose.centre.x, pose.centre.y - pose.size - kBadgeGap * R.height};
+        // Over the runner, except in the pen's lower row, where it would sit on the sprite
+        // ahead: there it hangs under its own.
+        const float badgeOffset = pose.size + kBadgeGap * R.height;
+        const Vec2 badge{pose.centre.x,
+                         pose.centre.y + (pose.lowerRow ? badgeOffset : -badgeOffset)};
         client->textOverlay.addCircle(badge.x, badge.y, kBadgeRadius * R.height, 0.0f,
                                       kRunnerColours[i]);
         drawTextInRect(client, kRunnerDigits[i], centredSquare(badge, kBadgeBox * R.height), kWhole,
@@ -319,6 +330,25 @@ void drawCaptions(GameClient* client, const DerbyBlock& derby, const UiRect& T,
                    kCasinoGold, TextAlign::Centre, false);
     drawTextInRect(client, kSubCaptions[phaseIndex(derby)], fractionOf(T, kSubCaption), kWhole,
                    TextStyle::Regular14, kCasinoCream, TextAlign::Centre, false);
+}
+
+void drawFooter(GameClient* client, const UiRect& R) {
+    const UiRect box = subRect(R, kFooter);
+    const UiRect first{box.x, box.y, box.width, 0.5f * box.height};
+    const UiRect second{box.x, box.y + 0.5f * box.height, box.width, 0.5f * box.height};
+    drawTextShrunkToFit(client, kFooterFirstLine, first, kWhole, TextStyle::Regular14,
+                        kCasinoPaleCyan, TextAlign::Centre);
+    const float scale = uiScale(client);
+    const float words =
+        client->textOverlay.measureTextWidth(kFooterWordPiece, TextStyle::Regular14, scale);
+    const float figures =
+        client->textOverlay.measureTextWidth(kFooterFigurePiece, TextStyle::Regular14, scale);
+    const float left = second.x + 0.5f * std::max(second.width - words - figures, 0.0f);
+    drawTextInRect(client, kFooterWordPiece, {left, second.y, words + 1.0f, second.height}, kWhole,
+                   TextStyle::Regular14, kCasinoPaleCyan, TextAlign::Leading, false);
+    drawTextInRect(client, kFooterFigurePiece,
+                   {left + words, second.y, figures + 1.0f, second.height}, kWhole,
+                   TextStyle::Regular14, kCasinoPaleCyan, TextAlign::Leading, false);
 }
 
 void drawBettingBoard(GameClient* client, const DerbyCellContext& cell, DerbyTexts& t) {
@@ -358,8 +388,7 @@ void drawBettingBoard(GameClient* client, const DerbyCellContext& cell, DerbyTex
     t.line.append(t.stake);
     drawTextInRect(client, t.line, R, kOnRace, TextStyle::Regular14, kCasinoGold, TextAlign::Centre,
                    false);
-    drawTextInRect(client, kFooterText, R, kFooter, TextStyle::Regular14, kCasinoPaleCyan,
-                   TextAlign::Centre, true);
+    drawFooter(client, R);
 }
 
 void drawRaceView(GameClient* client, const DerbyBlock& derby, const UiRect& R,
