@@ -186,10 +186,6 @@ void keepNames(const DerbyBlock& derby, DerbyTexts& t) {
     }
 }
 
-UiRect fractionOf(const UiRect& r, const UiRect& f) {
-    return subRect(r, f);
-}
-
 UiRect stepped(const UiRect& f, float dx, float dy) {
     return {f.x + dx, f.y + dy, f.width, f.height};
 }
@@ -227,12 +223,12 @@ void drawTitle(GameClient* client, const DerbyBlock& derby, const UiRect& R, Der
 }
 
 UiRect trackRect(const DerbyBlock& derby, const UiRect& R) {
-    return fractionOf(R, isRacing(derby) ? kTrackRacing : kTrackAtPost);
+    return subRect(R, isRacing(derby) ? kTrackRacing : kTrackAtPost);
 }
 
 void drawTrack(GameClient* client, const UiRect& T, const UiRect& R) {
     drawCasinoEllipse(client, T, kCasinoTrack, kCasinoDimGold);
-    const UiRect infield = fractionOf(T, kInfield);
+    const UiRect infield = subRect(T, kInfield);
     drawCasinoEllipse(client, infield, kInfieldFill, kCasinoGold);
     const float x = T.x + 0.5f * T.width;
     drawLine2D(client, {x, T.y}, {x, infield.y}, kFinishLineWidth * R.height, kCasinoCream);
@@ -326,9 +322,9 @@ void drawCaptions(GameClient* client, const DerbyBlock& derby, const UiRect& T,
     } else {
         t.caption.assign("SIERRA DERBY");
     }
-    drawTextInRect(client, t.caption, fractionOf(T, kCaption), kWhole, TextStyle::Semibold14,
+    drawTextInRect(client, t.caption, subRect(T, kCaption), kWhole, TextStyle::Semibold14,
                    kCasinoGold, TextAlign::Centre, false);
-    drawTextInRect(client, kSubCaptions[phaseIndex(derby)], fractionOf(T, kSubCaption), kWhole,
+    drawTextInRect(client, kSubCaptions[phaseIndex(derby)], subRect(T, kSubCaption), kWhole,
                    TextStyle::Regular14, kCasinoCream, TextAlign::Centre, false);
 }
 
@@ -369,10 +365,10 @@ void drawBettingBoard(GameClient* client, const DerbyCellContext& cell, DerbyTex
     for (size_t k = 0; k < kRunners; ++k) {
         const float at = static_cast<float>(k);
         drawTextInRect(client, kRunnerDigits[k],
-                       fractionOf(R, stepped(kColumnHead, kColumnHeadStep * at, 0.0f)), kWhole,
+                       subRect(R, stepped(kColumnHead, kColumnHeadStep * at, 0.0f)), kWhole,
                        TextStyle::Regular14, kRunnerColours[k], TextAlign::Centre, false);
         drawTextInRect(client, kRunnerDigits[k],
-                       fractionOf(R, stepped(kRowHead, 0.0f, kRowHeadStep * at)), kWhole,
+                       subRect(R, stepped(kRowHead, 0.0f, kRowHeadStep * at)), kWhole,
                        TextStyle::Regular14, kRunnerColours[k], TextAlign::Centre, false);
     }
     for (uint8_t a = 0; a < kRunners - 1; ++a)
@@ -398,7 +394,7 @@ void drawRaceView(GameClient* client, const DerbyBlock& derby, const UiRect& R,
     for (size_t p = 0; p < kRunners; ++p) {
         const size_t r = std::min<size_t>(order[p], kRunners - 1);
         const UiRect row =
-            fractionOf(R, stepped(kLiveRow, 0.0f, kLiveRowStep * static_cast<float>(p)));
+            subRect(R, stepped(kLiveRow, 0.0f, kLiveRowStep * static_cast<float>(p)));
         const uint32_t stake = derby.stakes[r];
         drawRectOutline2D(client, row, stake > 0 ? kCasinoFelt : kCasinoPanelColour, 0.0f);
         t.line.assign(kRunnerDigits[p]);
@@ -509,7 +505,7 @@ void drawDerbyOddsRow(GameClient* client, const DerbyCellContext& cell, uint8_t 
     DerbyTexts& t = derbyTexts();
     const DerbyBlock& derby = *cell.derby;
     const size_t index = std::min<size_t>(betIndex, kBets - 1);
-    const UiRect C = fractionOf(cell.R, fraction);
+    const UiRect C = subRect(cell.R, fraction);
     const uint32_t stake = derby.stakes[index];
     drawRectOutline2D(client, C, stake > 0 ? kCasinoFelt : kCasinoPanelColour, 0.0f);
     const bool hovered =
