@@ -104,9 +104,12 @@ constexpr float kColumnHeadStep = 0.044f;
 constexpr float kRowHeadStep = 0.064f;
 constexpr RectFraction kOnRace{0.6f, 0.783f, 0.365f, 0.032f};
 constexpr RectFraction kFooter{0.598f, 0.919f, 0.37f, 0.057f};
-constexpr std::string_view kFooterText =
-    "~ gross return includes stake \xC2\xB7 95% theoretical return\nFractional Burst carries "
-    "forward \xC2\xB7 1,000 per pick / 10,000 per race";
+// The footer's lines. The word "Burst" stays a word: in a text with digits the overlay would
+// draw it as the currency glyph, so the second line is queued in two pieces.
+constexpr std::string_view kFooterFirstLine =
+    "~ gross return includes stake \xC2\xB7 95% theoretical return";
+constexpr std::string_view kFooterWordPiece = "Fractional Burst carries forward \xC2\xB7 ";
+constexpr std::string_view kFooterFigurePiece = "1,000 per pick / 10,000 per race";
 
 // A bet cell (fractions of the cell).
 constexpr RectFraction kSingleLabel{0.025f, 0.0f, 0.63f, 1.0f};
@@ -183,10 +186,6 @@ void keepNames(const DerbyBlock& derby, DerbyTexts& t) {
     }
 }
 
-UiRect fractionOf(const UiRect& r, const UiRect& f) {
-    return subRect(r, f);
-}
-
 UiRect stepped(const UiRect& f, float dx, float dy) {
     return {f.x + dx, f.y + dy, f.width, f.height};
 }
@@ -224,12 +223,12 @@ void drawTitle(GameClient* client, const DerbyBlock& derby, const UiRect& R, Der
 }
 
 UiRect trackRect(const DerbyBlock& derby, const UiRect& R) {
-    return fractionOf(R, isRacing(derby) ? kTrackRacing : kTrackAtPost);
+    return subRect(R, isRacing(derby) ? kTrackRacing : kTrackAtPost);
 }
 
 void drawTrack(GameClient* client, const UiRect& T, const UiRect& R) {
     drawCasinoEllipse(client, T, kCasinoTrack, kCasinoDimGold);
-    const UiRect infield = fractionOf(T, kInfield);
+    const UiRect infield = subRect(T, kInfield);
     drawCasinoEllipse(client, infield, kInfieldFill, kCasinoGold);
     const float x = T.x + 0.5f * T.width;
     drawLine2D(client, {x, T.y}, {x, infield.y}, kFinishLineWidth * R.height, kCasinoCream);
@@ -240,6 +239,7 @@ struct RunnerPose {
     float heading = 0.0f;
     float size = 0.0f;
     bool running = false;
+    bool lowerRow = false;  // the pen's second row
 };
 
 RunnerPose runnerPose(const DerbyBlock& derby, const DerbyShownProgress& shown, size_t i,
@@ -261,7 +261,10 @@ RunnerPose runnerPose(const DerbyBlock& derby, const DerbyShownProgress& shown, 
     pose.centre = {
         T.x + 0.5f * T.width - (static_cast<float>(p / 2) + kPenOffset) * kPenStep * R.height,
         T.y + (kPenTop + kPenRowStep * static_cast<float>(p % 2)) * R.height};
-    pose.size = (isRacing(derby) ? kRacingSize : kPenSize) * R.height;
+    // The pen is spaced for its small size: finished runners standing in it keep that size
+    // (at the racing size they would cover one another).
+    pose.size = kPenSize * R.height;
+    pose.lowerRow = p % 2 == 1;
     return pose;
 }
 
@@ -297,7 +300,11 @@ void drawRunners(GameClient* client, const DerbyBlock& derby, const UiRect& T, c
                               pose.heading);
             platform::setBlendMode(client->device, platform::BlendMode::Opaque);
         }
-        const Vec2 badge{pose.centre.x, pose.centre.y - pose.size - kBadgeGap * R.height};
+        // Over the runner, except in the pen's lower row, where it would sit on the sprite
+        // ahead: there it hangs under its own.
+        const float badgeOffset = pose.size + kBadgeGap * R.height;
+        const Vec2 badge{pose.centre.x,
+                         pose.centre.y + (pose.lowerRow ? badgeOffset : -badgeOffset)};
         client->textOverlay.addCircle(badge.x, badge.y, kBadgeRadius * R.height, 0.0f,
                                       kRunnerColours[i]);
         drawTextInRect(client, kRunnerDigits[i], centredSquare(badge, kBadgeBox * R.height), kWhole,
@@ -315,10 +322,29 @@ void drawCaptions(GameClient* client, const DerbyBlock& derby, const UiRect& T,
     } else {
         t.caption.assign("SIERRA DERBY");
     }
-    drawTextInRect(client, t.caption, fractionOf(T, kCaption), kWhole, TextStyle::Semibold14,
+    drawTextInRect(client, t.caption, subRect(T, kCaption), kWhole, TextStyle::Semibold14,
                    kCasinoGold, TextAlign::Centre, false);
-    drawTextInRect(client, kSubCaptions[phaseIndex(derby)], fractionOf(T, kSubCaption), kWhole,
+    drawTextInRect(client, kSubCaptions[phaseIndex(derby)], subRect(T, kSubCaption), kWhole,
                    TextStyle::Regular14, kCasinoCream, TextAlign::Centre, false);
+}
+
+void drawFooter(GameClient* client, const UiRect& R) {
+    const UiRect box = subRect(R, kFooter);
+    const UiRect first{box.x, box.y, box.width, 0.5f * box.height};
+    const UiRect second{box.x, box.y + 0.5f * box.height, box.width, 0.5f * box.height};
+    drawTextShrunkToFit(client, kFooterFirstLine, first, kWhole, TextStyle::Regular14,
+                        kCasinoPaleCyan, TextAlign::Centre);
+    const float scale = uiScale(client);
+    const float words =
+        client->textOverlay.measureTextWidth(kFooterWordPiece, TextStyle::Regular14, scale);
+    const float figures =
+        client->textOverlay.measureTextWidth(kFooterFigurePiece, TextStyle::Regular14, scale);
+    const float left = second.x + 0.5f * std::max(second.width - words - figures, 0.0f);
+    drawTextInRect(client, kFooterWordPiece, {left, second.y, words + 1.0f, second.height}, kWhole,
+                   TextStyle::Regular14, kCasinoPaleCyan, TextAlign::Leading, false);
+    drawTextInRect(client, kFooterFigurePiece,
+                   {left + words, second.y, figures + 1.0f, second.height}, kWhole,
+                   TextStyle::Regular14, kCasinoPaleCyan, TextAlign::Leading, false);
 }
 
 void drawBettingBoard(GameClient* client, const DerbyCellContext& cell, DerbyTexts& t) {
@@ -339,10 +365,10 @@ void drawBettingBoard(GameClient* client, const DerbyCellContext& cell, DerbyTex
     for (size_t k = 0; k < kRunners; ++k) {
         const float at = static_cast<float>(k);
         drawTextInRect(client, kRunnerDigits[k],
-                       fractionOf(R, stepped(kColumnHead, kColumnHeadStep * at, 0.0f)), kWhole,
+                       subRect(R, stepped(kColumnHead, kColumnHeadStep * at, 0.0f)), kWhole,
                        TextStyle::Regular14, kRunnerColours[k], TextAlign::Centre, false);
         drawTextInRect(client, kRunnerDigits[k],
-                       fractionOf(R, stepped(kRowHead, 0.0f, kRowHeadStep * at)), kWhole,
+                       subRect(R, stepped(kRowHead, 0.0f, kRowHeadStep * at)), kWhole,
                        TextStyle::Regular14, kRunnerColours[k], TextAlign::Centre, false);
     }
     for (uint8_t a = 0; a < kRunners - 1; ++a)
@@ -358,8 +384,7 @@ void drawBettingBoard(GameClient* client, const DerbyCellContext& cell, DerbyTex
     t.line.append(t.stake);
     drawTextInRect(client, t.line, R, kOnRace, TextStyle::Regular14, kCasinoGold, TextAlign::Centre,
                    false);
-    drawTextInRect(client, kFooterText, R, kFooter, TextStyle::Regular14, kCasinoPaleCyan,
-                   TextAlign::Centre, true);
+    drawFooter(client, R);
 }
 
 void drawRaceView(GameClient* client, const DerbyBlock& derby, const UiRect& R,
@@ -369,7 +394,7 @@ void drawRaceView(GameClient* client, const DerbyBlock& derby, const UiRect& R,
     for (size_t p = 0; p < kRunners; ++p) {
         const size_t r = std::min<size_t>(order[p], kRunners - 1);
         const UiRect row =
-            fractionOf(R, stepped(kLiveRow, 0.0f, kLiveRowStep * static_cast<float>(p)));
+            subRect(R, stepped(kLiveRow, 0.0f, kLiveRowStep * static_cast<float>(p)));
         const uint32_t stake = derby.stakes[r];
         drawRectOutline2D(client, row, stake > 0 ? kCasinoFelt : kCasinoPanelColour, 0.0f);
         t.line.assign(kRunnerDigits[p]);
@@ -480,7 +505,7 @@ void drawDerbyOddsRow(GameClient* client, const DerbyCellContext& cell, uint8_t 
     DerbyTexts& t = derbyTexts();
     const DerbyBlock& derby = *cell.derby;
     const size_t index = std::min<size_t>(betIndex, kBets - 1);
-    const UiRect C = fractionOf(cell.R, fraction);
+    const UiRect C = subRect(cell.R, fraction);
     const uint32_t stake = derby.stakes[index];
     drawRectOutline2D(client, C, stake > 0 ? kCasinoFelt : kCasinoPanelColour, 0.0f);
     const bool hovered =

@@ -8,6 +8,9 @@
 #include "frontend/casino/casino_spots.h"
 #include "frontend/casino/derby_page.h"
 #include "net/casino_table_view.h"
+#include "render/ui_layout.h"
+#include "tests/casino/casino_fixture.h"
+#include "tests/support/queued_texts.h"
 
 namespace halcyra {
 namespace {
@@ -132,6 +135,57 @@ TEST(DerbyGeometry, UnitVectorIsCosineAndSine) {
     EXPECT_NEAR(right.y, 0.0f, 1e-7f);
     EXPECT_NEAR(down.x, 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(down.y, 1.0f);
+}
+
+// The page's texts as queued from a table.
+struct DerbyPageTexts : ::testing::Test {
+    GameClient client;
+    void SetUp() override {
+        client.clientWidth = 1280;
+        client.clientHeight = 720;
+        client.inCasino = 1;
+        client.casinoTab = CasinoTab::Derby;
+        client.mouseX = client.mouseY = -100;
+    }
+    void draw(const testing::CasinoTableBuilder& table) {
+        client.textOverlay.clear();
+        drawDerby(&client, testing::decodedCasinoTable(table).derby, letterboxRect(&client));
+    }
+    ::testing::AssertionResult shows(std::string_view text) {
+        return testing::queuesText(client.textOverlay, text);
+    }
+    bool startsAny(std::string_view head) {
+        for (const TextItem& t : client.textOverlay.queuedTexts())
+            if (t.text.starts_with(head)) return true;
+        return false;
+    }
+};
+
+TEST_F(DerbyPageTexts, TitleLastLineAndReturnFollowThePhase) {
+    testing::CasinoTableBuilder table;
+    table.u8(944, 0).f32(945, 0.2f).u32(949, 12).u32(1325, 4500);
+    draw(table);
+    EXPECT_TRUE(shows("RACE 12 \xC2\xB7 BETS CLOSE IN 1s"));
+    EXPECT_FALSE(startsAny("LAST #")) << "no previous race, no LAST line";
+    EXPECT_TRUE(shows("ON RACE  0  \xC2\xB7  LAST RETURN  4,500"));
+    EXPECT_TRUE(shows("SIERRA DERBY"));
+    for (const TextItem& t : client.textOverlay.queuedTexts())
+        EXPECT_FALSE(t.text.find("Burst") != std::string::npos &&
+                     t.text.find_first_of("0123456789") != std::string::npos)
+            << "the overlay would draw this Burst as the currency glyph: " << t.text;
+
+    table.u32(953, 11).u16(973 + 2 * 3, 25).u16(973 + 2 * 0, 768);
+    for (size_t i = 0; i < 8; ++i)
+        table.u8(1317 + i, static_cast<uint8_t>((i + 3) % 8));
+    draw(table);
+    EXPECT_TRUE(shows("LAST #11: 4 Crimson Corsair / 5 Rusty Comet"));
+
+    table.u8(944, 2).f32(945, 0.0f);
+    draw(table);
+    EXPECT_TRUE(shows("RACE 12 \xC2\xB7 RACING \xC2\xB7 0s"));
+    EXPECT_TRUE(shows("NO BETS THIS RACE"));
+    EXPECT_TRUE(shows("LAST RETURN  4,500 Burst"));
+    EXPECT_TRUE(shows("LEADER \xC2\xB7 Rusty Comet")) << "all tied: runner 1 leads";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
     }
     static CasinoTableBuilder race(uint8_t phase, float countdown) {
         CasinoTableBuilder t;
-        t.u8(944, phase).f32(945, countdown).u32(949, 1042).u32(953, 1041);
+        t.u8(944, phase).f32(945, countdown).u32(949, 1042).u32(953, 1041).bank(98765432);
         for (size_t i = 0; i < 8; ++i) {
             t.u16(957 + 2 * i, kLongNames[i]);
             t.u16(973 + 2 * i, kLongNames[7 - i]);
