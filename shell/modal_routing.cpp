@@ -139,11 +139,9 @@ bool routeCasino(GameClient* c, const RoutedMessage& m) {
         case WM_KEYDOWN:
             if (!isFirstPress(m)) return true;
             if (keyOf(m) == VK_ESCAPE) {
-                // With the chat line closed, Esc first closes the casino's chat panel.
-                if (c->casinoCommsOpen)
-                    c->casinoCommsOpen = 0;
-                else
-                    casinoBack(c);
+                // The same order as the back button: the keno menu, the comms panel, the page,
+                // then the casino itself.
+                casinoBack(c);
             } else if (keyOf(m) == VK_RETURN && !c->commsInputOpen && !c->raiseAmountEditing) {
                 // Enter opens the casino's chat panel with its input.
                 c->casinoCommsOpen = 1;

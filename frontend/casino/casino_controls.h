@@ -51,6 +51,14 @@ inline constexpr int32_t kDerbyBetSpot = 3000;     // + bet index 0..35
 
 inline constexpr std::array<uint32_t, 6> kCasinoChipValues{1, 5, 25, 100, 500, 1000};
 
+// The hold'em buy-in the pilot may choose, and the keno ticket's numbers and picks.
+inline constexpr uint32_t kHoldemLowestBuyIn = 400;
+inline constexpr uint32_t kHoldemHighestBuyIn = 4000;
+inline constexpr uint32_t kHoldemBuyInStep = 100;
+inline constexpr uint8_t kKenoNumberCount = 80;
+inline constexpr uint8_t kKenoFewestPicks = 3;
+inline constexpr uint8_t kKenoMostPicks = 10;
+
 // One control. The label lives in the control (no allocation while a page is drawn).
 struct CasinoControl {
     int32_t id = kCasinoNoControl;
@@ -73,6 +81,10 @@ struct CasinoControlList {
 // Fills `list` for the current page from the client's casino state and `table` (the decoded
 // table of this frame; null asks the network client for the held one).
 void buildCasinoControls(GameClient* client, CasinoControlList& list, const CasinoTableView* table);
+// A control's rectangle in window pixels: the drawing and the hit test both place it here.
+UiRect casinoControlRect(const GameClient* client, const CasinoControl& control);
+// The part of the page the open comms panel covers: only its close control takes a point there.
+bool inCasinoCommsRegion(const GameClient* client, float x, float y);
 // The hit test at window point (x, y): a control id, a bet-spot id or −1.
 int32_t casinoControlAt(const GameClient* client, float x, float y);
 // Mouse press and release.

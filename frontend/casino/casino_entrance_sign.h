@@ -3,9 +3,9 @@
 
 #include <span>
 
-#include "net/zone_snapshot.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
+#include "sim/zone_bounds.h"
 
 namespace halcyra {
 
@@ -17,5 +17,8 @@ void drawCasinoEntranceSign(GameClient* client, WorldPoint site);
 // fills it.
 void drawCasinoPolygon(GameClient* client, const UiRect& sign, std::span<const Vec2> points,
                        const Color& colour, float stroke);
+// The sign's rectangle for its anchor on screen (`anchor`, 850 world units above the site) at
+// the camera's `pixelsPerWorldUnit`: it follows the zoom only within a narrow range.
+UiRect casinoSignRect(Vec2 anchor, float pixelsPerWorldUnit);
 
 }  // namespace halcyra

@@ -4,6 +4,8 @@
 // pick menu, the comms panel) and the lobby, hands the game pages to their tables, and owns
 // going back and leaving the casino.
 
+#include <string_view>
+
 namespace halcyra {
 
 struct GameClient;
@@ -16,5 +18,9 @@ void drawCasinoScreen(GameClient* client, bool present, const CasinoTableView* t
 void casinoBack(GameClient* client);
 // Leaves the casino: tells the server, clears the casino's state and stops the ship.
 void leaveCasino(GameClient* client);
+
+// The bank line of `table` ("BANK  1,234 Burst"), or the uplink line while no table is held. The
+// text stays valid until the next call; it is rebuilt only when the bank changes.
+std::string_view casinoBankLine(const CasinoTableView* table);
 
 }  // namespace halcyra

@@ -44,8 +44,6 @@ constexpr UiRect kLocationPopup{0.055f, 0.265f, 0.89f, 0.38f};
 // A line younger than this keeps the log open.
 constexpr float kFreshLineSeconds = 60.0f;
 constexpr float kEmptyLogAge = 999.0f;
-// The casino's own chat button, which lies over the panel.
-constexpr int32_t kCasinoChatControl = 61;
 
 bool onMainDisplay(const GameClient* c) {
     return !c->companionPass;
@@ -155,7 +153,7 @@ int32_t commsWindowHitTest(const GameClient* c, float x, float y) {
         return rectContains(commsCollapsedStripRect(c), x, y) ? kCommsPanelBody : kCommsNone;
     if (onMainDisplay(c) && !c->inCasino && rectContains(commsTitleStripRect(c), x, y))
         return kCommsTitleStrip;
-    if (inCasinoOnMainDisplay(c) && casinoControlAt(c, x, y) == kCasinoChatControl)
+    if (inCasinoOnMainDisplay(c) && casinoControlAt(c, x, y) == kCasinoCommsCloseControl)
         return kCommsNone;
     const UiRect P = commsPanelRect(c);
     if (findSelectedChatLine(c) != nullptr) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "client/game_client.h"
+#include "frontend/casino/casino_controls.h"
 #include "frontend/field_guide_pages.h"
 #include "hud/targets/contact_list.h"
 #include "platform/window/window.h"
@@ -322,6 +323,56 @@ TEST_F(Routing, CasinoKeysAndBetEntry) {
     EXPECT_EQ(client.swallowNextChar, 1);
     send(WM_CHAR, 13);
     EXPECT_EQ(client.swallowNextChar, 0) << "the Enter that opened the line was not typed";
+    EXPECT_EQ(client.commsInputOpen, 1);
+}
+
+// The casino's mouse: a left press and release on one control is a click, a double click
+// counts as a press, the right button and the wheel go nowhere, and only a first press of a key
+// acts.
+TEST_F(Routing, CasinoMouseClicksAndSwallowedMessages) {
+    client.inCasino = 1;
+    client.clientWidth = 1280;
+    client.clientHeight = 720;
+    const UiRect box = letterboxRect(&client);
+    // The centre of PLAY k on the lobby.
+    const auto play = [&](int k) {
+        return std::pair{static_cast<int>(box.x + (0.263f + 0.474f * (k % 2)) * box.width),
+                         static_cast<int>(box.y + (0.494f + 0.365f * (k / 2)) * box.height)};
+    };
+    const auto [x0, y0] = play(0);
+    const auto [x1, y1] = play(1);
+    mouse(WM_LBUTTONDOWN, x0, y0);
+    mouse(WM_LBUTTONUP, x1, y1);
+    EXPECT_EQ(client.casinoTab, CasinoTab::Lobby) << "pressed on one PLAY, released on another";
+    EXPECT_EQ(client.pressedCasinoControl, -1);
+
+    mouse(WM_RBUTTONDOWN, x1, y1);
+    mouse(WM_RBUTTONUP, x1, y1);
+    wheel(120, x1, y1);
+    EXPECT_EQ(client.casinoTab, CasinoTab::Lobby);
+    EXPECT_EQ(client.swallowRightRelease, 0) << "the world's right button saw nothing";
+    EXPECT_EQ(client.menuTarget.id, 0u);
+
+    mouse(WM_LBUTTONDBLCLK, x1, y1);
+    EXPECT_EQ(client.pressedCasinoControl, kCasinoPlayControl + 1);
+    mouse(WM_LBUTTONUP, x1, y1);
+    EXPECT_EQ(client.casinoTab, CasinoTab::Keno);
+    EXPECT_EQ(client.mouseX, x1) << "the release stores the pointer";
+
+    // A chip of the keno page through the window: 1,000.
+    const int cx = static_cast<int>(box.x + 0.9f * box.width);
+    const int cy = static_cast<int>(box.y + 0.71f * box.height);
+    mouse(WM_MOUSEMOVE, cx, cy);
+    mouse(WM_LBUTTONDOWN, cx, cy);
+    mouse(WM_LBUTTONUP, cx, cy);
+    EXPECT_EQ(client.casinoChipValue, 1000u);
+
+    // An auto-repeated Enter does not open the comms line; the first press does.
+    send(WM_KEYDOWN, VK_RETURN, KF_REPEAT);
+    EXPECT_EQ(client.casinoCommsOpen, 0);
+    EXPECT_EQ(client.commsInputOpen, 0);
+    send(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(client.casinoCommsOpen, 1);
     EXPECT_EQ(client.commsInputOpen, 1);
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 
 #include "net/network_client.h"
 #include "tests/support/message_builder.h"
@@ -432,6 +434,61 @@ TEST(KenoDraw, BalanceHidesTheWinUntilShown) {
     EXPECT_EQ((*table)[1381], 0);
     EXPECT_EQ((*table)[1380], 3);
     EXPECT_EQ((*table)[1359], 1);
+}
+
+// A ticket record with its picks and drawn numbers; the rest of the draw as the reveal keeps it.
+KenoDraw kenoRecord(std::initializer_list<uint8_t> picks, std::initializer_list<uint8_t> drawn) {
+    KenoDraw d;
+    std::copy(picks.begin(), picks.end(), d.ticket.begin() + kKenoTicketPicksAt);
+    std::copy(drawn.begin(), drawn.end(), d.ticket.begin() + kKenoTicketDrawnAt);
+    d.ticket[kKenoTicketPickCountAt] = static_cast<uint8_t>(picks.size());
+    return d;
+}
+
+// The pause after the r-th number: the base step, more after a hit, most after a hit that
+// raised the pay.
+TEST(KenoRevealStep, PauseFollowsTheHitAndItsPay) {
+    // Five picks; the 4th and 5th numbers drawn hit: the 5th takes the ticket from 2 to 3 hits
+    // (pay 0 to 3), the 4th from 1 to 2 (both pay 0).
+    const KenoDraw five = kenoRecord({10, 20, 30, 40, 50}, {10, 1, 20, 2, 30, 3, 40});
+    // Three picks, the first number a hit: 0 to 1 hit, both pay 0.
+    const KenoDraw three = kenoRecord({7, 8, 9}, {7, 60, 8});
+    struct Case {
+        const char* name;
+        const KenoDraw& draw;
+        uint8_t speed;
+        uint32_t revealed;
+        float seconds;
+    };
+    const Case cases[] = {
+        {"nothing revealed yet", five, 1, 0, 0.5f},
+        {"a miss", five, 1, 2, 0.5f},
+        {"a hit raising the pay, speed 1", five, 1, 5, 0.5f + 1.7f},
+        {"a hit raising the pay, speed 2", five, 2, 5, 0.25f + 1.3f},
+        {"a hit raising the pay, speed 3", five, 3, 5, 0.125f + 0.95f},
+        {"a hit keeping the pay, speed 1", three, 1, 1, 0.5f + 0.9f},
+        {"a hit keeping the pay, speed 2", three, 2, 1, 0.25f + 0.65f},
+        {"a hit keeping the pay, speed 3", three, 3, 1, 0.125f + 0.45f},
+        {"a miss, speed 3", three, 3, 2, 0.125f},
+        {"a speed out of range is the fastest", three, 0, 2, 0.125f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(kenoRevealStepSeconds(c.draw, c.speed, c.revealed), c.seconds) << c.name;
+}
+
+TEST(KenoRevealStep, HitsCountOnlyTheTicketsPicksAmongTheDrawnNumbers) {
+    KenoDraw d = kenoRecord({1, 2, 3}, {});
+    for (uint8_t i = 0; i < 20; ++i)
+        d.ticket[kKenoTicketDrawnAt + i] = static_cast<uint8_t>(i + 1);
+    EXPECT_EQ(countKenoHits(d, 0), 0u);
+    EXPECT_EQ(countKenoHits(d, 2), 2u);
+    EXPECT_EQ(countKenoHits(d, 20), 3u);
+    EXPECT_EQ(countKenoHits(d, 500), 3u) << "only the 20 drawn numbers";
+    // A number past the pick count is not a pick, though its byte is set.
+    d.ticket[kKenoTicketPicksAt + 3] = 4;
+    EXPECT_EQ(countKenoHits(d, 20), 3u);
+    d.ticket[kKenoTicketPickCountAt] = 4;
+    EXPECT_EQ(countKenoHits(d, 20), 4u);
 }
 
 }  // namespace

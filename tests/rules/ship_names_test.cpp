@@ -19,9 +19,11 @@ TEST(TwoWordName, NumbersSpellTheirWords) {
     const Case cases[] = {
         {"the first short number", 0, "Rusty Comet"},
         {"short numbers take 24 second words", 24, "Crimson Comet"},
+        {"a short number's second word", 25, "Crimson Corsair"},
         {"the last short number", 767, "Quantum Outlaw"},
         {"the long numbers start again from the first words", 768, "Rusty Comet"},
         {"long numbers take all 113 second words", 768 + 112, "Rusty Zenith"},
+        {"after 113 second words the first word moves on", 881, "Crimson Comet"},
         {"a hyphenated word", 768 + 48 * 113 + 3, "Crooked-Luck Cutlass"},
         {"the largest number the lists spell", kLargestNameNumber, "White Zenith"},
         {"beyond it the words wrap", 65535, "Flying Revenant"},
