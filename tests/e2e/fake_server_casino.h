@@ -22,7 +22,7 @@ inline constexpr uint8_t kCasinoKenoTicket = 6;
 inline constexpr uint8_t kCasinoDerbyBet = 13;
 
 // The text under every page of the stand-in's casino.
-inline constexpr const char* kCasinoStatusText = "STAND-IN TABLES \xC2\xB7 THE WHEEL DOES NOT SPIN";
+inline constexpr const char* kCasinoStatusText = "STAND-IN TABLES - THE WHEEL DOES NOT SPIN";
 
 struct CasinoChip {
     uint8_t kind = 0;
