@@ -91,7 +91,7 @@ uint32_t readU32(std::span<const uint8_t> m, size_t at) {
 }
 
 // The ticket's numbers when they are 3 to 10 distinct numbers 1-80 followed by zeros.
-bool readTicket(std::span<const uint8_t> request, uint8_t* picks, uint8_t* count) {
+bool readTicket(std::span<const uint8_t> request, std::array<uint8_t, 10>& picks, uint8_t* count) {
     const uint8_t n = request[kPickCountAt];
     if (n < 3 || n > 10) return false;
     std::array<bool, 81> seen{};
@@ -106,7 +106,7 @@ bool readTicket(std::span<const uint8_t> request, uint8_t* picks, uint8_t* count
 }
 
 // Twenty distinct numbers 1-80 from the casino's own draws.
-void drawTwenty(Casino& casino, uint8_t* drawn) {
+void drawTwenty(Casino& casino, std::array<uint8_t, 20>& drawn) {
     std::array<uint8_t, 80> pool{};
     std::iota(pool.begin(), pool.end(), uint8_t{1});
     for (size_t i = 0; i < 20; ++i) {
@@ -175,18 +175,19 @@ std::string serve(Casino& casino, uint64_t& bank, std::span<const uint8_t> reque
             return "casino bets cleared bank=" + std::to_string(bank);
         }
         case kCasinoKenoTicket: {
-            uint8_t picks[10] = {};
+            std::array<uint8_t, 10> picks{};
             uint8_t count = 0;
             if (!readTicket(request, picks, &count)) return refusal("a ticket of bad numbers");
             if (amount < 1 || amount > kMaxKenoStake) return refusal("a ticket's stake");
             if (bank < amount) return refusal("a ticket above the bank");
-            std::copy(picks, picks + 10, casino.ticketPicks);
+            casino.ticketPicks = picks;
             casino.ticketPickCount = count;
             casino.ticketStake = amount;
             drawTwenty(casino, casino.ticketDrawn);
             uint8_t hits = 0;
-            for (size_t i = 0; i < 20; ++i)
-                hits += std::find(picks, picks + count, casino.ticketDrawn[i]) != picks + count;
+            const auto picked = std::span(picks).first(count);
+            for (const uint8_t n : casino.ticketDrawn)
+                hits += std::find(picked.begin(), picked.end(), n) != picked.end();
             casino.ticketHits = hits;
             casino.ticketPayout = kenoPayMultiplier(count, hits) * amount;
             ++casino.kenoGame;

@@ -5,6 +5,7 @@
 // not a casino. Every StationRequest is logged as one line,
 //   station_request action=A kind=K first=F amount=N second=S picks=P
 // (P the ticket's numbers joined by commas, "-" for none), then one line saying what came of it.
+#include <array>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -39,12 +40,12 @@ struct Casino {
     uint32_t lastRequest = 0;  // the sequence of the last StationRequest served
     uint32_t kenoGame = 0;     // the last ticket's game id; 0 before the first
     std::vector<CasinoChip> chips;
-    uint32_t derbyStakes[36] = {};
+    std::array<uint32_t, 36> derbyStakes{};
     // The last ticket as the table repeats it.
     uint32_t ticketStake = 0;
     uint32_t ticketPayout = 0;
-    uint8_t ticketPicks[10] = {};
-    uint8_t ticketDrawn[20] = {};
+    std::array<uint8_t, 10> ticketPicks{};
+    std::array<uint8_t, 20> ticketDrawn{};
     uint8_t ticketPickCount = 0;
     uint8_t ticketHits = 0;
     std::mt19937 draws{41};  // the same draws every run, so a play can be repeated
