@@ -8,9 +8,10 @@
 // ship, moves its cargo into the vault, sells the forge's stock into it, refits its ship systems at
 // the forge, keeps its power priority, fits a module from the vault, confirms the hangar stores
 // that follow, builds new ships into the hangar, answers the outpost's market orders and the
-// depot's board requests, and completes a logout at once. Nothing else is played on it. It prints
-// its port and public key once it listens and serves each connection in a session of its own until
-// it is stopped (Ctrl+C or SIGTERM).
+// depot's board requests, keeps a casino table at VEZE'V ORODEV (roulette chips and keno tickets
+// charged to the pilot's BURST), and completes a logout at once. Nothing else is played on it. It
+// prints its port and public key once it listens and serves each connection in a session of its own
+// until it is stopped (Ctrl+C or SIGTERM).
 //
 // Usage: fake_game_server [--port N] [--key-file FILE] [--log FILE] [--once] [--seconds N]
 //   --port N         listen on 127.0.0.1 port N (default: any free port)
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -37,6 +39,7 @@
 #include <vector>
 
 #include "tests/e2e/fake_server_bookmarks.h"
+#include "tests/e2e/fake_server_casino.h"
 #include "tests/e2e/fake_server_chat.h"
 #include "tests/e2e/fake_server_depot.h"
 #include "tests/e2e/fake_server_docking.h"
@@ -109,6 +112,19 @@ constexpr float kDepotY = kNexusY;
 constexpr uint32_t kDepotSiteId = 5;
 constexpr uint8_t kDepotSiteKind = 8;
 constexpr float kDepotDockRadius = 320.0f;
+// VEZE'V ORODEV stands 800 units east of the depot, where the ship rests after undocking there:
+// the pilot flies on to it by double-clicking it (192 pixels right of the ship), and the approach
+// stops inside its radius, where the dock key enters the casino. Its radius ends well short of the
+// depot's, so the depot's dock is never taken for the casino's.
+constexpr float kCasinoX = kDepotX + 800.0f;
+constexpr float kCasinoY = kNexusY;
+constexpr uint32_t kCasinoSiteId = 6;
+constexpr uint8_t kCasinoSiteKind = 18;
+constexpr float kCasinoRadius = 250.0f;
+static_assert(kCasinoX - kCasinoRadius > kDepotX + kDepotDockRadius);
+// The roulette countdown the casino's table shows runs down from this and starts again: the
+// stand-in's wheel never spins.
+constexpr float kRouletteRound = 30.0f;
 // The baseline's one asteroid record, after one pilot, one ship and one shot. It lies 400 units
 // west of the entry point: 96 pixels left of the ship in the view.
 constexpr size_t kAsteroidAt = 32 + 174 + 50 + 47;
@@ -129,6 +145,7 @@ ZoneLayout sessionLayout() {
     layout.sites.push_back(
         {kOutpostSiteId, kOutpostSiteKind, 0, kOutpostX, kOutpostY, kOutpostDockRadius});
     layout.sites.push_back({kDepotSiteId, kDepotSiteKind, 0, kDepotX, kDepotY, kDepotDockRadius});
+    layout.sites.push_back({kCasinoSiteId, kCasinoSiteKind, 0, kCasinoX, kCasinoY, kCasinoRadius});
     return layout;
 }
 
@@ -200,6 +217,8 @@ struct Session {
     DockStation station = DockStation::Nexus;  // where the ship is docked or was last
     Outpost outpost;
     Depot depot = sessionDepot(kDepotSiteId);
+    Casino casino;
+    const std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
 
     Session(GameServerFake& server, FILE* log, PilotFlagsBook& pilots, LinkFaults& faults,
             transport::ConnectionHandle client, uint32_t number)
@@ -295,6 +314,8 @@ struct Session {
         loggedIn = true;
         pilot = opened.name;
         outpost = sessionOutpost(pilot);
+        casino.pilot = kOwnPilot;
+        casino.pilotName = pilot;
         server.send(client, pilotFlagsStateMessage(0, pilots.of(pilot)));
         note("sent " + pilotFlagsLine(pilots.of(pilot)));
     }
@@ -485,6 +506,17 @@ struct Session {
         if (!answer.reply.empty()) server.send(client, answer.reply);
     }
 
+    // The casino's bank is the pilot's BURST: what a bet takes or a ticket pays changes the
+    // balance the starbase and the own pilot's record carry.
+    void serveStationRequest(std::span<const uint8_t> request) {
+        const float elapsed =
+            std::chrono::duration<float>(std::chrono::steady_clock::now() - opened).count();
+        const float countdown = kRouletteRound - std::fmod(elapsed, kRouletteRound);
+        CasinoAnswer answer = answerStationRequest(casino, starbase.balance, request, countdown);
+        note(answer.line);
+        sendAll(answer.replies);
+    }
+
     void answerLogout(std::span<const uint8_t> request) {
         const uint8_t code = request.size() > 16 ? request[16] : 0xFF;
         note("logout_request code=" + std::to_string(code));
@@ -592,6 +624,9 @@ struct Session {
                 break;
             case T::RouteCalibration:
                 note(routeCalibrationLine(m));
+                break;
+            case T::StationRequest:
+                serveStationRequest(m);
                 break;
             default:
                 note("received " + describeMessage(m));

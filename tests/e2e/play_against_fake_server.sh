@@ -14,7 +14,8 @@
 # and names a new ship at its SHIPYARD, refits the ship's sensors on the SHIP SYSTEMS page and
 # sets its power mode, and undocks again, then flies on to the TRADING OUTPOST,
 # buys Alloy there and sells it without an answer from the server, and on to the RESOURCE
-# DEPOT, whose board it shows. It runs on its own X server (xvfb-run)
+# DEPOT, whose board it shows, and on to the casino VEZE'V ORODEV, where it places a roulette chip,
+# buys a keno ticket and leaves again under the casino's entrance sign. It runs on its own X server (xvfb-run)
 # at 1280x800 and types through xdotool.
 # Screenshots of every step go to the folder given as the third argument.
 #
@@ -43,9 +44,9 @@ finish() {
 trap finish EXIT
 
 # --- the fake game server: its port and public key on stdout, what it receives in its log
-# It serves every session until the test stops it, and ends by itself after 420 s should the
-# test be killed before it could.
-"$server" --log "$work/server.log" --seconds 420 >"$work/server.out" 2>"$work/server.stderr" &
+# It serves every session until the test stops it, and ends by itself after 450 s (the test's
+# own time limit) should the test be killed before it could.
+"$server" --log "$work/server.log" --seconds 450 >"$work/server.out" 2>"$work/server.stderr" &
 server_pid=$!
 wait_for 10 "the fake server's port and key" grep -q '^key=' "$work/server.out"
 port="$(sed -n 's/^port=//p' "$work/server.out")"
@@ -416,13 +417,14 @@ click_at 928 58
 wait_for 10 "the ALL STOP brake word" flight_since 'controls=0x00000[13]0[0-3] '
 shot 27_all_stop
 # --- the zone chart: M opens it over the whole view. The stand-in's zone is a layer's surface
-# system, so its locations take waypoints and bookmarks: the list's first row (NEXUS, at
-# (1070, 345)) sets the waypoint, which the box under the map then names.
+# system, so its locations take waypoints and bookmarks. The list names the casino, VEZE'V ORODEV,
+# first (1070, 345) and the NEXUS second (1070, 378): that row sets the waypoint, which the box
+# under the map then names.
 xdotool key m
 chart_open() { shot 28_zone_chart && [ "$(changed_pixels 27_all_stop 28_zone_chart)" -gt 200000 ]; }
 wait_for 10 "the zone chart over the view" chart_open
 waypoint_box="430x82+269+638"
-click_at 1070 345
+click_at 1070 378
 waypoint_named() {
   shot 29_waypoint_set && [ "$(changed_pixels 28_zone_chart 29_waypoint_set "$waypoint_box")" -gt 300 ]
 }
@@ -435,9 +437,9 @@ xdotool key Return
 wait_for 10 "the bookmark HOME saved into slot 0" server_logged 'bookmark op=1 slot=0 name=HOME$'
 sleep 1
 shot 30_bookmark_saved
-# NEXUS is now the second row (1070, 377): its waypoint saved again with the dialog's own SAVE
-# button (415, 406) goes into the next slot.
-click_at 1070 377
+# NEXUS is now the third row (1070, 411), under HOME and the casino: its waypoint saved again with
+# the dialog's own SAVE button (415, 406) goes into the next slot.
+click_at 1070 411
 click_at 315 656
 xdotool type --delay 40 "DOCK"
 click_at 415 406
@@ -1151,5 +1153,110 @@ depot_shown() {
 wait_for 10 "the RESOURCE DEPOT board" depot_shown
 undock_again 4
 wait_for 10 "the stand-in's answer" server_logged '^sent the pilot undocked at the RESOURCE DEPOT$'
+
+# --- the casino, VEZE'V ORODEV, 800 units east of the depot (192 pixels right of the ship): a
+# double click on it starts the approach, which stops inside the casino's radius, and D (the dock
+# key) enters it: the stand-in hears StationRequest action 0 and answers with its table, which the
+# casino frame shows: the bank line "BANK  " + the balance + " Burst" in gold at (0.044, 0.116,
+# 0.53, 0.033), the lobby's four cards and the stand-in's status line. Every rectangle below is a
+# fraction of the letterbox, the whole 1280x720 window. HALCYRA_E2E_SKIP_CASINO=1 leaves the
+# casino out.
+if [ "${HALCYRA_E2E_SKIP_CASINO:-0}" != 1 ]; then
+  gold="rgb(224,179,99)"
+  # The pointer rests on the frame's margin for every screenshot, so no button or spot shows
+  # its hover face.
+  rest_pointer() { xdotool mousemove --sync 8 440; }
+  fly_east_and_stop 60a_flying_to_casino "casino" 192
+  shot 60b_at_the_casino
+  xdotool key d
+  wait_for 10 "the casino entry at the server" \
+    server_logged '^station_request action=0 kind=0 first=0 amount=1 second=0 picks=-$'
+  wait_for 10 "the stand-in's casino table" server_logged '^sent the casino table sequence=1 '
+  casino_bank="$(sed -n 's/^sent the casino table sequence=1 bank=\([0-9]*\) .*/\1/p' "$work/server.log")"
+  echo "the casino's bank: $casino_bank BURST"
+  rest_pointer
+  sleep 1
+  bank_line="$(letterbox_region 0.044 0.116 0.53 0.033)"
+  casino_lobby() {
+    shot 61_casino_lobby &&
+      [ "$(changed_pixels 60b_at_the_casino 61_casino_lobby)" -gt 300000 ] &&
+      [ "$(colour_pixels 61_casino_lobby "$bank_line" "$gold")" -gt 150 ]
+  }
+  wait_for 10 "the casino lobby with its bank line" casino_lobby
+  # PLAY on ROMEO ROULETTE (control 12) opens the wheel's page; the chip of 100 (control 203: the
+  # second column of the chip column's second row) becomes the chip value, and a click on the
+  # middle of 17's spot places it (action 2, kind 0, first 17, amount 100), once. The stand-in's
+  # next table lists the chip, which the table then shows on 17's spot as a gold disc.
+  click_letterbox_middle 0.044 0.83 0.438 0.058
+  rest_pointer
+  wait_for 10 "the roulette page" shown_apart 62a_roulette 61_casino_lobby "" 100000
+  click_letterbox_middle 0.881 0.605 0.081 0.047
+  spot_17="0.345 0.631 0.048 0.08"
+  # shellcheck disable=SC2086
+  click_letterbox_middle $spot_17
+  rest_pointer
+  wait_for 10 "the roulette chip at the server" \
+    server_logged '^station_request action=2 kind=0 first=17 amount=100 second=0 picks=-$'
+  sleep 1
+  [ "$(server_count '^station_request action=2 ')" -eq 1 ] || fail "the chip was sent more than once"
+  server_logged '^casino roulette bet kind=0 first=17 second=0 amount=100 ' ||
+    fail "the stand-in did not take the chip"
+  # shellcheck disable=SC2086
+  spot_region="$(letterbox_region $spot_17)"
+  chip_shown() {
+    shot 62b_roulette_chip &&
+      [ "$(changed_pixels 62a_roulette 62b_roulette_chip "$spot_region")" -gt 100 ] &&
+      [ "$(colour_pixels 62b_roulette_chip "$spot_region" "$gold")" -gt 60 ]
+  }
+  wait_for 10 "the chip on 17's spot" chip_shown
+  # Esc goes back to the lobby; PLAY on KILO KENO (control 11) opens the board. Five numbers
+  # picked on it (3, 16, 29, 42, 55) and "Draw 20 numbers" (control 120) buy a ticket of the chip
+  # value: action 6 with the picks in the order picked. The stand-in draws and pays it, and the
+  # client reveals the 20 numbers one by one.
+  xdotool key Escape
+  rest_pointer
+  wait_for 10 "the lobby again" shown_apart 63a_lobby_again 62b_roulette_chip "" 100000
+  click_letterbox_middle 0.518 0.465 0.438 0.058
+  rest_pointer
+  wait_for 10 "the keno board" shown_apart 63b_keno 63a_lobby_again "" 100000
+  for n in 3 16 29 42 55; do
+    # shellcheck disable=SC2046
+    click_letterbox_middle $(awk -v n="$n" 'BEGIN {
+      printf "%.4f %.4f 0.047 0.058\n", 0.12 + 0.052 * ((n - 1) % 10), 0.236 + 0.067 * int((n - 1) / 10) }')
+  done
+  rest_pointer
+  board="$(letterbox_region 0.107 0.205 0.536 0.596)"
+  wait_for 10 "the five picks on the board" shown_apart 63c_keno_picked 63b_keno "$board" 2000
+  click_letterbox_middle 0.676 0.795 0.277 0.077
+  rest_pointer
+  wait_for 10 "the keno ticket at the server" \
+    server_logged '^station_request action=6 kind=0 first=0 amount=100 second=0 picks=3,16,29,42,55$'
+  server_logged '^casino keno ticket game=1 ' || fail "the stand-in did not draw the ticket"
+  # ">>>" (control 132) reveals at the fastest speed: 0.125 s a number and under a second after a
+  # hit, so the stand-in's first ticket (two hits, the same every run) is out within 6 s.
+  click_letterbox_middle 0.581 0.81 0.056 0.055
+  rest_pointer
+  shot 64a_keno_drawing
+  sleep 6
+  shot 64b_keno_drawn
+  [ "$(changed_pixels 63c_keno_picked 64b_keno_drawn "$board")" -gt 2000 ] ||
+    fail "the drawn numbers did not show on the board"
+  # "Games  Esc" and then "Leave  Esc": Esc from the board goes to the lobby, Esc again leaves
+  # (action 1); the world shows again, with the entrance sign lit over the casino: its board of
+  # gold and ivory 850 units up-screen of the site, about (536-843, 96-216) of the window.
+  xdotool key Escape
+  rest_pointer
+  wait_for 10 "the lobby before leaving" shown_apart 65a_lobby_to_leave 64b_keno_drawn "" 100000
+  xdotool key Escape
+  wait_for 10 "the leave request at the server" \
+    server_logged '^station_request action=1 kind=0 first=0 amount=1 second=0 picks=-$'
+  sign_region="340x150+520+126"
+  casino_left() {
+    shot 65b_casino_left &&
+      [ "$(changed_pixels 65a_lobby_to_leave 65b_casino_left)" -gt 300000 ] &&
+      [ "$(colour_pixels 65b_casino_left "$sign_region" "$gold")" -gt 500 ]
+  }
+  wait_for 10 "the world with the casino's entrance sign" casino_left
+fi
 log_out 2
 echo "played end to end, twice"
