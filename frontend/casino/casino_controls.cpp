@@ -262,7 +262,7 @@ void addRouletteControls(CasinoControlList& list, const CasinoTableView* table) 
 }
 
 void addDerbyControls(CasinoControlList& list, const CasinoTableView* table) {
-    // The result page of a race shows no chip or bet control at all.
+    // While the runners race the page shows the race view: no chip or bet control at all.
     if (table != nullptr && table->derby.phase == DerbyPhase::Racing) return;
     const bool betting = table != nullptr && table->derby.phase == DerbyPhase::Betting;
     for (size_t i = 0; i < kCasinoChipValues.size(); ++i)
