@@ -262,7 +262,7 @@ void addRouletteControls(CasinoControlList& list, const CasinoTableView* table) 
 }
 
 void addDerbyControls(CasinoControlList& list, const CasinoTableView* table) {
-    // The result page of a race shows no chip or bet control at all.
+    // While the runners race the page shows the race view: no chip or bet control at all.
     if (table != nullptr && table->derby.phase == DerbyPhase::Racing) return;
     const bool betting = table != nullptr && table->derby.phase == DerbyPhase::Betting;
     for (size_t i = 0; i < kCasinoChipValues.size(); ++i)
@@ -347,12 +347,12 @@ int32_t hitTest(const GameClient* client, const CasinoControlList& list,
     if (inCasinoCommsRegion(client, x, y)) {
         for (const CasinoControl& c : list)
             if (c.enabled && c.id >= kCasinoCommsCloseControl && c.id <= kHighestCommsControl &&
-                inFraction(box, c.rect, x, y))
+                rectContains(casinoControlRect(client, c), x, y))
                 return c.id;
         return kCasinoNoControl;
     }
     for (const CasinoControl& c : list)
-        if (c.enabled && inFraction(box, c.rect, x, y)) return c.id;
+        if (c.enabled && rectContains(casinoControlRect(client, c), x, y)) return c.id;
     if (table == nullptr) return kCasinoNoControl;
     return spotAt(client, *table, box, x, y);
 }

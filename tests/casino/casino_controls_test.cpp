@@ -358,11 +358,11 @@ TEST(CasinoControlLists, EachPageListsItsControlsInOrderWithLabelsAndEnabling) {
         {"derby betting", CasinoTab::Derby, true, none, same,
          join(join(kGameFrame, chips()),
               {{220, "Undo", true}, {221, "Repeat", true}, {222, "Clear", true}})},
-        {"derby race running", CasinoTab::Derby, true,
+        {"derby betting closed at the post", CasinoTab::Derby, true,
          [](CasinoTableBuilder& t) { t.u8(kDerbyPhaseOffset, 1); }, same,
          join(join(kGameFrame, chips()),
               {{220, "Undo", false}, {221, "Repeat", false}, {222, "Clear", false}})},
-        {"derby result: no chip or bet control", CasinoTab::Derby, true,
+        {"derby racing: no chip or bet control", CasinoTab::Derby, true,
          [](CasinoTableBuilder& t) { t.u8(kDerbyPhaseOffset, 2); }, same, kGameFrame},
     };
     for (const ListCase& k : cases) {
@@ -471,8 +471,9 @@ TEST_F(CasinoControlsTest, SpotsAnswerOnlyWhileTheirTableTakesBets) {
          rouletteSpotFraction(17)},
         {"roulette result shown", CasinoTab::Roulette, kRoulettePhaseOffset, 2,
          rouletteSpotFraction(50)},
-        {"derby race running", CasinoTab::Derby, kDerbyPhaseOffset, 1, derbySingleRowFraction(0)},
-        {"derby result", CasinoTab::Derby, kDerbyPhaseOffset, 2, derbyPairCellFraction(0, 1)},
+        {"derby betting closed at the post", CasinoTab::Derby, kDerbyPhaseOffset, 1,
+         derbySingleRowFraction(0)},
+        {"derby racing", CasinoTab::Derby, kDerbyPhaseOffset, 2, derbyPairCellFraction(0, 1)},
         {"keno draw in progress", CasinoTab::Keno, kKenoDrawingAt, 1, kenoNumberFraction(5)},
     };
     for (const Case& k : cases) {
@@ -848,6 +849,10 @@ KenoPicks expectedQuickPick(std::mt19937 rng, uint8_t n) {
 }
 
 TEST_F(CasinoControlsTest, QuickPickFollowsTheGeneratorAndTheMenu) {
+    // The default-seeded generator's first ten outputs, worked through the rule by hand.
+    client.rng.seed(std::mt19937::default_seed);
+    kenoQuickPick(&client, 10);
+    EXPECT_EQ(client.kenoPicks, (KenoPicks{66, 12, 73, 68, 14, 78, 74, 24, 54, 31}));
     for (uint8_t n = 3; n <= 10; ++n) {
         client.rng.seed(1234 + n);
         const KenoPicks expected = expectedQuickPick(client.rng, n);

@@ -376,6 +376,29 @@ TEST_F(Routing, CasinoMouseClicksAndSwallowedMessages) {
     EXPECT_EQ(client.commsInputOpen, 1);
 }
 
+// Escape in the casino closes one thing per first press, in the back button's order.
+TEST_F(Routing, CasinoEscapeGoesBackOneStepAtATime) {
+    client.inCasino = 1;
+    client.casinoTab = CasinoTab::Keno;
+    client.kenoPickMenuOpen = 1;
+    client.casinoCommsOpen = 1;
+    key(VK_ESCAPE);
+    EXPECT_EQ(client.kenoPickMenuOpen, 0);
+    EXPECT_EQ(client.casinoCommsOpen, 1) << "the keno menu goes first";
+    key(VK_ESCAPE);
+    EXPECT_EQ(client.casinoCommsOpen, 0);
+    EXPECT_EQ(client.casinoTab, CasinoTab::Keno);
+    key(VK_ESCAPE, true);
+    EXPECT_EQ(client.casinoTab, CasinoTab::Keno) << "an auto-repeat does nothing";
+    client.raiseAmountEditing = 1;
+    key(VK_ESCAPE);
+    EXPECT_EQ(client.casinoTab, CasinoTab::Lobby);
+    EXPECT_EQ(client.raiseAmountEditing, 0);
+    EXPECT_EQ(client.inCasino, 1);
+    key(VK_ESCAPE);
+    EXPECT_EQ(client.inCasino, 0) << "from the lobby Escape leaves the casino";
+}
+
 TEST_F(Routing, RightPressOnEmptySpaceClosesTheFloatingPanelsAndSwallowsItsRelease) {
     client.menuTarget = kFirstLock;
     mouse(WM_RBUTTONDOWN, 5, 5);
