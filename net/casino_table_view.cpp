@@ -18,16 +18,27 @@ float f32At(TableImage m, size_t at, float low, float high) {
     return std::clamp(v, low, high);
 }
 
-// Printable ASCII up to the width or the first NUL; a byte outside it ends the text, so a name
-// never carries control bytes or a broken code point to the screen.
+// The text up to its width or its first NUL, drawn as it came (UTF-8, so "·" stays). A control
+// byte shows as a blank, so a received line never breaks the line it is drawn on, and a
+// character the width cut in two is left out rather than turning the whole text invalid.
 template <size_t N>
 void readText(TableImage m, size_t at, CasinoText<N>& out) {
     out.length = 0;
     for (size_t i = 0; i < N && at + i < m.size(); ++i) {
         const uint8_t c = m[at + i];
-        if (c < 0x20 || c > 0x7e) break;
-        out.bytes[i] = static_cast<char>(c);
+        if (c == 0) break;
+        out.bytes[i] = c < 0x20 || c == 0x7f ? ' ' : static_cast<char>(c);
         ++out.length;
+    }
+    // Back off a lead byte whose continuation bytes did not all fit.
+    size_t start = out.length;
+    while (start > 0 && (static_cast<uint8_t>(out.bytes[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start > 0) {
+        const uint8_t lead = static_cast<uint8_t>(out.bytes[start - 1]);
+        const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (need > 1 && out.length - (start - 1) < need)
+            out.length = static_cast<uint8_t>(start - 1);
     }
 }
 

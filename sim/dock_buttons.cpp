@@ -22,7 +22,8 @@ float squaredDistanceFromOwnShip(const GameClient* client, WorldPoint point) {
 
 // The site the dock button stands under.
 WorldPoint dockSitePoint(const GameClient* client) {
-    if (isNearCasino(client)) return client->casinoPoint;
+    // The surface casino's own site: the chamber's casino point is another station.
+    if (const ZoneSite* casino = casinoSiteInRange(client)) return WorldPoint{casino->x, casino->y};
     if (client->tradingOutpostPresent && isNearTradingOutpost(client))
         return client->tradingOutpostPoint;
     if (const ZoneSite* site = dockableStructureInRange(client))

@@ -35,14 +35,19 @@ bool outpostServes(const GameClient* client) {
 
 }  // namespace
 
-bool isNearCasino(const GameClient* client) {
+const ZoneSite* casinoSiteInRange(const GameClient* client) {
     const ZoneLayout* layout = surfaceLayout(client);
-    if (layout == nullptr || client->docked) return false;
+    if (layout == nullptr || client->docked) return nullptr;
     for (const ZoneSite& site : layout->sites) {
         if (site.kind != kCasino) continue;
-        return squaredOffsetTo(client, {site.x, site.y}) < site.radius * site.radius;
+        return squaredOffsetTo(client, {site.x, site.y}) < site.radius * site.radius ? &site
+                                                                                     : nullptr;
     }
-    return false;
+    return nullptr;
+}
+
+bool isNearCasino(const GameClient* client) {
+    return casinoSiteInRange(client) != nullptr;
 }
 
 bool isNearFactionForge(const GameClient* client) {

@@ -8,6 +8,9 @@ struct GameClient;
 struct ZoneSite;
 
 bool isNearCasino(const GameClient* client);
+// The casino site holding the own ship; points into the held layout, valid until the next
+// network tick.
+const ZoneSite* casinoSiteInRange(const GameClient* client);
 bool isNearFactionForge(const GameClient* client);
 bool isNearTradingOutpost(const GameClient* client);
 // The first dockable structure (resource depot, mining depot, training grounds) holding the own

@@ -54,12 +54,18 @@ TEST(CasinoTableView, OutOfRangeFieldsAreClamped) {
     EXPECT_EQ(v.status.length, 80u);
 }
 
-TEST(CasinoTableView, SeatTextsStopAtTheirWidthOrAByteOutsidePrintableAscii) {
+// Server texts are read to their width or NUL, as UTF-8; a control byte would break the line
+// it is drawn on and a character cut by the width would make the whole text invalid.
+TEST(CasinoTableView, TextsStopAtTheirWidthOrNulAndStayDrawable) {
     CasinoTableBuilder t;
-    t.text(54, "Pilot\x07Name").text(54 + 55, "CALLED 40");
+    t.text(54, "PILOT\nNAME").text(54 + 55, "CALLED 40 \xc2\xb7 ALL IN");
+    t.text(1409, std::string(78, 'X') + "\xc2\xb7");  // the "·" ends exactly at the width
     const CasinoTableView v = decodedCasinoTable(t);
-    EXPECT_EQ(v.holdem.seats[0].name.view(), "Pilot");
-    EXPECT_EQ(v.holdem.seats[0].status.view(), "CALLED 40");
+    EXPECT_EQ(v.holdem.seats[0].name.view(), "PILOT NAME");
+    EXPECT_EQ(v.holdem.seats[0].status.view(), "CALLED 40 \xc2\xb7 ALL IN");
+    EXPECT_EQ(v.status.view(), std::string(78, 'X') + "\xc2\xb7");
+    t.text(1409, std::string(79, 'X') + "\xc2");  // the width cuts the "·" in two
+    EXPECT_EQ(decodedCasinoTable(t).status.view(), std::string(79, 'X'));
 }
 
 TEST(CasinoTableView, OwnRouletteChipsSumBothOrdersOfASplit) {

@@ -294,3 +294,35 @@ TEST(FindFittedModule, FirstPresentSlotOfTheKind) {
 
 }  // namespace
 }  // namespace halcyra
+
+namespace halcyra {
+namespace {
+
+// Near the surface casino the dock button stands under the casino's own site, not under the
+// chamber's casino point (another station, wherever it was last set).
+TEST(DockButton, StandsUnderTheSurfaceCasinoSite) {
+    Flight f;
+    f.goOnline();
+    testing::NetworkClientAccess::State& net =
+        testing::NetworkClientAccess::state(f.client.network);
+    net.zoneLayoutPresent = 1;
+    net.zoneLayout.zoneClass = 2;
+    net.zoneLayout.halfWidth = 5000.0f;
+    net.zoneLayout.halfHeight = 5000.0f;
+    ZoneSite casino;
+    casino.kind = 18;
+    casino.x = f.client.entities[0].x + 120.0f;
+    casino.y = f.client.entities[0].y;
+    casino.radius = 250.0f;
+    net.zoneLayout.sites.push_back(casino);
+    f.client.casinoPoint = WorldPoint{-40000.0f, 40000.0f};
+    f.client.nexusDockPoint = WorldPoint{40000.0f, 40000.0f};
+    ASSERT_TRUE(dockButtonAvailable(&f.client));
+    const UiRect r = dockButtonRect(&f.client);
+    const Vec2 site = worldToScreen(&f.client, WorldPoint{casino.x, casino.y});
+    EXPECT_NEAR(r.x + r.width / 2, site.x, 1.0f);
+    EXPECT_GT(r.y, site.y);
+}
+
+}  // namespace
+}  // namespace halcyra
