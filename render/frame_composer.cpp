@@ -500,12 +500,12 @@ namespace {
 
 void drawFrameBody(GameClient* client, bool present) {
     const bool live = client->liveViewActive != 0;
-    // Out of the world, and docked at the hub, the screen hardly changes from one frame to the
-    // next: the window keeps its frames, so that a presented frame is drawn again only where it
-    // changed.
+    // Out of the world, in the casino and docked at the hub, the screen hardly changes from one
+    // frame to the next: the window keeps its frames, so that a presented frame is drawn again
+    // only where it changed.
     if (!live) {
         const bool still =
-            client->outOfWorld || (!client->inCasino && dockedScreenCoversWorld(client));
+            client->outOfWorld || client->inCasino || dockedScreenCoversWorld(client);
         platform::setWindowFrameKept(
             client->device, client->hwnd,
             present && still && !fullScreenOverlayOpen(client) && !isEscortMissionOver(client));

@@ -16,6 +16,9 @@ using halcyra::testing::CasinoTableBuilder;
 constexpr size_t kRoulettePhase = 40;
 constexpr size_t kRouletteCountdown = 20;
 constexpr size_t kDerbyPhase = 944;
+constexpr size_t kDerbyCountdown = 945;
+constexpr size_t kDerbyStakes = 1133;
+constexpr size_t kDerbyProgress = 1277;
 
 void enterCasino(GameClient* c, CasinoTab tab, const CasinoTableBuilder& table) {
     c->inCasino = 1;
@@ -32,13 +35,26 @@ void openLobby(GameClient* c) {
 
 void openRouletteSpin(GameClient* c) {
     CasinoTableBuilder table;
-    table.bank(25000).u8(kRoulettePhase, 1).f32(kRouletteCountdown, 0.0f);
+    // The ball runs over the last ten seconds of the countdown; the table's clock moves a little
+    // at every look, so the wheel and the ball turn from frame to frame.
+    table.bank(25000).u8(kRoulettePhase, 1).f32(kRouletteCountdown, 10.0f);
     table.player(7, 150, "ORIN VALE").bet(7, 0, 17, 100, 0).bet(7, 1, 0, 50, 0);
     enterCasino(c, CasinoTab::Roulette, table);
+    halcyra::testing::NetworkClientAccess::state(c->network).casinoClock = [] {
+        static double now = halcyra::testing::casinoTestClock();
+        now += 1.0 / 6000.0;
+        return now;
+    };
 }
 
 void openDerbyRace(GameClient* c) {
-    enterCasino(c, CasinoTab::Derby, CasinoTableBuilder().bank(8000).u8(kDerbyPhase, 1));
+    // Racing, the frigates spread around the track; their flames flicker every frame.
+    CasinoTableBuilder table;
+    table.bank(8000).u8(kDerbyPhase, 2).f32(kDerbyCountdown, 60.0f);
+    for (size_t r = 0; r < 8; ++r)
+        table.f32(kDerbyProgress + 4 * r, 0.1f + 0.05f * static_cast<float>(r));
+    table.u32(kDerbyStakes, 100).u32(kDerbyStakes + 4 * 9, 25);
+    enterCasino(c, CasinoTab::Derby, table);
 }
 
 template <void (*Setup)(GameClient*)>
