@@ -128,10 +128,6 @@ void fillPlainRect(GameClient* client, const UiRect& r, const Color& colour, flo
     client->textOverlay.addPolygon(p, 4, stroke, colour);
 }
 
-bool pointerOver(const GameClient* client, const UiRect& r) {
-    return rectContains(r, static_cast<float>(client->mouseX), static_cast<float>(client->mouseY));
-}
-
 bool isPickMenuEntry(int32_t id) {
     return id >= kKenoPickMenuControl && id <= kKenoPickMenuControl + 7;
 }
@@ -235,9 +231,9 @@ void drawControls(GameClient* client, const UiRect& L, const CasinoControlList& 
                   const CasinoTableView* table, float g) {
     for (const CasinoControl& control : controls) {
         if (control.id == kCasinoCommsCloseControl || isPickMenuEntry(control.id)) continue;
-        const UiRect r = subRect(L, control.rect);
-        const ButtonState state = !control.enabled          ? ButtonState::Disabled
-                                  : !pointerOver(client, r) ? ButtonState::Normal
+        const UiRect r = casinoControlRect(client, control);
+        const ButtonState state = !control.enabled        ? ButtonState::Disabled
+                                  : !pointerIn(client, r) ? ButtonState::Normal
                                   : client->pressedCasinoControl == control.id
                                       ? ButtonState::Pressed
                                       : ButtonState::Hover;
@@ -259,9 +255,9 @@ void drawPickMenu(GameClient* client, const UiRect& L, const CasinoControlList& 
     fillPlainRect(client, menu, kCasinoGold, kPickMenuFrame);
     for (const CasinoControl& control : controls) {
         if (!isPickMenuEntry(control.id)) continue;
-        const UiRect r = subRect(L, control.rect);
+        const UiRect r = casinoControlRect(client, control);
         const ButtonState state = client->pressedCasinoControl == control.id ? ButtonState::Pressed
-                                  : pointerOver(client, r)                   ? ButtonState::Hover
+                                  : pointerIn(client, r)                     ? ButtonState::Hover
                                                                              : ButtonState::Normal;
         drawButton(client, r, {}, ButtonStyle::CasinoFace, state, L.height, 0.0f, false, 1.0f,
                    ButtonColour{});
@@ -270,11 +266,11 @@ void drawPickMenu(GameClient* client, const UiRect& L, const CasinoControlList& 
     }
 }
 
-void drawComms(GameClient* client, const UiRect& L, const CasinoControlList& controls) {
+void drawComms(GameClient* client, const CasinoControlList& controls) {
     if (!isCompanionWindowUsable(client)) drawCommsPanel(client);
     for (const CasinoControl& control : controls) {
         if (control.id != kCasinoCommsCloseControl) continue;
-        drawCloseButton(client, subRect(L, control.rect),
+        drawCloseButton(client, casinoControlRect(client, control),
                         client->pressedCasinoControl == kCasinoCommsCloseControl);
     }
 }
@@ -332,7 +328,7 @@ void drawCasinoScreen(GameClient* client, bool present, const CasinoTableView* t
     drawControls(client, L, controls, table, g);
     if (client->kenoPickMenuOpen && client->casinoTab == CasinoTab::Keno)
         drawPickMenu(client, L, controls);
-    if (client->casinoCommsOpen) drawComms(client, L, controls);
+    if (client->casinoCommsOpen) drawComms(client, controls);
 
     drawTopBanners(client);
     flushAllLayers(client);

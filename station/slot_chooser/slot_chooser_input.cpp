@@ -38,9 +38,6 @@ void releaseHeldCapture(const Window* window) {
 bool isRightPress(uint32_t message) {
     return message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK;
 }
-bool isLeftPress(uint32_t message) {
-    return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
-}
 bool isEscape(uintptr_t wParam) {
     return static_cast<int>(wParam) == VK_ESCAPE;
 }
