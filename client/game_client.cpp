@@ -1,12 +1,12 @@
 #include "client/game_client.h"
 
-#include "render/shape_pictures.h"
+#include "render/world/shape_pictures.h"
 
 #include <chrono>
 
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
-#include "sim/market_forge_steps.h"
+#include "sim/station_steps/market_forge_steps.h"
 
 namespace halcyra {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "net/pilot_messages.h"
+#include "net/messages/pilot_messages.h"
 #include "rules/fitting_rules.h"
 
 namespace halcyra {

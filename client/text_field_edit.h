@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client/text_field.h"
-#include "net/password_text.h"
+#include "net/login/password_text.h"
 
 namespace halcyra {
 

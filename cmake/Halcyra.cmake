@@ -31,6 +31,14 @@ function(halcyra_library target)
   target_link_libraries(${target} PUBLIC halcyra_options ${ARG_DEPS})
 endfunction()
 
+# halcyra_library_sources(<target>)
+# Adds the .cpp files directly inside the calling folder to a library declared by a parent folder,
+# so a lower library can keep its capabilities in sub-folders.
+function(halcyra_library_sources target)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  target_sources(${target} PRIVATE ${sources})
+endfunction()
+
 # halcyra_game_library()
 # Declares the client's one game library; the game folders then add their sources to it.
 function(halcyra_game_library)

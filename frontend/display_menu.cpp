@@ -6,12 +6,12 @@
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/window.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
-#include "sim/input_panels.h"
+#include "sim/commands/input_panels.h"
 
 namespace halcyra {
 namespace {

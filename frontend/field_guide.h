@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/button_widget.h"
 #include "render/kit/ui_rect.h"
+#include "render/ui/button_widget.h"
 
 namespace halcyra {
 

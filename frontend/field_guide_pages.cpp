@@ -6,7 +6,7 @@
 
 #include "client/game_client.h"
 #include "frontend/field_guide.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 namespace {

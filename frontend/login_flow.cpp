@@ -4,8 +4,8 @@
 
 #include "client/game_client.h"
 #include "client/text_field_edit.h"
-#include "net/pilot_name.h"
-#include "net/zone_layout.h"
+#include "net/login/pilot_name.h"
+#include "net/messages/zone_layout.h"
 #include "shell/settings.h"
 
 namespace halcyra {

@@ -6,10 +6,10 @@
 #include "client/text_field_edit.h"
 #include "frontend/login_flow.h"
 #include "platform/window/window.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/text_cut.h"
 #include "shell/settings.h"
-#include "sim/input_panels.h"
+#include "sim/commands/input_panels.h"
 
 namespace halcyra {
 namespace {

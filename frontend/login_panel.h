@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "frontend/login_flow.h"
-#include "render/button_widget.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
+#include "render/ui/button_widget.h"
 
 namespace halcyra {
 

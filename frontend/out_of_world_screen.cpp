@@ -11,14 +11,14 @@
 #include "hud/shield_clearance_notice.h"
 #include "hud/status/top_banners.h"
 #include "platform/gpu/gpu_device.h"
-#include "render/button_widget.h"
 #include "render/frame_composer.h"
-#include "render/geometry_batch.h"
-#include "render/sprite_drawing.h"
-#include "render/text_helpers.h"
-#include "render/texture_catalog.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/pictures/sprite_drawing.h"
+#include "render/pictures/texture_catalog.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
 
 namespace halcyra {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "client/game_client.h"
-#include "net/server_endpoint.h"
+#include "net/login/server_endpoint.h"
 #include "sim/notices.h"
 
 namespace halcyra {

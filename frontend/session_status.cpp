@@ -8,12 +8,12 @@
 #include "client/game_client.h"
 #include "frontend/server_connection.h"
 #include "hud/nav/station_proximity.h"
-#include "net/replicated_records.h"
+#include "net/receive/replicated_records.h"
 #include "rules/byte_codec.h"
 #include "shell/audio_engine.h"
 #include "shell/window_title.h"
-#include "sim/front_end_entry.h"
-#include "sim/module_activation.h"
+#include "sim/commands/front_end_entry.h"
+#include "sim/modules/module_activation.h"
 
 namespace halcyra {
 

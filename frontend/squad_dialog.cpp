@@ -4,17 +4,17 @@
 
 #include "client/game_client.h"
 #include "client/text_field_edit.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/panel_rects.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
 #include "rules/number_format.h"
-#include "sim/docking.h"
-#include "sim/input_panels.h"
+#include "sim/commands/input_panels.h"
+#include "sim/commands/player_requests.h"
 #include "sim/notices.h"
-#include "sim/player_requests.h"
+#include "sim/travel/docking.h"
 
 namespace halcyra {
 

@@ -8,9 +8,9 @@
 #include "frontend/server_connection.h"
 #include "platform/window/window.h"
 #include "shell/audio_engine.h"
-#include "shell/updater_handover.h"
-#include "sim/front_end_entry.h"
-#include "sim/station_commands.h"
+#include "shell/updating/updater_handover.h"
+#include "sim/commands/front_end_entry.h"
+#include "sim/commands/station_commands.h"
 #include "update/update_addresses.h"
 
 namespace halcyra {

@@ -3,7 +3,7 @@
 // screen starts, its outcome on the uplink screen, and that screen's two buttons.
 #include <cstdint>
 
-#include "shell/manifest_check.h"
+#include "shell/updating/manifest_check.h"
 
 namespace halcyra {
 

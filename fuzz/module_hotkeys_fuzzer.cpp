@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "shell/module_hotkeys.h"
+#include "shell/routing/module_hotkeys.h"
 
 using namespace halcyra;
 using fuzzing::require;

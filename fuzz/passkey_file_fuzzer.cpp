@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "net/pilot_name.h"
-#include "net/wire_fields.h"
+#include "net/login/pilot_name.h"
+#include "net/wire/wire_fields.h"
 #include "platform/protect/protect.h"
 #include "shell/passkey_file.h"
 

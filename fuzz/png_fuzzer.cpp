@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/image/png_decoder.h"
-#include "render/image_loading.h"
+#include "render/pictures/image_loading.h"
 
 using namespace halcyra;
 using fuzzing::require;

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "net/casino_table.h"
-#include "net/economy_messages.h"
-#include "net/message_framing.h"
+#include "net/messages/casino_table.h"
+#include "net/messages/economy_messages.h"
+#include "net/messages/pilot_messages.h"
+#include "net/messages/zone_messages.h"
+#include "net/messages/zone_snapshot.h"
 #include "net/network_client.h"
 #include "net/network_client_impl.h"
-#include "net/pilot_messages.h"
-#include "net/transfer_assembler.h"
-#include "net/zone_messages.h"
-#include "net/zone_snapshot.h"
+#include "net/receive/transfer_assembler.h"
+#include "net/wire/message_framing.h"
 #include "tests/support/network_client_access.h"
 
 namespace {

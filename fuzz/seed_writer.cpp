@@ -15,8 +15,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/protect/protect.h"
 #include "platform/transport/secure_session.h"
-#include "shell/module_hotkeys.h"
 #include "shell/passkey_file.h"
+#include "shell/routing/module_hotkeys.h"
 #include "shell/settings.h"
 #include "tests/audio/wav_fixture.h"
 

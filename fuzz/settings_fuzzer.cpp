@@ -11,7 +11,7 @@
 
 #include "client/game_client.h"
 #include "fuzz/fuzz_support.h"
-#include "shell/module_hotkeys.h"
+#include "shell/routing/module_hotkeys.h"
 #include "shell/settings.h"
 
 using namespace halcyra;

@@ -4,13 +4,13 @@
 
 #include "client/game_client.h"
 #include "hud/targets/contact_list.h"
-#include "net/request_formats.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "net/wire/request_formats.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "shell/audio_engine.h"
-#include "sim/target_locking.h"
+#include "sim/combat/target_locking.h"
 
 namespace halcyra {
 

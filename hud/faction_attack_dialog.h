@@ -2,7 +2,7 @@
 // The "ATTACK FACTION SHIP?" confirmation that holds slot orders on faction ships.
 #include <cstdint>
 
-#include "net/message_images.h"
+#include "net/wire/message_images.h"
 
 namespace halcyra {
 

@@ -8,11 +8,11 @@
 #include "hud/pilot_guide.h"
 #include "hud/status/link_status.h"
 #include "hud/zone/zone_status_line.h"
-#include "render/panel_rects.h"
-#include "render/ui_layout.h"
-#include "shell/companion_display.h"
-#include "sim/dock_buttons.h"
-#include "sim/module_bar.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/ui_layout.h"
+#include "shell/companion/companion_display.h"
+#include "sim/modules/module_bar.h"
+#include "sim/travel/dock_buttons.h"
 
 namespace halcyra {
 

@@ -4,7 +4,7 @@
 // whose hotkeys the pilot rebinds, with RESET DEFAULTS), a SECOND DISPLAY toggle beside the page
 // tabs and a close button. Its controls answer as flight HUD control codes; the drawing and the hit
 // test take their rectangles from the functions below. What a control does on release lives with
-// the hotkey rebinding (shell/hotkey_rebind.h).
+// the hotkey rebinding (shell/routing/hotkey_rebind.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>

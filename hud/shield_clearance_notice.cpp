@@ -1,8 +1,8 @@
 #include "hud/shield_clearance_notice.h"
 
 #include "client/game_client.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 

@@ -5,8 +5,8 @@
 #include "client/game_client.h"
 #include "hud/nav/flight_readouts.h"
 #include "render/camera.h"
-#include "render/ui_layout.h"
-#include "sim/mining.h"
+#include "render/ui/ui_layout.h"
+#include "sim/modules/mining.h"
 
 namespace halcyra {
 

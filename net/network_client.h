@@ -18,16 +18,16 @@
 #include <string_view>
 #include <vector>
 
-#include "net/economy_messages.h"
-#include "net/flight_input_history.h"
-#include "net/message_images.h"
-#include "net/replicated_records.h"
-#include "net/request_formats.h"
-#include "net/station_requests.h"
-#include "net/zone_layout.h"
-#include "net/zone_messages.h"
-#include "net/zone_objects.h"
-#include "net/zone_snapshot.h"
+#include "net/messages/economy_messages.h"
+#include "net/messages/zone_layout.h"
+#include "net/messages/zone_messages.h"
+#include "net/messages/zone_objects.h"
+#include "net/messages/zone_snapshot.h"
+#include "net/receive/replicated_records.h"
+#include "net/requests/flight_input_history.h"
+#include "net/requests/station_requests.h"
+#include "net/wire/message_images.h"
+#include "net/wire/request_formats.h"
 
 namespace halcyra {
 

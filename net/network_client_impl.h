@@ -15,13 +15,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "net/casino_table.h"
+#include "net/login/secret_memory.h"
+#include "net/messages/casino_table.h"
 #include "net/network_client.h"
-#include "net/secret_memory.h"
-#include "net/transfer_assembler.h"
+#include "net/receive/transfer_assembler.h"
 // Connection, tick and sealed login.
-#include "net/server_endpoint.h"
-#include "net/server_key.h"
+#include "net/login/server_endpoint.h"
+#include "net/login/server_key.h"
 #include "platform/transport/transport.h"
 
 namespace halcyra {
@@ -352,7 +352,7 @@ struct NetworkClient::Impl {
     // first transfer does not grow them.
     void reserveTransferLists();
 
-    // What every request to the server shares (net/request_link.cpp). A request needs the
+    // What every request to the server shares (net/requests/request_link.cpp). A request needs the
     // session online over a live connection; a zone-bound one also an active zone with an
     // instance. `sendRequest` hands a whole message to the connection, reliably, and returns the
     // transport's result (1 when accepted).
@@ -430,9 +430,9 @@ struct NetworkClient::Impl {
     void receiveLoginResult(std::span<const uint8_t> message);
     void applyLoginResult(std::span<const uint8_t> message);
 
-    // Station, economy and social requests (net/station_requests.cpp, economy_requests.cpp,
-    // social_requests.cpp): the senders the NetworkClient fronts, and what a sent mode change
-    // forgets.
+    // Station, economy and social requests (net/requests/station_requests.cpp,
+    // economy_requests.cpp, social_requests.cpp): the senders the NetworkClient fronts, and what a
+    // sent mode change forgets.
     bool sendStationRequest(uint8_t code, uint8_t argumentA, uint8_t argumentB, uint32_t amount,
                             uint8_t argumentC, std::span<const uint8_t, kStationKenoPicks> picks,
                             uint8_t pickCount);
@@ -456,12 +456,12 @@ struct NetworkClient::Impl {
     double (*casinoClock)() = casinoLocalSeconds;
     bool receiveCasinoMessage(const uint8_t* bytes, size_t length, double localTime);
 
-    // Zone and flight requests (net/zone_requests.cpp, net/flight_requests.cpp). A sent portal
-    // request leaves the zone locally and raises `portalTransferPending`, under which the portal
-    // return (zone action 6) may still go out for the zone left; once that return is sent, the
-    // zone it leaves is forgotten. The connection-end reset lowers the flag.
+    // Zone and flight requests (net/requests/zone_requests.cpp, net/requests/flight_requests.cpp).
+    // A sent portal request leaves the zone locally and raises `portalTransferPending`, under which
+    // the portal return (zone action 6) may still go out for the zone left; once that return is
+    // sent, the zone it leaves is forgotten. The connection-end reset lowers the flag.
     uint8_t portalTransferPending = 0;
-    // What a new layout and the portal return both forget (net/zone_entry.cpp): the zone's
+    // What a new layout and the portal return both forget (net/messages/zone_entry.cpp): the zone's
     // held records and sequence gates, and the flight-input stream, which restarts from the
     // last input the server acknowledged.
     void resetZoneRecords();

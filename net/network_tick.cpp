@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "net/flight_input_history.h"
 #include "net/network_client_impl.h"
-#include "net/replica_motion.h"
+#include "net/receive/replica_motion.h"
+#include "net/requests/flight_input_history.h"
 #include "platform/transport/transport.h"
 #include "rules/byte_codec.h"
 

@@ -4,8 +4,8 @@
 
 #include "client/game_client.h"
 #include "hud/nav/flight_readouts.h"
-#include "net/escort_mission_status.h"
-#include "render/world_drawing.h"
+#include "net/messages/escort_mission_status.h"
+#include "render/world/world_drawing.h"
 #include "station/active_ship_record.h"
 
 namespace halcyra {

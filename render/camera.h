@@ -8,7 +8,7 @@
 #include "net/network_client.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 

@@ -8,12 +8,12 @@
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"
-#include "render/geometry_batch.h"
-#include "render/sprite_pipeline.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/pictures/sprite_pipeline.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "shell/world_reset.h"
-#include "sim/front_end_entry.h"
+#include "sim/commands/front_end_entry.h"
 
 namespace halcyra {
 namespace {

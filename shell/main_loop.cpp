@@ -11,9 +11,9 @@
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
 #include "render/graphics_startup.h"
-#include "render/sprite_pipeline.h"
+#include "render/pictures/sprite_pipeline.h"
 #include "shell/main_window.h"
-#include "shell/update_check.h"
+#include "shell/updating/update_check.h"
 #include "shell/window_proc.h"
 #include "sim/simulation.h"
 

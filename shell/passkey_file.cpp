@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "net/wire_fields.h"
+#include "net/wire/wire_fields.h"
 #include "platform/files/files.h"
 #include "shell/settings.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/secret_memory.h"
-#include "net/wire_fields.h"
+#include "net/login/secret_memory.h"
+#include "net/wire/wire_fields.h"
 #include "platform/protect/protect.h"
 
 namespace halcyra {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "client/game_client.h"
-#include "net/server_key.h"
+#include "net/login/server_key.h"
 #include "platform/files/files.h"
 #include "platform/files/program_folder.h"
 

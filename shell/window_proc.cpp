@@ -1,10 +1,10 @@
 #include "shell/window_proc.h"
 
 #include "client/game_client.h"
-#include "shell/input_routing.h"
 #include "shell/main_loop.h"
-#include "sim/input_panels.h"
-#include "sim/logout_requests.h"
+#include "shell/routing/input_routing.h"
+#include "sim/commands/input_panels.h"
+#include "sim/commands/logout_requests.h"
 
 namespace halcyra {
 

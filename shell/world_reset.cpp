@@ -8,10 +8,10 @@
 #include "client/game_client.h"
 #include "render/frame_composer.h"
 #include "render/frozen_frame.h"
-#include "sim/flight_controls.h"
-#include "sim/local_zone.h"
-#include "sim/world_random.h"
-#include "sim/zone_generator.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/zones/local_zone.h"
+#include "sim/zones/world_random.h"
+#include "sim/zones/zone_generator.h"
 
 namespace halcyra {
 

@@ -7,7 +7,7 @@
 #include "rules/byte_codec.h"
 #include "rules/cargo_rules.h"
 #include "rules/ship_performance.h"
-#include "station/cargo_panel.h"
+#include "station/inventory/cargo_panel.h"
 
 namespace halcyra {
 

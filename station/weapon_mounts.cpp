@@ -9,10 +9,10 @@
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
 #include "rules/ship_performance.h"
-#include "sim/gun_shots.h"
-#include "sim/obstacle_sweeps.h"
-#include "sim/projectiles.h"
-#include "sim/weapon_fire.h"
+#include "sim/collision/obstacle_sweeps.h"
+#include "sim/combat/gun_shots.h"
+#include "sim/combat/projectiles.h"
+#include "sim/combat/weapon_fire.h"
 #include "station/active_ship_record.h"
 
 namespace halcyra {

@@ -29,12 +29,12 @@
 #include "platform/process/process.h"
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
-#include "render/geometry_batch.h"
 #include "render/graphics_startup.h"
-#include "render/sprite_drawing.h"
-#include "render/sprite_pipeline.h"
-#include "render/texture_catalog.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/pictures/sprite_drawing.h"
+#include "render/pictures/sprite_pipeline.h"
+#include "render/pictures/texture_catalog.h"
+#include "render/ui/ui_layout.h"
 #include "shell/main_window.h"
 
 namespace {

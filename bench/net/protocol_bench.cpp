@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "net/transfer_assembler.h"
-#include "net/zone_messages.h"
-#include "net/zone_snapshot.h"
+#include "net/messages/zone_messages.h"
+#include "net/messages/zone_snapshot.h"
+#include "net/receive/transfer_assembler.h"
 #include "tests/support/transfer_chunks.h"
 #include "tests/support/zone_fixtures.h"
 

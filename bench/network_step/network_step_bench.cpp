@@ -8,7 +8,7 @@
 
 #include "client/game_client.h"
 #include "net/network_client_impl.h"
-#include "sim/network_step.h"
+#include "sim/events/network_step.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {

@@ -24,7 +24,7 @@
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
 #include "render/graphics_startup.h"
-#include "render/texture_catalog.h"
+#include "render/pictures/texture_catalog.h"
 
 namespace {
 

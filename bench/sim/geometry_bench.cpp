@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "client/game_client.h"
-#include "sim/collision_shape.h"
-#include "sim/obstacle_contact.h"
-#include "sim/obstacle_sweeps.h"
-#include "sim/terrain_contact.h"
-#include "sim/zone_bounds.h"
+#include "sim/collision/collision_shape.h"
+#include "sim/collision/obstacle_contact.h"
+#include "sim/collision/obstacle_sweeps.h"
+#include "sim/collision/terrain_contact.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 namespace {

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "client/game_client.h"
-#include "sim/effects.h"
+#include "sim/combat/effects.h"
 
 namespace halcyra {
 namespace {

@@ -1,7 +1,7 @@
 // Cost of one own-ship flight step, and of replaying 2 s of recorded inputs from a server pose.
 #include <benchmark/benchmark.h>
 
-#include "sim/flight_model.h"
+#include "sim/flight/flight_model.h"
 #include "tests/sim_flight/flight_fixtures.h"
 
 namespace halcyra {

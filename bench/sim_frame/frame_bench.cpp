@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "sim/gun_shots.h"
-#include "sim/projectiles.h"
+#include "sim/combat/gun_shots.h"
+#include "sim/combat/projectiles.h"
 #include "sim/simulation.h"
-#include "sim/zone_generator.h"
+#include "sim/zones/zone_generator.h"
 #include "tests/sim_frame/full_fight.h"
 
 namespace halcyra {

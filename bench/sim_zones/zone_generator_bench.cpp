@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "client/game_client.h"
-#include "sim/zone_generator.h"
+#include "sim/zones/zone_generator.h"
 
 namespace halcyra {
 namespace {

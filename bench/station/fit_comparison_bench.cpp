@@ -5,7 +5,7 @@
 
 #include "rules/item_rolls.h"
 #include "rules/ship_performance.h"
-#include "station/fit_comparison.h"
+#include "station/items/fit_comparison.h"
 #include "tests/rules/test_ships.h"
 
 namespace halcyra {

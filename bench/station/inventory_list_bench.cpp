@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "station/inventory_list.h"
-#include "station/sale_confirmation.h"
+#include "station/inventory/inventory_list.h"
+#include "station/transactions/sale_confirmation.h"
 
 namespace halcyra {
 namespace {

@@ -12,7 +12,7 @@
 #include "bench/support/window_scene.h"
 #include "client/game_client.h"
 #include "rules/item_kinds.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "station/hangar/hangar_screen.h"
 #include "station/ship_overview/ship_overview_panel.h"
 #include "station/ship_overview/ship_overview_rows.h"

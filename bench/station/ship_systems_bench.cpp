@@ -10,7 +10,7 @@
 #include "bench/support/busy_scene.h"
 #include "bench/support/window_scene.h"
 #include "client/game_client.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "station/hangar/hangar_screen.h"
 #include "station/ship_systems/ship_systems_layout.h"
 #include "tests/station_ship_overview/overview_ships.h"

@@ -6,11 +6,11 @@
 
 #include "bench/support/presented_hub.h"
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
-#include "sim/server_ship_snapshot.h"
-#include "station/inventory_panels_layout.h"
+#include "sim/events/server_ship_snapshot.h"
+#include "station/inventory/inventory_panels_layout.h"
 #include "station/slot_chooser/slot_chooser.h"
 #include "station/slot_chooser/slot_chooser_layout.h"
 

@@ -7,10 +7,10 @@
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/window.h"
-#include "render/geometry_batch.h"
 #include "render/graphics_startup.h"
-#include "render/sprite_pipeline.h"
-#include "render/texture_catalog.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/pictures/sprite_pipeline.h"
+#include "render/pictures/texture_catalog.h"
 #include "shell/main_window.h"
 
 #ifndef HALCYRA_ASSETS_DIR

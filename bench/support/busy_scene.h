@@ -15,7 +15,7 @@
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
 #include "render/frozen_frame.h"
-#include "render/geometry_batch.h"
+#include "render/pictures/geometry_batch.h"
 #include "tests/world_frame/busy_world.h"
 
 namespace halcyra::bench {

@@ -16,7 +16,7 @@
 #include "platform/gpu/gpu_device.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"
-#include "render/geometry_batch.h"
+#include "render/pictures/geometry_batch.h"
 
 namespace halcyra::bench {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "client/game_client.h"
-#include "net/zone_layout.h"
+#include "net/messages/zone_layout.h"
 
 namespace halcyra::bench {
 

@@ -11,7 +11,7 @@
 #include "hud/targets/contact_list.h"
 #include "platform/gpu/gpu_device.h"
 #include "rules/item_kinds.h"
-#include "shell/companion_display.h"
+#include "shell/companion/companion_display.h"
 #include "tests/support/network_client_access.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "bench/support/busy_scene.h"
 #include "client/game_client.h"
-#include "sim/zone_objects.h"
+#include "sim/zones/zone_objects.h"
 #include "tests/hud_escort/convoy_fixture.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "hud/nav/ship_status_dial.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/frame_composer.h"
-#include "render/geometry_batch.h"
-#include "render/zone_feature_rings.h"
-#include "sim/flight_controls.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/world/zone_feature_rings.h"
+#include "sim/flight/flight_controls.h"
 #include "tests/world_frame/busy_world.h"
 
 namespace {

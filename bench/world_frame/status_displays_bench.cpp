@@ -16,10 +16,10 @@
 #include "hud/status/link_status.h"
 #include "hud/status/top_banners.h"
 #include "hud/uplink/uplink_failure_screen.h"
-#include "net/message_images.h"
+#include "net/wire/message_images.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/frame_composer.h"
-#include "render/geometry_batch.h"
+#include "render/pictures/geometry_batch.h"
 #include "tests/support/network_client_access.h"
 
 namespace {

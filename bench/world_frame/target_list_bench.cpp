@@ -8,7 +8,7 @@
 #include "bench/support/window_scene.h"
 #include "client/game_client.h"
 #include "hud/targets/target_list.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 
 namespace {
 

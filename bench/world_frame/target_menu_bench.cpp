@@ -8,7 +8,7 @@
 #include "client/game_client.h"
 #include "hud/targets/contact_list.h"
 #include "hud/targets/target_menu.h"
-#include "render/panel_rects.h"
+#include "render/ui/panel_rects.h"
 
 namespace {
 

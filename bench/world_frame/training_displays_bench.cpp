@@ -10,9 +10,9 @@
 #include "hud/training/arena_watch.h"
 #include "hud/training/training_displays.h"
 #include "hud/training/training_grounds_panel.h"
-#include "sim/station_services.h"
-#include "sim/training_arena.h"
-#include "sim/zone_bounds.h"
+#include "sim/missions/training_arena.h"
+#include "sim/station_steps/station_services.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/support/network_client_access.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "hud/chart/zone_chart_drawing.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/frame_composer.h"
-#include "render/geometry_batch.h"
-#include "render/shape_pictures.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/world/shape_pictures.h"
 #include "tests/support/network_client_access.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <charconv>
 
 #include "client/game_client.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/frequency_layers.h"
 #include "rules/number_format.h"
-#include "sim/target_locking.h"
+#include "sim/combat/target_locking.h"
 
 namespace halcyra {
 

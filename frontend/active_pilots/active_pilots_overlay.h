@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "net/active_pilots.h"
+#include "net/messages/active_pilots.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
 

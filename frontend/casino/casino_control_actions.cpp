@@ -10,12 +10,12 @@
 #include "frontend/casino/casino_controls.h"
 #include "frontend/casino/casino_screen.h"
 #include "frontend/casino/casino_table_read.h"
-#include "net/casino_table.h"
-#include "net/casino_table_view.h"
+#include "net/messages/casino_table.h"
+#include "net/messages/casino_table_view.h"
 #include "net/network_client.h"
-#include "net/station_requests.h"
+#include "net/requests/station_requests.h"
 #include "rules/number_format.h"
-#include "sim/input_panels.h"
+#include "sim/commands/input_panels.h"
 
 namespace halcyra {
 

@@ -6,9 +6,9 @@
 #include "client/game_client.h"
 #include "frontend/casino/casino_spots.h"
 #include "frontend/casino/casino_table_read.h"
-#include "net/casino_table.h"
-#include "net/casino_table_view.h"
-#include "render/ui_layout.h"
+#include "net/messages/casino_table.h"
+#include "net/messages/casino_table_view.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 

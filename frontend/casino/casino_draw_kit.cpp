@@ -6,8 +6,8 @@
 
 #include "client/game_client.h"
 #include "render/kit/text_overlay.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 namespace {

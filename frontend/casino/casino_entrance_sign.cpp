@@ -6,8 +6,8 @@
 
 #include "client/game_client.h"
 #include "render/camera.h"
-#include "render/geometry_batch.h"
 #include "render/kit/text_overlay.h"
+#include "render/pictures/geometry_batch.h"
 
 namespace halcyra {
 namespace {

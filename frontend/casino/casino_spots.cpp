@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "net/casino_table.h"
-#include "render/ui_layout.h"
+#include "net/messages/casino_table.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 

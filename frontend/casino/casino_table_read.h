@@ -2,7 +2,7 @@
 // The one way the casino pages and controls read the table: the network client's held table
 // advanced to the present, decoded once into checked fields.
 
-#include "net/casino_table_view.h"
+#include "net/messages/casino_table_view.h"
 
 namespace halcyra {
 

@@ -9,9 +9,9 @@
 
 #include "client/game_client.h"
 #include "frontend/casino/casino_draw_kit.h"
-#include "net/casino_table_view.h"
-#include "render/geometry_batch.h"
-#include "render/ui_layout.h"
+#include "net/messages/casino_table_view.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
 
 namespace halcyra {

@@ -7,9 +7,9 @@
 #include "client/game_client.h"
 #include "frontend/casino/casino_draw_kit.h"
 #include "frontend/casino/casino_spots.h"
-#include "net/casino_table_view.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "net/messages/casino_table_view.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
 
 namespace halcyra {

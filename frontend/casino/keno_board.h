@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/casino_table.h"
+#include "net/messages/casino_table.h"
 #include "render/kit/ui_rect.h"
 
 namespace halcyra {

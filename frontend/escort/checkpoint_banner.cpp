@@ -2,7 +2,7 @@
 
 #include "client/game_client.h"
 #include "frontend/escort/escort_texts.h"
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 
 namespace halcyra {
 

@@ -9,14 +9,14 @@
 #include "client/game_client.h"
 #include "frontend/escort/escort_rows.h"
 #include "frontend/escort/escort_texts.h"
-#include "net/economy_messages.h"
-#include "net/message_framing.h"
-#include "net/wire_fields.h"
-#include "render/geometry_batch.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
+#include "net/messages/economy_messages.h"
+#include "net/wire/message_framing.h"
+#include "net/wire/wire_fields.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
 #include "rules/number_format.h"
-#include "sim/escort_mission.h"
+#include "sim/missions/escort_mission.h"
 
 namespace halcyra {
 

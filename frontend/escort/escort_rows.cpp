@@ -1,9 +1,9 @@
 #include "frontend/escort/escort_rows.h"
 
 #include "client/game_client.h"
-#include "render/button_widget.h"
-#include "render/ui_layout.h"
-#include "sim/escort_mission.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/ui_layout.h"
+#include "sim/missions/escort_mission.h"
 
 namespace halcyra {
 

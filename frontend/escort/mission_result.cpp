@@ -8,10 +8,10 @@
 #include "frontend/escort/escort_texts.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/draw_target.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
 #include "rules/number_format.h"
-#include "sim/escort_mission.h"
+#include "sim/missions/escort_mission.h"
 
 namespace halcyra {
 

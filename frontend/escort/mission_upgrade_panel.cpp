@@ -3,10 +3,10 @@
 #include "client/game_client.h"
 #include "frontend/escort/escort_rows.h"
 #include "frontend/escort/escort_texts.h"
-#include "render/geometry_batch.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
-#include "sim/escort_mission.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
+#include "sim/missions/escort_mission.h"
 
 namespace halcyra {
 

@@ -6,9 +6,9 @@
 
 #include "client/game_client.h"
 #include "hud/astronav/astronav_rules.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/frequency_layers.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 

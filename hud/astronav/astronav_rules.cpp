@@ -5,9 +5,9 @@
 #include "client/game_client.h"
 #include "hud/astronav/astronav_layout.h"
 #include "rules/frequency_layers.h"
-#include "sim/docking.h"
-#include "sim/layer_travel.h"
 #include "sim/notices.h"
+#include "sim/travel/docking.h"
+#include "sim/travel/layer_travel.h"
 
 namespace halcyra {
 

@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "client/game_client.h"
-#include "net/replicated_records.h"
-#include "render/geometry_batch.h"
+#include "net/receive/replicated_records.h"
+#include "render/pictures/geometry_batch.h"
 
 namespace halcyra {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "client/game_client.h"
 #include "hud/chart/zone_chart.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 namespace {

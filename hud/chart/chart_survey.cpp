@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "net/chart_mask.h"
-#include "net/zone_layout.h"
+#include "net/messages/chart_mask.h"
+#include "net/messages/zone_layout.h"
 
 namespace halcyra {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 

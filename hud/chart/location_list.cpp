@@ -8,9 +8,9 @@
 
 #include "client/game_client.h"
 #include "hud/location_kind.h"
-#include "net/zone_layout.h"
-#include "sim/navigation_commands.h"
-#include "sim/zone_labels.h"
+#include "net/messages/zone_layout.h"
+#include "sim/flight/navigation_commands.h"
+#include "sim/zones/zone_labels.h"
 
 namespace halcyra {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 

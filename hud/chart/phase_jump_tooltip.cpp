@@ -6,11 +6,11 @@
 #include "client/game_client.h"
 #include "hud/chart/location_list.h"
 #include "hud/chart/zone_chart.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
-#include "sim/phase_jump.h"
+#include "sim/travel/phase_jump.h"
 
 namespace halcyra {
 namespace {

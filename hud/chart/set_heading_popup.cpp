@@ -3,12 +3,12 @@
 
 #include "client/game_client.h"
 #include "hud/chart/zone_chart.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/panel_pointer.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "sim/navigation_commands.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/panel_pointer.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "sim/flight/navigation_commands.h"
 
 namespace halcyra {
 namespace {

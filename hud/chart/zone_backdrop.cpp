@@ -9,10 +9,10 @@
 
 #include "client/game_client.h"
 #include "render/camera.h"
-#include "render/sprite_drawing.h"
-#include "render/texture_catalog.h"
-#include "sim/zone_bounds.h"
-#include "sim/zone_generator.h"
+#include "render/pictures/sprite_drawing.h"
+#include "render/pictures/texture_catalog.h"
+#include "sim/zones/zone_bounds.h"
+#include "sim/zones/zone_generator.h"
 
 namespace halcyra {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hud/chart/zone_backdrop_state.h"
-#include "sim/zone_objects.h"
+#include "sim/zones/zone_objects.h"
 
 namespace halcyra {
 

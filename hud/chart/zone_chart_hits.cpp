@@ -7,10 +7,10 @@
 #include "hud/chart/chart_survey.h"
 #include "hud/chart/location_list.h"
 #include "hud/chart/zone_chart.h"
-#include "render/panel_pointer.h"
-#include "render/ui_layout.h"
-#include "sim/navigation_commands.h"
-#include "sim/phase_jump.h"
+#include "render/ui/panel_pointer.h"
+#include "render/ui/ui_layout.h"
+#include "sim/flight/navigation_commands.h"
+#include "sim/travel/phase_jump.h"
 
 namespace halcyra {
 namespace {

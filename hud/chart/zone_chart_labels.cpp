@@ -8,8 +8,8 @@
 #include "hud/chart/location_list.h"
 #include "hud/chart/zone_chart.h"
 #include "hud/chart/zone_chart_style.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
 
 namespace halcyra {

@@ -6,8 +6,8 @@
 #include "client/game_client.h"
 #include "hud/chart/location_list.h"
 #include "hud/chart/zone_chart.h"
-#include "render/ui_layout.h"
-#include "sim/navigation_commands.h"
+#include "render/ui/ui_layout.h"
+#include "sim/flight/navigation_commands.h"
 
 namespace halcyra {
 namespace {

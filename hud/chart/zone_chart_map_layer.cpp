@@ -6,12 +6,12 @@
 
 #include "client/game_client.h"
 #include "hud/chart/zone_chart_style.h"
-#include "net/zone_layout.h"
-#include "render/geometry_batch.h"
-#include "render/shape_pictures.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "render/world_markers.h"
+#include "net/messages/zone_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "render/world/shape_pictures.h"
+#include "render/world/world_markers.h"
 
 namespace halcyra {
 

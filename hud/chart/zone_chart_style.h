@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/button_widget.h"
 #include "render/kit/triangle_batch.h"
-#include "render/text_helpers.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
 
 namespace halcyra::chart_style {
 

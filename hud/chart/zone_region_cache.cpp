@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "client/game_client.h"
-#include "sim/density_contour.h"
+#include "sim/collision/density_contour.h"
 
 namespace halcyra {
 

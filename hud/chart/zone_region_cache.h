@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "net/zone_layout.h"
-#include "render/zone_region.h"
+#include "net/messages/zone_layout.h"
+#include "render/world/zone_region.h"
 
 namespace halcyra {
 

@@ -1,6 +1,6 @@
 #include "hud/comms/chat_commands.h"
 
-#include "net/pilot_name.h"
+#include "net/login/pilot_name.h"
 
 namespace halcyra {
 

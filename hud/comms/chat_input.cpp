@@ -6,7 +6,7 @@
 #include "hud/comms/chat_commands.h"
 #include "hud/comms/comms_channels.h"
 #include "hud/comms/shared_location.h"
-#include "shell/companion_display.h"
+#include "shell/companion/companion_display.h"
 #include "sim/notices.h"
 
 namespace halcyra {

@@ -7,10 +7,10 @@
 #include "hud/comms/comms_channels.h"
 #include "hud/comms/comms_layout.h"
 #include "hud/comms/shared_location.h"
-#include "render/button_widget.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
 
 namespace halcyra {
 

@@ -4,8 +4,8 @@
 // line's location popup. Drawing also refills the location chips that the hit test reads.
 #include <string_view>
 
-#include "render/geometry_batch.h"
 #include "render/kit/ui_rect.h"
+#include "render/pictures/geometry_batch.h"
 
 namespace halcyra {
 

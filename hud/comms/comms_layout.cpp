@@ -13,12 +13,12 @@
 #include "hud/comms/comms_channels.h"
 #include "hud/comms/shared_location.h"
 #include "render/kit/ui_rect.h"
-#include "render/ui_layout.h"
-#include "shell/companion_display.h"
-#include "sim/dock_approach.h"
-#include "sim/docking.h"
-#include "sim/input_panels.h"
-#include "sim/world_input.h"
+#include "render/ui/ui_layout.h"
+#include "shell/companion/companion_display.h"
+#include "sim/commands/input_panels.h"
+#include "sim/commands/world_input.h"
+#include "sim/flight/dock_approach.h"
+#include "sim/travel/docking.h"
 
 namespace halcyra {
 

@@ -5,8 +5,8 @@
 #include "hud/comms/comms_layout.h"
 #include "hud/comms/shared_location.h"
 #include "platform/window/window.h"
-#include "sim/input_panels.h"
-#include "sim/navigation_commands.h"
+#include "sim/commands/input_panels.h"
+#include "sim/flight/navigation_commands.h"
 
 namespace halcyra {
 

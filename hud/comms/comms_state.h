@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/station_requests.h"
+#include "net/requests/station_requests.h"
 #include "render/kit/ui_rect.h"
 
 namespace halcyra {

@@ -5,13 +5,13 @@
 #include <span>
 
 #include "client/game_client.h"
-#include "net/economy_messages.h"
-#include "net/zone_layout.h"
+#include "net/messages/economy_messages.h"
+#include "net/messages/zone_layout.h"
 #include "rules/byte_codec.h"
 #include "rules/frequency_layers.h"
-#include "sim/navigation_commands.h"
+#include "sim/flight/navigation_commands.h"
 #include "sim/notices.h"
-#include "sim/zone_labels.h"
+#include "sim/zones/zone_labels.h"
 
 namespace halcyra {
 

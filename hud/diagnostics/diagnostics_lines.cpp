@@ -6,8 +6,8 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
-#include "net/message_framing.h"
-#include "render/world_markers.h"
+#include "net/wire/message_framing.h"
+#include "render/world/world_markers.h"
 #include "rules/number_format.h"
 #include "rules/text_cut.h"
 #include "station/active_ship_record.h"

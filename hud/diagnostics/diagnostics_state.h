@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/record_transfers.h"
+#include "net/receive/record_transfers.h"
 
 namespace halcyra {
 

@@ -6,12 +6,12 @@
 #include "frontend/escort/escort_rows.h"
 #include "hud/escort/convoy_hud_texts.h"
 #include "render/camera.h"
-#include "render/convoy_bars.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
-#include "render/world_scene.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/convoy_bars.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
+#include "render/world/world_scene.h"
 
 namespace halcyra {
 

@@ -2,11 +2,11 @@
 // The escort convoy's status panel in the top-left corner (the freighter's cargo share, the
 // mission timer, its shield and hull, the enemy locks on it and the upgrade button) and the
 // captions under the freighter while it is attacked or the own ship is lost.
-#include "net/escort_mission_status.h"
+#include "net/messages/escort_mission_status.h"
 #include "render/kit/text_line.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 

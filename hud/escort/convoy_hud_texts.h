@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "render/kit/triangle_batch.h"
-#include "render/text_helpers.h"
-#include "sim/zone_bounds.h"
+#include "render/ui/text_helpers.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 

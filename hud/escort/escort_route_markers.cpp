@@ -5,13 +5,13 @@
 #include "client/game_client.h"
 #include "hud/escort/convoy_hud.h"
 #include "hud/escort/convoy_hud_texts.h"
-#include "net/escort_mission_status.h"
+#include "net/messages/escort_mission_status.h"
 #include "render/camera.h"
-#include "render/convoy_bars.h"
-#include "render/geometry_batch.h"
-#include "render/texture_catalog.h"
-#include "render/world_scene.h"
-#include "sim/zone_objects.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/pictures/texture_catalog.h"
+#include "render/ui/convoy_bars.h"
+#include "render/world/world_scene.h"
+#include "sim/zones/zone_objects.h"
 
 namespace halcyra {
 

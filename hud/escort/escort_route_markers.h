@@ -4,7 +4,7 @@
 // freighter with its shield or hull bar.
 #include <span>
 
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "render/panel_rects.h"
-#include "render/ui_layout.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 

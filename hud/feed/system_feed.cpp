@@ -7,10 +7,10 @@
 
 #include "client/game_client.h"
 #include "hud/feed/feed_scroll.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/panel_rects.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "render/kit/triangle_batch.h"
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 #include "sim/notices.h"
 
 namespace halcyra {

@@ -8,11 +8,11 @@
 #include "client/game_client.h"
 #include "hud/modules/container_window.h"
 #include "render/camera.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
-#include "sim/container_contents.h"
+#include "sim/zones/container_contents.h"
 
 namespace halcyra {
 

@@ -6,20 +6,20 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/sprite_drawing.h"
-#include "render/text_helpers.h"
-#include "render/texture_catalog.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/pictures/sprite_drawing.h"
+#include "render/pictures/texture_catalog.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
-#include "sim/container_contents.h"
-#include "sim/zone_events.h"
-#include "station/inventory_rows.h"
-#include "station/item_data_card.h"
-#include "station/item_stat_texts.h"
+#include "sim/events/zone_events.h"
+#include "sim/zones/container_contents.h"
+#include "station/inventory/inventory_rows.h"
+#include "station/items/item_data_card.h"
+#include "station/items/item_stat_texts.h"
 
 namespace halcyra {
 

@@ -5,13 +5,13 @@
 
 #include "client/game_client.h"
 #include "hud/modules/container_window.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_texts.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
-#include "sim/container_contents.h"
-#include "sim/container_requests.h"
-#include "sim/input_panels.h"
+#include "sim/commands/input_panels.h"
+#include "sim/zones/container_contents.h"
+#include "sim/zones/container_requests.h"
 
 namespace halcyra {
 

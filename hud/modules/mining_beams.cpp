@@ -5,11 +5,11 @@
 #include "client/game_client.h"
 #include "hud/nav/flight_readouts.h"
 #include "render/camera.h"
-#include "render/panel_rects.h"
-#include "render/world_scene.h"
-#include "sim/flight_controls.h"
-#include "sim/mining.h"
-#include "sim/world_hazards.h"
+#include "render/ui/panel_rects.h"
+#include "render/world/world_scene.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/modules/mining.h"
+#include "sim/zones/world_hazards.h"
 
 namespace halcyra {
 

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "sim/input_panels.h"
-#include "sim/mining.h"
-#include "sim/zone_bounds.h"
-#include "sim/zone_objects.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "sim/commands/input_panels.h"
+#include "sim/modules/mining.h"
+#include "sim/zones/zone_bounds.h"
+#include "sim/zones/zone_objects.h"
 
 namespace halcyra {
 

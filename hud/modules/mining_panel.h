@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/button_widget.h"
+#include "render/ui/button_widget.h"
 
 namespace halcyra {
 

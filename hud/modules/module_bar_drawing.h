@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "render/geometry_batch.h"
 #include "render/kit/ui_rect.h"
-#include "sim/flight_controls.h"
+#include "render/pictures/geometry_batch.h"
+#include "sim/flight/flight_controls.h"
 
 namespace halcyra {
 

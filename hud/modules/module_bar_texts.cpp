@@ -5,8 +5,8 @@
 #include "client/game_client.h"
 #include "hud/modules/module_effects.h"
 #include "rules/item_record.h"
-#include "station/item_stat_texts.h"
-#include "station/kept_item_texts.h"
+#include "station/items/item_stat_texts.h"
+#include "station/items/kept_item_texts.h"
 
 namespace halcyra {
 

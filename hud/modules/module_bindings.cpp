@@ -5,7 +5,7 @@
 #include "client/game_client.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
-#include "sim/module_bar.h"
+#include "sim/modules/module_bar.h"
 
 namespace halcyra {
 

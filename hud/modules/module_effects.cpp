@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_stats.h"
 #include "rules/number_format.h"
 

@@ -5,7 +5,7 @@
 
 #include "client/game_client.h"
 #include "render/kit/text_overlay.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 namespace {

@@ -5,7 +5,7 @@
 // server corrects the ship.
 
 #include "render/kit/ui_rect.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/geometry_batch.h"
+#include "render/pictures/geometry_batch.h"
 
 namespace halcyra {
 

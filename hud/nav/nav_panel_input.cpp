@@ -8,12 +8,12 @@
 #include "hud/chart/location_list.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/travel_gates.h"
-#include "render/ui_layout.h"
-#include "sim/flight_controls.h"
-#include "sim/logout_requests.h"
-#include "sim/navigation_commands.h"
+#include "render/ui/ui_layout.h"
+#include "sim/commands/logout_requests.h"
+#include "sim/commands/station_commands.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/flight/navigation_commands.h"
 #include "sim/notices.h"
-#include "sim/station_commands.h"
 
 namespace halcyra {
 namespace {

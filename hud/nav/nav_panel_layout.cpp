@@ -3,9 +3,9 @@
 
 #include "client/game_client.h"
 #include "hud/nav/nav_panel.h"
-#include "render/ui_layout.h"
-#include "sim/navigation_commands.h"
-#include "sim/world_hazards.h"
+#include "render/ui/ui_layout.h"
+#include "sim/flight/navigation_commands.h"
+#include "sim/zones/world_hazards.h"
 
 namespace halcyra {
 namespace {

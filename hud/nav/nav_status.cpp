@@ -7,13 +7,13 @@
 #include "client/game_client.h"
 #include "hud/location_kind.h"
 #include "hud/targets/contact_list.h"
-#include "net/zone_layout.h"
+#include "net/messages/zone_layout.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
-#include "sim/flight_controls.h"
-#include "sim/navigation_commands.h"
-#include "sim/target_locking.h"
-#include "sim/zone_labels.h"
+#include "sim/combat/target_locking.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/flight/navigation_commands.h"
+#include "sim/zones/zone_labels.h"
 
 namespace halcyra {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
 
 namespace halcyra {

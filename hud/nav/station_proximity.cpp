@@ -1,7 +1,7 @@
 #include "hud/nav/station_proximity.h"
 
 #include "client/game_client.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 

@@ -5,7 +5,7 @@
 
 #include "client/game_client.h"
 #include "render/camera.h"
-#include "render/geometry_batch.h"
+#include "render/pictures/geometry_batch.h"
 
 namespace halcyra {
 

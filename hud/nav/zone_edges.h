@@ -3,7 +3,7 @@
 // frame just inside its half extents, and the wrap seams of a wrapping zone as dashed lines where
 // they cross the screen.
 #include "render/kit/triangle_batch.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 

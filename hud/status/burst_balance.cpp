@@ -3,8 +3,8 @@
 #include "client/game_client.h"
 #include "hud/status/status_look.h"
 #include "hud/status/status_texts.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 

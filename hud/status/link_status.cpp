@@ -4,10 +4,10 @@
 #include "frontend/session_status.h"
 #include "hud/status/status_look.h"
 #include "hud/status/status_texts.h"
-#include "render/geometry_batch.h"
-#include "render/panel_rects.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 namespace {

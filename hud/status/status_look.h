@@ -4,7 +4,7 @@
 #include "render/kit/text_overlay.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 
 namespace halcyra::status_look {
 

@@ -7,12 +7,12 @@
 #include "hud/status/status_look.h"
 #include "hud/status/status_texts.h"
 #include "hud/training/training_displays.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
 #include "rules/byte_codec.h"
 #include "rules/frequency_layers.h"
 #include "rules/number_format.h"
-#include "sim/logout_requests.h"
+#include "sim/commands/logout_requests.h"
 
 namespace halcyra {
 namespace {

@@ -2,8 +2,8 @@
 // The banners along the top of the screen, one after the other: the training grounds' status
 // line, the banner of a running action the pilot can cancel, and the server's restart warning.
 // The flight HUD, the casino and the out-of-world screens all draw them last.
-#include "render/action_banner.h"
 #include "render/kit/ui_rect.h"
+#include "render/ui/action_banner.h"
 
 namespace halcyra {
 

@@ -6,13 +6,13 @@
 
 #include "client/game_client.h"
 #include "hud/targets/contact_card_content.h"
-#include "render/geometry_batch.h"
 #include "render/kit/text_overlay.h"
-#include "render/sprite_drawing.h"
-#include "render/texture_catalog.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/pictures/sprite_drawing.h"
+#include "render/pictures/texture_catalog.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
-#include "sim/target_locking.h"
+#include "sim/combat/target_locking.h"
 
 namespace halcyra {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "client/game_client.h"
-#include "render/texture_catalog.h"
+#include "render/pictures/texture_catalog.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
 

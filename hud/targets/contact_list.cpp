@@ -3,7 +3,7 @@
 #include <span>
 
 #include "client/game_client.h"
-#include "net/replicated_records.h"
+#include "net/receive/replicated_records.h"
 #include "rules/byte_codec.h"
 #include "rules/item_kinds.h"
 

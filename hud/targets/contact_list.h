@@ -11,9 +11,9 @@
 #include <span>
 #include <string_view>
 
-#include "net/replicated_records.h"
-#include "sim/flight_controls.h"
-#include "sim/zone_labels.h"
+#include "net/receive/replicated_records.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/zones/zone_labels.h"
 
 namespace halcyra {
 

@@ -4,9 +4,9 @@
 
 #include "client/game_client.h"
 #include "hud/targets/contact_list.h"
-#include "render/panel_rects.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 

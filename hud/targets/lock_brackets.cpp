@@ -5,9 +5,9 @@
 
 #include "client/game_client.h"
 #include "hud/targets/target_locks.h"
-#include "render/panel_rects.h"
-#include "render/ui_layout.h"
-#include "sim/own_ship_state_sync.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/ui_layout.h"
+#include "sim/events/own_ship_state_sync.h"
 
 namespace halcyra {
 

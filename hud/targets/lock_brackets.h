@@ -3,7 +3,7 @@
 // is still acquiring the lock, cyan on the selected target, white on the others.
 
 #include "render/kit/triangle_batch.h"
-#include "sim/flight_controls.h"
+#include "sim/flight/flight_controls.h"
 
 namespace halcyra {
 

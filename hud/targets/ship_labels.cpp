@@ -6,13 +6,13 @@
 
 #include "client/game_client.h"
 #include "render/camera.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "render/world_scene.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "render/world/world_scene.h"
 #include "rules/byte_codec.h"
 #include "rules/ship_classes.h"
-#include "sim/target_locking.h"
+#include "sim/combat/target_locking.h"
 
 namespace halcyra {
 

@@ -2,7 +2,7 @@
 // The name label of another pilot's ship: a leader line from just outside the drawn hull to an
 // underlined name beside it, red when the pilot may be attacked here and cyan otherwise.
 
-#include "net/zone_snapshot.h"
+#include "net/messages/zone_snapshot.h"
 
 namespace halcyra {
 

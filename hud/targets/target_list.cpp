@@ -6,11 +6,11 @@
 #include "client/game_client.h"
 #include "hud/targets/contact_card.h"
 #include "hud/targets/target_locks.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/panel_rects.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
 
 namespace halcyra {
 

@@ -7,11 +7,11 @@
 #include "hud/targets/target_list.h"
 #include "hud/targets/target_locks.h"
 #include "hud/targets/target_menu.h"
-#include "render/panel_rects.h"
-#include "render/ui_layout.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/ui_layout.h"
 #include "shell/audio_engine.h"
-#include "sim/input_panels.h"
-#include "sim/target_locking.h"
+#include "sim/combat/target_locking.h"
+#include "sim/commands/input_panels.h"
 
 namespace halcyra {
 

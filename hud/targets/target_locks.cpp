@@ -5,8 +5,8 @@
 #include "client/game_client.h"
 #include "hud/targets/contact_list.h"
 #include "hud/targets/target_list.h"
-#include "render/panel_rects.h"
-#include "sim/target_locking.h"
+#include "render/ui/panel_rects.h"
+#include "sim/combat/target_locking.h"
 
 namespace halcyra {
 

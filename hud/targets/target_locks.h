@@ -1,7 +1,7 @@
 #pragma once
 // The own lock list: targets picked and locked, and the pruning of those that left the zone.
 
-#include "sim/flight_controls.h"
+#include "sim/flight/flight_controls.h"
 
 namespace halcyra {
 

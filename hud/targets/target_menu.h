@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/economy_messages.h"
+#include "net/messages/economy_messages.h"
 
 namespace halcyra {
 

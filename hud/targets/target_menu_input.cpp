@@ -5,13 +5,13 @@
 #include "hud/targets/contact_list.h"
 #include "hud/targets/target_locks.h"
 #include "hud/targets/target_menu.h"
-#include "render/panel_rects.h"
+#include "render/ui/panel_rects.h"
 #include "shell/audio_engine.h"
-#include "sim/container_requests.h"
-#include "sim/input_panels.h"
-#include "sim/mining_panel_input.h"
-#include "sim/navigation_commands.h"
-#include "sim/target_locking.h"
+#include "sim/combat/target_locking.h"
+#include "sim/commands/input_panels.h"
+#include "sim/flight/navigation_commands.h"
+#include "sim/modules/mining_panel_input.h"
+#include "sim/zones/container_requests.h"
 
 namespace halcyra {
 

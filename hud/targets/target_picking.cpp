@@ -8,12 +8,12 @@
 #include "hud/targets/target_list.h"
 #include "hud/targets/target_locks.h"
 #include "render/camera.h"
-#include "render/panel_rects.h"
-#include "render/ui_layout.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/ui_layout.h"
 #include "shell/audio_engine.h"
-#include "sim/flight_controls.h"
-#include "sim/input_panels.h"
-#include "sim/world_hazards.h"
+#include "sim/commands/input_panels.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/zones/world_hazards.h"
 
 namespace halcyra {
 

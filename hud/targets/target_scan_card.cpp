@@ -4,11 +4,11 @@
 #include "hud/targets/contact_card.h"
 #include "hud/targets/contact_list.h"
 #include "hud/targets/target_menu.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/panel_rects.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
 
 namespace halcyra {

@@ -5,10 +5,10 @@
 #include "client/game_client.h"
 #include "hud/training/training_texts.h"
 #include "render/camera.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "sim/training_arena.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "sim/missions/training_arena.h"
 
 namespace halcyra {
 

@@ -4,8 +4,8 @@
 // rectangles the spectator's input routing hit-tests.
 #include <array>
 
-#include "render/button_widget.h"
 #include "render/kit/ui_rect.h"
+#include "render/ui/button_widget.h"
 
 namespace halcyra {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "render/kit/triangle_batch.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra {
 

@@ -2,11 +2,11 @@
 
 #include "client/game_client.h"
 #include "hud/training/training_texts.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
-#include "sim/station_services.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
+#include "sim/station_steps/station_services.h"
 
 namespace halcyra {
 

@@ -6,7 +6,7 @@
 
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 
 namespace halcyra::training_look {
 

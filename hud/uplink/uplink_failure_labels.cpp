@@ -2,7 +2,7 @@
 #include "client/game_client.h"
 #include "hud/chart/zone_chart.h"
 #include "hud/uplink/uplink_failure_screen.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/button_widget.h"
+#include "render/ui/button_widget.h"
 
 namespace halcyra {
 

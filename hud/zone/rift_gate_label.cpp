@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "render/world_markers.h"
+#include "render/world/world_markers.h"
 #include "rules/frequency_layers.h"
 #include "rules/number_format.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "render/ship_drawing.h"
-#include "sim/zone_travel.h"
+#include "render/world/ship_drawing.h"
+#include "sim/travel/zone_travel.h"
 
 namespace halcyra {
 namespace {

@@ -8,8 +8,8 @@
 #include "client/game_client.h"
 #include "hud/chart/location_list.h"
 #include "hud/zone/transition_ease.h"
-#include "render/geometry_batch.h"
-#include "sim/zone_labels.h"
+#include "render/pictures/geometry_batch.h"
+#include "sim/zones/zone_labels.h"
 
 namespace halcyra {
 namespace {

@@ -3,8 +3,9 @@
 // over the whole letterbox while the ship is docked there. At a resource depot it is the delivery
 // board: three resource requests to claim, the pilot's active claim with its deadline, delivery
 // and abandonment. At a mining depot it opens the escort contract board. At the training grounds
-// it is the grounds' own panel. Its buttons are the station services (sim/station_services.h),
-// whose rectangles both the drawing and the click routing take.
+// it is the grounds' own panel. Its buttons are the station services
+// (sim/station_steps/station_services.h), whose rectangles both the drawing and the click routing
+// take.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "station/inventory_panels_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "station/inventory/inventory_panels_layout.h"
 
 namespace halcyra {
 

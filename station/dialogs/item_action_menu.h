@@ -1,7 +1,7 @@
 #pragma once
 // The item action menu: the context menu a right-click on a docked inventory entry opens at the
 // pointer, with one to three actions for the kind of entry. A chosen row blinks before its
-// action runs (station/item_menu_actions.h), so the pilot sees what was picked.
+// action runs (station/inventory/item_menu_actions.h), so the pilot sees what was picked.
 
 #include <cstdint>
 #include <string_view>

@@ -4,14 +4,14 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
 #include "sim/notices.h"
 #include "station/dialogs/dialog_box.h"
-#include "station/sale_confirmation.h"
+#include "station/transactions/sale_confirmation.h"
 
 namespace halcyra {
 

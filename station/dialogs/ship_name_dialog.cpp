@@ -6,17 +6,17 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_rolls.h"
 #include "rules/ship_names.h"
 #include "shell/audio_engine.h"
-#include "sim/docking.h"
 #include "sim/notices.h"
+#include "sim/travel/docking.h"
 #include "station/dialogs/dialog_box.h"
-#include "station/starbase_transactions.h"
+#include "station/transactions/starbase_transactions.h"
 
 namespace halcyra {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 #include "rules/item_rolls.h"
 #include "rules/item_texts.h"
 #include "rules/number_format.h"

@@ -13,11 +13,11 @@
 #include "render/kit/text_overlay.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_record.h"
-#include "station/card_text.h"
-#include "station/kept_item_texts.h"
+#include "station/items/card_text.h"
+#include "station/items/kept_item_texts.h"
 
 namespace halcyra {
 

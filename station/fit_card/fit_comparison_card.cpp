@@ -4,14 +4,14 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_rolls.h"
 #include "rules/number_format.h"
-#include "station/card_text.h"
 #include "station/fit_card/fit_card_layout.h"
+#include "station/items/card_text.h"
 
 namespace halcyra {
 

@@ -7,7 +7,7 @@
 #include "sim/notices.h"
 #include "station/active_ship_record.h"
 #include "station/forge_shop/forge_shop_layout.h"
-#include "station/starbase_transactions.h"
+#include "station/transactions/starbase_transactions.h"
 
 namespace halcyra {
 

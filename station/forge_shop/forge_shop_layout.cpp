@@ -3,8 +3,8 @@
 #include "client/game_client.h"
 #include "hud/nav/station_proximity.h"
 #include "render/kit/triangle_batch.h"
-#include "render/ui_layout.h"
-#include "sim/docking.h"
+#include "render/ui/ui_layout.h"
+#include "sim/travel/docking.h"
 #include "station/hangar/hangar_layout.h"
 
 namespace halcyra {

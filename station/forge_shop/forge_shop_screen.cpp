@@ -5,17 +5,17 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/fitting_rules.h"
 #include "rules/number_format.h"
 #include "station/forge_shop/forge_purchase.h"
 #include "station/forge_shop/forge_shop_layout.h"
-#include "station/inventory_list.h"
-#include "station/inventory_panels.h"
-#include "station/inventory_rows.h"
+#include "station/inventory/inventory_list.h"
+#include "station/inventory/inventory_panels.h"
+#include "station/inventory/inventory_rows.h"
 
 namespace halcyra {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "render/button_widget.h"
-#include "render/ui_layout.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
-#include "sim/dock_buttons.h"
+#include "sim/travel/dock_buttons.h"
 
 namespace halcyra {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The row of docked commands along the bottom of every docked screen: UNDOCK, LOG OUT and SQUAD.
-// Its rectangles and rules live with the input routing's (sim/dock_buttons.h).
+// Its rectangles and rules live with the input routing's (sim/travel/dock_buttons.h).
 
 namespace halcyra {
 

@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/cargo_rules.h"
 #include "rules/fitting_rules.h"
-#include "sim/docking.h"
-#include "sim/input_panels.h"
+#include "sim/commands/input_panels.h"
 #include "sim/notices.h"
+#include "sim/travel/docking.h"
 #include "station/dialogs/item_action_menu.h"
 #include "station/dialogs/ship_name_dialog.h"
 #include "station/hangar/hangar_layout.h"
 #include "station/hangar/shipyard_layout.h"
 #include "station/hangar/shipyard_screen.h"
 #include "station/hangar/station_tabs.h"
-#include "station/inventory_list.h"
-#include "station/inventory_panels_layout.h"
-#include "station/starbase_transactions.h"
+#include "station/inventory/inventory_list.h"
+#include "station/inventory/inventory_panels_layout.h"
+#include "station/transactions/starbase_transactions.h"
 
 namespace halcyra {
 

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/cargo_rules.h"
 #include "rules/item_rolls.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
-#include "sim/docking.h"
-#include "sim/zone_labels.h"
+#include "sim/travel/docking.h"
+#include "sim/zones/zone_labels.h"
 #include "station/active_ship_record.h"
 
 namespace halcyra {

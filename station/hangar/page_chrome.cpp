@@ -7,10 +7,10 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
-#include "render/button_widget.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
 #include "station/hangar/hangar_layout.h"
 
 namespace halcyra {

@@ -1,7 +1,7 @@
 #include "station/hangar/shipyard_layout.h"
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "station/hangar/hangar_layout.h"
 
 namespace halcyra {

@@ -4,13 +4,13 @@
 
 #include "client/game_client.h"
 #include "hud/astronav/astronav_rules.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
-#include "sim/docking.h"
-#include "sim/input_panels.h"
-#include "sim/world_input.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
+#include "sim/commands/input_panels.h"
+#include "sim/commands/world_input.h"
+#include "sim/travel/docking.h"
 
 namespace halcyra {
 

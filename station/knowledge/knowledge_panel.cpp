@@ -2,13 +2,13 @@
 #include <array>
 
 #include "client/game_client.h"
-#include "net/zone_action_codes.h"
-#include "render/ui_layout.h"
+#include "net/wire/zone_action_codes.h"
+#include "render/ui/ui_layout.h"
 #include "rules/frequency_layers.h"
 #include "rules/ship_record.h"
-#include "sim/input_panels.h"
+#include "sim/commands/input_panels.h"
+#include "sim/commands/world_input.h"
 #include "sim/notices.h"
-#include "sim/world_input.h"
 #include "station/active_ship_record.h"
 #include "station/knowledge/pilot_knowledge_panel.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/fitting_rules.h"
 #include "station/market/market_layout.h"
 #include "station/market/market_orders.h"
 #include "station/market/market_selection.h"
-#include "station/shop_sale.h"
+#include "station/transactions/shop_sale.h"
 
 namespace halcyra {
 

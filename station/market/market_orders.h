@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "net/station_requests.h"
+#include "net/requests/station_requests.h"
 
 namespace halcyra {
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "net/economy_messages.h"
+#include "net/messages/economy_messages.h"
 #include "rules/byte_codec.h"
 #include "rules/cargo_rules.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_kinds.h"
 #include "rules/item_rolls.h"
 #include "rules/item_texts.h"
-#include "station/kept_item_texts.h"
+#include "station/items/kept_item_texts.h"
 
 namespace halcyra {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "station/market/market_layout.h"
 #include "station/market/market_selection.h"
 

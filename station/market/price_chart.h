@@ -5,7 +5,7 @@
 #include <string>
 
 #include "render/kit/ui_rect.h"
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 
 namespace halcyra {
 

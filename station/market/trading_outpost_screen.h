@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "render/kit/ui_rect.h"
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 
 namespace halcyra {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
 #include "rules/item_stats.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"

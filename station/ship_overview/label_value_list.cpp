@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 
 namespace halcyra {
 

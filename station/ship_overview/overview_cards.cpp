@@ -7,11 +7,11 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "render/button_widget.h"
-#include "render/sprite_drawing.h"
-#include "render/text_helpers.h"
-#include "render/texture_catalog.h"
-#include "render/ui_layout.h"
+#include "render/pictures/sprite_drawing.h"
+#include "render/pictures/texture_catalog.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_rolls.h"
 #include "rules/ship_classes.h"
 #include "station/ship_overview/label_value_list.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/geometry_batch.h"
+#include "render/pictures/geometry_batch.h"
 
 namespace halcyra {
 

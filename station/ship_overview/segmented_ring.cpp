@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 
 namespace halcyra {
 

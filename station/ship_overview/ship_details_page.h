@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "render/button_widget.h"
 #include "render/kit/triangle_batch.h"
+#include "render/ui/button_widget.h"
 #include "rules/item_stats.h"
 #include "station/ship_overview/ship_stat_list.h"
 

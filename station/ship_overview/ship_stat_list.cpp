@@ -11,7 +11,7 @@
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
 #include "rules/ship_performance.h"
-#include "sim/flight_model.h"
+#include "sim/flight/flight_model.h"
 #include "station/active_ship_record.h"
 #include "station/ship_overview/ship_overview_rows.h"
 

@@ -6,25 +6,25 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
-#include "render/ui_widgets.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_widgets.h"
 #include "rules/item_kinds.h"
 #include "rules/item_rolls.h"
 #include "rules/number_format.h"
 #include "rules/ship_performance.h"
 #include "rules/ship_record.h"
-#include "sim/docking.h"
-#include "sim/flight_model.h"
+#include "sim/flight/flight_model.h"
+#include "sim/travel/docking.h"
 #include "station/active_ship_record.h"
-#include "station/drive_refit.h"
-#include "station/item_stat_texts.h"
+#include "station/items/item_stat_texts.h"
 #include "station/ship_overview/ship_overview_panel.h"
 #include "station/ship_systems/ship_systems_layout.h"
 #include "station/ship_systems/ship_systems_rules.h"
 #include "station/ship_systems/ship_systems_screen.h"
 #include "station/ship_systems/ship_systems_texts.h"
+#include "station/transactions/drive_refit.h"
 
 namespace halcyra {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 

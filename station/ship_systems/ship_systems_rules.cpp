@@ -7,18 +7,18 @@
 
 #include "client/game_client.h"
 #include "hud/nav/station_proximity.h"
-#include "net/zone_action_codes.h"
-#include "render/ui_layout.h"
+#include "net/wire/zone_action_codes.h"
+#include "render/ui/ui_layout.h"
 #include "rules/cargo_rules.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_rolls.h"
 #include "rules/item_stats.h"
 #include "rules/ship_classes.h"
-#include "sim/docking.h"
-#include "sim/station_commands.h"
+#include "sim/commands/station_commands.h"
+#include "sim/travel/docking.h"
 #include "station/active_ship_record.h"
-#include "station/drive_refit.h"
 #include "station/ship_systems/ship_systems_layout.h"
+#include "station/transactions/drive_refit.h"
 
 namespace halcyra {
 

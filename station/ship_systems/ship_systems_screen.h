@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/button_widget.h"
 #include "render/kit/text_overlay.h"
 #include "render/kit/ui_rect.h"
-#include "render/text_helpers.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
 #include "rules/item_record.h"
 
 namespace halcyra {

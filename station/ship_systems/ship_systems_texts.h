@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rules/item_texts.h"
-#include "station/kept_item_texts.h"
+#include "station/items/kept_item_texts.h"
 
 namespace halcyra {
 

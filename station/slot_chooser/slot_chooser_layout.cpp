@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "station/active_ship_record.h"
 #include "station/fit_card/fit_comparison_card.h"
 #include "station/slot_chooser/slot_chooser.h"

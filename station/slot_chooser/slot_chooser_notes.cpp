@@ -9,7 +9,7 @@
 #include "rules/item_kinds.h"
 #include "rules/item_texts.h"
 #include "rules/ship_classes.h"
-#include "station/item_stat_texts.h"
+#include "station/items/item_stat_texts.h"
 #include "station/slot_chooser/slot_chooser.h"
 
 namespace halcyra {

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "station/active_ship_record.h"
-#include "station/inventory_list.h"
+#include "station/inventory/inventory_list.h"
 #include "station/market/market_selection.h"
 #include "station/slot_chooser/slot_chooser.h"
 

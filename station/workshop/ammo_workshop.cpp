@@ -5,15 +5,15 @@
 #include <cstddef>
 
 #include "client/game_client.h"
-#include "net/zone_action_codes.h"
-#include "render/ui_layout.h"
+#include "net/wire/zone_action_codes.h"
+#include "render/ui/ui_layout.h"
 #include "rules/cargo_rules.h"
 #include "rules/item_kinds.h"
-#include "sim/cargo_capacity.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "sim/notices.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/station_steps/cargo_capacity.h"
 #include "station/active_ship_record.h"
-#include "station/slot_installation.h"
+#include "station/transactions/slot_installation.h"
 
 namespace halcyra {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "render/button_widget.h"
-#include "render/geometry_batch.h"
-#include "render/sprite_drawing.h"
-#include "render/text_helpers.h"
-#include "render/texture_catalog.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/pictures/sprite_drawing.h"
+#include "render/pictures/texture_catalog.h"
+#include "render/ui/button_widget.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/cargo_rules.h"
 #include "rules/item_kinds.h"
 #include "rules/number_format.h"

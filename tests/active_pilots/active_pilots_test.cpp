@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "render/ui_layout.h"
-#include "sim/front_end_entry.h"
+#include "render/ui/ui_layout.h"
+#include "sim/commands/front_end_entry.h"
 #include "tests/active_pilots/roster_records.h"
 #include "tests/support/network_client_access.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "net/active_pilots.h"
+#include "net/messages/active_pilots.h"
 #include "rules/byte_codec.h"
 #include "tests/support/network_client_access.h"
 

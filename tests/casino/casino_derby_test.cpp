@@ -7,8 +7,8 @@
 
 #include "frontend/casino/casino_spots.h"
 #include "frontend/casino/derby_page.h"
-#include "net/casino_table_view.h"
-#include "render/ui_layout.h"
+#include "net/messages/casino_table_view.h"
+#include "render/ui/ui_layout.h"
 #include "tests/casino/casino_fixture.h"
 #include "tests/support/queued_texts.h"
 

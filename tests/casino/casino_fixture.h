@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "net/casino_table.h"
-#include "net/casino_table_view.h"
+#include "net/messages/casino_table.h"
+#include "net/messages/casino_table_view.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra::testing {

@@ -9,7 +9,7 @@
 #include "frontend/casino/casino_draw_kit.h"
 #include "frontend/casino/casino_spots.h"
 #include "frontend/casino/roulette_table.h"
-#include "net/casino_table.h"
+#include "net/messages/casino_table.h"
 #include "tests/casino/casino_fixture.h"
 #include "tests/support/queued_texts.h"
 

@@ -9,7 +9,7 @@
 
 #include "frontend/casino/casino_entrance_sign.h"
 #include "frontend/casino/casino_screen.h"
-#include "net/station_requests.h"
+#include "net/requests/station_requests.h"
 #include "tests/casino/casino_fixture.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/server_link.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <numeric>
 
-#include "net/casino_table.h"
-#include "net/message_framing.h"
+#include "net/messages/casino_table.h"
+#include "net/wire/message_framing.h"
 #include "tests/support/message_builder.h"
 
 namespace halcyra::testing {

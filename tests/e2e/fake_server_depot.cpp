@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "net/wire_fields.h"
+#include "net/wire/wire_fields.h"
 #include "rules/byte_codec.h"
 #include "tests/support/message_builder.h"
 

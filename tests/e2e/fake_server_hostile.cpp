@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "net/message_framing.h"
+#include "net/wire/message_framing.h"
 #include "tests/e2e/fake_server_snapshots.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/message_builder.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "net/transfer_assembler.h"
+#include "net/receive/transfer_assembler.h"
 #include "tests/support/transfer_chunks.h"
 
 namespace halcyra::testing {

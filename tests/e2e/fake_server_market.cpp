@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <numbers>
 
-#include "net/pilot_name.h"
-#include "net/wire_fields.h"
+#include "net/login/pilot_name.h"
+#include "net/wire/wire_fields.h"
 #include "rules/byte_codec.h"
 #include "rules/item_kinds.h"
 #include "rules/item_rolls.h"

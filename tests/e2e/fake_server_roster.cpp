@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "net/active_pilots.h"
-#include "net/record_transfers.h"
-#include "net/replicated_records.h"
+#include "net/messages/active_pilots.h"
+#include "net/receive/record_transfers.h"
+#include "net/receive/replicated_records.h"
 #include "rules/frequency_layers.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/transfer_chunks.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "net/replicated_records.h"
+#include "net/receive/replicated_records.h"
 #include "rules/item_kinds.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/message_builder.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/zone_snapshot.h"
+#include "net/messages/zone_snapshot.h"
 #include "platform/transport/transport.h"
 #include "rules/ship_record.h"
 #include "tests/support/message_builder.h"

@@ -8,7 +8,7 @@
 
 #include "client/game_client.h"
 #include "render/kit/triangle_batch.h"
-#include "sim/escort_mission.h"
+#include "sim/missions/escort_mission.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra::testing {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
-#include "sim/escort_mission.h"
+#include "render/ui/ui_layout.h"
+#include "sim/missions/escort_mission.h"
 
 namespace halcyra {
 namespace {

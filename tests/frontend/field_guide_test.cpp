@@ -8,10 +8,10 @@
 
 #include "client/game_client.h"
 #include "frontend/field_guide_pages.h"
-#include "net/sealed_login.h"
-#include "render/ui_layout.h"
-#include "sim/input_panels.h"
-#include "sim/world_hazards.h"
+#include "net/login/sealed_login.h"
+#include "render/ui/ui_layout.h"
+#include "sim/commands/input_panels.h"
+#include "sim/zones/world_hazards.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

@@ -9,10 +9,10 @@
 #include "client/game_client.h"
 #include "frontend/login_panel.h"
 #include "frontend/session_status.h"
-#include "net/message_images.h"
+#include "net/wire/message_images.h"
 #include "platform/window/window.h"
-#include "render/ui_layout.h"
-#include "sim/world_input.h"
+#include "render/ui/ui_layout.h"
+#include "sim/commands/world_input.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {

@@ -8,7 +8,7 @@
 #include "frontend/display_menu.h"
 #include "frontend/out_of_world_screen.h"
 #include "frontend/session_status.h"
-#include "net/replicated_records.h"
+#include "net/receive/replicated_records.h"
 
 namespace halcyra {
 namespace {

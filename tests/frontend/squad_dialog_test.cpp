@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "render/panel_rects.h"
+#include "render/ui/panel_rects.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

@@ -12,7 +12,7 @@
 
 #include "client/game_client.h"
 #include "frontend/update_banner.h"
-#include "shell/manifest_check.h"
+#include "shell/updating/manifest_check.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {

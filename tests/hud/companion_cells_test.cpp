@@ -8,8 +8,8 @@
 #include "hud/comms/comms_layout.h"
 #include "hud/companion/companion_window.h"
 #include "hud/nav/nav_panel.h"
-#include "render/ui_layout.h"
-#include "shell/companion_display.h"
+#include "render/ui/ui_layout.h"
+#include "shell/companion/companion_display.h"
 #include "station/active_ship_record.h"
 #include "tests/sim_modules/module_fixture.h"
 

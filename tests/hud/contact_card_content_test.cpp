@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "client/game_client.h"
-#include "render/texture_catalog.h"
+#include "render/pictures/texture_catalog.h"
 
 namespace halcyra {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "client/game_client.h"
 #include "hud/targets/target_locks.h"
-#include "sim/network_step.h"
+#include "sim/events/network_step.h"
 #include "tests/support/contact_records.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/transfer_payloads.h"

@@ -6,11 +6,11 @@
 #include "client/game_client.h"
 #include "hud/flight_hud_controls.h"
 #include "hud/modules/module_bar_drawing.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
-#include "shell/module_hotkeys.h"
-#include "sim/module_bar.h"
+#include "shell/routing/module_hotkeys.h"
+#include "sim/modules/module_bar.h"
 
 namespace halcyra {
 namespace {

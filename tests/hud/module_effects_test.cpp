@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_rolls.h"
 
 namespace halcyra {

@@ -14,8 +14,8 @@
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/nav_status.h"
 #include "hud/nav/ship_status_dial.h"
-#include "net/zone_layout.h"
-#include "sim/flight_controls.h"
+#include "net/messages/zone_layout.h"
+#include "sim/flight/flight_controls.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "render/ui_layout.h"
-#include "sim/flight_controls.h"
+#include "render/ui/ui_layout.h"
+#include "sim/flight/flight_controls.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

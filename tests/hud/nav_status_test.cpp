@@ -10,7 +10,7 @@
 #include "client/game_client.h"
 #include "hud/targets/contact_list.h"
 #include "rules/item_kinds.h"
-#include "sim/flight_controls.h"
+#include "sim/flight/flight_controls.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {

@@ -13,12 +13,12 @@
 #include "hud/flight_hud_controls.h"
 #include "hud/modules/module_bindings.h"
 #include "platform/window/window.h"
-#include "render/ui_layout.h"
-#include "shell/hotkey_rebind.h"
-#include "shell/hud_control_actions.h"
-#include "shell/module_hotkeys.h"
-#include "sim/input_panels.h"
-#include "sim/world_input.h"
+#include "render/ui/ui_layout.h"
+#include "shell/routing/hotkey_rebind.h"
+#include "shell/routing/hud_control_actions.h"
+#include "shell/routing/module_hotkeys.h"
+#include "sim/commands/input_panels.h"
+#include "sim/commands/world_input.h"
 #include "tests/sim_modules/module_fixture.h"
 
 namespace halcyra {

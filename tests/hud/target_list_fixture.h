@@ -7,7 +7,7 @@
 #include "client/game_client.h"
 #include "hud/targets/contact_list.h"
 #include "hud/targets/target_list.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_kinds.h"
 
 namespace halcyra::testing {

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "render/panel_rects.h"
-#include "sim/target_locking.h"
+#include "render/ui/panel_rects.h"
+#include "sim/combat/target_locking.h"
 #include "station/active_ship_record.h"
 #include "target_list_fixture.h"
 

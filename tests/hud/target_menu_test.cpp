@@ -11,7 +11,7 @@
 #include "client/game_client.h"
 #include "hud/modules/module_effects.h"
 #include "hud/targets/contact_list.h"
-#include "render/panel_rects.h"
+#include "render/ui/panel_rects.h"
 #include "rules/byte_codec.h"
 #include "rules/number_format.h"
 #include "station/active_ship_record.h"

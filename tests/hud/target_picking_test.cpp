@@ -8,8 +8,8 @@
 #include "client/game_client.h"
 #include "hud/targets/target_locks.h"
 #include "render/camera.h"
-#include "render/panel_rects.h"
-#include "render/ui_layout.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/ui_layout.h"
 #include "tests/sim_modules/module_fixture.h"
 
 namespace halcyra {

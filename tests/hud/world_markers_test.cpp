@@ -15,9 +15,9 @@
 #include "hud/targets/integrity_bar.h"
 #include "hud/targets/lock_brackets.h"
 #include "render/camera.h"
-#include "render/panel_rects.h"
-#include "render/ui_layout.h"
-#include "sim/mining.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/ui_layout.h"
+#include "sim/modules/mining.h"
 #include "tests/sim_modules/module_fixture.h"
 
 namespace halcyra {

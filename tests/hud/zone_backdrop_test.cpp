@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/sim/geometry_fixtures.h"
 
 namespace halcyra {

@@ -10,8 +10,8 @@
 
 #include "hud/astronav/astronav_rules.h"
 #include "platform/window/window.h"
-#include "render/ui_layout.h"
-#include "shell/key_commands.h"
+#include "render/ui/ui_layout.h"
+#include "shell/routing/key_commands.h"
 #include "tests/hud_astronav/astronav_fixture.h"
 
 namespace halcyra::testing {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hud/astronav/astronav_layout.h"
-#include "sim/layer_travel.h"
+#include "sim/travel/layer_travel.h"
 #include "tests/hud_astronav/astronav_fixture.h"
 
 namespace halcyra::testing {

@@ -8,7 +8,7 @@
 
 #include "client/game_client.h"
 #include "hud/chart/acquiring_zone.h"
-#include "net/replicated_records.h"
+#include "net/receive/replicated_records.h"
 #include "tests/hud_chart/chart_fixture.h"
 #include "tests/support/allocation_counter.h"
 

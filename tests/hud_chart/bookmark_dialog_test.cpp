@@ -10,8 +10,8 @@
 #include "platform/window/window.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
-#include "sim/bookmark_save_status.h"
-#include "sim/navigation_commands.h"
+#include "sim/events/bookmark_save_status.h"
+#include "sim/flight/navigation_commands.h"
 #include "tests/hud_chart/chart_fixture.h"
 #include "tests/sim_commands/command_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "net/zone_layout.h"
+#include "net/messages/zone_layout.h"
 #include "tests/hud_chart/chart_fixture.h"
 
 namespace halcyra::testing {

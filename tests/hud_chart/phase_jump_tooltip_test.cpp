@@ -7,7 +7,7 @@
 #include "client/game_client.h"
 #include "hud/chart/phase_jump_tooltip.h"
 #include "hud/chart/zone_chart.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "tests/hud_chart/chart_fixture.h"
 
 namespace halcyra {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "hud/chart/zone_chart.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "tests/hud_chart/chart_fixture.h"
 
 namespace halcyra::testing {

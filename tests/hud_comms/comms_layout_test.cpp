@@ -11,7 +11,7 @@
 #include "hud/comms/comms_mouse.h"
 #include "hud/comms/shared_location.h"
 #include "platform/window/window.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "sim/simulation.h"
 #include "tests/hud_comms/comms_fixture.h"
 

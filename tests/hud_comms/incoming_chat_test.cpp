@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sim/zone_event_chat.h"
+#include "sim/events/zone_event_chat.h"
 #include "tests/hud_comms/comms_fixture.h"
 
 namespace halcyra::testing {

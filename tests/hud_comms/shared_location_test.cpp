@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/economy_messages.h"
+#include "net/messages/economy_messages.h"
 #include "tests/hud_comms/comms_fixture.h"
 
 namespace halcyra::testing {

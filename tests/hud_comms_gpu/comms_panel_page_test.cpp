@@ -12,7 +12,7 @@
 #include "hud/comms/comms_drawing.h"
 #include "hud/comms/comms_layout.h"
 #include "hud/comms/shared_location.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "tests/hud_comms/comms_fixture.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/screen_page.h"

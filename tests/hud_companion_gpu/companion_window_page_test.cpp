@@ -15,9 +15,9 @@
 #include "hud/companion/companion_window.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_kinds.h"
-#include "shell/companion_display.h"
+#include "shell/companion/companion_display.h"
 #include "tests/hud_comms/comms_fixture.h"
 #include "tests/support/screen_page.h"
 

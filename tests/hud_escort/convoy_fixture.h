@@ -7,7 +7,7 @@
 #include "client/game_client.h"
 #include "net/network_client.h"
 #include "rules/byte_codec.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra::testing {

@@ -12,9 +12,9 @@
 #include "hud/escort/convoy_hud.h"
 #include "hud/escort/convoy_hud_texts.h"
 #include "hud/escort/escort_route_markers.h"
-#include "net/escort_mission_status.h"
+#include "net/messages/escort_mission_status.h"
 #include "render/camera.h"
-#include "sim/zone_objects.h"
+#include "sim/zones/zone_objects.h"
 #include "tests/hud_escort/convoy_fixture.h"
 
 namespace halcyra {

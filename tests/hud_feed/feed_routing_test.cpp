@@ -6,7 +6,7 @@
 #include "client/game_client.h"
 #include "hud/feed/feed_scroll.h"
 #include "platform/window/window.h"
-#include "render/panel_rects.h"
+#include "render/ui/panel_rects.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
 #include "tests/hud_feed/feed_fixture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/game_client.h"
-#include "render/panel_rects.h"
+#include "render/ui/panel_rects.h"
 #include "sim/notices.h"
 #include "tests/hud_feed/feed_fixture.h"
 

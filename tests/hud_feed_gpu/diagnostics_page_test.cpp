@@ -8,7 +8,7 @@
 
 #include "client/game_client.h"
 #include "hud/diagnostics/diagnostics_overlay.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/screen_page.h"

@@ -10,7 +10,7 @@
 #include "client/game_client.h"
 #include "hud/feed/feed_scroll.h"
 #include "hud/feed/system_feed.h"
-#include "render/panel_rects.h"
+#include "render/ui/panel_rects.h"
 #include "sim/notices.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/screen_page.h"

@@ -13,7 +13,7 @@
 #include "hud/chart/bookmark_dialog.h"
 #include "hud/chart/zone_chart.h"
 #include "net/network_client.h"
-#include "sim/navigation_commands.h"
+#include "sim/flight/navigation_commands.h"
 #include "tests/hud_chart/chart_fixture.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/screen_page.h"

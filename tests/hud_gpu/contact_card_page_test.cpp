@@ -11,8 +11,8 @@
 #include "client/game_client.h"
 #include "hud/targets/contact_card.h"
 #include "hud/targets/contact_card_content.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/screen_page.h"
 

@@ -7,7 +7,7 @@
 
 #include "client/game_client.h"
 #include "hud/faction_attack_dialog.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "tests/support/screen_page.h"
 
 namespace halcyra {

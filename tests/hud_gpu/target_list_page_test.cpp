@@ -10,8 +10,8 @@
 
 #include "client/game_client.h"
 #include "hud/targets/target_list.h"
-#include "render/geometry_batch.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/screen_page.h"

@@ -10,8 +10,8 @@
 
 #include "client/game_client.h"
 #include "hud/targets/target_menu.h"
-#include "render/panel_rects.h"
-#include "sim/zone_bounds.h"
+#include "render/ui/panel_rects.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/support/contact_records.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/network_client_access.h"

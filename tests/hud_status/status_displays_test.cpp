@@ -12,7 +12,7 @@
 #include "hud/status/link_status.h"
 #include "hud/status/status_texts.h"
 #include "hud/status/top_banners.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
 #include "tests/hud_status/status_fixture.h"
 #include "tests/support/allocation_counter.h"

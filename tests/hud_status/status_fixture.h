@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "net/message_images.h"
+#include "net/wire/message_images.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/queued_texts.h"
 

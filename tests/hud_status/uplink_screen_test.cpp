@@ -16,7 +16,7 @@
 #include "hud/uplink/uplink_failure_screen.h"
 #include "platform/window/window.h"
 #include "shell/main_loop.h"
-#include "shell/manifest_check.h"
+#include "shell/updating/manifest_check.h"
 #include "shell/window_proc.h"
 #include "tests/hud_status/status_fixture.h"
 #include "update/update_addresses.h"

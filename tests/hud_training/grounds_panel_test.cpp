@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "hud/training/training_grounds_panel.h"
-#include "render/ui_layout.h"
-#include "sim/station_services.h"
+#include "render/ui/ui_layout.h"
+#include "sim/station_steps/station_services.h"
 #include "tests/hud_training/training_fixture.h"
 
 namespace halcyra {

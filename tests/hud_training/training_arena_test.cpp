@@ -9,9 +9,9 @@
 
 #include "hud/training/arena_watch.h"
 #include "hud/training/training_displays.h"
-#include "net/zone_messages.h"
+#include "net/messages/zone_messages.h"
 #include "render/camera.h"
-#include "render/sensor_scope.h"
+#include "render/ui/sensor_scope.h"
 #include "tests/hud_training/training_fixture.h"
 
 namespace halcyra {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "client/game_client.h"
-#include "sim/training_arena.h"
-#include "sim/zone_bounds.h"
+#include "sim/missions/training_arena.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra::testing {

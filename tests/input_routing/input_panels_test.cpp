@@ -4,12 +4,12 @@
 
 #include "client/game_client.h"
 #include "platform/window/window.h"
-#include "render/ui_layout.h"
-#include "shell/input_routing.h"
-#include "sim/dock_buttons.h"
-#include "sim/input_panels.h"
-#include "sim/mining_panel_input.h"
-#include "sim/module_bar.h"
+#include "render/ui/ui_layout.h"
+#include "shell/routing/input_routing.h"
+#include "sim/commands/input_panels.h"
+#include "sim/modules/mining_panel_input.h"
+#include "sim/modules/module_bar.h"
+#include "sim/travel/dock_buttons.h"
 
 namespace halcyra {
 namespace {

@@ -11,10 +11,10 @@
 #include "frontend/field_guide.h"
 #include "platform/window/window.h"
 #include "platform/window/window_native.h"
-#include "shell/input_predicates.h"
 #include "shell/main_loop.h"
+#include "shell/routing/input_predicates.h"
 #include "shell/window_proc.h"
-#include "sim/input_panels.h"
+#include "sim/commands/input_panels.h"
 
 namespace halcyra {
 namespace {

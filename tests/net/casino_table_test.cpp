@@ -1,4 +1,4 @@
-#include "net/casino_table.h"
+#include "net/messages/casino_table.h"
 
 #include <gtest/gtest.h>
 

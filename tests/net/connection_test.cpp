@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "net/login/sealed_login.h"
+#include "net/login/server_endpoint.h"
 #include "net/network_client.h"
 #include "net/network_client_impl.h"
-#include "net/sealed_login.h"
-#include "net/server_endpoint.h"
 #include "platform/transport/end_reasons.h"
 #include "rules/item_record.h"
 #include "rules/item_rolls.h"

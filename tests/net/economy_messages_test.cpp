@@ -1,4 +1,4 @@
-#include "net/economy_messages.h"
+#include "net/messages/economy_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "net/station_requests.h"
+#include "net/requests/station_requests.h"
 #include "rules/item_record.h"
 #include "rules/ship_record.h"
 #include "tests/rules/test_ships.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "net/message_framing.h"
+#include "net/wire/message_framing.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/loopback_client.h"
 #include "tests/support/message_builder.h"

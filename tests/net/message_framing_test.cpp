@@ -1,4 +1,4 @@
-#include "net/message_framing.h"
+#include "net/wire/message_framing.h"
 
 #include <gtest/gtest.h>
 

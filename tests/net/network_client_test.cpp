@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "net/message_images.h"
 #include "net/network_client.h"
 #include "net/network_client_impl.h"
+#include "net/wire/message_images.h"
 #include "rules/ship_record.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/network_client_access.h"

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "net/flight_input_history.h"
-#include "net/password_text.h"
-#include "net/replica_motion.h"
-#include "net/sealed_login.h"
+#include "net/login/password_text.h"
+#include "net/login/sealed_login.h"
+#include "net/receive/replica_motion.h"
+#include "net/requests/flight_input_history.h"
 #include "tests/support/game_server_fake.h"
 
 namespace halcyra {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "net/flight_input_history.h"
 #include "net/network_client.h"
 #include "net/network_client_impl.h"
+#include "net/requests/flight_input_history.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {

@@ -1,4 +1,4 @@
-#include "net/pilot_messages.h"
+#include "net/messages/pilot_messages.h"
 
 #include <gtest/gtest.h>
 

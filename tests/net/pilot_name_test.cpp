@@ -1,4 +1,4 @@
-#include "net/pilot_name.h"
+#include "net/login/pilot_name.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "net/wire_fields.h"
+#include "net/wire/wire_fields.h"
 
 namespace halcyra {
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
-#include "net/message_framing.h"
-#include "net/transfer_assembler.h"
+#include "net/receive/transfer_assembler.h"
+#include "net/wire/message_framing.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/transfer_chunks.h"
 

@@ -13,7 +13,7 @@
 
 #include "net/network_client.h"
 #include "net/network_client_impl.h"
-#include "net/replicated_lists.h"
+#include "net/receive/replicated_lists.h"
 #include "rules/item_rolls.h"
 #include "tests/rules/test_ships.h"
 #include "tests/support/game_server_fake.h"

@@ -1,13 +1,13 @@
-#include "net/record_transfers.h"
+#include "net/receive/record_transfers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
-#include "net/active_pilots.h"
+#include "net/messages/active_pilots.h"
 #include "net/network_client_impl.h"
-#include "net/zone_transfers.h"
+#include "net/receive/zone_transfers.h"
 #include "rules/item_rolls.h"
 #include "rules/ship_record.h"
 #include "tests/support/network_client_access.h"

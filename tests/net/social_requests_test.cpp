@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "net/station_requests.h"
+#include "net/requests/station_requests.h"
 #include "tests/support/sender_link.h"
 
 namespace halcyra {

@@ -10,8 +10,8 @@
 #include <map>
 #include <vector>
 
-#include "net/casino_table.h"
-#include "net/station_requests.h"
+#include "net/messages/casino_table.h"
+#include "net/requests/station_requests.h"
 #include "rules/ship_record.h"
 #include "tests/rules/test_ships.h"
 #include "tests/support/sender_link.h"

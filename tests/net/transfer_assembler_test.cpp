@@ -1,4 +1,4 @@
-#include "net/transfer_assembler.h"
+#include "net/receive/transfer_assembler.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the message, fixed-offset little-endian loads, and the many-at-a-time range tests, each at the
 // edges where a word-at-a-time or vector form would go wrong first.
 
-#include "net/wire_fields.h"
+#include "net/wire/wire_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "net/zone_entry.h"
+#include "net/messages/zone_entry.h"
 
 #include <gtest/gtest.h>
 
-#include "net/chart_mask.h"
+#include "net/messages/chart_mask.h"
 #include "net/network_client_impl.h"
-#include "net/wire_fields.h"
+#include "net/wire/wire_fields.h"
 #include "tests/support/server_link.h"
 #include "tests/support/transfer_chunks.h"
 #include "tests/support/transfer_payloads.h"

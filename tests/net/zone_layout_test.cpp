@@ -1,4 +1,4 @@
-#include "net/zone_layout.h"
+#include "net/messages/zone_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "net/chart_mask.h"
+#include "net/messages/chart_mask.h"
 #include "tests/support/zone_layout_messages.h"
 
 namespace halcyra {

@@ -1,4 +1,4 @@
-#include "net/zone_messages.h"
+#include "net/messages/zone_messages.h"
 
 #include <gtest/gtest.h>
 

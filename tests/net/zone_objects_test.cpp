@@ -1,7 +1,7 @@
 // The zone's objects as the world view reads them from the server's shot records: which bytes
 // give the owner, squad, kind, moving and armed flags and the lock timer, and that positions are
 // the displayed (smoothed) ones.
-#include "net/zone_objects.h"
+#include "net/messages/zone_objects.h"
 
 #include <gtest/gtest.h>
 

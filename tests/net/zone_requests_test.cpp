@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "net/flight_input_history.h"
+#include "net/requests/flight_input_history.h"
 #include "tests/support/request_link.h"
 
 namespace halcyra {

@@ -1,4 +1,4 @@
-#include "net/zone_snapshot.h"
+#include "net/messages/zone_snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "net/zone_transfers.h"
+#include "net/receive/zone_transfers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "render/texture_catalog.h"
+#include "render/pictures/texture_catalog.h"
 #include "tools/assetgen/asset_catalog.h"
 
 namespace halcyra {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "render/geometry_batch.h"
+#include "render/pictures/geometry_batch.h"
 #include "tests/support/gpu_fixture.h"
 
 namespace halcyra {

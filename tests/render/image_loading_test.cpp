@@ -1,4 +1,4 @@
-#include "render/image_loading.h"
+#include "render/pictures/image_loading.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "render/sprite_drawing.h"
+#include "render/pictures/sprite_drawing.h"
 #include "tests/support/gpu_fixture.h"
 
 namespace halcyra {

@@ -1,6 +1,6 @@
 // The wheel and click handlers of panels drawn elsewhere: what they take, what they clamp and
 // what they change.
-#include "render/panel_pointer.h"
+#include "render/ui/panel_pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "hud/chart/zone_chart.h"
 #include "hud/nav/flight_readouts.h"
 #include "platform/window/window.h"
-#include "render/panel_rects.h"
-#include "render/ui_layout.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 namespace {

@@ -1,6 +1,6 @@
 // Panel rectangles and their hit tests at several window sizes and UI scales, the menus' item
 // rules, the Astronav's dial and lattice, the bounds of locked targets and the input gates.
-#include "render/panel_rects.h"
+#include "render/ui/panel_rects.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 
 #include "client/game_client.h"
 #include "hud/astronav/astronav_layout.h"
-#include "net/zone_snapshot.h"
+#include "net/messages/zone_snapshot.h"
 #include "render/camera.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/byte_codec.h"
 #include "rules/hull_shapes.h"
-#include "sim/entity_shape.h"
-#include "sim/training_arena.h"
+#include "sim/collision/entity_shape.h"
+#include "sim/missions/training_arena.h"
 #include "station/active_ship_record.h"
 #include "tests/support/network_client_access.h"
 

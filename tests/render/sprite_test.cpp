@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "render/sprite_drawing.h"
-#include "render/texture_catalog.h"
+#include "render/pictures/sprite_drawing.h"
+#include "render/pictures/texture_catalog.h"
 #include "tests/support/gpu_fixture.h"
 
 namespace halcyra {

@@ -1,4 +1,4 @@
-#include "render/texture_catalog.h"
+#include "render/pictures/texture_catalog.h"
 
 #include <gtest/gtest.h>
 

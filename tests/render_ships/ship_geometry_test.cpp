@@ -9,11 +9,11 @@
 
 #include "client/game_client.h"
 #include "render/camera.h"
-#include "render/ship_drawing.h"
-#include "render/texture_catalog.h"
-#include "render/world_pass.h"
-#include "render/world_scene.h"
-#include "render/zone_structures.h"
+#include "render/pictures/texture_catalog.h"
+#include "render/world/ship_drawing.h"
+#include "render/world/world_pass.h"
+#include "render/world/world_scene.h"
+#include "render/world/zone_structures.h"
 #include "rules/byte_codec.h"
 #include "rules/ship_classes.h"
 

@@ -10,8 +10,8 @@
 
 #include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
-#include "render/geometry_batch.h"
-#include "render/shape_pictures.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/world/shape_pictures.h"
 #include "tests/support/overlay_page.h"
 
 namespace halcyra {

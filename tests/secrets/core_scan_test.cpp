@@ -34,9 +34,9 @@
 #include "frontend/login_flow.h"
 #include "frontend/server_connection.h"
 #include "frontend/session_status.h"
-#include "net/sealed_login.h"
+#include "net/login/sealed_login.h"
 #include "shell/settings.h"
-#include "sim/network_step.h"
+#include "sim/events/network_step.h"
 #include "tests/support/game_server_fake.h"
 
 namespace halcyra {

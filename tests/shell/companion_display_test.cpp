@@ -1,4 +1,4 @@
-#include "shell/companion_display.h"
+#include "shell/companion/companion_display.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/window/window.h"
-#include "shell/companion_chart.h"
-#include "shell/companion_input.h"
+#include "shell/companion/companion_chart.h"
+#include "shell/companion/companion_input.h"
 #include "tests/sim_modules/module_fixture.h"
 
 namespace halcyra {

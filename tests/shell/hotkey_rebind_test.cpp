@@ -1,4 +1,4 @@
-#include "shell/hotkey_rebind.h"
+#include "shell/routing/hotkey_rebind.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "hud/modules/module_bindings.h"
 #include "platform/window/window.h"
-#include "shell/module_hotkeys.h"
-#include "sim/world_input.h"
+#include "shell/routing/module_hotkeys.h"
+#include "sim/commands/world_input.h"
 #include "tests/sim_modules/module_fixture.h"
 
 namespace halcyra {

@@ -1,4 +1,4 @@
-#include "shell/key_commands.h"
+#include "shell/routing/key_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/window/window.h"
-#include "shell/companion_display.h"
-#include "shell/hud_control_actions.h"
+#include "shell/companion/companion_display.h"
+#include "shell/routing/hud_control_actions.h"
 #include "tests/sim_modules/module_fixture.h"
 
 namespace halcyra {

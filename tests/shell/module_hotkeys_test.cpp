@@ -1,4 +1,4 @@
-#include "shell/module_hotkeys.h"
+#include "shell/routing/module_hotkeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "shell/passkey_file.h"
 #include "tests/support/test_files.h"
 
-#include "net/wire_fields.h"
+#include "net/wire/wire_fields.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "client/game_client.h"
-#include "net/server_key.h"
+#include "net/login/server_key.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra {

@@ -1,4 +1,4 @@
-#include "shell/update_check.h"
+#include "shell/updating/update_check.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>

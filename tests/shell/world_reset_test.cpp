@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "sim/obstacle_contact.h"
-#include "sim/zone_generator.h"
+#include "sim/collision/obstacle_contact.h"
+#include "sim/zones/zone_generator.h"
 
 namespace halcyra {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gpu/gpu_device.h"
-#include "shell/companion_display.h"
+#include "shell/companion/companion_display.h"
 #include "tests/support/gpu_fixture.h"
 
 namespace halcyra {

@@ -1,4 +1,4 @@
-#include "sim/collision_shape.h"
+#include "sim/collision/collision_shape.h"
 
 #include <gtest/gtest.h>
 

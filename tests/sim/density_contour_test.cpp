@@ -1,4 +1,4 @@
-#include "sim/density_contour.h"
+#include "sim/collision/density_contour.h"
 
 #include <gtest/gtest.h>
 

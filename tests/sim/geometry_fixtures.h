@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "rules/hull_shapes.h"
-#include "sim/zone_bounds.h"
-#include "sim/zone_objects.h"
+#include "sim/zones/zone_bounds.h"
+#include "sim/zones/zone_objects.h"
 
 namespace halcyra::testing {
 

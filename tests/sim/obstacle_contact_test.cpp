@@ -1,4 +1,4 @@
-#include "sim/obstacle_contact.h"
+#include "sim/collision/obstacle_contact.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "client/game_client.h"
 #include "rules/byte_codec.h"
-#include "sim/collision_shape.h"
-#include "sim/zone_travel.h"
+#include "sim/collision/collision_shape.h"
+#include "sim/travel/zone_travel.h"
 #include "tests/sim/geometry_fixtures.h"
 #include "tests/support/network_client_access.h"
 

@@ -1,4 +1,4 @@
-#include "sim/obstacle_sweeps.h"
+#include "sim/collision/obstacle_sweeps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sim/terrain_contact.h"
+#include "sim/collision/terrain_contact.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "sim/collision_shape.h"
-#include "sim/obstacle_contact.h"
+#include "sim/collision/collision_shape.h"
+#include "sim/collision/obstacle_contact.h"
 #include "tests/sim/geometry_fixtures.h"
 
 namespace halcyra {

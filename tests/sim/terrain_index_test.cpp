@@ -11,9 +11,9 @@
 
 #include "client/game_client.h"
 #include "geometry_fixtures.h"
-#include "sim/obstacle_sweeps.h"
-#include "sim/terrain_contact.h"
-#include "sim/zone_generator.h"
+#include "sim/collision/obstacle_sweeps.h"
+#include "sim/collision/terrain_contact.h"
+#include "sim/zones/zone_generator.h"
 
 namespace halcyra {
 namespace {

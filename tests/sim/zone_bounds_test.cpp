@@ -1,4 +1,4 @@
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "net/zone_layout.h"
+#include "net/messages/zone_layout.h"
 #include "tests/sim/geometry_fixtures.h"
 
 namespace halcyra {

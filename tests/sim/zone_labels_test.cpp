@@ -1,5 +1,5 @@
 // How places, zones and contacts are worded on the HUD.
-#include "sim/zone_labels.h"
+#include "sim/zones/zone_labels.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "sim/cargo_capacity.h"
-#include "sim/container_requests.h"
+#include "sim/station_steps/cargo_capacity.h"
+#include "sim/zones/container_requests.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

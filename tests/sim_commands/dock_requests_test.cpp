@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sim/player_requests.h"
+#include "sim/commands/player_requests.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

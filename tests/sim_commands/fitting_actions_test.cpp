@@ -9,8 +9,8 @@
 #include "rules/item_rolls.h"
 #include "rules/item_stats.h"
 #include "rules/item_texts.h"
-#include "station/hardpoint_swap.h"
-#include "station/slot_installation.h"
+#include "station/transactions/hardpoint_swap.h"
+#include "station/transactions/slot_installation.h"
 #include "tests/rules/test_ships.h"
 #include "tests/sim_commands/command_fixture.h"
 

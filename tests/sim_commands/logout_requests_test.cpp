@@ -6,7 +6,7 @@
 #include "platform/window/window.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
-#include "sim/logout_requests.h"
+#include "sim/commands/logout_requests.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

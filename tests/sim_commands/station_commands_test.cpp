@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "rules/item_kinds.h"
-#include "sim/player_requests.h"
+#include "sim/commands/player_requests.h"
 #include "tests/sim_commands/command_fixture.h"
 #include "tests/station_depot/depot_board_fixture.h"
 

@@ -10,8 +10,8 @@
 #include "hud/modules/module_effects.h"
 #include "hud/targets/target_locks.h"
 #include "hud/targets/target_menu.h"
-#include "render/panel_rects.h"
-#include "sim/target_locking.h"
+#include "render/ui/panel_rects.h"
+#include "sim/combat/target_locking.h"
 #include "tests/sim_commands/command_fixture.h"
 #include "tests/support/contact_records.h"
 

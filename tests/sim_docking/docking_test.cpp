@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "net/message_framing.h"
-#include "sim/dock_approach.h"
-#include "sim/docking.h"
-#include "sim/flight_controls.h"
-#include "sim/player_requests.h"
-#include "sim/station_services.h"
-#include "sim/zone_travel.h"
+#include "net/wire/message_framing.h"
+#include "sim/commands/player_requests.h"
+#include "sim/flight/dock_approach.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/station_steps/station_services.h"
+#include "sim/travel/docking.h"
+#include "sim/travel/zone_travel.h"
 #include "tests/sim_commands/command_fixture.h"
 #include "tests/station_depot/depot_board_fixture.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "net/message_framing.h"
-#include "sim/flight_controls.h"
-#include "sim/local_zone.h"
-#include "sim/zone_generator.h"
-#include "sim/zone_travel.h"
+#include "net/wire/message_framing.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/travel/zone_travel.h"
+#include "sim/zones/local_zone.h"
+#include "sim/zones/zone_generator.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "net/message_framing.h"
+#include "net/wire/message_framing.h"
 #include "render/camera.h"
-#include "render/ui_layout.h"
-#include "sim/dock_approach.h"
-#include "sim/docking.h"
-#include "sim/flight_controls.h"
+#include "render/ui/ui_layout.h"
+#include "sim/flight/dock_approach.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/travel/docking.h"
 #include "station/hangar/station_tabs.h"
 #include "tests/sim_commands/command_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "sim/effects.h"
+#include "sim/combat/effects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sim/world_random.h"
+#include "sim/zones/world_random.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "net/network_client_impl.h"
 #include "rules/byte_codec.h"
 #include "sim/simulation.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/e2e/fake_server_snapshots.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/zone_fixtures.h"

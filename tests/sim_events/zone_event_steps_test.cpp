@@ -6,9 +6,9 @@
 
 #include "client/game_client.h"
 #include "net/network_client_impl.h"
-#include "sim/world_fields.h"
-#include "sim/zone_bounds.h"
-#include "sim/zone_events.h"
+#include "sim/combat/world_fields.h"
+#include "sim/events/zone_events.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/zone_layout_messages.h"

@@ -1,10 +1,10 @@
-#include "sim/zone_events.h"
+#include "sim/events/zone_events.h"
 
 #include <gtest/gtest.h>
 
 #include "client/game_client.h"
 #include "net/network_client_impl.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/support/server_link.h"
 #include "tests/support/zone_layout_messages.h"
 

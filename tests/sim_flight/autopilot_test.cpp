@@ -7,9 +7,9 @@
 #include "frontend/session_status.h"
 #include "hud/targets/contact_list.h"
 #include "rules/hull_shapes.h"
-#include "sim/flight_controls.h"
-#include "sim/flight_input.h"
-#include "sim/flight_model.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/flight/flight_input.h"
+#include "sim/flight/flight_model.h"
 #include "tests/sim_flight/flight_fixtures.h"
 #include "tests/support/network_client_access.h"
 

@@ -1,4 +1,4 @@
-#include "sim/flight_controls.h"
+#include "sim/flight/flight_controls.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "client/game_client.h"
 #include "rules/ship_performance.h"
-#include "sim/flight_model.h"
+#include "sim/flight/flight_model.h"
 
 namespace halcyra::testing {
 

@@ -1,4 +1,4 @@
-#include "sim/flight_model.h"
+#include "sim/flight/flight_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sim/own_ship_reconciliation.h"
+#include "sim/flight/own_ship_reconciliation.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "sim/pose_correction.h"
+#include "sim/flight/pose_correction.h"
 #include "sim/simulation.h"
 #include "tests/sim_flight/flight_fixtures.h"
 

@@ -8,11 +8,11 @@
 
 #include "frame_fixture.h"
 #include "rules/fitting_rules.h"
-#include "sim/gun_shots.h"
-#include "sim/local_zone.h"
-#include "sim/projectiles.h"
+#include "sim/combat/gun_shots.h"
+#include "sim/combat/projectiles.h"
+#include "sim/combat/weapon_fire.h"
 #include "sim/simulation.h"
-#include "sim/weapon_fire.h"
+#include "sim/zones/local_zone.h"
 #include "station/weapon_mounts.h"
 #include "tests/support/allocation_counter.h"
 

@@ -3,7 +3,7 @@
 // flying offline in the world.
 
 #include "client/game_client.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 
 namespace halcyra::testing {
 

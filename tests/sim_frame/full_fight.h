@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "client/game_client.h"
-#include "sim/gun_shots.h"
-#include "sim/projectiles.h"
-#include "sim/zone_generator.h"
+#include "sim/combat/gun_shots.h"
+#include "sim/combat/projectiles.h"
+#include "sim/zones/zone_generator.h"
 
 namespace halcyra::testing {
 

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "full_fight.h"
-#include "sim/effects.h"
+#include "sim/combat/effects.h"
 #include "sim/simulation.h"
 
 namespace halcyra {

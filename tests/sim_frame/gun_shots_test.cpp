@@ -1,4 +1,4 @@
-#include "sim/gun_shots.h"
+#include "sim/combat/gun_shots.h"
 
 #include <gtest/gtest.h>
 

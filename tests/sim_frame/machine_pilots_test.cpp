@@ -1,4 +1,4 @@
-#include "sim/machine_pilots.h"
+#include "sim/combat/machine_pilots.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <tuple>
 
 #include "frame_fixture.h"
-#include "sim/gun_shots.h"
-#include "sim/world_random.h"
+#include "sim/combat/gun_shots.h"
+#include "sim/zones/world_random.h"
 #include "tests/support/allocation_counter.h"
 
 namespace halcyra {

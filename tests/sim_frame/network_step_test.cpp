@@ -1,4 +1,4 @@
-#include "sim/network_step.h"
+#include "sim/events/network_step.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "client/game_client.h"
 #include "shell/passkey_file.h"
-#include "sim/bookmark_save_status.h"
-#include "sim/ship_record_ack.h"
-#include "sim/zone_transfer_abort.h"
+#include "sim/events/bookmark_save_status.h"
+#include "sim/events/ship_record_ack.h"
+#include "sim/travel/zone_transfer_abort.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/test_files.h"

@@ -2,7 +2,7 @@
 // again through the flight model, the snap and ease thresholds, the glide of a
 // resynchronisation, and the state the record hands over besides the pose.
 
-#include "sim/own_pilot_record.h"
+#include "sim/events/own_pilot_record.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "net/flight_input_history.h"
-#include "net/own_pilot_replay.h"
-#include "sim/network_step.h"
-#include "sim/own_ship_step.h"
+#include "net/messages/own_pilot_replay.h"
+#include "net/requests/flight_input_history.h"
+#include "sim/events/network_step.h"
+#include "sim/flight/own_ship_step.h"
 #include "tests/sim_frame/frame_fixture.h"
 #include "tests/support/network_client_access.h"
 

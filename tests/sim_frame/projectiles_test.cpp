@@ -1,4 +1,4 @@
-#include "sim/projectiles.h"
+#include "sim/combat/projectiles.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame_fixture.h"
-#include "sim/gun_shots.h"
+#include "sim/combat/gun_shots.h"
 
 namespace halcyra {
 namespace {

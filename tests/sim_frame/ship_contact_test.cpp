@@ -1,4 +1,4 @@
-#include "sim/ship_contact.h"
+#include "sim/flight/ship_contact.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sim/ship_destruction.h"
+#include "sim/combat/ship_destruction.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 
 #include "frame_fixture.h"
 #include "rules/item_stats.h"
-#include "sim/local_zone.h"
-#include "sim/loot_items.h"
+#include "sim/combat/loot_items.h"
 #include "sim/simulation.h"
-#include "sim/zone_generator.h"
+#include "sim/zones/local_zone.h"
+#include "sim/zones/zone_generator.h"
 
 namespace halcyra {
 namespace {

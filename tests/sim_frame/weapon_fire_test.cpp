@@ -1,4 +1,4 @@
-#include "sim/weapon_fire.h"
+#include "sim/combat/weapon_fire.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "rules/fitting_rules.h"
 #include "rules/ship_classes.h"
 #include "rules/ship_performance.h"
-#include "sim/gun_shots.h"
+#include "sim/combat/gun_shots.h"
 #include "sim/simulation.h"
 #include "station/active_ship_record.h"
 #include "tests/support/network_client_access.h"

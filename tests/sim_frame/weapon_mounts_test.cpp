@@ -8,8 +8,8 @@
 #include "rules/fitting_rules.h"
 #include "rules/ship_classes.h"
 #include "rules/ship_performance.h"
-#include "sim/gun_shots.h"
-#include "sim/projectiles.h"
+#include "sim/combat/gun_shots.h"
+#include "sim/combat/projectiles.h"
 #include "station/active_ship_record.h"
 
 namespace halcyra {

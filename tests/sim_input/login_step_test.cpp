@@ -1,5 +1,5 @@
 // The login form's two buttons and the quantity the item panel starts from.
-#include "sim/login_step.h"
+#include "sim/commands/login_step.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "client/game_client.h"
 #include "rules/item_kinds.h"
-#include "station/inventory_list.h"
+#include "station/inventory/inventory_list.h"
 
 namespace halcyra {
 namespace {

@@ -1,6 +1,6 @@
 // The world's press and release handlers, the camera zoom step, module hotkey rebinding, the
 // modal gate, the quantity parser, the docked screens' reset and the entry into the front end.
-#include "sim/world_input.h"
+#include "sim/commands/world_input.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "render/ui_layout.h"
-#include "shell/module_hotkeys.h"
-#include "sim/front_end_entry.h"
-#include "sim/mining.h"
+#include "render/ui/ui_layout.h"
+#include "shell/routing/module_hotkeys.h"
+#include "sim/commands/front_end_entry.h"
+#include "sim/modules/mining.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

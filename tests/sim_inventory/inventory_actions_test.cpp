@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "net/message_images.h"
+#include "net/wire/message_images.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_kinds.h"
-#include "station/inventory_actions.h"
+#include "station/inventory/inventory_actions.h"
 #include "tests/sim_inventory/inventory_fixture.h"
 #include "tests/support/allocation_counter.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "station/inventory_list.h"
+#include "station/inventory/inventory_list.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra::testing {

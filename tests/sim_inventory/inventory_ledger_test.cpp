@@ -14,12 +14,12 @@
 #include "rules/cargo_rules.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
-#include "sim/cargo_capacity.h"
+#include "sim/station_steps/cargo_capacity.h"
 #include "station/active_ship_record.h"
-#include "station/cargo_recycling.h"
-#include "station/inventory_actions.h"
-#include "station/sale_confirmation.h"
-#include "station/starbase_transactions.h"
+#include "station/inventory/cargo_recycling.h"
+#include "station/inventory/inventory_actions.h"
+#include "station/transactions/sale_confirmation.h"
+#include "station/transactions/starbase_transactions.h"
 #include "tests/sim_inventory/inventory_fixture.h"
 
 namespace halcyra {

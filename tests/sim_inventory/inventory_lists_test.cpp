@@ -6,8 +6,8 @@
 
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
-#include "station/cargo_panel.h"
-#include "station/inventory_list.h"
+#include "station/inventory/cargo_panel.h"
+#include "station/inventory/inventory_list.h"
 #include "tests/sim_inventory/inventory_fixture.h"
 
 namespace halcyra {

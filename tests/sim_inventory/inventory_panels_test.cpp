@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "station/dialogs/item_action_menu.h"
 #include "station/hangar/hangar_layout.h"
-#include "station/inventory_actions.h"
-#include "station/inventory_panels_input.h"
-#include "station/inventory_panels_layout.h"
+#include "station/inventory/inventory_actions.h"
+#include "station/inventory/inventory_panels_input.h"
+#include "station/inventory/inventory_panels_layout.h"
 #include "tests/sim_inventory/inventory_fixture.h"
 
 namespace halcyra::testing {

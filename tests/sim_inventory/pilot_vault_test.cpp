@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/cargo_rules.h"
-#include "station/inventory_panels_input.h"
+#include "station/inventory/inventory_panels_input.h"
 #include "station/vault/pilot_vault.h"
 #include "tests/sim_inventory/inventory_fixture.h"
 

@@ -6,17 +6,17 @@
 #include <cstring>
 #include <string>
 
-#include "net/station_requests.h"
+#include "net/requests/station_requests.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_classes.h"
-#include "sim/cargo_capacity.h"
-#include "sim/market_forge_steps.h"
+#include "sim/station_steps/cargo_capacity.h"
+#include "sim/station_steps/market_forge_steps.h"
 #include "station/active_ship_record.h"
-#include "station/cargo_recycling.h"
-#include "station/inventory_actions.h"
-#include "station/sale_confirmation.h"
-#include "station/starbase_transactions.h"
+#include "station/inventory/cargo_recycling.h"
+#include "station/inventory/inventory_actions.h"
+#include "station/transactions/sale_confirmation.h"
+#include "station/transactions/starbase_transactions.h"
 #include "tests/sim_inventory/inventory_fixture.h"
 
 namespace halcyra {

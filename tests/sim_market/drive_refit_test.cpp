@@ -11,7 +11,7 @@
 #include "client/game_client.h"
 #include "rules/item_rolls.h"
 #include "station/active_ship_record.h"
-#include "station/drive_refit.h"
+#include "station/transactions/drive_refit.h"
 #include "tests/rules/test_ships.h"
 
 namespace halcyra {

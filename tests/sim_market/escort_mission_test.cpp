@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/window/window.h"
-#include "render/ui_layout.h"
-#include "sim/escort_lobby_commands.h"
-#include "sim/escort_mission.h"
-#include "sim/station_commands.h"
+#include "render/ui/ui_layout.h"
+#include "sim/commands/escort_lobby_commands.h"
+#include "sim/commands/station_commands.h"
+#include "sim/missions/escort_mission.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

@@ -1,13 +1,13 @@
 // The escort freighter's track: it snaps to a status far from it, eases toward a near one ahead
 // along the status's velocity, and turns its heading only while it moves.
-#include "sim/freighter_track.h"
+#include "sim/missions/freighter_track.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "client/game_client.h"
-#include "net/escort_mission_status.h"
+#include "net/messages/escort_mission_status.h"
 #include "rules/byte_codec.h"
 #include "tests/support/network_client_access.h"
 

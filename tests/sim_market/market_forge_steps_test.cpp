@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/depot_board_step.h"
-#include "sim/market_forge_steps.h"
-#include "sim/zone_bounds.h"
+#include "sim/station_steps/depot_board_step.h"
+#include "sim/station_steps/market_forge_steps.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

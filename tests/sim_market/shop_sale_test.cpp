@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "net/message_framing.h"
+#include "net/wire/message_framing.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_rolls.h"
 #include "rules/item_texts.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 #include "station/active_ship_record.h"
-#include "station/shop_sale.h"
+#include "station/transactions/shop_sale.h"
 #include "tests/rules/test_ships.h"
 #include "tests/sim_commands/command_fixture.h"
 

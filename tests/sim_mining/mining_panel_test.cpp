@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "hud/modules/mining_panel.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/ship_classes.h"
-#include "sim/mining.h"
-#include "sim/mining_panel_input.h"
-#include "sim/world_input.h"
+#include "sim/commands/world_input.h"
+#include "sim/modules/mining.h"
+#include "sim/modules/mining_panel_input.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

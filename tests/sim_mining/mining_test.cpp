@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/ship_classes.h"
-#include "sim/cargo_capacity.h"
-#include "sim/mining.h"
+#include "sim/modules/mining.h"
+#include "sim/station_steps/cargo_capacity.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

@@ -5,10 +5,10 @@
 
 #include "render/camera.h"
 #include "rules/ship_classes.h"
-#include "sim/cargo_capacity.h"
-#include "sim/container_requests.h"
-#include "sim/mining.h"
-#include "sim/salvage_containers.h"
+#include "sim/modules/mining.h"
+#include "sim/station_steps/cargo_capacity.h"
+#include "sim/zones/container_requests.h"
+#include "sim/zones/salvage_containers.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

@@ -1,4 +1,4 @@
-#include "sim/module_activation.h"
+#include "sim/modules/module_activation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "sim/module_bar.h"
+#include "sim/modules/module_bar.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "module_fixture.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 
 namespace halcyra {
 namespace {

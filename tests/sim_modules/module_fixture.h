@@ -7,7 +7,7 @@
 
 #include "client/game_client.h"
 #include "rules/item_kinds.h"
-#include "sim/zone_bounds.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/support/contact_records.h"
 #include "tests/support/network_client_access.h"
 

@@ -1,4 +1,4 @@
-#include "sim/target_locking.h"
+#include "sim/combat/target_locking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sim/fitting_results.h"
+#include "sim/events/fitting_results.h"
 
 #include <gtest/gtest.h>
 

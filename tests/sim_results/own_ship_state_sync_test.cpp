@@ -1,4 +1,4 @@
-#include "sim/own_ship_state_sync.h"
+#include "sim/events/own_ship_state_sync.h"
 
 #include <gtest/gtest.h>
 

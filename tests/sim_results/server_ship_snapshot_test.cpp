@@ -1,4 +1,4 @@
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 
 #include <gtest/gtest.h>
 

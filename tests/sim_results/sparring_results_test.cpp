@@ -1,4 +1,4 @@
-#include "sim/sparring_results.h"
+#include "sim/missions/sparring_results.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "client/game_client.h"
-#include "net/zone_snapshot.h"
+#include "net/messages/zone_snapshot.h"
 #include "rules/ship_classes.h"
-#include "sim/training_arena.h"
+#include "sim/missions/training_arena.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/network_client_access.h"
 

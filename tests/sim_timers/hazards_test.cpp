@@ -4,9 +4,9 @@
 #include <numbers>
 
 #include "rules/ship_performance.h"
-#include "sim/flight_model.h"
-#include "sim/training_arena.h"
-#include "sim/world_hazards.h"
+#include "sim/flight/flight_model.h"
+#include "sim/missions/training_arena.h"
+#include "sim/zones/world_hazards.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <vector>
 
-#include "net/station_requests.h"
-#include "sim/escort_mission.h"
-#include "sim/station_commands.h"
+#include "net/requests/station_requests.h"
+#include "sim/commands/station_commands.h"
+#include "sim/missions/escort_mission.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

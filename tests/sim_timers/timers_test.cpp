@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "net/sealed_login.h"
-#include "net/zone_snapshot.h"
-#include "sim/training_arena.h"
-#include "sim/world_hazards.h"
+#include "net/login/sealed_login.h"
+#include "net/messages/zone_snapshot.h"
+#include "sim/missions/training_arena.h"
+#include "sim/zones/world_hazards.h"
 #include "tests/sim_commands/command_fixture.h"
 
 namespace halcyra {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "sim/layer_travel.h"
-#include "sim/logout_requests.h"
-#include "sim/route_calibration.h"
+#include "sim/commands/logout_requests.h"
+#include "sim/travel/layer_travel.h"
+#include "sim/travel/route_calibration.h"
 #include "tests/sim_travel/travel_fixture.h"
 #include "tests/support/sound_fixture.h"
 

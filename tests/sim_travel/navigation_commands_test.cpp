@@ -8,8 +8,8 @@
 
 #include "client/game_client.h"
 #include "platform/window/window.h"
-#include "shell/companion_chart.h"
-#include "sim/navigation_commands.h"
+#include "shell/companion/companion_chart.h"
+#include "sim/flight/navigation_commands.h"
 #include "sim/simulation.h"
 #include "tests/sim_travel/travel_fixture.h"
 

@@ -5,9 +5,9 @@
 
 #include "client/game_client.h"
 #include "frontend/session_status.h"
-#include "net/message_framing.h"
+#include "net/wire/message_framing.h"
 #include "rules/byte_codec.h"
-#include "sim/phase_jump.h"
+#include "sim/travel/phase_jump.h"
 #include "tests/sim_travel/travel_fixture.h"
 
 namespace halcyra::testing {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "sim/flight_controls.h"
-#include "sim/navigation_commands.h"
-#include "sim/zone_travel.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/flight/navigation_commands.h"
+#include "sim/travel/zone_travel.h"
 #include "tests/sim_travel/travel_fixture.h"
 
 namespace halcyra::testing {

@@ -8,10 +8,10 @@
 
 #include "client/game_client.h"
 #include "hud/chart/zone_chart.h"
-#include "net/message_framing.h"
-#include "sim/navigation_commands.h"
-#include "sim/station_commands.h"
-#include "sim/zone_event_chat.h"
+#include "net/wire/message_framing.h"
+#include "sim/commands/station_commands.h"
+#include "sim/events/zone_event_chat.h"
+#include "sim/flight/navigation_commands.h"
 #include "tests/hud_chart/chart_fixture.h"
 #include "tests/sim_travel/travel_fixture.h"
 

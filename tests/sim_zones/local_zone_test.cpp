@@ -1,10 +1,10 @@
-#include "sim/local_zone.h"
+#include "sim/zones/local_zone.h"
 
 #include <gtest/gtest.h>
 
 #include "client/game_client.h"
-#include "net/zone_layout.h"
-#include "sim/zone_generator.h"
+#include "net/messages/zone_layout.h"
+#include "sim/zones/zone_generator.h"
 #include "zone_fixtures.h"
 
 namespace halcyra {

@@ -1,4 +1,4 @@
-#include "sim/training_arena.h"
+#include "sim/missions/training_arena.h"
 
 #include <gtest/gtest.h>
 

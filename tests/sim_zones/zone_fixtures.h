@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "sim/zone_generator.h"
+#include "sim/zones/zone_generator.h"
 
 namespace halcyra::testing {
 

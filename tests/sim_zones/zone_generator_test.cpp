@@ -1,4 +1,4 @@
-#include "sim/zone_generator.h"
+#include "sim/zones/zone_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <deque>
 #include <stdexcept>
 
-#include "sim/terrain_contact.h"
+#include "sim/collision/terrain_contact.h"
 #include "zone_fixtures.h"
 
 namespace halcyra {

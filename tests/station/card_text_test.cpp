@@ -1,4 +1,4 @@
-#include "station/card_text.h"
+#include "station/items/card_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/number_format.h"
 
 namespace halcyra {

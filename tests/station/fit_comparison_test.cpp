@@ -1,4 +1,4 @@
-#include "station/fit_comparison.h"
+#include "station/items/fit_comparison.h"
 
 #include <gtest/gtest.h>
 

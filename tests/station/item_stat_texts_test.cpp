@@ -1,4 +1,4 @@
-#include "station/item_stat_texts.h"
+#include "station/items/item_stat_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "client/game_client.h"
 #include "hud/modules/module_effects.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_rolls.h"
 #include "rules/item_texts.h"
 #include "rules/ship_performance.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "net/message_framing.h"
 #include "net/network_client.h"
+#include "net/wire/message_framing.h"
 
 namespace halcyra::testing {
 

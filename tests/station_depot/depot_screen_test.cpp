@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "net/economy_messages.h"
+#include "net/messages/economy_messages.h"
 #include "platform/window/window.h"
 #include "rules/byte_codec.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
-#include "sim/depot_board_step.h"
-#include "sim/station_services.h"
+#include "sim/station_steps/depot_board_step.h"
+#include "sim/station_steps/station_services.h"
 #include "station/depot/docked_location_screen.h"
 #include "tests/sim_commands/command_fixture.h"
 #include "tests/station_depot/depot_board_fixture.h"

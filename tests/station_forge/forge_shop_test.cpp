@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "net/message_framing.h"
+#include "net/wire/message_framing.h"
 #include "platform/window/window.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_rolls.h"
 #include "rules/ship_performance.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
-#include "sim/fitting_results.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/fitting_results.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "sim/simulation.h"
 #include "station/forge_shop/forge_purchase.h"
 #include "station/forge_shop/forge_shop_layout.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "render/texture_catalog.h"
-#include "render/ui_layout.h"
+#include "render/pictures/texture_catalog.h"
+#include "render/ui/ui_layout.h"
 #include "rules/hull_shapes.h"
-#include "sim/dock_buttons.h"
+#include "sim/travel/dock_buttons.h"
 #include "station/hangar/hangar_actions.h"
 #include "station/hangar/hangar_layout.h"
 #include "station/hangar/hull_portrait.h"

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/fitting_rules.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
-#include "shell/hud_control_actions.h"
+#include "shell/routing/hud_control_actions.h"
 #include "station/dialogs/ship_name_dialog.h"
 #include "station/hangar/hangar_actions.h"
 #include "station/hangar/shipyard_layout.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "net/zone_action_codes.h"
+#include "net/wire/zone_action_codes.h"
 #include "platform/window/window.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/frequency_layers.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
-#include "sim/input_panels.h"
+#include "sim/commands/input_panels.h"
 #include "station/active_ship_record.h"
 #include "station/hangar/station_tabs.h"
 #include "station/knowledge/pilot_knowledge_panel.h"

@@ -10,7 +10,7 @@
 
 #include "client/game_client.h"
 #include "rules/item_record.h"
-#include "sim/market_forge_steps.h"
+#include "sim/station_steps/market_forge_steps.h"
 #include "station/market/market_layout.h"
 #include "tests/sim_inventory/inventory_fixture.h"
 

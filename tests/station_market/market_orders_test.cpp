@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "net/station_requests.h"
+#include "net/requests/station_requests.h"
 #include "rules/fitting_rules.h"
 #include "rules/item_rolls.h"
 #include "rules/ship_performance.h"
-#include "sim/market_forge_steps.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
+#include "sim/station_steps/market_forge_steps.h"
 #include "station/market/market_orders.h"
 #include "station/market/market_selection.h"
 #include "tests/station_market/market_fixture.h"

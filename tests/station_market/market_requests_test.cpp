@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/market_forge_steps.h"
+#include "sim/station_steps/market_forge_steps.h"
 #include "station/market/market_input.h"
 #include "station/market/market_orders.h"
 #include "station/market/market_selection.h"

@@ -12,7 +12,7 @@
 #include "rules/item_stats.h"
 #include "rules/number_format.h"
 #include "rules/ship_classes.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "station/ship_overview/calculations_popup.h"
 #include "station/ship_overview/capacity_chart.h"
 #include "station/ship_overview/ship_overview_rows.h"

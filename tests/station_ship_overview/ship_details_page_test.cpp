@@ -12,10 +12,10 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "rules/ship_performance.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "station/active_ship_record.h"
 #include "station/hangar/hull_portrait.h"
 #include "station/ship_overview/label_value_list.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_kinds.h"
-#include "sim/station_commands.h"
-#include "station/hardpoint_swap.h"
+#include "sim/commands/station_commands.h"
 #include "station/ship_overview/segmented_ring.h"
 #include "station/ship_overview/ship_overview_panel.h"
+#include "station/transactions/hardpoint_swap.h"
 #include "tests/station_ship_overview/overview_client.h"
 #include "tests/support/server_link.h"
 

@@ -7,7 +7,7 @@
 
 #include "client/game_client.h"
 #include "rules/item_kinds.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "tests/rules/test_ships.h"
 #include "tests/station_ship_overview/overview_ships.h"
 

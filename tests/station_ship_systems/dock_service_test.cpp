@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "net/zone_action_codes.h"
-#include "sim/fitting_results.h"
-#include "station/drive_refit.h"
+#include "net/wire/zone_action_codes.h"
+#include "sim/events/fitting_results.h"
 #include "station/forge_shop/forge_shop_layout.h"
+#include "station/transactions/drive_refit.h"
 #include "tests/station_ship_systems/ship_systems_fixture.h"
 
 namespace halcyra {

@@ -7,7 +7,7 @@
 
 #include "client/game_client.h"
 #include "rules/item_rolls.h"
-#include "sim/station_commands.h"
+#include "sim/commands/station_commands.h"
 #include "station/ship_systems/ship_systems_layout.h"
 #include "station/ship_systems/ship_systems_rules.h"
 #include "tests/sim_inventory/inventory_fixture.h"

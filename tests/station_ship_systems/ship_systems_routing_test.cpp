@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "net/zone_action_codes.h"
+#include "net/wire/zone_action_codes.h"
 #include "platform/window/window.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"

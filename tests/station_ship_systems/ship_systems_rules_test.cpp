@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "net/zone_action_codes.h"
+#include "net/wire/zone_action_codes.h"
 #include "rules/cargo_rules.h"
 #include "rules/item_stats.h"
 #include "rules/ship_classes.h"

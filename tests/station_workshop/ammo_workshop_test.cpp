@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "station/workshop/ammo_workshop.h"
 #include "tests/rules/test_ships.h"
 #include "tests/station_workshop/workshop_fixture.h"

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "platform/window/window.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
-#include "sim/module_activation.h"
-#include "sim/module_bar.h"
+#include "sim/modules/module_activation.h"
+#include "sim/modules/module_bar.h"
 #include "station/workshop/ammo_workshop_screen.h"
 #include "tests/rules/test_ships.h"
 #include "tests/station_workshop/workshop_fixture.h"

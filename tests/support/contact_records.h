@@ -8,7 +8,7 @@
 #include "client/game_client.h"
 #include "hud/targets/contact_list.h"
 #include "net/network_client_impl.h"
-#include "net/replicated_records.h"
+#include "net/receive/replicated_records.h"
 #include "tests/support/network_client_access.h"
 
 namespace halcyra::testing {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "net/message_framing.h"
+#include "net/wire/message_framing.h"
 #include "platform/transport/transport.h"
 
 namespace halcyra::testing {

@@ -14,7 +14,7 @@
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/window.h"
 #include "render/graphics_startup.h"
-#include "render/sprite_pipeline.h"
+#include "render/pictures/sprite_pipeline.h"
 #include "shell/main_window.h"
 
 namespace halcyra::testing {

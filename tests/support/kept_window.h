@@ -17,8 +17,8 @@
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/window.h"
 #include "render/frame_composer.h"
-#include "render/geometry_batch.h"
-#include "render/texture_catalog.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/pictures/texture_catalog.h"
 #include "tests/support/gpu_fixture.h"
 
 #ifndef HALCYRA_ASSETS_DIR

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/message_framing.h"
+#include "net/wire/message_framing.h"
 
 namespace halcyra::testing {
 

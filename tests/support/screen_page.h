@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/geometry_batch.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
-#include "render/sprite_drawing.h"
-#include "render/texture_catalog.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/pictures/sprite_drawing.h"
+#include "render/pictures/texture_catalog.h"
 #include "tests/support/overlay_page.h"
 
 #ifndef HALCYRA_ASSETS_DIR

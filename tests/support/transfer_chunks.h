@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "net/transfer_assembler.h"
+#include "net/receive/transfer_assembler.h"
 #include "tests/support/message_builder.h"
 
 namespace halcyra::testing {

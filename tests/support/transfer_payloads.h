@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "net/transfer_assembler.h"
+#include "net/receive/transfer_assembler.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/zone_fixtures.h"
 

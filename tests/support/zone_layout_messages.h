@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "net/transfer_assembler.h"
-#include "net/zone_layout.h"
+#include "net/messages/zone_layout.h"
+#include "net/receive/transfer_assembler.h"
 #include "tests/support/message_builder.h"
 
 namespace halcyra::testing {

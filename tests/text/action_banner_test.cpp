@@ -1,4 +1,4 @@
-#include "render/action_banner.h"
+#include "render/ui/action_banner.h"
 
 #include <gtest/gtest.h>
 

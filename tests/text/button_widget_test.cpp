@@ -1,4 +1,4 @@
-#include "render/button_widget.h"
+#include "render/ui/button_widget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 
 #include <gtest/gtest.h>
 

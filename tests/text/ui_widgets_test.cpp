@@ -1,4 +1,4 @@
-#include "render/ui_widgets.h"
+#include "render/ui/ui_widgets.h"
 
 #include <gtest/gtest.h>
 

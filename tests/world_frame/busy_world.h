@@ -9,13 +9,13 @@
 #include <utility>
 
 #include "client/game_client.h"
-#include "render/geometry_batch.h"
+#include "render/pictures/geometry_batch.h"
 #include "shell/world_reset.h"
-#include "sim/effects.h"
-#include "sim/gun_shots.h"
-#include "sim/projectiles.h"
+#include "sim/combat/effects.h"
+#include "sim/combat/gun_shots.h"
+#include "sim/combat/projectiles.h"
 #include "sim/simulation.h"
-#include "sim/zone_generator.h"
+#include "sim/zones/zone_generator.h"
 
 namespace halcyra::testing {
 

@@ -1,4 +1,4 @@
-#include "render/convoy_bars.h"
+#include "render/ui/convoy_bars.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // how long its streaks grow with speed, and how the EMP rings and pulse waves grow and fade.
 #include <gtest/gtest.h>
 
-#include "render/effect_rings.h"
-#include "render/space_dust.h"
+#include "render/world/effect_rings.h"
+#include "render/world/space_dust.h"
 
 namespace halcyra {
 namespace {

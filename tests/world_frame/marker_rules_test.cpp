@@ -7,7 +7,7 @@
 
 #include "client/game_client.h"
 #include "render/frame_composer.h"
-#include "render/world_markers.h"
+#include "render/world/world_markers.h"
 
 namespace halcyra {
 namespace {

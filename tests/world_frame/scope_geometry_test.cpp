@@ -7,10 +7,10 @@
 
 #include "client/game_client.h"
 #include "render/camera.h"
-#include "render/sensor_scope.h"
-#include "render/zone_region.h"
-#include "sim/zone_bounds.h"
-#include "sim/zone_objects.h"
+#include "render/ui/sensor_scope.h"
+#include "render/world/zone_region.h"
+#include "sim/zones/zone_bounds.h"
+#include "sim/zones/zone_objects.h"
 #include "station/active_ship_record.h"
 
 namespace halcyra {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/active_pilots/active_pilots_overlay.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "tests/active_pilots/roster_records.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/screen_page.h"

@@ -12,8 +12,8 @@
 #include "frontend/casino/casino_draw_kit.h"
 #include "frontend/casino/casino_screen.h"
 #include "platform/window/window.h"
-#include "render/ui_layout.h"
-#include "shell/companion_display.h"
+#include "render/ui/ui_layout.h"
+#include "shell/companion/companion_display.h"
 #include "tests/casino/gpu/casino_page_fixture.h"
 #include "tests/support/allocation_counter.h"
 

@@ -7,7 +7,7 @@
 
 #include "frontend/casino/casino_spots.h"
 #include "frontend/casino/roulette_table.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "tests/casino/gpu/casino_page_fixture.h"
 #include "tests/support/allocation_counter.h"
 

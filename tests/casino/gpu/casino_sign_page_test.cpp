@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "frontend/casino/casino_entrance_sign.h"
-#include "net/zone_layout.h"
+#include "net/messages/zone_layout.h"
 #include "render/camera.h"
-#include "render/zone_structures.h"
-#include "sim/zone_bounds.h"
+#include "render/world/zone_structures.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/casino/gpu/casino_page_fixture.h"
 #include "tests/support/network_client_access.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "net/pilot_messages.h"
+#include "net/messages/pilot_messages.h"
 #include "tests/e2e/fake_server_bookmarks.h"
 #include "tests/support/message_builder.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "net/casino_table.h"
-#include "net/message_framing.h"
+#include "net/messages/casino_table.h"
+#include "net/wire/message_framing.h"
 #include "tests/e2e/fake_server_casino.h"
 #include "tests/support/message_builder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/economy_messages.h"
+#include "net/messages/economy_messages.h"
 #include "tests/e2e/fake_server_chat.h"
 #include "tests/support/message_builder.h"
 

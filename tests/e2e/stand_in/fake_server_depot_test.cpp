@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "net/economy_messages.h"
-#include "net/wire_fields.h"
+#include "net/messages/economy_messages.h"
+#include "net/wire/wire_fields.h"
 #include "rules/byte_codec.h"
 #include "tests/e2e/fake_server_depot.h"
 #include "tests/e2e/fake_server_starbase.h"

@@ -9,10 +9,10 @@
 #include <memory>
 #include <span>
 
-#include "net/own_pilot_replay.h"
-#include "net/pilot_messages.h"
-#include "net/replicated_records.h"
-#include "net/zone_transfers.h"
+#include "net/messages/own_pilot_replay.h"
+#include "net/messages/pilot_messages.h"
+#include "net/receive/replicated_records.h"
+#include "net/receive/zone_transfers.h"
 #include "rules/byte_codec.h"
 #include "rules/fitting_rules.h"
 #include "rules/frequency_layers.h"

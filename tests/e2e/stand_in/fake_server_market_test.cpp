@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "net/economy_messages.h"
-#include "net/wire_fields.h"
+#include "net/messages/economy_messages.h"
+#include "net/wire/wire_fields.h"
 #include "rules/byte_codec.h"
 #include "rules/item_kinds.h"
 #include "rules/item_record.h"

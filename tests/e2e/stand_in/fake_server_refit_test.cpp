@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "net/pilot_messages.h"
+#include "net/messages/pilot_messages.h"
 #include "rules/byte_codec.h"
 #include "rules/item_kinds.h"
 #include "rules/item_rolls.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <span>
 
-#include "net/active_pilots.h"
-#include "net/record_transfers.h"
+#include "net/messages/active_pilots.h"
+#include "net/receive/record_transfers.h"
 #include "rules/byte_codec.h"
 #include "tests/e2e/fake_server_roster.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "net/pilot_messages.h"
+#include "net/messages/pilot_messages.h"
 #include "tests/e2e/fake_server_pilot_flags.h"
 #include "tests/e2e/fake_server_setup.h"
 #include "tests/support/message_builder.h"

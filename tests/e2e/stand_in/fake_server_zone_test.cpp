@@ -4,10 +4,10 @@
 
 #include <span>
 
-#include "net/economy_messages.h"
-#include "net/pilot_messages.h"
-#include "net/record_transfers.h"
-#include "net/replicated_records.h"
+#include "net/messages/economy_messages.h"
+#include "net/messages/pilot_messages.h"
+#include "net/receive/record_transfers.h"
+#include "net/receive/replicated_records.h"
 #include "rules/item_kinds.h"
 #include "tests/e2e/fake_server_snapshots.h"
 

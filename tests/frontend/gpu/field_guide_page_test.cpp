@@ -13,12 +13,12 @@
 #include "frontend/field_guide_pages.h"
 #include "frontend/squad_dialog.h"
 #include "platform/text/text_canvas.h"
-#include "render/geometry_batch.h"
-#include "render/panel_rects.h"
-#include "render/texture_catalog.h"
-#include "render/ui_layout.h"
-#include "sim/input_panels.h"
-#include "sim/player_requests.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/pictures/texture_catalog.h"
+#include "render/ui/panel_rects.h"
+#include "render/ui/ui_layout.h"
+#include "sim/commands/input_panels.h"
+#include "sim/commands/player_requests.h"
 #include "tests/support/screen_page.h"
 
 namespace halcyra {

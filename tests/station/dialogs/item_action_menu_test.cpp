@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "net/station_requests.h"
-#include "render/ui_layout.h"
+#include "net/requests/station_requests.h"
+#include "render/ui/ui_layout.h"
 #include "station/dialogs/item_action_menu.h"
-#include "station/inventory_panels_layout.h"
-#include "station/item_menu_actions.h"
+#include "station/inventory/inventory_panels_layout.h"
+#include "station/inventory/item_menu_actions.h"
 #include "tests/sim_inventory/inventory_fixture.h"
 
 namespace halcyra {

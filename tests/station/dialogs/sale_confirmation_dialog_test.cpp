@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "station/dialogs/sale_confirmation_dialog.h"
-#include "station/sale_confirmation.h"
+#include "station/transactions/sale_confirmation.h"
 #include "tests/sim_inventory/inventory_fixture.h"
 
 namespace halcyra {

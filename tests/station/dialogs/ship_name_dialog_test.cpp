@@ -6,8 +6,8 @@
 #include <string>
 
 #include "client/text_field_edit.h"
-#include "net/station_requests.h"
-#include "render/ui_layout.h"
+#include "net/requests/station_requests.h"
+#include "render/ui/ui_layout.h"
 #include "station/dialogs/ship_name_dialog.h"
 #include "tests/sim_inventory/inventory_fixture.h"
 

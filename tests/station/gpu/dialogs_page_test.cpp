@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "station/dialogs/item_action_menu.h"
 #include "station/dialogs/sale_confirmation_dialog.h"
 #include "station/dialogs/ship_name_dialog.h"
-#include "station/sale_confirmation.h"
+#include "station/transactions/sale_confirmation.h"
 #include "tests/support/screen_page.h"
 
 namespace halcyra {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_kinds.h"
-#include "station/inventory_actions.h"
-#include "station/inventory_list.h"
-#include "station/inventory_panels_input.h"
-#include "station/inventory_panels_layout.h"
+#include "station/inventory/inventory_actions.h"
+#include "station/inventory/inventory_list.h"
+#include "station/inventory/inventory_panels_input.h"
+#include "station/inventory/inventory_panels_layout.h"
 #include "station/vault/pilot_vault.h"
 #include "tests/sim_inventory/inventory_fixture.h"
 #include "tests/support/allocation_counter.h"

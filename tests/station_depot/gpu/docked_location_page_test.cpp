@@ -10,8 +10,8 @@
 
 #include "client/game_client.h"
 #include "render/frame_composer.h"
-#include "sim/server_ship_snapshot.h"
-#include "sim/station_services.h"
+#include "sim/events/server_ship_snapshot.h"
+#include "sim/station_steps/station_services.h"
 #include "station/depot/docked_location_screen.h"
 #include "station/hangar/docked_command_bar.h"
 #include "tests/rules/test_ships.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_texts.h"
 #include "station/fit_card/fit_card_layout.h"
 #include "station/fit_card/fit_comparison_card.h"
-#include "station/fit_comparison.h"
+#include "station/items/fit_comparison.h"
 #include "tests/rules/test_ships.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/screen_page.h"

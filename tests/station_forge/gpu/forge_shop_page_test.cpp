@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "station/forge_shop/forge_shop_layout.h"
 #include "station/hangar/docked_command_bar.h"
 #include "station/hangar/hangar_screen.h"

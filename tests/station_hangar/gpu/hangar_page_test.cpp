@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
 #include "station/hangar/docked_command_bar.h"
 #include "station/hangar/hangar_layout.h"
 #include "station/hangar/hangar_screen.h"

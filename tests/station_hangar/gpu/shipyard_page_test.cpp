@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "station/hangar/docked_command_bar.h"
 #include "station/hangar/hangar_screen.h"
 #include "station/hangar/shipyard_layout.h"

@@ -13,8 +13,8 @@
 
 #include "client/game_client.h"
 #include "render/frame_composer.h"
-#include "render/geometry_batch.h"
-#include "shell/key_commands.h"
+#include "render/pictures/geometry_batch.h"
+#include "shell/routing/key_commands.h"
 #include "station/hangar/docked_command_bar.h"
 #include "station/hangar/hangar_screen.h"
 #include "station/knowledge/pilot_knowledge_panel.h"

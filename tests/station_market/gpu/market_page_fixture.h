@@ -8,7 +8,7 @@
 
 #include "client/game_client.h"
 #include "rules/item_record.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "tests/rules/test_ships.h"
 #include "tests/support/network_client_access.h"
 #include "tests/support/screen_page.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "render/frame_composer.h"
-#include "render/geometry_batch.h"
+#include "render/pictures/geometry_batch.h"
 #include "station/market/market_layout.h"
 #include "station/market/market_selection.h"
 #include "station/market/price_chart.h"

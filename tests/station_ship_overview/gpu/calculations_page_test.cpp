@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 #include "rules/item_kinds.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "station/ship_overview/calculations_popup.h"
 #include "station/ship_overview/ship_overview_panel.h"
 #include "station/ship_overview/ship_overview_rows.h"

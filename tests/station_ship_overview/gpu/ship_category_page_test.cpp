@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 #include "rules/item_kinds.h"
 #include "rules/item_rolls.h"
 #include "station/active_ship_record.h"

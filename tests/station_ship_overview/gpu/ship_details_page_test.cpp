@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/ui_layout.h"
+#include "render/ui/ui_layout.h"
 #include "rules/ship_performance.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "station/active_ship_record.h"
 #include "station/hangar/hangar_screen.h"
 #include "station/hangar/page_chrome.h"

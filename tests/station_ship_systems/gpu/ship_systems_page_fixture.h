@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "client/game_client.h"
-#include "render/text_helpers.h"
+#include "render/ui/text_helpers.h"
 #include "rules/item_rolls.h"
 #include "rules/number_format.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "station/hangar/hangar_screen.h"
 #include "station/hangar/page_chrome.h"
 #include "station/ship_systems/ship_systems_screen.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "render/frame_composer.h"
-#include "render/geometry_batch.h"
+#include "render/pictures/geometry_batch.h"
 #include "rules/ship_classes.h"
-#include "sim/server_ship_snapshot.h"
+#include "sim/events/server_ship_snapshot.h"
 #include "station/active_ship_record.h"
 #include "station/forge_shop/forge_shop_layout.h"
-#include "station/inventory_panels_layout.h"
+#include "station/inventory/inventory_panels_layout.h"
 #include "station/market/market_layout.h"
 #include "station/ship_systems/ship_systems_layout.h"
 #include "station/slot_chooser/slot_chooser.h"

@@ -10,9 +10,9 @@
 
 #include "client/game_client.h"
 #include "render/frame_composer.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
-#include "render/ui_layout.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/text_helpers.h"
+#include "render/ui/ui_layout.h"
 #include "rules/item_kinds.h"
 #include "station/workshop/ammo_workshop.h"
 #include "station/workshop/ammo_workshop_screen.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "client/game_client.h"
-#include "render/button_widget.h"
 #include "render/kit/text_overlay.h"
+#include "render/ui/button_widget.h"
 #include "tests/support/overlay_page.h"
 
 namespace halcyra {

@@ -9,8 +9,8 @@
 
 #include "platform/gpu/gpu_device.h"
 #include "platform/text/text_canvas.h"
-#include "render/geometry_batch.h"
 #include "render/kit/text_overlay.h"
+#include "render/pictures/geometry_batch.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/overlay_page.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "render/convoy_bars.h"
-#include "render/geometry_batch.h"
-#include "render/text_helpers.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/convoy_bars.h"
+#include "render/ui/text_helpers.h"
 #include "tests/support/overlay_page.h"
 
 namespace halcyra {

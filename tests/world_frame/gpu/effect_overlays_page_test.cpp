@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "client/game_client.h"
-#include "net/zone_layout.h"
+#include "net/messages/zone_layout.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/camera.h"
-#include "render/effect_rings.h"
-#include "render/geometry_batch.h"
-#include "render/space_dust.h"
-#include "render/zone_feature_rings.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/world/effect_rings.h"
+#include "render/world/space_dust.h"
+#include "render/world/zone_feature_rings.h"
 #include "shell/world_reset.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/overlay_page.h"

@@ -10,10 +10,10 @@
 #include "platform/gpu/gpu_device.h"
 #include "render/frame_composer.h"
 #include "render/frozen_frame.h"
-#include "render/geometry_batch.h"
-#include "render/sensor_scope.h"
-#include "render/world_markers.h"
-#include "sim/zone_bounds.h"
+#include "render/pictures/geometry_batch.h"
+#include "render/ui/sensor_scope.h"
+#include "render/world/world_markers.h"
+#include "sim/zones/zone_bounds.h"
 #include "tests/support/overlay_page.h"
 
 namespace halcyra {

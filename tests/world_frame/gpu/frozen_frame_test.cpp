@@ -10,7 +10,7 @@
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "render/draw_target.h"
-#include "render/geometry_batch.h"
+#include "render/pictures/geometry_batch.h"
 #include "tests/support/gpu_fixture.h"
 
 namespace halcyra {

@@ -9,9 +9,9 @@
 #include "client/game_client.h"
 #include "platform/gpu/gpu_device.h"
 #include "shell/world_reset.h"
-#include "sim/front_end_entry.h"
-#include "sim/mode_results.h"
-#include "sim/network_step.h"
+#include "sim/commands/front_end_entry.h"
+#include "sim/events/mode_results.h"
+#include "sim/events/network_step.h"
 #include "tests/support/gpu_fixture.h"
 #include "tests/support/network_client_access.h"
 
