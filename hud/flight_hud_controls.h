@@ -1,4 +1,9 @@
 #pragma once
+// hud/: the in-flight HUD, one sub-folder per capability (targets, modules, nav, chart, astronav,
+// zone, escort, feed, diagnostics, status, uplink, comms, companion, training); here the controls
+// they share, the pilot guide, the faction attack dialog and the ship notices.
+// May include: the lower libraries and the other game folders (not the shell's top).
+//
 // The flight HUD's controls as one integer code each: which control lies under a point, found
 // from the same rectangles and circles the HUD draws, and those shapes for the panels that draw
 // them (the module bar's buttons); the pilot guide answers for its own controls

@@ -1,4 +1,7 @@
 #pragma once
+// frontend/active_pilots/: the ACTIVE PILOTS overlay: the roster of the pilots the server reports.
+// May include: the lower libraries and the other game folders (not the shell's top).
+//
 // The ACTIVE PILOTS overlay: a full-screen modal roster of every pilot the server reports as
 // connected, with where each one is and the carrier frequency it is tuned to. It has no actions
 // other than closing; the input routing opens and closes it.

@@ -1,4 +1,8 @@
 #pragma once
+// frontend/casino/: the casino VEZE'V ORODEV: its frame and lobby, the controls and their
+// rectangles, the roulette, hold'em, derby and keno pages, and the entrance sign over the casino
+// station. May include: the lower libraries and the other game folders (not the shell's top).
+//
 // The casino screen: while the pilot is inside VEZE'V ORODEV it takes the whole main window. It
 // draws the frame every page shares (title, bank line, server status, the controls, the keno
 // pick menu, the comms panel) and the lobby, hands the game pages to their tables, and owns

@@ -1,4 +1,7 @@
 #pragma once
+// hud/astronav/: the Astronav layer map: its layout, its rules and its drawing.
+// May include: the lower libraries and the other game folders (not the shell's top).
+//
 // The Astronav layer map's rectangles and its hit test. The drawing and the pointer handlers use
 // the same boxes, so a click lands on what the pilot sees.
 

@@ -1,4 +1,8 @@
 #pragma once
+// hud/comms/: the comms window: its state, channels, chat line and commands, layout, mouse and
+// drawing, and the shared location a line carries. May include: the lower libraries and the other
+// game folders (not the shell's top).
+//
 // The comms window's records: the chat channels, one entry of the channel selector, a line of the
 // chat log and the location chips that the drawing of the log leaves for the hit test. The window
 // itself (its geometry, hit test, input, typing, shared locations and drawing) is the rest of this

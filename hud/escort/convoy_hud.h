@@ -1,4 +1,7 @@
 #pragma once
+// hud/escort/: the escort convoy HUD: the convoy panel, its texts and the route's markers in the
+// world. May include: the lower libraries and the other game folders (not the shell's top).
+//
 // The escort convoy's status panel in the top-left corner (the freighter's cargo share, the
 // mission timer, its shield and hull, the enemy locks on it and the upgrade button) and the
 // captions under the freighter while it is attacked or the own ship is lost.

@@ -1,4 +1,7 @@
 #pragma once
+// hud/feed/: the SYSTEM FEED: the notices' list, its visibility and its scrolling.
+// May include: the lower libraries and the other game folders (not the shell's top).
+//
 // The system feed panel in the top left of the flight HUD: the SYSTEM FEED / CLOSE FEED toggle
 // and, while the feed is visible, the last notices in five rows with their category tags, repeat
 // counts and a scroll bar (its geometry is feed_scroll.h's).

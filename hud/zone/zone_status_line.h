@@ -1,4 +1,8 @@
 #pragma once
+// hud/zone/: the zone's own displays: the status line, the zone transition screen and its easing,
+// the zone texts and the rift gates' travel labels. May include: the lower libraries and the other
+// game folders (not the shell's top).
+//
 // The zone status line: the small button in the flight HUD's top left corner with the security
 // label and carrier frequency of the current zone, its tooltip with the zone's name and combat
 // rule, and the rectangle the flight HUD's hit test shares with it.

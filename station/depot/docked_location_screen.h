@@ -1,4 +1,7 @@
 #pragma once
+// station/depot/: the docked location screen of resource depots, mining depots and the training
+// grounds. May include: the lower libraries and the other game folders (not the shell's top).
+//
 // The docked location screen of a resource depot, a mining depot or the training grounds, drawn
 // over the whole letterbox while the ship is docked there. At a resource depot it is the delivery
 // board: three resource requests to claim, the pilot's active claim with its deadline, delivery

@@ -1,4 +1,8 @@
 #pragma once
+// station/dialogs/: the docked screens' dialogs: the dialog box, the item action menu, the sale
+// confirmation and the ship name dialog. May include: the lower libraries and the other game
+// folders (not the shell's top).
+//
 // The look the docked modal dialogs share: the letterbox dimmed under a dark box with a thin
 // steel outline, drawn over everything queued before.
 

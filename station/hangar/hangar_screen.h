@@ -1,4 +1,8 @@
 #pragma once
+// station/hangar/: the docked hangar hub: its frame and pages, the station tabs, the command bar,
+// the shipyard and the hull portrait. May include: the lower libraries and the other game folders
+// (not the shell's top).
+//
 // The full-screen hub drawn while docked at the Nexus or a faction forge: the frame, title,
 // status chip, BURST balance, station tabs, close button and the current station page, with the
 // HANGAR page's bay grid.

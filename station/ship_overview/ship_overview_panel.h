@@ -1,4 +1,8 @@
 #pragma once
+// station/ship_overview/: the ship overview: its panel, stat list, rows, cards, category and
+// details pages, the calculations popup and the ring gauge. May include: the lower libraries and
+// the other game folders (not the shell's top).
+//
 // The ship overview panel's controls: the header, the page buttons, the row cards, the row
 // actions and the eight category cards; when each may act, where it lies, what a click does and
 // how one is drawn. Drawn and hit-tested every frame from the client state.
