@@ -72,7 +72,6 @@
 #include "render/ui_layout.h"
 #include "render/world_markers.h"
 #include "render/world_pass.h"
-#include "render/world_scene.h"
 #include "render/zone_feature_rings.h"
 #include "render/zone_structures.h"
 #include "rules/byte_codec.h"

@@ -3,24 +3,17 @@
 
 #include "client/game_client.h"
 #include "client/text_field_edit.h"
-#include "frontend/field_guide.h"
 #include "frontend/login_flow.h"
 #include "frontend/login_panel.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
-#include "frontend/update_banner.h"
 #include "hud/comms/chat_input.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/station_proximity.h"
 #include "hud/targets/target_locks.h"
-#include "net/zone_snapshot.h"
-#include "render/kit/triangle_batch.h"
-#include "render/kit/ui_rect.h"
 #include "render/panel_rects.h"
 #include "shell/input_routing.h"
 #include "shell/module_hotkeys.h"
-#include "sim/dock_approach.h"
-#include "sim/docking.h"
 #include "sim/escort_mission.h"
 #include "sim/flight_controls.h"
 #include "sim/input_panels.h"
@@ -29,7 +22,6 @@
 #include "sim/station_commands.h"
 #include "sim/target_locking.h"
 #include "sim/world_input.h"
-#include "sim/zone_bounds.h"
 #include "station/market/market_input.h"
 
 namespace halcyra {
@@ -158,10 +150,6 @@ bool routeKeyDown(GameClient* c, RoutedMessage& m) {
     }
     if (c->squadDialogOpen && first) {
         keyCommands(c, key);
-        return true;
-    }
-    if (c->inCasino) {
-        if (key == VK_ESCAPE) handleEscapeKey(c);
         return true;
     }
     if (ctrlHeld() && first &&

@@ -4,15 +4,10 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "client/text_field_edit.h"
 #include "frontend/active_pilots/active_pilots_overlay.h"
-#include "frontend/casino/casino_controls.h"
-#include "frontend/field_guide.h"
-#include "frontend/login_flow.h"
 #include "frontend/login_panel.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
-#include "frontend/update_banner.h"
 #include "hud/astronav/astronav_layout.h"
 #include "hud/astronav/astronav_rules.h"
 #include "hud/chart/zone_chart.h"
@@ -25,8 +20,6 @@
 #include "hud/targets/target_list_input.h"
 #include "hud/targets/target_picking.h"
 #include "net/zone_action_codes.h"
-#include "net/zone_snapshot.h"
-#include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
 #include "render/panel_pointer.h"
 #include "render/panel_rects.h"
@@ -48,7 +41,6 @@
 #include "sim/station_commands.h"
 #include "sim/station_services.h"
 #include "sim/world_input.h"
-#include "sim/zone_bounds.h"
 #include "station/hangar/hangar_actions.h"
 #include "station/hangar/page_chrome.h"
 #include "station/inventory_actions.h"
@@ -191,10 +183,6 @@ bool leftPressChain(GameClient* c, const RoutedMessage& m, Point p) {
     }
     if (pressFlightHudControl(c, p.x, p.y)) return true;
     if (c->pilotGuideOpen) return true;
-    if (c->inCasino) {
-        pressCasinoControl(c, p.x, p.y);
-        return true;
-    }
     if (c->shipInfoOpen) {
         if (rectContains(pageChromeCloseRect(c), p.x, p.y)) {
             c->shipPanelPressed = kShipPanelCloseControl;
@@ -295,10 +283,6 @@ void releaseAstronav(GameClient* c, Point p) {
 }
 
 void leftReleaseChain(GameClient* c, const RoutedMessage& m, Point p) {
-    if (c->inCasino) {
-        handleCasinoClick(c, p.x, p.y);
-        return;
-    }
     storePointer(c, m);
     if (c->pressedInventoryAction >= 0) {
         handleInventoryActionRelease(c, p.x, p.y);

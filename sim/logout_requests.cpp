@@ -13,7 +13,6 @@
 #include "net/station_requests.h"
 #include "platform/window/window.h"
 #include "shell/hotkey_rebind.h"
-#include "sim/input_panels.h"
 #include "sim/notices.h"
 #include "sim/player_requests.h"
 #include "sim/route_calibration.h"
