@@ -192,6 +192,10 @@ struct GameClient {
     uint8_t shieldsArmed = 1;
     uint8_t shieldsAwaitingClearance = 0;
     uint8_t recoveryRequested = 0;
+    // A stay stopped inside a harmonic field: the server was told of it, its notice was shown.
+    // Both clear on the first frame the ship flies again.
+    uint8_t harmonicStopReported = 0;
+    uint8_t harmonicStopNoticeShown = 0;
     // The own ship's weapon upgrade levels: each gun level adds 5 % to gun ranges, each missile
     // level 4 % to missile ranges.
     int32_t gunUpgradeLevel = 0;

@@ -128,6 +128,8 @@ bool forgeStocksSystemVariant(uint32_t zone, int32_t k, int32_t variant) {
         case kind::ShieldGenerator:
             return variant == row.shieldVariant;
         case kind::HullPlating:
+            // Plating follows the zone number itself, not the table row: a zone past the forges
+            // stocks variant 0 only, where row 0 (CONCORD) would stock every variant.
             if (zone == 0) return true;
             if (zone == 1 || zone == 2) return variant == 1;
             return variant == 0;

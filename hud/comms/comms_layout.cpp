@@ -3,22 +3,12 @@
 #include <algorithm>
 
 #include "client/game_client.h"
-#include "client/text_field_edit.h"
 #include "frontend/casino/casino_controls.h"
-#include "frontend/field_guide.h"
-#include "frontend/login_flow.h"
-#include "frontend/login_panel.h"
-#include "frontend/squad_dialog.h"
-#include "frontend/update_banner.h"
 #include "hud/comms/comms_channels.h"
 #include "hud/comms/shared_location.h"
 #include "render/kit/ui_rect.h"
 #include "render/ui/ui_layout.h"
 #include "shell/companion/companion_display.h"
-#include "sim/commands/input_panels.h"
-#include "sim/commands/world_input.h"
-#include "sim/flight/dock_approach.h"
-#include "sim/travel/docking.h"
 
 namespace halcyra {
 

@@ -19,9 +19,6 @@ namespace {
 
 // Fractions of the letterbox L and of the window W.
 constexpr UiRect kWindowInLetterbox{0.18f, 0.13f, 0.64f, 0.74f};
-constexpr float kCloseSideOfLetterbox = 0.04f;
-constexpr float kCloseSideOfWindow = 0.045f;
-constexpr float kCloseInset = 0.022f;
 constexpr UiRect kPagerInWindow{0.68f, 0.12f, 0.285f, 0.047f};
 constexpr float kPagerButtonWidth = 0.16f;
 constexpr float kPagerNextAt = 0.84f;
@@ -69,12 +66,8 @@ UiRect containerPanelRect(const GameClient* client, int32_t part) {
     const UiRect L = letterboxRect(client);
     const UiRect W = containerWindowRect(client);
     switch (part) {
-        case kContainerClose: {
-            const float side =
-                std::max(kCloseSideOfLetterbox * L.height, kCloseSideOfWindow * W.height);
-            return {W.x + W.width - kCloseInset * W.height - side, W.y + kCloseInset * W.height,
-                    side, side};
-        }
+        case kContainerClose:
+            return dialogCloseRect(L, W);
         case kContainerPreviousPage: {
             const UiRect pager = containerPagerRect(client);
             return {pager.x, pager.y, kPagerButtonWidth * pager.width, pager.height};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "client/game_client.h"
@@ -36,6 +37,10 @@ constexpr int32_t kChamberZoneId = 5000;
 constexpr uint8_t kSurfaceSystem = 2;
 constexpr uint8_t kNexusSiteKind = 1;
 constexpr float kCasinoRingRadius = 126.0f;
+constexpr float kCasinoPromptReach = 250.0f;
+// The prompt names the key that enters: the casino is entered with the dock command (D).
+constexpr std::string_view kCasinoEnterPrompt = "D  ENTER CASINO";
+constexpr std::string_view kCasinoOfflinePrompt = "ONLINE ACCESS REQUIRED";
 
 // Pickup kinds.
 constexpr int32_t kPickupMegaAlloy = 8;
@@ -239,10 +244,10 @@ void drawCasinoStation(GameClient* client) {
                     Color{1.0f, 0.72f, 0.18f, 1.0f});
     const ZoneEntity& own = client->entities[0];
     const float dx = own.x - client->casinoPoint.x, dy = own.y - client->casinoPoint.y;
-    if (dx * dx + dy * dy < 250.0f * 250.0f) {
-        drawScaledLabel(
-            client, client->networkStarted ? "E  ENTER CASINO" : "ONLINE ACCESS REQUIRED",
-            {c.x - 89.0f * k, c.y + 205.0f * k}, 1.25f * k, Color{0.45f, 1.0f, 0.85f, 1.0f});
+    if (dx * dx + dy * dy < kCasinoPromptReach * kCasinoPromptReach) {
+        drawScaledLabel(client, client->networkStarted ? kCasinoEnterPrompt : kCasinoOfflinePrompt,
+                        {c.x - 89.0f * k, c.y + 205.0f * k}, 1.25f * k,
+                        Color{0.45f, 1.0f, 0.85f, 1.0f});
     }
 }
 

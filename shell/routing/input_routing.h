@@ -40,6 +40,9 @@ inline bool hasAltContext(const RoutedMessage& m) {
 inline int keyOf(const RoutedMessage& m) {
     return static_cast<int>(m.wParam);
 }
+inline bool isFunctionKey(int key) {
+    return key >= platform::VK_F1 && key <= platform::VK_F12;
+}
 inline bool isKeyDown(const RoutedMessage& m, int key) {
     return m.message == platform::WM_KEYDOWN && keyOf(m) == key;
 }

@@ -3,33 +3,25 @@
 
 #include "client/game_client.h"
 #include "client/text_field_edit.h"
-#include "frontend/field_guide.h"
 #include "frontend/login_flow.h"
 #include "frontend/login_panel.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
-#include "frontend/update_banner.h"
 #include "hud/comms/chat_input.h"
 #include "hud/nav/nav_panel.h"
 #include "hud/nav/station_proximity.h"
 #include "hud/targets/target_locks.h"
-#include "net/messages/zone_snapshot.h"
-#include "render/kit/triangle_batch.h"
-#include "render/kit/ui_rect.h"
 #include "render/ui/panel_rects.h"
 #include "shell/routing/input_routing.h"
 #include "shell/routing/module_hotkeys.h"
-#include "sim/combat/target_locking.h"
+#include "sim/missions/escort_mission.h"
+#include "sim/flight/flight_controls.h"
 #include "sim/commands/input_panels.h"
 #include "sim/commands/logout_requests.h"
-#include "sim/commands/station_commands.h"
-#include "sim/commands/world_input.h"
-#include "sim/flight/dock_approach.h"
-#include "sim/flight/flight_controls.h"
-#include "sim/missions/escort_mission.h"
-#include "sim/travel/docking.h"
 #include "sim/zones/salvage_containers.h"
-#include "sim/zones/zone_bounds.h"
+#include "sim/commands/station_commands.h"
+#include "sim/combat/target_locking.h"
+#include "sim/commands/world_input.h"
 #include "station/market/market_input.h"
 
 namespace halcyra {
@@ -158,10 +150,6 @@ bool routeKeyDown(GameClient* c, RoutedMessage& m) {
     }
     if (c->squadDialogOpen && first) {
         keyCommands(c, key);
-        return true;
-    }
-    if (c->inCasino) {
-        if (key == VK_ESCAPE) handleEscapeKey(c);
         return true;
     }
     if (ctrlHeld() && first &&

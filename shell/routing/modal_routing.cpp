@@ -4,14 +4,8 @@
 #include <cctype>
 
 #include "client/game_client.h"
-#include "client/text_field_edit.h"
 #include "frontend/casino/casino_controls.h"
 #include "frontend/casino/casino_screen.h"
-#include "frontend/field_guide.h"
-#include "frontend/login_flow.h"
-#include "frontend/login_panel.h"
-#include "frontend/squad_dialog.h"
-#include "frontend/update_banner.h"
 #include "hud/comms/chat_input.h"
 #include "hud/comms/comms_channels.h"
 #include "hud/comms/comms_layout.h"
@@ -21,12 +15,10 @@
 #include "render/kit/ui_rect.h"
 #include "render/ui/ui_layout.h"
 #include "shell/routing/input_routing.h"
-#include "sim/combat/target_locking.h"
 #include "sim/commands/input_panels.h"
 #include "sim/commands/logout_requests.h"
+#include "sim/combat/target_locking.h"
 #include "sim/commands/world_input.h"
-#include "sim/flight/dock_approach.h"
-#include "sim/travel/docking.h"
 #include "station/slot_chooser/slot_chooser_input.h"
 
 namespace halcyra {
@@ -152,6 +144,10 @@ bool routeCasino(GameClient* c, const RoutedMessage& m) {
             return true;
         case WM_KEYUP:
             return true;
+        case WM_SYSKEYDOWN:
+            // A function key without Alt would be translated into a key press for the world's
+            // commands (hotkeys, the field guide); the casino keeps it as it keeps every key.
+            return isFunctionKey(keyOf(m)) && !hasAltContext(m);
         case WM_MOUSEMOVE:
             storePointer(c, m);
             setCursor(casinoControlAt(c, pointerX(m), pointerY(m)) >= 0 ? CursorKind::Hand

@@ -4,15 +4,10 @@
 #include <cmath>
 
 #include "client/game_client.h"
-#include "client/text_field_edit.h"
 #include "frontend/active_pilots/active_pilots_overlay.h"
-#include "frontend/casino/casino_controls.h"
-#include "frontend/field_guide.h"
-#include "frontend/login_flow.h"
 #include "frontend/login_panel.h"
 #include "frontend/session_status.h"
 #include "frontend/squad_dialog.h"
-#include "frontend/update_banner.h"
 #include "hud/astronav/astronav_layout.h"
 #include "hud/astronav/astronav_rules.h"
 #include "hud/chart/zone_chart.h"
@@ -24,9 +19,7 @@
 #include "hud/nav/station_proximity.h"
 #include "hud/targets/target_list_input.h"
 #include "hud/targets/target_picking.h"
-#include "net/messages/zone_snapshot.h"
 #include "net/wire/zone_action_codes.h"
-#include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
 #include "render/ui/panel_pointer.h"
 #include "render/ui/panel_rects.h"
@@ -34,21 +27,20 @@
 #include "shell/audio_engine.h"
 #include "shell/routing/input_routing.h"
 #include "shell/routing/key_commands.h"
-#include "sim/commands/input_panels.h"
-#include "sim/commands/player_requests.h"
-#include "sim/commands/station_commands.h"
-#include "sim/commands/world_input.h"
 #include "sim/flight/dock_approach.h"
-#include "sim/flight/navigation_commands.h"
+#include "sim/travel/dock_buttons.h"
+#include "sim/travel/docking.h"
 #include "sim/missions/escort_mission.h"
+#include "sim/commands/input_panels.h"
+#include "sim/travel/layer_travel.h"
 #include "sim/modules/mining.h"
 #include "sim/modules/mining_panel_input.h"
 #include "sim/modules/module_bar.h"
+#include "sim/flight/navigation_commands.h"
+#include "sim/commands/player_requests.h"
+#include "sim/commands/station_commands.h"
 #include "sim/station_steps/station_services.h"
-#include "sim/travel/dock_buttons.h"
-#include "sim/travel/docking.h"
-#include "sim/travel/layer_travel.h"
-#include "sim/zones/zone_bounds.h"
+#include "sim/commands/world_input.h"
 #include "station/hangar/hangar_actions.h"
 #include "station/hangar/page_chrome.h"
 #include "station/inventory/inventory_actions.h"
@@ -191,10 +183,6 @@ bool leftPressChain(GameClient* c, const RoutedMessage& m, Point p) {
     }
     if (pressFlightHudControl(c, p.x, p.y)) return true;
     if (c->pilotGuideOpen) return true;
-    if (c->inCasino) {
-        pressCasinoControl(c, p.x, p.y);
-        return true;
-    }
     if (c->shipInfoOpen) {
         if (rectContains(pageChromeCloseRect(c), p.x, p.y)) {
             c->shipPanelPressed = kShipPanelCloseControl;
@@ -295,10 +283,6 @@ void releaseAstronav(GameClient* c, Point p) {
 }
 
 void leftReleaseChain(GameClient* c, const RoutedMessage& m, Point p) {
-    if (c->inCasino) {
-        handleCasinoClick(c, p.x, p.y);
-        return;
-    }
     storePointer(c, m);
     if (c->pressedInventoryAction >= 0) {
         handleInventoryActionRelease(c, p.x, p.y);

@@ -42,10 +42,6 @@ constexpr uint8_t kAllCargoCategories = 63;
 constexpr size_t kHeadingDigits = 3;
 constexpr int32_t kFullCircleDegrees = 360;
 
-bool isFunctionKey(int key) {
-    return key >= VK_F1 && key <= VK_F12;
-}
-
 bool worldScreensClosed(const GameClient* c) {
     return !c->outOfWorld && !c->frontScreen && !c->uplinkFailureScreen;
 }

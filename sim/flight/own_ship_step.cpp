@@ -11,12 +11,13 @@
 #include "rules/item_stats.h"
 #include "rules/ship_performance.h"
 #include "shell/routing/input_predicates.h"
+#include "sim/travel/docking.h"
 #include "sim/combat/effects.h"
 #include "sim/flight/flight_model.h"
-#include "sim/flight/own_ship_reconciliation.h"
 #include "sim/modules/mining.h"
+#include "sim/modules/module_activation.h"
 #include "sim/notices.h"
-#include "sim/travel/docking.h"
+#include "sim/flight/own_ship_reconciliation.h"
 #include "sim/zones/world_hazards.h"
 #include "station/active_ship_record.h"
 
@@ -33,6 +34,7 @@ constexpr float kExhaustDistance = 28.0f;
 constexpr Color kExhaustColour{0.2f, 0.75f, 1.0f, 1.0f};
 constexpr float kExhaustSpeed = 70.0f;
 constexpr int kRecoveryKey = 'R';
+constexpr float kHarmonicStopNoticeSeconds = 2.2f;
 
 WorldPoint berthPoint(const GameClient* client) {
     if (const ZoneSite* site = dockableStructureInRange(client)) {
@@ -142,6 +144,33 @@ void flyOwnShip(GameClient* client, float dt, FlightControlBits controls) {
     client->inputHoldTimer = 0;
 }
 
+// A control word that asks to stop in a harmonic field holds the ship still there instead of
+// flying it, as the replay of unacknowledged input does from the server's pose; the input is
+// recorded all the same so that the replay meets the same word. The server hears of each stay
+// once (a refused send is tried again the next frame), the pilot sees its notice once.
+bool holdInHarmonicField(GameClient* client, float dt, FlightControlBits controls) {
+    ZoneEntity& own = client->entities[0];
+    if ((controls & kStopInHarmonicField) == 0 ||
+        !isInHarmonicField(client, WorldPoint{own.x, own.y}))
+        return false;
+    clearCorrectionOffset(client);
+    own.vx = 0;
+    own.vy = 0;
+    own.thrust = own.reverse = own.boost = 0;
+    client->inputHoldTimer = 0;
+    client->audio.setThrusterLoop(false);
+    if (!client->harmonicStopReported && client->network.sendHarmonicFieldStop())
+        client->harmonicStopReported = 1;
+    if (!client->harmonicStopNoticeShown) {
+        client->harmonicStopNoticeShown = 1;
+        postNotice(client, "HARMONIC FIELD  WEAPONS INHIBITED  ALL STOP",
+                   kHarmonicStopNoticeSeconds);
+    }
+    if (client->networkStarted && !isPilotSessionActive(client))
+        client->network.recordFlightInput(dt, controls, client->autopilot.headingTarget);
+    return true;
+}
+
 void awaitRecovery(GameClient* client) {
     ZoneEntity& own = client->entities[0];
     own.thrust = own.reverse = own.boost = 0;
@@ -171,10 +200,14 @@ void stepOwnShip(GameClient* client, float dt, FlightControlBits controls) {
         awaitRecovery(client);
         return;
     }
-    if (client->docked)
+    if (client->docked) {
         holdAtBerth(client, dt);
-    else
-        flyOwnShip(client, dt, controls);
+        return;
+    }
+    if (holdInHarmonicField(client, dt, controls)) return;
+    client->harmonicStopReported = 0;
+    client->harmonicStopNoticeShown = 0;
+    flyOwnShip(client, dt, controls);
 }
 
 }  // namespace halcyra

@@ -35,7 +35,6 @@ constexpr Color kLearnedInk{0.3f, 1.0f, 0.62f, 1.0f};
 constexpr Color kLockedInk{1.0f, 0.72f, 0.2f, 1.0f};
 constexpr Color kBalanceInk{1.0f, 0.62f, 0.18f, 1.0f};
 
-constexpr RectFraction kWhole{0.0f, 0.0f, 1.0f, 1.0f};
 // Fractions of the panel.
 constexpr RectFraction kTitleBox{0.025f, 0.015f, 0.7f, 0.055f};
 constexpr RectFraction kSubtitleBox{0.025f, 0.072f, 0.88f, 0.031f};

@@ -49,9 +49,13 @@ constexpr Color kFillColour{0.1f, 0.11f, 0.12f, 0.62f};
 // The outline of the page's item cards.
 constexpr Color kCardOutline{0.29f, 0.35f, 0.39f, 0.85f};
 
+// The page's heading texts start this far in, as the bottom band's lines do: at the page's own
+// edge they would touch the frame drawn around it.
+constexpr float kHeadingInset = 0.02f;
+
 // Overview, fractions of the page.
-constexpr RectFraction kOverviewTitle{0.0f, 0.0f, 0.75f, 0.065f};
-constexpr RectFraction kOverviewSubtitle{0.0f, 0.075f, 1.0f, 0.045f};
+constexpr RectFraction kOverviewTitle{kHeadingInset, 0.0f, 0.75f - kHeadingInset, 0.065f};
+constexpr RectFraction kOverviewSubtitle{kHeadingInset, 0.075f, 1.0f - kHeadingInset, 0.045f};
 constexpr RectFraction kEnergyBox{0.70f, 0.13f, 0.30f, 0.37f};
 constexpr RectFraction kEnergyHead{0.725f, 0.14f, 0.25f, 0.04f};
 constexpr Vec2 kLeftConnectorEnd{0.4f, 0.42f};
@@ -78,7 +82,7 @@ constexpr RectFraction kTileLine{0.3f, 0.7f, 0.675f, 0.19f};
 
 // Detail view, fractions of the page.
 constexpr RectFraction kDetailTitle{0.225f, 0.0f, 0.5f, 0.065f};
-constexpr RectFraction kDetailSubtitle{0.0f, 0.077f, 0.99f, 0.04f};
+constexpr RectFraction kDetailSubtitle{kHeadingInset, 0.077f, 0.99f - kHeadingInset, 0.04f};
 constexpr RectFraction kItemIcon{0.015f, 0.16f, 0.19f, 0.27f};
 constexpr RectFraction kItemName{0.22f, 0.155f, 0.425f, 0.045f};
 constexpr RectFraction kSizeLine{0.22f, 0.208f, 0.425f, 0.035f};
@@ -195,10 +199,13 @@ int32_t reactorOutput(const ShipRecord& ship) {
 }
 
 void drawSlotButton(GameClient* client, int32_t control, std::string_view label, bool selected) {
+    // The cyan rim alone barely tells the chosen mode or variant from its steel neighbours; at
+    // rest it also carries the highlight bar above it, as the field guide's current page does.
+    ButtonState state = shipSystemsButtonState(client, control);
+    if (selected && state == ButtonState::Normal) state = ButtonState::Highlighted;
     drawButton(client, shipSystemsLayoutRect(client, control), label,
-               selected ? ButtonStyle::ChamferedCyan : ButtonStyle::ChamferedSteel,
-               shipSystemsButtonState(client, control), letterboxRect(client).height, 0.0f, false,
-               1.0f, {});
+               selected ? ButtonStyle::ChamferedCyan : ButtonStyle::ChamferedSteel, state,
+               letterboxRect(client).height, 0.0f, false, 1.0f, {});
 }
 
 // --- Overview ------------------------------------------------------------------------------

@@ -24,11 +24,6 @@ constexpr float kRowLeft = 0.025f;
 constexpr float kRowWidth = 0.95f;
 constexpr float kRowFirstTop = 0.073f;
 constexpr float kRowHeight = 0.065f;
-// The close button: its side, the larger of a share of the letterbox and of the box, and its
-// inset from the box's top right corner as a share of the box's height.
-constexpr float kCloseSideOfLetterbox = 0.04f;
-constexpr float kCloseSideOfBox = 0.045f;
-constexpr float kCloseInset = 0.022f;
 
 CandidateSlots activeCandidates(const GameClient* client) {
     ShipRecord ship;
@@ -61,10 +56,7 @@ UiRect slotChooserRowRect(const GameClient* client, int32_t row) {
 }
 
 UiRect slotChooserCloseRect(const GameClient* client) {
-    const UiRect L = letterboxRect(client);
-    const UiRect P = slotChooserRect(client);
-    const float v = std::max(kCloseSideOfLetterbox * L.height, kCloseSideOfBox * P.height);
-    return {P.x + P.width - kCloseInset * P.height - v, P.y + kCloseInset * P.height, v, v};
+    return dialogCloseRect(letterboxRect(client), slotChooserRect(client));
 }
 
 int32_t slotChooserLastPage(const GameClient* client) {

@@ -399,6 +399,29 @@ TEST_F(Routing, CasinoEscapeGoesBackOneStepAtATime) {
     EXPECT_EQ(client.inCasino, 0) << "from the lobby Escape leaves the casino";
 }
 
+// F10 and the other function keys without Alt arrive as system keys and are turned into key
+// presses for the world: in the casino they must stay in the casino like every other key.
+TEST_F(Routing, CasinoKeepsFunctionKeysWhicheverMessageBringsThem) {
+    const struct {
+        const char* what;
+        uint32_t message;
+        int vk;
+    } cases[] = {
+        {"F12 as a key", WM_KEYDOWN, VK_F12},
+        {"F12 as a system key", WM_SYSKEYDOWN, VK_F12},
+        {"F10 as a system key", WM_SYSKEYDOWN, VK_F10},
+    };
+    for (const auto& c : cases) {
+        client.inCasino = 1;
+        client.casinoTab = CasinoTab::Keno;
+        client.fieldGuideOpen = 0;
+        send(c.message, static_cast<uintptr_t>(c.vk), 0);
+        EXPECT_EQ(client.fieldGuideOpen, 0) << c.what;
+        EXPECT_EQ(client.inCasino, 1) << c.what;
+        EXPECT_EQ(client.casinoTab, CasinoTab::Keno) << c.what;
+    }
+}
+
 TEST_F(Routing, RightPressOnEmptySpaceClosesTheFloatingPanelsAndSwallowsItsRelease) {
     client.menuTarget = kFirstLock;
     mouse(WM_RBUTTONDOWN, 5, 5);
