@@ -1021,15 +1021,11 @@ undocked_at_forge() {
 }
 wait_for 10 "the flight HUD after undocking at the forge" undocked_at_forge
 
-# --- the trading outpost. The flight, the dock and the market queries were seen to work; the
-# clicks on the outpost screen and everything after them are UNTESTED: the screen was being built
-# while these steps were written, and the client matched the answers to its requests by their
-# offset 8 rather than the echo at 12, so a request stayed pending until its wait ran out (and
-# UNDOCK with it). The lead runs them once both are in; they follow the screen's control
-# rectangles (fractions of the letterbox). HALCYRA_E2E_SKIP_OUTPOST=1 ends the play here, with
-# the logout, until then. The outpost stands 500 units east of the forge with the forge's docking
-# radius, so the flight, the stop and the DOCK button are the forge's again; the stand-in docks the
-# session's third dock there.
+# --- the trading outpost: its screen's controls follow their rectangles (fractions of the
+# letterbox). HALCYRA_E2E_SKIP_OUTPOST=1 ends the play here, with the logout, for a client without
+# the outpost. The outpost stands 500 units east of the forge with the forge's docking radius, so
+# the flight, the stop and the DOCK button are the forge's again; the stand-in docks the session's
+# third dock there.
 if [ "${HALCYRA_E2E_SKIP_OUTPOST:-0}" = 1 ]; then
   log_out 2
   echo "played end to end, twice (the outpost and depot steps skipped)"
@@ -1159,9 +1155,8 @@ wait_for 10 "the flight HUD after undocking at the outpost" undocked_at_outpost
 
 # --- the resource depot, 800 units east of the outpost (192 pixels). Its docking radius is 320
 # units, so the approach stops further from it than at the forge and its DOCK button stands 60
-# pixels right of the forge's. The flight, the dock and the board request were seen to work
-# against a stand-in whose answers the client matched; the board's screen is UNTESTED. The stand-in docks every dock
-# after the outpost's at the depot; the client asks for the board at once.
+# pixels right of the forge's. The stand-in docks every dock after the outpost's at the depot; the
+# client asks for the board at once and shows it.
 fly_east_and_stop 48a_flying_to_depot "resource depot" 192
 # Only the depot's DOCK button reaches into this strip (the outpost's ends 60 pixels left of
 # it), so the wait ends when the ship is at the depot, whatever the approach's pace: a coasting
