@@ -1136,7 +1136,13 @@ wait_for 10 "the CONFIRM TRADE dialog for the sale" \
 # shellcheck disable=SC2086
 click_letterbox_middle $confirm_button
 wait_for 10 "the sale at the server" server_logged "^market_order kind=2 resource=0 quantity=$bought .* unanswered\$"
-shot 46c_sale_pending
+# The dialog closes as the order goes, undimming the screen (a loaded machine draws that frame a
+# little later): the balance stands as it stood before the dialog opened.
+sale_pending() {
+  shot 46c_sale_pending &&
+    [ "$(changed_pixels 46a_sell_alloy 46c_sale_pending "$outpost_balance")" -lt 20 ]
+}
+wait_for 5 "the dialog closed while the sale waits, the balance as it was" sale_pending
 sleep 11
 shot 46d_response_delayed
 [ "$(changed_pixels 46c_sale_pending 46d_response_delayed "$status_line")" -gt 100 ] ||
