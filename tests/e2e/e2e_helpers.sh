@@ -70,9 +70,9 @@ server_logged() { grep -q "$1" "$work/server.log" 2>/dev/null; }
 server_count() { grep -c "$1" "$work/server.log" 2>/dev/null; }
 server_count_at_least() { [ "$(server_count "$1")" -ge "$2" ]; }
 # Pixels of a screenshot within a region (WxH+X+Y) near one colour ("rgb(r,g,b)"), antialiased
-# edges of text included.
+# edges of text included; $4: how near, in percent of the colour range (25 unless given).
 colour_pixels() {
-  "$magick_convert" "$shots/$1.png" -crop "$2" +repage -fuzz 25% -fill white -opaque "$3" \
+  "$magick_convert" "$shots/$1.png" -crop "$2" +repage -fuzz "${4:-25}%" -fill white -opaque "$3" \
     -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:
 }
 # The brightness (0-765) of one screen pixel of a screenshot.

@@ -21,13 +21,13 @@
 //   --log FILE       write what the clients send, one line per event, to FILE
 //   --once           end when the first session that logged in ends
 //   --seconds N      end after N seconds
-// and the lost-link options of fake_server_link_faults.h (--cut, --issue-passkeys,
-// --open-transfers).
+// and the lost-link options of fake_server_link_faults.h (--cut, --cut-on-signal,
+// --issue-passkeys, --open-transfers). Twice a second it logs how far the circling ships are
+// from where it placed the pilot ("ranges 201=... 202=... 203=...").
 
 #include <sodium.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -38,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "rules/byte_codec.h"
 #include "tests/e2e/fake_server_bookmarks.h"
 #include "tests/e2e/fake_server_casino.h"
 #include "tests/e2e/fake_server_chat.h"
@@ -169,21 +170,23 @@ StationPoint stationPoint(DockStation station) {
 }
 
 volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t cutRequested = 0;
 
 void onSignal(int) {
     stopRequested = 1;
 }
 
-uint16_t typeOf(std::span<const uint8_t> m) {
-    return m.size() >= 8 ? static_cast<uint16_t>(m[6] | (m[7] << 8)) : 0xFFFF;
+void onCutSignal(int) {
+    cutRequested = 1;
 }
 
-uint32_t u32At(std::span<const uint8_t> m, size_t at) {
-    return m.size() < at + 4
-               ? 0
-               : static_cast<uint32_t>(m[at]) | (static_cast<uint32_t>(m[at + 1]) << 8) |
-                     (static_cast<uint32_t>(m[at + 2]) << 16) |
-                     (static_cast<uint32_t>(m[at + 3]) << 24);
+// How often the log says where the circling ships are, in zone updates: often enough that a test
+// ordering an approach by it reads a place the ship has not left by more than a few degrees.
+constexpr uint32_t kRangesEveryUpdates = 10;
+
+// A message too short for a header has no type: it falls to the default case.
+uint16_t typeOf(std::span<const uint8_t> m) {
+    return m.size() >= 8 ? loadU16At(m, 6) : 0xFFFF;
 }
 
 void writeLine(FILE* log, const std::string& line) {
@@ -337,7 +340,7 @@ struct Session {
         const uint8_t mode = request.size() > 12 ? request[12] : 0xFF;
         note("mode_request mode=" + std::to_string(mode));
         MessageBuilder result(T::ModeResult, 79);
-        result.u32(8, u32At(request, 8)).u8(12, mode).u8(13, 1).text(14, "SPACE CRAWL READY");
+        result.u32(8, loadU32At(request, 8)).u8(12, mode).u8(13, 1).text(14, "SPACE CRAWL READY");
         server.send(client, result.bytes);
         if (mode == 1) sendLayout();
     }
@@ -345,14 +348,17 @@ struct Session {
     // A sensor inspection of a contact (+16 its id, +20 its kind) gets a full passive estimate,
     // answering the request's id in the instance it named.
     void answerInspect(std::span<const uint8_t> request) {
-        const uint32_t id = u32At(request, 16);
+        const uint32_t id = loadU32At(request, 16);
         const uint8_t kind = request.size() > 20 ? request[20] : 0xFF;
         char line[80];
         std::snprintf(line, sizeof line, "inspect object=%u kind=%u", id, kind);
         note(line);
         constexpr uint8_t kHullShieldsWeaponsSpeed = 7;
         MessageBuilder result(T::SensorInspectResult, 51);
-        result.u32(8, u32At(request, 8)).u32(12, u32At(request, 12)).u32(16, id).u8(20, kind);
+        result.u32(8, loadU32At(request, 8))
+            .u32(12, loadU32At(request, 12))
+            .u32(16, id)
+            .u8(20, kind);
         result.u8(21, 1).u8(22, kHullShieldsWeaponsSpeed);
         result.f32(23, 640).f32(27, 800).f32(31, 300).f32(35, 400);
         result.f32(39, 42.5f).f32(43, 310).f32(47, 85);
@@ -363,7 +369,7 @@ struct Session {
         const uint8_t kind = ack.size() > 28 ? ack[28] : 0xFF;
         const uint8_t status = ack.size() > 29 ? ack[29] : 0xFF;
         note("transfer_ack kind=" + std::to_string(kind) + " status=" + std::to_string(status) +
-             " transfer=" + std::to_string(u32At(ack, 8)));
+             " transfer=" + std::to_string(loadU32At(ack, 8)));
         if (status != 0) return;
         if (kind == 0) {
             sendBaseline();
@@ -416,7 +422,7 @@ struct Session {
         const size_t count = std::min<size_t>(request[23], 5);
         MessageBuilder state = ownShipState(++lockSequence);
         for (size_t i = 0; i < count && 24 + 5 * i + 5 <= request.size(); ++i) {
-            state.u32(kLockEntries + kLockEntrySize * i, u32At(request, 24 + 5 * i));
+            state.u32(kLockEntries + kLockEntrySize * i, loadU32At(request, 24 + 5 * i));
             state.u8(kLockEntries + kLockEntrySize * i + 4, request[28 + 5 * i]);
         }
         server.send(client, state.bytes);
@@ -428,13 +434,12 @@ struct Session {
     void answerZoneAction(std::span<const uint8_t> request) {
         // +16 the value, +20 the action code, +21 the amount, +25 the reference.
         const uint8_t code = request.size() > 20 ? request[20] : 0xFF;
-        const uint32_t value = u32At(request, 16);
+        const uint32_t value = loadU32At(request, 16);
         char line[96];
         if (code == kSwapHardpointsAction) {
             // The reference is the hardpoint layout as the pilot saw it when the drag began: the
             // one this stand-in holds, unless the client's view of the ship went astray.
-            const uint64_t fingerprint =
-                u32At(request, 25) | (static_cast<uint64_t>(u32At(request, 29)) << 32);
+            const uint64_t fingerprint = loadU64At(request, 25);
             const bool current = fingerprint == starbase.ship.hardpointHash();
             std::snprintf(line, sizeof line,
                           "hardpoint_swap from=%u to=%u fingerprint=%016llx loadout=%s",
@@ -543,11 +548,11 @@ struct Session {
             case T::FlightInput: {
                 char line[160];
                 std::snprintf(line, sizeof line,
-                              "flight seq=%u instance=%u controls=0x%08x heading=%.3f", u32At(m, 8),
-                              u32At(m, 12), u32At(m, 20),
-                              static_cast<double>(std::bit_cast<float>(u32At(m, 24))));
+                              "flight seq=%u instance=%u controls=0x%08x heading=%.3f",
+                              loadU32At(m, 8), loadU32At(m, 12), loadU32At(m, 20),
+                              static_cast<double>(loadF32At(m, 24)));
                 note(line);
-                lastFlightInput = u32At(m, 8);
+                lastFlightInput = loadU32At(m, 8);
                 break;
             }
             case T::LogoutRequest:
@@ -560,8 +565,7 @@ struct Session {
                 // +21 order kind (1: a weapon slot's target), +22 slot, +23 count, +24 first id.
                 char line[120];
                 std::snprintf(line, sizeof line, "target_locks order=%u slot=%u count=%u first=%u",
-                              m.size() > 21 ? m[21] : 0u, m.size() > 22 ? m[22] : 0u,
-                              m.size() > 23 ? m[23] : 0u, u32At(m, 24));
+                              loadU8At(m, 21), loadU8At(m, 22), loadU8At(m, 23), loadU32At(m, 24));
                 note(line);
                 if (m.size() > 23 && m[21] == 0) confirmLocks(m);
                 break;
@@ -569,8 +573,8 @@ struct Session {
             case T::MiningAssignment: {
                 // +16 the asteroid, +20 0 release, 1 one laser, 2 all of them.
                 char line[80];
-                std::snprintf(line, sizeof line, "mining asteroid=%u assign=%u", u32At(m, 16),
-                              m.size() > 20 ? m[20] : 0u);
+                std::snprintf(line, sizeof line, "mining asteroid=%u assign=%u", loadU32At(m, 16),
+                              loadU8At(m, 20));
                 note(line);
                 break;
             }
@@ -580,10 +584,10 @@ struct Session {
             case T::ContainerRequest: {
                 // +16 the container, +20 the row to take (0 lists the page).
                 char line[80];
-                std::snprintf(line, sizeof line, "container_request id=%u row=%u", u32At(m, 16),
-                              u32At(m, 20));
+                std::snprintf(line, sizeof line, "container_request id=%u row=%u", loadU32At(m, 16),
+                              loadU32At(m, 20));
                 note(line);
-                server.send(client, containerContentsMessage(u32At(m, 8), u32At(m, 12)));
+                server.send(client, containerContentsMessage(loadU32At(m, 8), loadU32At(m, 12)));
                 break;
             }
             case T::ChatSend: {
@@ -613,8 +617,8 @@ struct Session {
                 break;
             }
             case T::HangarStoreShip:
-                note("hangar_store request=" + std::to_string(u32At(m, 8)));
-                server.send(client, hangarStoredMessage(u32At(m, 8)));
+                note("hangar_store request=" + std::to_string(loadU32At(m, 8)));
+                server.send(client, hangarStoredMessage(loadU32At(m, 8)));
                 break;
             case T::MarketOrder:
                 serveMarketOrder(m);
@@ -661,8 +665,20 @@ struct StandIn {
             writeLine(log, "connected session=" + std::to_string(sessionsOpened));
             server.send(connection, sessionHelloMessage(kHelloToken));
         }
+        if (cutRequested) {
+            cutRequested = 0;
+            for (auto& session : sessions)
+                if (session->loggedIn && !server.isClosed(session->client))
+                    session->cut("on the signal");
+        }
         for (auto& session : sessions) {
+            const uint32_t sentBefore = session->zoneUpdates.sent;
             session->zoneUpdates.sendDue(server);
+            const uint32_t sent = session->zoneUpdates.sent;
+            if (sent / kRangesEveryUpdates != sentBefore / kRangesEveryUpdates)
+                session->note(contactRangesLine(session->zoneUpdates.motion, sent - 1,
+                                                session->zoneUpdates.ownX,
+                                                session->zoneUpdates.ownY));
             session->heldOpen.resendSome(server, session->client);
             if (session->cutDue && std::chrono::steady_clock::now() >= *session->cutDue) {
                 session->cutDue.reset();
@@ -701,6 +717,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
+    if (options->faults.cutOnSignal) std::signal(SIGUSR1, onCutSignal);
     StandIn standIn;
     standIn.once = options->once;
     standIn.faults = options->faults;

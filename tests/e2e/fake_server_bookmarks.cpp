@@ -32,14 +32,6 @@ constexpr uint8_t kDelete = 2;
 constexpr uint8_t kZoneKinds = 6;
 constexpr float kCoordinateLimit = 1e6f;
 
-// A little-endian field of a message the length check has already passed.
-uint32_t u32At(std::span<const uint8_t> m, size_t at) {
-    return ByteReader(m.subspan(at, 4)).u32();
-}
-float f32At(std::span<const uint8_t> m, size_t at) {
-    return ByteReader(m.subspan(at, 4)).f32();
-}
-
 bool isPrintableName(const std::string& name) {
     return !name.empty() &&
            std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c <= 126; });
@@ -48,8 +40,8 @@ bool isPrintableName(const std::string& name) {
 bool saveInto(BookmarkBook& book, uint8_t slot, std::span<const uint8_t> entry) {
     StoredBookmark b;
     b.zone = entry[1];
-    b.x = f32At(entry, kEntryXOffset);
-    b.y = f32At(entry, kEntryYOffset);
+    b.x = loadF32At(entry, kEntryXOffset);
+    b.y = loadF32At(entry, kEntryYOffset);
     const auto* name = reinterpret_cast<const char*>(entry.data() + kEntryNameOffset);
     b.name.assign(name, strnlen(name, kRequestNameBytes));
     if (b.zone >= kZoneKinds || !(std::fabs(b.x) <= kCoordinateLimit) ||
@@ -99,7 +91,7 @@ BookmarkAnswer answerBookmarkRequest(BookmarkBook& book, std::span<const uint8_t
         book.slots[slot].reset();
         saved = true;
     }
-    answer.reply = restated(book, u32At(request, kSequenceOffset), saved);
+    answer.reply = restated(book, loadU32At(request, kSequenceOffset), saved);
     return answer;
 }
 

@@ -7,6 +7,7 @@
 
 #include "net/messages/casino_table.h"
 #include "net/wire/message_framing.h"
+#include "rules/byte_codec.h"
 #include "tests/support/message_builder.h"
 
 namespace halcyra::testing {
@@ -85,11 +86,6 @@ uint32_t wagerOf(const Casino& casino) {
     return static_cast<uint32_t>(std::min<uint64_t>(sum, kMaxWager));
 }
 
-uint32_t readU32(std::span<const uint8_t> m, size_t at) {
-    return static_cast<uint32_t>(m[at]) | (static_cast<uint32_t>(m[at + 1]) << 8) |
-           (static_cast<uint32_t>(m[at + 2]) << 16) | (static_cast<uint32_t>(m[at + 3]) << 24);
-}
-
 // The ticket's numbers when they are 3 to 10 distinct numbers 1-80 followed by zeros.
 bool readTicket(std::span<const uint8_t> request, std::array<uint8_t, 10>& picks, uint8_t* count) {
     const uint8_t n = request[kPickCountAt];
@@ -143,7 +139,7 @@ std::string refusal(const char* why) {
 std::string serve(Casino& casino, uint64_t& bank, std::span<const uint8_t> request,
                   std::vector<std::vector<uint8_t>>& replies) {
     const uint8_t action = request[kActionAt];
-    const uint32_t amount = readU32(request, kAmountAt);
+    const uint32_t amount = loadU32At(request, kAmountAt);
     switch (action) {
         case kCasinoEnter:
             casino.inside = true;
@@ -280,7 +276,7 @@ CasinoAnswer answerStationRequest(Casino& casino, uint64_t& bank, std::span<cons
     CasinoAnswer answer;
     answer.line = stationRequestLine(request);
     if (request.size() != kRequestSize) return answer;
-    casino.lastRequest = readU32(request, kRequestSequenceAt);
+    casino.lastRequest = loadU32At(request, kRequestSequenceAt);
     answer.line += "\n" + serve(casino, bank, request, answer.replies);
     if (request[kActionAt] == kCasinoLeave) return answer;
     ++casino.tableSequence;
@@ -301,7 +297,7 @@ std::string stationRequestLine(std::span<const uint8_t> request) {
     std::snprintf(line, sizeof line,
                   "station_request action=%u kind=%u first=%u amount=%u second=%u picks=%s",
                   request[kActionAt], request[kKindAt], request[kFirstAt],
-                  readU32(request, kAmountAt), request[kSecondAt],
+                  loadU32At(request, kAmountAt), request[kSecondAt],
                   picks.empty() ? "-" : picks.c_str());
     return line;
 }

@@ -63,14 +63,6 @@ constexpr std::array<DepotJob, kDepotRequestSlots> kSessionJobs = {{
     {7103, 6000, 1200, 0, 2, 2, true},
 }};
 
-uint32_t u32In(std::span<const uint8_t> m, size_t at) {
-    return ByteReader(m.subspan(at, 4)).u32();
-}
-uint64_t u64In(std::span<const uint8_t> m, size_t at) {
-    ByteReader in(m.subspan(at, 8));
-    return readU64(in);
-}
-
 void writeJob(MessageBuilder& m, size_t at, const DepotJob& job, uint32_t depot) {
     m.u64(at, job.id).u64(at + kJobRewardAt, job.reward).u32(at + kJobDepotAt, depot);
     m.u32(at + kJobUnitsAt, job.units).u32(at + kJobDeliveredAt, job.delivered);
@@ -187,12 +179,12 @@ DepotAnswer answerDepotRequest(Depot& depot, Starbase& starbase, std::span<const
         answer.line = "depot_request unreadable";
         return answer;
     }
-    const uint32_t site = u32In(request, kRequestSiteAt);
+    const uint32_t site = loadU32At(request, kRequestSiteAt);
     const uint8_t mode = request[kRequestModeAt];
-    const uint64_t id = u64In(request, kRequestIdAt);
+    const uint64_t id = loadU64At(request, kRequestIdAt);
     char line[120];
     std::snprintf(line, sizeof line, "depot_request mode=%u depot=%u id=%llu shown=%u", mode, site,
-                  static_cast<unsigned long long>(id), u32In(request, kRequestShownAt));
+                  static_cast<unsigned long long>(id), loadU32At(request, kRequestShownAt));
     answer.line = line;
 
     Outcome outcome;
@@ -218,7 +210,7 @@ DepotAnswer answerDepotRequest(Depot& depot, Starbase& starbase, std::span<const
     if (!outcome.done) answer.line += " refused";
     answer.shipChanged = outcome.shipChanged;
     answer.balanceChanged = outcome.balanceChanged;
-    answer.reply = depotBoardMessage(depot, u32In(request, kRequestSequenceAt), instance, now,
+    answer.reply = depotBoardMessage(depot, loadU32At(request, kRequestSequenceAt), instance, now,
                                      starbase.balance, outcome.status);
     return answer;
 }

@@ -116,12 +116,9 @@ std::vector<uint8_t> pilotStorageMessage(const PilotStorage& storage, uint32_t r
 
 std::string routeCalibrationLine(std::span<const uint8_t> request) {
     // +12 the target layer, +20 the action.
-    const auto u32At = [&](size_t at) {
-        return request.size() < at + 4 ? 0u : ByteReader(request.subspan(at, 4)).u32();
-    };
     char line[80];
-    std::snprintf(line, sizeof line, "route_calibration target=%u action=%u", u32At(12),
-                  request.size() > 20 ? request[20] : 0xFFu);
+    std::snprintf(line, sizeof line, "route_calibration target=%u action=%u",
+                  loadU32At(request, 12), request.size() > 20 ? request[20] : 0xFFu);
     return line;
 }
 

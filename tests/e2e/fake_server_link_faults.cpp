@@ -31,6 +31,10 @@ int takeLinkFaultOption(int argc, char** argv, int i, LinkFaults* faults) {
         faults->issuePasskeys = true;
         return 1;
     }
+    if (name == "--cut-on-signal") {
+        faults->cutOnSignal = true;
+        return 1;
+    }
     if (name != "--cut" && name != "--open-transfers") return 0;
     if (i + 1 >= argc) {
         std::fprintf(stderr, "%s needs a value\n", argv[i]);

@@ -1,8 +1,8 @@
 #pragma once
 // What the game server stand-in does to play a lost link and a returning pilot: the one
 // connection it cuts (in the zone, or part-way through the zone entry's layout or baseline
-// transfer), the device passkeys it issues and takes back, and the transfers it opens and never
-// finishes. All of it is off unless its option is given.
+// transfer, or whenever the test signals it), the device passkeys it issues and takes back, and the
+// transfers it opens and never finishes. All of it is off unless its option is given.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -19,6 +19,9 @@ enum class LinkCut : uint8_t { None, InZone, DuringLayout, DuringBaseline };
 struct LinkFaults {
     LinkCut cut = LinkCut::None;
     bool cutSpent = false;  // one cut a run: the session the pilot comes back in plays on
+    // SIGUSR1 closes every logged-in session's connection, as often as it comes: a test that
+    // plays on for a while loses the link at the step it chooses.
+    bool cutOnSignal = false;
     bool issuePasskeys = false;
     uint32_t openTransfers = 0;
 
@@ -29,6 +32,7 @@ struct LinkFaults {
 inline constexpr const char* kLinkFaultsUsage =
     "  --cut zone|layout|baseline  close the first logged-in session's connection 2 s into the\n"
     "                              zone, or part-way through its layout or baseline transfer\n"
+    "  --cut-on-signal             close every logged-in session's connection on SIGUSR1\n"
     "  --issue-passkeys            issue a device passkey with every password login and take\n"
     "                              only that passkey for a passkey login\n"
     "  --open-transfers N          after the entry grant, open N transfers and never finish them\n";

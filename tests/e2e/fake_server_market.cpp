@@ -108,14 +108,6 @@ constexpr std::array<ListingSeed, 15> kSessionListings = {{
     {kind::WarpDrive, 84, false, 1875, "ACE", false},
 }};
 
-uint64_t u64In(std::span<const uint8_t> m, size_t at) {
-    ByteReader in(m.subspan(at, 8));
-    return readU64(in);
-}
-uint32_t u32In(std::span<const uint8_t> m, size_t at) {
-    return ByteReader(m.subspan(at, 4)).u32();
-}
-
 std::string statusLine(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
     std::string s(a);
     s += b;
@@ -298,7 +290,7 @@ MarketQuery readMarketQuery(std::span<const uint8_t> order) {
     q.typeFilter = order[kOrderTypeAt];
     q.rarityFilter = order[kOrderRarityAt];
     q.sort = order[kOrderSortAt];
-    q.page = std::min(u32In(order, kOrderPageAt), kMostPage);
+    q.page = std::min(loadU32At(order, kOrderPageAt), kMostPage);
     return q;
 }
 
@@ -361,10 +353,10 @@ MarketAnswer answerMarketOrder(Outpost& outpost, Starbase& starbase, std::span<c
     }
     const uint8_t kind = order[kOrderKindAt];
     const uint8_t resource = order[kOrderResourceAt];
-    const uint32_t quantity = u32In(order, kOrderQuantityAt);
-    const uint64_t orderHour = u64In(order, kOrderHourAt);
-    const uint64_t listing = u64In(order, kOrderListingAt);
-    const uint64_t price = u64In(order, kOrderPriceAt);
+    const uint32_t quantity = loadU32At(order, kOrderQuantityAt);
+    const uint64_t orderHour = loadU64At(order, kOrderHourAt);
+    const uint64_t listing = loadU64At(order, kOrderListingAt);
+    const uint64_t price = loadU64At(order, kOrderPriceAt);
     const MarketQuery query = readMarketQuery(order);
     char line[192];
     std::snprintf(line, sizeof line,
@@ -404,7 +396,7 @@ MarketAnswer answerMarketOrder(Outpost& outpost, Starbase& starbase, std::span<c
     if (kind != kMarketQueryKind && !result.filled) answer.line += " refused";
     answer.shipChanged = result.shipChanged;
     answer.balanceChanged = result.balanceChanged;
-    answer.reply = marketUpdateMessage(outpost, query, u32In(order, kOrderSequenceAt), instance,
+    answer.reply = marketUpdateMessage(outpost, query, loadU32At(order, kOrderSequenceAt), instance,
                                        hour, starbase.balance, result.status, result.filled);
     return answer;
 }

@@ -1,5 +1,6 @@
 #include "tests/e2e/fake_server_pilot_flags.h"
 
+#include "rules/byte_codec.h"
 #include "tests/support/message_builder.h"
 
 namespace halcyra::testing {
@@ -10,11 +11,6 @@ constexpr size_t kFlagsOffset = 12;
 constexpr size_t kAcceptedOffset = 17;
 constexpr size_t kUpdateSize = 17;
 constexpr size_t kStateSize = 18;
-
-uint32_t u32At(std::span<const uint8_t> m, size_t at) {
-    return static_cast<uint32_t>(m[at]) | (static_cast<uint32_t>(m[at + 1]) << 8) |
-           (static_cast<uint32_t>(m[at + 2]) << 16) | (static_cast<uint32_t>(m[at + 3]) << 24);
-}
 
 }  // namespace
 
@@ -33,7 +29,7 @@ std::vector<uint8_t> pilotFlagsStateMessage(uint32_t sequence, const GuideFlags&
 
 bool readPilotFlagsUpdate(std::span<const uint8_t> message, uint32_t* sequence, GuideFlags* flags) {
     if (message.size() != kUpdateSize) return false;
-    *sequence = u32At(message, kSequenceOffset);
+    *sequence = loadU32At(message, kSequenceOffset);
     for (size_t i = 0; i < flags->size(); ++i)
         (*flags)[i] = message[kFlagsOffset + i] ? 1 : 0;
     return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "net/receive/replicated_records.h"
+#include "rules/byte_codec.h"
 #include "rules/item_kinds.h"
 #include "tests/support/game_server_fake.h"
 #include "tests/support/message_builder.h"
@@ -166,9 +167,8 @@ std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, f
     MessageBuilder payload = payloadBuilder(4 + kTargetLockEntrySize * listed);
     payload.u32(0, static_cast<uint32_t>(listed));
     for (size_t i = 0; i < count; ++i) {
-        float x = 0, y = 0;
-        std::memcpy(&x, ships[i + 1].data() + 4, sizeof x);
-        std::memcpy(&y, ships[i + 1].data() + 8, sizeof y);
+        const float x = loadF32At(ships[i + 1], 4);
+        const float y = loadF32At(ships[i + 1], 8);
         const size_t at = 4 + kTargetLockEntrySize * i;
         writeContactEntry(payload, at, motion.courses[i].shipId, x, y, kContactRadius,
                           kMachineContact, ownX, ownY);
@@ -197,6 +197,19 @@ std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, f
                               motion.instance,  tickAt(n),
                               motion.layoutId,  kFullListFlag};
     return transferChunk(head, payload.bytes, 0);
+}
+
+std::string contactRangesLine(const ZoneMotion& motion, uint32_t n, float ownX, float ownY) {
+    const std::vector<ReplicatedShip> ships = zoneShipsAt(motion, n);
+    std::string line = "ranges";
+    // The first ship is the parked one; the circling ones follow in the courses' order.
+    for (size_t i = 0; i < motion.courses.size(); ++i) {
+        const float x = loadF32At(ships[i + 1], 4);
+        const float y = loadF32At(ships[i + 1], 8);
+        line += " " + std::to_string(motion.courses[i].shipId) + "=" +
+                std::to_string(std::lround(std::hypot(x - ownX, y - ownY)));
+    }
+    return line;
 }
 
 std::vector<uint8_t> containerContentsMessage(uint32_t requestId, uint32_t instance) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "net/messages/zone_snapshot.h"
@@ -73,6 +74,10 @@ ZoneMotion sessionZoneMotion(uint32_t instance, uint32_t layoutId, float nexusX,
 // turn weapons on them.
 std::vector<uint8_t> zoneContactsMessage(const ZoneMotion& motion, uint32_t n, float ownX,
                                          float ownY, bool withContainer = false);
+
+// How far each circling ship of update n is from (ownX, ownY), in whole units, as a log line:
+// "ranges 201=1760 202=1950 203=2150".
+std::string contactRangesLine(const ZoneMotion& motion, uint32_t n, float ownX, float ownY);
 
 // The salvage container of the sessions after the first (the first keeps its F key locking a
 // circling ship, which a container would outrank): 300 units south of the entry point, within

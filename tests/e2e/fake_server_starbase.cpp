@@ -121,14 +121,13 @@ StarbaseAnswer answerStarbaseTransaction(Starbase& starbase, std::span<const uin
         answer.line = "starbase_transaction unreadable";
         return answer;
     }
-    const auto u16At = [&](size_t at) { return ByteReader(request.subspan(at, 2)).u16(); };
-    const uint32_t sequence = ByteReader(request.subspan(kRequestAt, 4)).u32();
+    const uint32_t sequence = loadU32At(request, kRequestAt);
     const uint8_t code = request[kCodeAt];
-    const uint16_t index = u16At(kIndexAt);
+    const uint16_t index = loadU16At(request, kIndexAt);
     const std::array<char, kShipNameBytes> name = nameField(request);
     char line[120];
     std::snprintf(line, sizeof line, "starbase_transaction code=%u index=%u amount=%u name=%.*s",
-                  code, index, u16At(kAmountAt), kShipNameBytes - 1, name.data());
+                  code, index, loadU16At(request, kAmountAt), kShipNameBytes - 1, name.data());
     answer.line = line;
 
     PilotStorage& storage = *starbase.storage;

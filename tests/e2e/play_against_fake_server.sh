@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# The client played end to end against the game server stand-in: the login form, a typed pilot
-# name and password, the login, the space crawl's zone entry, the field guide opened with F12
-# and used with the mouse, the pilot guide opened from it and a module key rebound, the module
-# bar's weapons and shields used by click and by key, a few
-# seconds of flight, and the logout, after which the client ends
-# with exit code 0; then the client is started again and logs in a second time against the same
-# stand-in, where the pilot also opens the roster of connected pilots, docks at the NEXUS, goes
-# through the hangar hub's pages, renames the ship, moves a cargo item into the pilot vault, asks
-# the slot chooser where the vault's module would go and installs it from the vault, looks over
-# the ship's details and its WEAPONS page, where it drags one hardpoint onto another, asks
-# the layer map for a transfer to the neighbouring band and undocks with the command bar, then
-# flies on to the CONCORD FORGE, docks there, buys a stack of missiles at its FORGE SHOP, builds
-# and names a new ship at its SHIPYARD, refits the ship's sensors on the SHIP SYSTEMS page and
-# sets its power mode, and undocks again, then flies on to the TRADING OUTPOST,
-# buys Alloy there and sells it without an answer from the server, and on to the RESOURCE
-# DEPOT, whose board it shows, and on to the casino VEZE'V ORODEV, where it places a roulette chip,
-# buys a keno ticket and leaves again under the casino's entrance sign. It runs on its own X server (xvfb-run)
-# at 1280x800 and types through xdotool.
-# Screenshots of every step go to the folder given as the third argument.
+# The client played end to end against the game server stand-in, as a pilot plays it, twice.
+# The first session: the login form, a typed pilot name and password, the login and the space
+# crawl's zone entry; the field guide (F12) used with the mouse, the pilot guide opened from it
+# and a module key rebound; a machine ship locked (F) and fired at with a click on gun 0 and gun
+# 1's key, the shields toggled by click and by key; a few seconds of flight to the NEXUS; the
+# logout, after which the client ends with exit code 0.
+# The second session (the client started again, the saved pilot logging in with the password):
+# an asteroid mined from the target menu, a salvage container opened, a machine ship locked from
+# the nearby-target list, approached at 500 Rz and inspected; the NAV SYSTEM panel's throttle,
+# heading dial and ALL STOP; the zone chart (M) with a waypoint set on the NEXUS, two bookmarks
+# saved and the waypoint approached; a chat line sent and answered; the ACTIVE PILOTS overlay;
+# the dock at the NEXUS: the hangar hub's pages, the ship renamed, a cargo item moved into the
+# pilot vault, the slot chooser and an install from the vault, the ship details, its WEAPONS page
+# and a hardpoint swap, the layer map's transfer asked for and cancelled, the undock; the CONCORD
+# FORGE: its FORGE SHOP (missiles bought), its SHIPYARD (a ship built and named) and SHIP
+# SYSTEMS (the sensors refitted, the power mode set), the undock; the TRADING OUTPOST: Alloy
+# bought at its market and sold without an answer; the RESOURCE DEPOT's board; the casino VEZE'V
+# ORODEV: a roulette chip placed, a keno ticket bought and drawn, the casino left; then the link
+# lost (the stand-in cuts it on SIGUSR1), the uplink failure screen, its RETRY (Return), the
+# password typed again and the pilot back in the zone; the logout and exit code 0.
+# It runs on its own X server (xvfb-run) at 1280x800 and types through xdotool. Screenshots of
+# every step go to the folder given as the third argument.
 #
 # Usage: play_against_fake_server.sh CLIENT FAKE_SERVER SCREENSHOT_FOLDER
 set -u
@@ -33,8 +36,10 @@ mkdir -p "$shots"
 rm -f "$shots"/*.png
 finish() {
   stop_client_and_server
-  echo "--- fake server log (flight lines summarised)"
-  grep -v '^flight' "$work/server.log" 2>/dev/null
+  echo "--- fake server log (flight and range lines summarised)"
+  grep -v '^flight\|^ranges' "$work/server.log" 2>/dev/null
+  echo "range lines: $(grep -c '^ranges' "$work/server.log" 2>/dev/null), the last:"
+  grep '^ranges' "$work/server.log" 2>/dev/null | tail -n 1
   echo "flight inputs received: $(grep -c '^flight' "$work/server.log" 2>/dev/null), the first and last:"
   grep '^flight' "$work/server.log" 2>/dev/null | sed -n '1p;$p'
   echo "--- client stderr"
@@ -45,8 +50,9 @@ trap finish EXIT
 
 # --- the fake game server: its port and public key on stdout, what it receives in its log
 # It serves every session until the test stops it, and ends by itself after 450 s (the test's
-# own time limit) should the test be killed before it could.
-"$server" --log "$work/server.log" --seconds 450 >"$work/server.out" 2>"$work/server.stderr" &
+# own time limit) should the test be killed before it could. SIGUSR1 cuts the logged-in
+# session's link, for the lost link at the end.
+"$server" --log "$work/server.log" --seconds 450 --cut-on-signal >"$work/server.out" 2>"$work/server.stderr" &
 server_pid=$!
 wait_for 10 "the fake server's port and key" grep -q '^key=' "$work/server.out"
 port="$(sed -n 's/^port=//p' "$work/server.out")"
@@ -196,6 +202,13 @@ sleep 0.5
 shot 10a_module_bar
 xdotool key f
 wait_for 10 "the lock on the best contact" server_logged '^target_locks order=0 slot=0 count=1 first=20[123]$'
+# The stand-in confirms the lock: its card stands across the top of the view.
+lock_strip="1280x60+0+40"
+machine_ship_locked() {
+  shot 10aa_machine_ship_locked &&
+    [ "$(changed_pixels 10a_module_bar 10aa_machine_ship_locked "$lock_strip")" -gt 300 ]
+}
+wait_for 10 "the lock card of the machine ship" machine_ship_locked
 click_at 43 608
 wait_for 10 "the engage request of gun 0 after a click on its button" \
   server_logged '^target_locks order=1 slot=0 count=1 first=20[123]$'
@@ -336,7 +349,6 @@ wait_for 10 "the container window closed by Esc" container_closed
 # HUD unit each, the first at (1130, 304). A right-click on that row opens the target menu on its
 # ship, pushed inside the window; its lower sector (TARGET) locks the ship beside the asteroid.
 list_region="270x240+995+312"
-lock_strip="1280x60+0+40"
 click_at 1130 304 3
 target_menu() {
   shot 18_target_menu && [ "$(changed_pixels 16_mining 18_target_menu "$list_region")" -gt 4000 ]
@@ -351,7 +363,6 @@ locked_card() {
 wait_for 10 "a second lock card across the top" locked_card
 # APPROACH (the left sector) opens the range page; its upper sector (500 Rz) sends the ship on its
 # way: the steer word of the flight inputs carries thrust again.
-before="$(grep -c '^flight' "$work/server.log")"
 click_at 1130 304 3
 sleep 0.3
 click_at 1028 304
@@ -359,6 +370,20 @@ range_page() {
   shot 20_range_page && [ "$(changed_pixels 19_target_locked 20_range_page "$list_region")" -gt 4000 ]
 }
 wait_for 10 "the range page after APPROACH" range_page
+# The ship circles the NEXUS at 760 units, the pilot waits 1000 units west of it: once a turn the
+# ship comes within 500 Rz of the pilot (an approach asked then has arrived as it starts, with no
+# thrust) and once it passes behind the station. The upper sector is pressed while the stand-in's
+# last word (a fiftieth of a turn old at most) puts the ship 800-1300 units off, where the
+# approach has to fly straight toward it.
+ship_201_range() { sed -n 's/^ranges 201=\([0-9]*\) .*/\1/p' "$work/server.log" | tail -n 1; }
+clear_approach() {
+  local r
+  r="$(ship_201_range)"
+  [ -n "$r" ] && [ "$r" -ge 800 ] && [ "$r" -le 1300 ]
+}
+wait_for 30 "the locked ship 800-1300 units off" clear_approach
+echo "the locked ship is $(ship_201_range) units off when its 500 Rz approach is asked"
+before="$(grep -c '^flight' "$work/server.log")"
 click_at 1130 202
 wait_for 10 "flight inputs with the approach's thrust toward the ship" thrusting
 shot 21_approaching
@@ -507,8 +532,15 @@ wait_for 10 "the overlay closed by O" roster_closed
 # the ship being in its range; its click asks the server, whose answer (the own pilot's record
 # with the docked flag) docks the ship.
 dock_button="130x40+576+512"
+# A locked ship circling the NEXUS draws a ring round it that can pass under the station: its sky
+# blue is near the button's cyan, but only the frame's bright light (it runs along the frame, a
+# third of its length bright at least) is within 15 % of it. The strip takes in the whole button
+# wherever the approach leaves the ship in the docking range.
+# $1: the screenshot, $2: the region, $3: the fewest pixels of the frame's cyan.
+dock_button_strip="130x48+576+512"
+dock_button_cyan() { [ "$(colour_pixels "$1" "$2" "$cyan" 15)" -gt "$3" ]; }
 dock_button_shown() {
-  shot 36a_dock_button && [ "$(colour_pixels 36a_dock_button "$dock_button" "$cyan")" -gt 150 ]
+  shot 36a_dock_button && dock_button_cyan 36a_dock_button "$dock_button_strip" 70
 }
 wait_for 10 "the DOCK button under the NEXUS" dock_button_shown
 click_at 640 490
@@ -796,8 +828,7 @@ wait_for 10 "flight inputs with the approach's thrust toward the forge" thrustin
 shot 40a_flying_to_forge
 wait_for 30 "the approach's end at the forge" stopped
 forge_dock_button() {
-  shot 40b_forge_dock_button &&
-    [ "$(colour_pixels 40b_forge_dock_button "$dock_button" "$cyan")" -gt 150 ]
+  shot 40b_forge_dock_button && dock_button_cyan 40b_forge_dock_button "$dock_button_strip" 70
 }
 wait_for 10 "the DOCK button under the forge" forge_dock_button
 [ "$(changed_pixels 39_undocked 40b_forge_dock_button)" -gt 20000 ] ||
@@ -990,15 +1021,11 @@ undocked_at_forge() {
 }
 wait_for 10 "the flight HUD after undocking at the forge" undocked_at_forge
 
-# --- the trading outpost. The flight, the dock and the market queries were seen to work; the
-# clicks on the outpost screen and everything after them are UNTESTED: the screen was being built
-# while these steps were written, and the client matched the answers to its requests by their
-# offset 8 rather than the echo at 12, so a request stayed pending until its wait ran out (and
-# UNDOCK with it). The lead runs them once both are in; they follow the screen's control
-# rectangles (fractions of the letterbox). HALCYRA_E2E_SKIP_OUTPOST=1 ends the play here, with
-# the logout, until then. The outpost stands 500 units east of the forge with the forge's docking
-# radius, so the flight, the stop and the DOCK button are the forge's again; the stand-in docks the
-# session's third dock there.
+# --- the trading outpost: its screen's controls follow their rectangles (fractions of the
+# letterbox). HALCYRA_E2E_SKIP_OUTPOST=1 ends the play here, with the logout, for a client without
+# the outpost. The outpost stands 500 units east of the forge with the forge's docking radius, so
+# the flight, the stop and the DOCK button are the forge's again; the stand-in docks the session's
+# third dock there.
 if [ "${HALCYRA_E2E_SKIP_OUTPOST:-0}" = 1 ]; then
   log_out 2
   echo "played end to end, twice (the outpost and depot steps skipped)"
@@ -1031,8 +1058,7 @@ undock_again() {
 }
 fly_east_and_stop 44a_flying_to_outpost "trading outpost" 120
 outpost_dock_button() {
-  shot 44b_outpost_dock_button &&
-    [ "$(colour_pixels 44b_outpost_dock_button "$dock_button" "$cyan")" -gt 150 ]
+  shot 44b_outpost_dock_button && dock_button_cyan 44b_outpost_dock_button "$dock_button_strip" 70
 }
 wait_for 10 "the DOCK button under the trading outpost" outpost_dock_button
 click_at 640 490
@@ -1110,7 +1136,13 @@ wait_for 10 "the CONFIRM TRADE dialog for the sale" \
 # shellcheck disable=SC2086
 click_letterbox_middle $confirm_button
 wait_for 10 "the sale at the server" server_logged "^market_order kind=2 resource=0 quantity=$bought .* unanswered\$"
-shot 46c_sale_pending
+# The dialog closes as the order goes, undimming the screen (a loaded machine draws that frame a
+# little later): the balance stands as it stood before the dialog opened.
+sale_pending() {
+  shot 46c_sale_pending &&
+    [ "$(changed_pixels 46a_sell_alloy 46c_sale_pending "$outpost_balance")" -lt 20 ]
+}
+wait_for 5 "the dialog closed while the sale waits, the balance as it was" sale_pending
 sleep 11
 shot 46d_response_delayed
 [ "$(changed_pixels 46c_sale_pending 46d_response_delayed "$status_line")" -gt 100 ] ||
@@ -1129,9 +1161,8 @@ wait_for 10 "the flight HUD after undocking at the outpost" undocked_at_outpost
 
 # --- the resource depot, 800 units east of the outpost (192 pixels). Its docking radius is 320
 # units, so the approach stops further from it than at the forge and its DOCK button stands 60
-# pixels right of the forge's. The flight, the dock and the board request were seen to work
-# against a stand-in whose answers the client matched; the board's screen is UNTESTED. The stand-in docks every dock
-# after the outpost's at the depot; the client asks for the board at once.
+# pixels right of the forge's. The stand-in docks every dock after the outpost's at the depot; the
+# client asks for the board at once and shows it.
 fly_east_and_stop 48a_flying_to_depot "resource depot" 192
 # Only the depot's DOCK button reaches into this strip (the outpost's ends 60 pixels left of
 # it), so the wait ends when the ship is at the depot, whatever the approach's pace: a coasting
@@ -1258,5 +1289,46 @@ if [ "${HALCYRA_E2E_SKIP_CASINO:-0}" != 1 ]; then
   }
   wait_for 10 "the world with the casino's entrance sign" casino_left
 fi
+
+# --- the lost link: the stand-in cuts the session's connection (SIGUSR1) and the client says so
+# on the uplink failure screen, whose amber frame stands where the world was (its left edge at x
+# 307 of the window). RETRY (Return) connects again; the stand-in issued no device passkey, so
+# the login panel shows the saved pilot, the password is typed again, and the pilot comes back
+# into the zone, where the flight-input stream starts again and the world shows.
+ended_before="$(grep -c '^Network connection ended' "$work/client.stderr")"
+kill -USR1 "$server_pid"
+wait_for 10 "the link cut by the stand-in" server_logged '^cut session=2 on the signal$'
+link_lost() { [ "$(grep -c '^Network connection ended' "$work/client.stderr")" -gt "$ended_before" ]; }
+wait_for 20 "the client noticing the lost link" link_lost
+uplink_failure() {
+  shot 66a_uplink_failure && [ "$(brightness 66a_uplink_failure 307 400)" -gt 400 ]
+}
+wait_for 10 "the uplink failure screen" uplink_failure
+sleep 0.5
+shot 66a_uplink_failure
+sessions_before="$(server_count '^connected session=')"
+xdotool key Return
+reconnected() { [ "$(server_count '^connected session=')" -gt "$sessions_before" ]; }
+wait_for 20 "the client connecting again after RETRY" reconnected
+login_again() {
+  shot 66b_login_after_retry && [ "$(brightness 66b_login_after_retry 307 400)" -lt 400 ] &&
+    [ "$(colours 66b_login_after_retry)" -gt 16 ]
+}
+wait_for 10 "the login panel with the saved pilot" login_again
+sleep 0.5
+xdotool type --delay 40 "$password"
+xdotool key Return
+third_login() { [ "$(server_count "^login name=$pilot mode=0$")" -ge 3 ]; }
+wait_for 15 "the login after the lost link" third_login
+third_entry() { [ "$(server_count '^transfer_ack kind=1 status=0')" -ge 3 ]; }
+wait_for 15 "the zone entry after the lost link" third_entry
+flight_again() {
+  awk '/^sent grant/ { n = 0; next } /^flight/ { n++ } END { exit !(n >= 10) }' "$work/server.log"
+}
+wait_for 10 "the flight-input stream of the zone again" flight_again
+sleep 1
+shot 66c_back_in_zone
+[ "$(colours 66c_back_in_zone)" -gt 16 ] || fail "the zone view is blank after the lost link"
+[ "$(brightness 66c_back_in_zone 307 400)" -lt 400 ] || fail "the uplink failure screen stayed"
 log_out 2
-echo "played end to end, twice"
+echo "played end to end, twice, the second time through a lost link"

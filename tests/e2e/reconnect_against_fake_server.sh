@@ -43,9 +43,9 @@ finish() {
   local log
   for log in "$work"/server-killed.log "$work"/server.log; do
     [ -f "$log" ] || continue
-    echo "--- $(basename "$log") (flight lines summarised)"
-    grep -v '^flight' "$log"
-    echo "flight inputs received: $(grep -c '^flight' "$log")"
+    echo "--- $(basename "$log") (flight and range lines summarised)"
+    grep -v '^flight\|^ranges' "$log"
+    echo "flight inputs received: $(grep -c '^flight' "$log"), range lines: $(grep -c '^ranges' "$log")"
   done
   echo "--- client stderr"
   cat "$work/client.stderr" 2>/dev/null

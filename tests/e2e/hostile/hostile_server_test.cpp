@@ -23,6 +23,7 @@
 #include "frontend/server_connection.h"
 #include "net/network_client_impl.h"
 #include "net/receive/transfer_assembler.h"
+#include "rules/byte_codec.h"
 #include "shell/settings.h"
 #include "sim/flight/flight_controls.h"
 #include "sim/simulation.h"
@@ -77,13 +78,8 @@ size_t heapInUse() {
 #endif
 }
 
-uint32_t u32At(std::span<const uint8_t> m, size_t at) {
-    return static_cast<uint32_t>(m[at]) | (static_cast<uint32_t>(m[at + 1]) << 8) |
-           (static_cast<uint32_t>(m[at + 2]) << 16) | (static_cast<uint32_t>(m[at + 3]) << 24);
-}
-
 uint16_t typeOf(const transport::Message& m) {
-    return m.data.size() >= 8 ? static_cast<uint16_t>(m.data[6] | (m.data[7] << 8)) : 0;
+    return loadU16At(m.data, 6);
 }
 
 // The stand-in's side of the login and the zone entry: greet, accept the password, name the
@@ -105,7 +101,7 @@ ServerScript loginAndZoneEntry() {
         .expect(T::ModeRequest, {}, "the space crawl's mode request")
         .respond([](std::span<const uint8_t> request) {
             MessageBuilder result(T::ModeResult, 79);
-            result.u32(8, u32At(request, 8)).u8(12, 1).u8(13, 1).text(14, "SPACE CRAWL READY");
+            result.u32(8, loadU32At(request, 8)).u8(12, 1).u8(13, 1).text(14, "SPACE CRAWL READY");
             return result.bytes;
         });
     const ZoneLayout layout = fixtureLayout();
@@ -261,7 +257,7 @@ struct FlyingClient {
         for (const transport::Message& m : server.received) {
             if (typeOf(m) != static_cast<uint16_t>(T::FlightInput) || m.data.size() != 28) continue;
             ++flight.inputs;
-            if ((u32At(m.data, 20) & kThrust) != 0) ++flight.cruisingInputs;
+            if ((loadU32At(m.data, 20) & kThrust) != 0) ++flight.cruisingInputs;
         }
         server.received.clear();
         return flight;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "net/messages/pilot_messages.h"
+#include "rules/byte_codec.h"
 #include "tests/e2e/fake_server_bookmarks.h"
 #include "tests/support/message_builder.h"
 
@@ -44,9 +46,7 @@ TEST(FakeServerBookmarks, EachRequestIsAnsweredWithTheWholeListUnderItsId) {
             answerBookmarkRequest(book, request(++id, c.operation, c.slot, c.zone, c.name));
         EXPECT_EQ(a.line, c.line) << c.what;
         ASSERT_TRUE(isValidPilotBookmarks(a.reply)) << c.what;
-        uint32_t sequence = 0;
-        std::memcpy(&sequence, a.reply.data() + 8, 4);
-        EXPECT_EQ(sequence, id) << c.what;
+        EXPECT_EQ(loadU32At(a.reply, 8), id) << c.what;
         EXPECT_EQ(a.reply[12], c.saved) << c.what;
         EXPECT_EQ(a.reply[13], c.count) << c.what;
     }
@@ -56,15 +56,12 @@ TEST(FakeServerBookmarks, EachRequestIsAnsweredWithTheWholeListUnderItsId) {
 TEST(FakeServerBookmarks, ASavedBookmarkIsRestatedWhereTheClientReadsIt) {
     BookmarkBook book;
     const BookmarkAnswer a = answerBookmarkRequest(book, request(7, 1, 5, 2, "HOME"));
-    const uint8_t* record = a.reply.data() + 14;
+    const std::span<const uint8_t> record = std::span(a.reply).subspan(14);
     EXPECT_EQ(record[0], 5);
     EXPECT_EQ(record[1], 2);
-    float x = 0, y = 0;
-    std::memcpy(&x, record + 6, 4);
-    std::memcpy(&y, record + 10, 4);
-    EXPECT_EQ(x, 300.0f);
-    EXPECT_EQ(y, -40.0f);
-    EXPECT_STREQ(reinterpret_cast<const char*>(record + 14), "HOME");
+    EXPECT_EQ(loadF32At(record, 6), 300.0f);
+    EXPECT_EQ(loadF32At(record, 10), -40.0f);
+    EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 14), "HOME");
 }
 
 }  // namespace

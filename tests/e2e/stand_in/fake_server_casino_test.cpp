@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "net/messages/casino_table.h"
 #include "net/wire/message_framing.h"
+#include "rules/byte_codec.h"
 #include "tests/e2e/fake_server_casino.h"
 #include "tests/support/message_builder.h"
 
@@ -40,14 +40,7 @@ std::vector<uint8_t> stationRequest(const Request& r, uint32_t sequence = 7) {
 }
 
 uint16_t typeOf(std::span<const uint8_t> m) {
-    return static_cast<uint16_t>(m[6] | (m[7] << 8));
-}
-uint32_t u32At(std::span<const uint8_t> m, size_t at) {
-    return static_cast<uint32_t>(m[at]) | (static_cast<uint32_t>(m[at + 1]) << 8) |
-           (static_cast<uint32_t>(m[at + 2]) << 16) | (static_cast<uint32_t>(m[at + 3]) << 24);
-}
-uint64_t u64At(std::span<const uint8_t> m, size_t at) {
-    return u32At(m, at) | (static_cast<uint64_t>(u32At(m, at + 4)) << 32);
+    return loadU16At(m, 6);
 }
 
 Casino freshCasino() {
@@ -89,8 +82,8 @@ TEST(FakeServerCasino, EveryMessageOfAPlayedSessionPassesTheClientsChecks) {
                 ASSERT_EQ(typeOf(m), static_cast<uint16_t>(MessageType::CasinoTableState));
                 EXPECT_TRUE(isValidCasinoTableState(m));
                 // The request is reported served, so the client does not wait on it.
-                EXPECT_EQ(u32At(m, kLastCasinoRequestOffset), sequence);
-                EXPECT_EQ(u64At(m, kCasinoBalanceOffset), bank);
+                EXPECT_EQ(loadU32At(m, kLastCasinoRequestOffset), sequence);
+                EXPECT_EQ(loadU64At(m, kCasinoBalanceOffset), bank);
             }
         }
     }
@@ -105,16 +98,16 @@ TEST(FakeServerCasino, TheEntryTableShowsTheBankAnOpenWheelARaceInBettingAndTheP
         answerStationRequest(casino, bank, stationRequest({kCasinoEnter}), kCountdown);
     ASSERT_EQ(answer.replies.size(), 1u);
     const std::span<const uint8_t> t = lastTable(answer);
-    EXPECT_EQ(u64At(t, kCasinoBalanceOffset), kBank);
+    EXPECT_EQ(loadU64At(t, kCasinoBalanceOffset), kBank);
     EXPECT_EQ(t[kRoulettePhaseOffset], 0);
     EXPECT_EQ(t[kRoulettePocketOffset], 255);
-    EXPECT_FLOAT_EQ(std::bit_cast<float>(u32At(t, kRouletteCountdownOffset)), kCountdown);
+    EXPECT_FLOAT_EQ(loadF32At(t, kRouletteCountdownOffset), kCountdown);
     EXPECT_EQ(t[kDerbyPhaseOffset], 0);
-    EXPECT_NE(u32At(t, kDerbyRaceNumberOffset), 0u);
-    EXPECT_EQ(u32At(t, 42), kPilot);  // the own participant id
+    EXPECT_NE(loadU32At(t, kDerbyRaceNumberOffset), 0u);
+    EXPECT_EQ(loadU32At(t, 42), kPilot);  // the own participant id
     // One participant, the pilot by name; no chips yet.
     EXPECT_EQ(t.size(), kCasinoTableSize + kCasinoParticipantSize);
-    EXPECT_EQ(u32At(t, kCasinoTableSize), kPilot);
+    EXPECT_EQ(loadU32At(t, kCasinoTableSize), kPilot);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&t[kCasinoTableSize + 9])), "NOVA");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&t[1409])), kCasinoStatusText);
     EXPECT_EQ(answer.line,
@@ -131,12 +124,12 @@ TEST(FakeServerCasino, ARouletteChipIsTakenFromTheBankAndListedAsThePilotsBet) {
     EXPECT_EQ(bank, kBank - 100);
     const std::span<const uint8_t> t = lastTable(answer);
     ASSERT_EQ(t.size(), kCasinoTableSize + kCasinoParticipantSize + kCasinoBetSize);
-    EXPECT_EQ(u32At(t, kCasinoTableSize + 5), 100u);  // the pilot's wager
+    EXPECT_EQ(loadU32At(t, kCasinoTableSize + 5), 100u);  // the pilot's wager
     const size_t bet = kCasinoTableSize + kCasinoParticipantSize;
-    EXPECT_EQ(u32At(t, bet), kPilot);
+    EXPECT_EQ(loadU32At(t, bet), kPilot);
     EXPECT_EQ(t[bet + 4], 0);
     EXPECT_EQ(t[bet + 5], 17);
-    EXPECT_EQ(u32At(t, bet + 6), 100u);
+    EXPECT_EQ(loadU32At(t, bet + 6), 100u);
     EXPECT_EQ(answer.line,
               "station_request action=2 kind=0 first=17 amount=100 second=0 picks=-\n"
               "casino roulette bet kind=0 first=17 second=0 amount=100 bank=4900 wager=100\n"
@@ -210,16 +203,16 @@ TEST(FakeServerCasino, AKenoTicketIsDrawnPaidAndRepeatedByTheNextTable) {
         const std::span<const uint8_t> ticket = answer.replies[0];
         ASSERT_EQ(typeOf(ticket), static_cast<uint16_t>(MessageType::KenoTicketResult));
         ASSERT_TRUE(isValidKenoTicketResult(ticket));
-        EXPECT_EQ(u32At(ticket, 8), game);  // each game id above the one before
-        EXPECT_EQ(ticket[57], 0);           // revealed one number at a time
-        const uint32_t payout = u32At(ticket, 16);
+        EXPECT_EQ(loadU32At(ticket, 8), game);  // each game id above the one before
+        EXPECT_EQ(ticket[57], 0);               // revealed one number at a time
+        const uint32_t payout = loadU32At(ticket, 16);
         EXPECT_EQ(bank, before - 200 + payout);
         // The table names the ticket's game and repeats the ticket, so the client shows the new
         // balance once the draw has been revealed.
         const std::span<const uint8_t> t = lastTable(answer);
-        EXPECT_EQ(u32At(t, kTableKenoGameIdOffset), game);
-        EXPECT_EQ(u32At(t, kTableKenoTicketOffset), game);
-        EXPECT_EQ(u32At(t, 1345), payout);
+        EXPECT_EQ(loadU32At(t, kTableKenoGameIdOffset), game);
+        EXPECT_EQ(loadU32At(t, kTableKenoTicketOffset), game);
+        EXPECT_EQ(loadU32At(t, 1345), payout);
         EXPECT_TRUE(std::equal(ticket.begin() + 20, ticket.begin() + 50, t.begin() + 1349));
         EXPECT_EQ(t[1379], 10);
         EXPECT_EQ(t[1380], ticket[51]);

@@ -33,13 +33,6 @@ std::vector<uint8_t> requestMessage(uint8_t mode, uint64_t id, uint32_t site = k
     return std::move(m.bytes);
 }
 
-uint32_t u32At(std::span<const uint8_t> m, size_t at) {
-    return ByteReader(m.subspan(at, 4)).u32();
-}
-uint64_t u64At(std::span<const uint8_t> m, size_t at) {
-    ByteReader in(m.subspan(at, 8));
-    return readU64(in);
-}
 std::string statusOf(std::span<const uint8_t> m) {
     const char* text = reinterpret_cast<const char*>(m.data() + 202);
     return std::string(text, strnlen(text, 96));
@@ -68,30 +61,30 @@ TEST(FakeServerDepot, EveryBoardPassesTheClientsCheckAndEchoesTheRequestApartFro
     for (const auto& [what, m] : boards) {
         SCOPED_TRACE(what);
         EXPECT_TRUE(isValidForgeJobStatus(m));
-        EXPECT_EQ(u32At(m, 12), kRequest);
-        EXPECT_NE(u32At(m, 8), kRequest);
-        EXPECT_EQ(u32At(m, 16), kInstance);
-        EXPECT_EQ(u32At(m, 20), kSite);
-        EXPECT_EQ(u64At(m, 24), kNow) << "the clock the claim's deadline is measured on";
-        EXPECT_EQ(u64At(m, 32), 5000u) << "the balance";
+        EXPECT_EQ(loadU32At(m, 12), kRequest);
+        EXPECT_NE(loadU32At(m, 8), kRequest);
+        EXPECT_EQ(loadU32At(m, 16), kInstance);
+        EXPECT_EQ(loadU32At(m, 20), kSite);
+        EXPECT_EQ(loadU64At(m, 24), kNow) << "the clock the claim's deadline is measured on";
+        EXPECT_EQ(loadU64At(m, 32), 5000u) << "the balance";
         EXPECT_EQ(m[41], 3) << "three requests";
-        EXPECT_EQ(u64At(m, 42), kSmallAlloy);
-        EXPECT_EQ(u32At(m, 42 + 28), 100u) << "100 units";
+        EXPECT_EQ(loadU64At(m, 42), kSmallAlloy);
+        EXPECT_EQ(loadU32At(m, 42 + 28), 100u) << "100 units";
         EXPECT_EQ(m[42 + 37], 0) << "of Alloy";
         EXPECT_EQ(m[42 + 38], 0) << "SMALL";
         EXPECT_EQ(m[42 + 80 + 39], 1) << "the third reserved";
     }
-    EXPECT_GT(u32At(depotBoardMessage(depot, kRequest, kInstance, kNow, 5000, ""), 8),
-              u32At(fresh, 8))
+    EXPECT_GT(loadU32At(depotBoardMessage(depot, kRequest, kInstance, kNow, 5000, ""), 8),
+              loadU32At(fresh, 8))
         << "each board newer than the one before";
-    EXPECT_EQ(u64At(fresh, 162), 0u) << "no claim";
+    EXPECT_EQ(loadU64At(fresh, 162), 0u) << "no claim";
     EXPECT_EQ(statusOf(withClaim), std::string(95, 'X'));
-    EXPECT_EQ(u64At(withClaim, 162), kFirstClaim);
-    EXPECT_EQ(u64At(withClaim, 170), 250u) << "the claim's reward";
-    EXPECT_EQ(u64At(withClaim, 178), kNow + 1800) << "a SMALL claim's half hour";
-    EXPECT_EQ(u32At(withClaim, 186), kSite) << "the claim's depot";
-    EXPECT_EQ(u32At(withClaim, 190), 100u);
-    EXPECT_EQ(u32At(withClaim, 194), 0u);
+    EXPECT_EQ(loadU64At(withClaim, 162), kFirstClaim);
+    EXPECT_EQ(loadU64At(withClaim, 170), 250u) << "the claim's reward";
+    EXPECT_EQ(loadU64At(withClaim, 178), kNow + 1800) << "a SMALL claim's half hour";
+    EXPECT_EQ(loadU32At(withClaim, 186), kSite) << "the claim's depot";
+    EXPECT_EQ(loadU32At(withClaim, 190), 100u);
+    EXPECT_EQ(loadU32At(withClaim, 194), 0u);
     EXPECT_EQ(withClaim[198], 0) << "ANCHOR";
     EXPECT_EQ(withClaim[199], 0) << "Alloy";
 }
@@ -165,14 +158,14 @@ TEST(FakeServerDepot, RequestsAreCarriedOutOrRefusedWithoutAChange) {
         const uint64_t balance = starbase.balance;
         const DepotAnswer a = answerDepotRequest(depot, starbase, c.request, kInstance, c.now);
         ASSERT_TRUE(isValidForgeJobStatus(a.reply));
-        EXPECT_EQ(u32At(a.reply, 12), kRequest);
+        EXPECT_EQ(loadU32At(a.reply, 12), kRequest);
         EXPECT_EQ(statusOf(a.reply), c.status);
         EXPECT_EQ(a.line.ends_with(" refused"), !c.done) << a.line;
         EXPECT_EQ(depot.claim.id, c.claimAfter);
-        EXPECT_EQ(u64At(a.reply, 162), c.claimAfter);
+        EXPECT_EQ(loadU64At(a.reply, 162), c.claimAfter);
         EXPECT_EQ(depot.jobs[0].delivered, c.deliveredAfter) << "the board's SMALL request";
         EXPECT_EQ(starbase.balance, balance + c.paid);
-        EXPECT_EQ(u64At(a.reply, 32), starbase.balance);
+        EXPECT_EQ(loadU64At(a.reply, 32), starbase.balance);
         const uint32_t delivered = c.deliveredAfter;
         EXPECT_EQ(starbase.ship.resources[0], (c.alloyAboard - delivered) * 1000);
         EXPECT_EQ(a.shipChanged, delivered != 0);

@@ -51,7 +51,7 @@ TEST(FakeServerDocking, TheOwnPilotsRecordDocksOrUndocksTheShipWhereTheServerHol
         ASSERT_EQ(chunks.size(), 1u);
         const std::vector<uint8_t>& chunk = chunks[0];
         EXPECT_EQ(chunk[50], 2) << "a pilot update transfer";
-        EXPECT_EQ(ByteReader(std::span(chunk).subspan(12, 4)).u32(), 4242u) << "its zone";
+        EXPECT_EQ(loadU32At(chunk, 12), 4242u) << "its zone";
         ASSERT_EQ(chunk.size(), kChunkHead + 4 + kBaselinePilotSize);
         EXPECT_EQ(chunk[kChunkHead], 1) << "one record";
         const std::span<const uint8_t> record(chunk.data() + kChunkHead + 4, kBaselinePilotSize);
@@ -68,7 +68,7 @@ TEST(FakeServerDocking, TheOwnPilotsRecordDocksOrUndocksTheShipWhereTheServerHol
         EXPECT_EQ(loadU64<71>(std::span<const uint8_t, kBaselinePilotSize>(held)), 3350u)
             << "the balance held";
         EXPECT_EQ(f.engineState, 0) << "the client replays its inputs from the pose";
-        EXPECT_EQ(ByteReader(record.subspan(91, 4)).u32(), frequencyLayerTable[0].carrierCode);
+        EXPECT_EQ(loadU32At(record, 91), frequencyLayerTable[0].carrierCode);
     }
 }
 

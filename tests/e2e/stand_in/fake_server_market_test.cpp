@@ -52,13 +52,6 @@ std::vector<uint8_t> orderMessage(const Order& o) {
     return std::move(m.bytes);
 }
 
-uint32_t u32At(std::span<const uint8_t> m, size_t at) {
-    return ByteReader(m.subspan(at, 4)).u32();
-}
-uint64_t u64At(std::span<const uint8_t> m, size_t at) {
-    ByteReader in(m.subspan(at, 8));
-    return readU64(in);
-}
 std::string statusOf(std::span<const uint8_t> m) {
     const char* text = reinterpret_cast<const char*>(m.data() + 6475);
     return std::string(text, strnlen(text, 96));
@@ -67,10 +60,10 @@ uint8_t listingCount(std::span<const uint8_t> m) {
     return m[22];
 }
 uint64_t listingIdAt(std::span<const uint8_t> m, size_t row) {
-    return u64At(m, 5839 + 53 * row);
+    return loadU64At(m, 5839 + 53 * row);
 }
 uint64_t listingPriceAt(std::span<const uint8_t> m, size_t row) {
-    return u64At(m, 5839 + 53 * row + 8);
+    return loadU64At(m, 5839 + 53 * row + 8);
 }
 
 TEST(FakeServerMarket, EveryUpdatePassesTheClientsCheckAndEchoesTheOrderApartFromItsSequence) {
@@ -98,16 +91,16 @@ TEST(FakeServerMarket, EveryUpdatePassesTheClientsCheckAndEchoesTheOrderApartFro
         const std::vector<uint8_t> m = marketUpdateMessage(outpost, c.query, kRequest, kInstance,
                                                            c.hour, 4820, c.status, false);
         EXPECT_TRUE(isValidMarketUpdate(m));
-        EXPECT_EQ(u32At(m, 12), kRequest);
-        EXPECT_NE(u32At(m, 8), kRequest);
-        EXPECT_GT(u32At(m, 8), lastSequence) << "each update newer than the one before";
-        lastSequence = u32At(m, 8);
-        EXPECT_EQ(u32At(m, 16), kInstance);
+        EXPECT_EQ(loadU32At(m, 12), kRequest);
+        EXPECT_NE(loadU32At(m, 8), kRequest);
+        EXPECT_GT(loadU32At(m, 8), lastSequence) << "each update newer than the one before";
+        lastSequence = loadU32At(m, 8);
+        EXPECT_EQ(loadU32At(m, 16), kInstance);
         EXPECT_EQ(listingCount(m), c.count);
-        EXPECT_EQ(u32At(m, 23), c.page);
-        EXPECT_EQ(u64At(m, 31), c.hour);
-        EXPECT_EQ(u64At(m, 39), c.hour - kOutpostLiveHours);
-        EXPECT_EQ(u64At(m, 47), 4820u);
+        EXPECT_EQ(loadU32At(m, 23), c.page);
+        EXPECT_EQ(loadU64At(m, 31), c.hour);
+        EXPECT_EQ(loadU64At(m, 39), c.hour - kOutpostLiveHours);
+        EXPECT_EQ(loadU64At(m, 47), 4820u);
         EXPECT_EQ(statusOf(m), c.status.substr(0, 95));
     }
 }
@@ -210,7 +203,7 @@ TEST(FakeServerMarket, AResourceBuyFillsTheHoldAndTakesThePriceOrIsRefusedWithou
         const MarketAnswer a =
             answerMarketOrder(outpost, starbase, orderMessage(c.order), kInstance, kHour);
         ASSERT_TRUE(isValidMarketUpdate(a.reply));
-        EXPECT_EQ(u32At(a.reply, 12), kRequest);
+        EXPECT_EQ(loadU32At(a.reply, 12), kRequest);
         EXPECT_EQ(statusOf(a.reply), c.status);
         EXPECT_EQ(a.reply[21], c.filled ? 1 : 0);
         EXPECT_EQ(a.shipChanged, c.filled);
@@ -219,11 +212,11 @@ TEST(FakeServerMarket, AResourceBuyFillsTheHoldAndTakesThePriceOrIsRefusedWithou
         const size_t r = c.order.resource;
         const uint64_t total = resourceBuyTotal(c.order.quantity, outpostPrice(r, kHour));
         EXPECT_EQ(starbase.balance, c.filled ? c.balance - total : c.balance);
-        EXPECT_EQ(u64At(a.reply, 47), starbase.balance) << "the update carries the new balance";
+        EXPECT_EQ(loadU64At(a.reply, 47), starbase.balance) << "the update carries the new balance";
         EXPECT_EQ(starbase.ship.resources[r],
                   resourcesBefore[r] + (c.filled ? c.order.quantity * 1000 : 0));
         EXPECT_EQ(outpost.stock[r], stockBefore[r] - (c.filled ? c.order.quantity : 0));
-        EXPECT_EQ(u32At(a.reply, 55 + 4 * r), outpost.stock[r]);
+        EXPECT_EQ(loadU32At(a.reply, 55 + 4 * r), outpost.stock[r]);
         EXPECT_TRUE(starbase.ship.isValid());
     }
 }

@@ -184,7 +184,7 @@ TEST(FakeServerRefit, ThePagesZoneActionsAreLoggedAndTheRefitAnsweredWithTheWhol
         if (c.replies == 0) continue;
         const std::vector<uint8_t>& m = answer.replies[0];
         EXPECT_TRUE(isValidActiveShipUpdate(m));
-        EXPECT_EQ(ByteReader(std::span(m).subspan(8, 4)).u32(), 41u);
+        EXPECT_EQ(loadU32At(m, 8), 41u);
         EXPECT_EQ(sequence, 41u);
         EXPECT_EQ(m[1406], 1) << "the pilot stays docked";
         EXPECT_EQ(m[1408], 0) << "the whole ship, its systems and resources";
@@ -213,12 +213,12 @@ TEST(FakeServerRefit, TheVaultsModuleGoesIntoTheFirstFreeSystemBay) {
         EXPECT_EQ(answer.line, "starbase_transaction code=3 index=0 amount=0 name=");
         ASSERT_EQ(answer.replies.size(), 2u) << "the storage, then the ship";
         EXPECT_TRUE(isValidPilotStorageUpdate(answer.replies[0]));
-        EXPECT_EQ(ByteReader(std::span(answer.replies[0]).subspan(8, 4)).u32(), kRequest);
+        EXPECT_EQ(loadU32At(answer.replies[0], 8), kRequest);
         EXPECT_EQ(starbase.storage->vaultCount, 0);
 
         const std::vector<uint8_t>& result = answer.replies[1];
         EXPECT_TRUE(isValidActiveShipUpdate(result));
-        EXPECT_EQ(ByteReader(std::span(result).subspan(16, 4)).u32(), kRequest)
+        EXPECT_EQ(loadU32At(result, 16), kRequest)
             << "the request the storage reported, so the client posts no second notice";
         EXPECT_EQ(result[1406], 1);
         EXPECT_EQ(result[1409], 1);

@@ -22,7 +22,7 @@ TEST(FakeServerRoster, ListsTheOwnPilotFirstAndOthersInEveryKindOfPlace) {
     ASSERT_EQ(chunks.size(), 1u);
     const std::vector<uint8_t>& chunk = chunks[0];
     EXPECT_EQ(chunk[50], 8) << "a pilot name list";
-    EXPECT_EQ(ByteReader(std::span(chunk).subspan(12, 4)).u32(), kPilotNameListScope);
+    EXPECT_EQ(loadU32At(chunk, 12), kPilotNameListScope);
     const size_t count = 1 + kRosterOtherPilots;
     ASSERT_EQ(chunk.size(), kChunkHead + 4 + kPilotNameRecordSize * count);
     EXPECT_EQ(chunk[kChunkHead], count);

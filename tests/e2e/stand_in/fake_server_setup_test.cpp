@@ -69,6 +69,73 @@ TEST(FakeServerOptions, TheCommandLineIsReadOrRefusedWhole) {
     }
 }
 
+TEST(FakeServerOptions, TheLostLinkOptionsAreReadOrRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool ok;
+        LinkCut cut;
+        bool cutOnSignal;
+        bool issuePasskeys;
+        uint32_t openTransfers;
+    } const cases[] = {
+        {"none: no link is ever cut", {}, true, LinkCut::None, false, false, 0},
+        {"a cut in the zone with passkeys",
+         {"--cut", "zone", "--issue-passkeys"},
+         true,
+         LinkCut::InZone,
+         false,
+         true,
+         0},
+        {"a cut during the baseline",
+         {"--cut", "baseline"},
+         true,
+         LinkCut::DuringBaseline,
+         false,
+         false,
+         0},
+        {"cuts on the test's signal beside the other options",
+         {"--log", "l", "--cut-on-signal", "--seconds", "5"},
+         true,
+         LinkCut::None,
+         true,
+         false,
+         0},
+        {"held-open transfers",
+         {"--open-transfers", "30000"},
+         true,
+         LinkCut::None,
+         false,
+         false,
+         30000},
+        {"a cut nowhere known", {"--cut", "lobby"}, false, LinkCut::None, false, false, 0},
+        {"a cut with no place", {"--cut"}, false, LinkCut::None, false, false, 0},
+        {"too many held-open transfers",
+         {"--open-transfers", "30001"},
+         false,
+         LinkCut::None,
+         false,
+         false,
+         0},
+        {"no held-open transfers",
+         {"--open-transfers", "0"},
+         false,
+         LinkCut::None,
+         false,
+         false,
+         0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<FakeServerOptions> options = parse(c.args);
+        ASSERT_EQ(options.has_value(), c.ok) << c.what;
+        if (!options) continue;
+        EXPECT_EQ(options->faults.cut, c.cut) << c.what;
+        EXPECT_EQ(options->faults.cutOnSignal, c.cutOnSignal) << c.what;
+        EXPECT_EQ(options->faults.issuePasskeys, c.issuePasskeys) << c.what;
+        EXPECT_EQ(options->faults.openTransfers, c.openTransfers) << c.what;
+    }
+}
+
 struct KeyFile : ::testing::Test {
     fs::path folder;
     void SetUp() override {

@@ -103,7 +103,7 @@ TEST(FakeServerStarbase, TransactionsChangeTheStorageAndCargoOrNothingAndAreAllL
         ASSERT_FALSE(answer.replies.empty()) << "the storage answers every request";
         const std::unique_ptr<PilotStorage> told = storageOf(answer.replies[0]);
         ASSERT_NE(told, nullptr);
-        EXPECT_EQ(ByteReader(std::span(answer.replies[0]).subspan(8, 4)).u32(), kRequest);
+        EXPECT_EQ(loadU32At(answer.replies[0], 8), kRequest);
         EXPECT_EQ(std::string(told->activeShipName.data()), c.shipName);
         EXPECT_EQ(told->vaultCount, c.vaultCount);
         if (c.vaultCount == 2) {
@@ -116,14 +116,14 @@ TEST(FakeServerStarbase, TransactionsChangeTheStorageAndCargoOrNothingAndAreAllL
         const std::vector<uint8_t>& cargo = answer.replies[1];
         EXPECT_TRUE(isValidActiveShipUpdate(cargo));
         EXPECT_EQ(cargo[1408], 1) << "only the cargo: the docked ship stays docked";
-        EXPECT_EQ(ByteReader(std::span(cargo).subspan(8, 4)).u32(), 41u);
+        EXPECT_EQ(loadU32At(cargo, 8), 41u);
         EXPECT_EQ(shipSequence, 41u);
         ShipRecord ship;
         ASSERT_TRUE(decodeShipRecord(std::span(cargo).subspan(24), ship));
         EXPECT_EQ(ship.cargoCount, c.cargoCount);
         EXPECT_TRUE(ship.isValid());
         if (c.cargoCount == 2) {
-            const uint16_t slot = ByteReader(std::span(c.request).subspan(17, 2)).u16();
+            const uint16_t slot = loadU16At(c.request, 17);
             EXPECT_EQ(ship.cargo[1].kind, forgeStockItem(slot).item.kind)
                 << "the stack the forge sells in that slot";
         }
@@ -193,7 +193,7 @@ TEST(FakeServerStarbase, AShortRequestIsLoggedAndChangesNothing) {
 TEST(FakeServerStarbase, AHangarStoreIsConfirmedForTheRequestItAnswers) {
     const std::vector<uint8_t> m = hangarStoredMessage(77);
     EXPECT_TRUE(isValidHangarStoreResult(m)) << "stored, with a token";
-    EXPECT_EQ(ByteReader(std::span(m).subspan(8, 4)).u32(), 77u);
+    EXPECT_EQ(loadU32At(m, 8), 77u);
     EXPECT_EQ(m[20], 0) << "stored";
 }
 
@@ -203,10 +203,10 @@ TEST(FakeServerStarbase, TheOwnShipStateIsSafeWhileDockedAndUnprotectedInFlight)
         const MessageBuilder m = ownShipStateBuilder(5001, kInstance, 3, docked);
         EXPECT_TRUE(isValidOwnShipState(m.bytes));
         const std::span<const uint8_t> bytes(m.bytes);
-        EXPECT_EQ(ByteReader(bytes.subspan(12, 4)).u32(), kInstance);
+        EXPECT_EQ(loadU32At(bytes, 12), kInstance);
         EXPECT_EQ(bytes[27], docked ? 2 : 0) << "protected";
         EXPECT_EQ(bytes[28], docked ? 1 : 0) << "by docking";
-        EXPECT_EQ(ByteReader(bytes.subspan(109, 4)).u32(), 3u) << "the locks it confirms";
+        EXPECT_EQ(loadU32At(bytes, 109), 3u) << "the locks it confirms";
     }
 }
 

@@ -2,12 +2,16 @@
 // fitted ship it restores and the nearby contacts it lists.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <span>
+#include <string>
 
 #include "net/messages/economy_messages.h"
 #include "net/messages/pilot_messages.h"
 #include "net/receive/record_transfers.h"
 #include "net/receive/replicated_records.h"
+#include "rules/byte_codec.h"
 #include "rules/item_kinds.h"
 #include "tests/e2e/fake_server_snapshots.h"
 
@@ -59,6 +63,31 @@ TEST(FakeServerZone, TheContactsAreTheCirclingShipsTheAsteroidAndTheContainerEac
                 EXPECT_EQ(entry[contact_record::kId], kSessionContainerId);
                 EXPECT_EQ(entry[contact_record::kKind], 3) << "a salvage container";
             }
+        }
+    }
+}
+
+// The end-to-end play orders an approach by the ranges the log gives: they must be the ones the
+// client's contact list shows, where the ships are then.
+TEST(FakeServerZone, TheLoggedRangesAreTheContactListsDistances) {
+    const ZoneMotion motion = sessionZoneMotion(4242, 9, -500.0f, -2000.0f);
+    EXPECT_EQ(contactRangesLine(motion, 0, -1500.0f, -2000.0f).rfind("ranges 201=1760 202=", 0), 0u)
+        << "the first ship starts east of the NEXUS, 760 units out, the pilot 1000 units west";
+    for (const uint32_t n : {0u, 40u, 123u, 500u}) {
+        SCOPED_TRACE(n);
+        const std::string line = contactRangesLine(motion, n, -1500.0f, -2000.0f);
+        std::array<unsigned, 3> ids{}, ranges{};
+        ASSERT_EQ(std::sscanf(line.c_str(), "ranges %u=%u %u=%u %u=%u", &ids[0], &ranges[0],
+                              &ids[1], &ranges[1], &ids[2], &ranges[2]),
+                  6)
+            << line;
+        const std::vector<uint8_t> chunk = zoneContactsMessage(motion, n, -1500.0f, -2000.0f);
+        const size_t first = chunk.size() - kTargetLockEntrySize * (motion.courses.size() + 1);
+        for (size_t i = 0; i < motion.courses.size(); ++i) {
+            const std::span<const uint8_t> entry =
+                std::span(chunk).subspan(first + kTargetLockEntrySize * i, kTargetLockEntrySize);
+            EXPECT_EQ(ids[i], loadU32At(entry, contact_record::kId));
+            EXPECT_NEAR(ranges[i], loadU16At(entry, contact_record::kDistance), 1.0) << ids[i];
         }
     }
 }
