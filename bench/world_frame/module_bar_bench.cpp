@@ -11,6 +11,7 @@
 
 #include "bench/support/bench_graphics.h"
 #include "bench/support/busy_scene.h"
+#include "bench/support/hud_panel_scenes.h"
 #include "client/game_client.h"
 #include "hud/modules/module_bar_drawing.h"
 #include "platform/gpu/gpu_device.h"
@@ -31,59 +32,14 @@ namespace {
 
 using halcyra::GameClient;
 
-constexpr uint32_t kAsteroidId = 9001;
-
 struct FittedScene : halcyra::bench::BusyScene {
     bool open(bool fitted = true) {
         if (!BusyScene::open("module bar bench", true)) return false;
         GameClient* c = client.get();
-        placeAsteroid(c);
-        if (fitted) fitShip(c);
+        halcyra::bench::placeMiningRock(c);
+        if (fitted) halcyra::bench::fitFalchion(c);
         keepFreedMemory();
         return true;
-    }
-
-    // An asteroid in mining reach of the own ship, which the fitted ship's mining panel names;
-    // the busy world has none of its own.
-    static void placeAsteroid(GameClient* c) {
-        halcyra::WorldObstacle rock;
-        rock.x = 640.0f;
-        rock.radius = 40.0f;
-        rock.active = 1;
-        rock.placed = 1;
-        rock.id = static_cast<int32_t>(kAsteroidId);
-        rock.shapeKind = 0x21;
-        rock.mineralsLeft = 7200;
-        c->obstacles.push_back(rock);
-    }
-
-    // A FALCHION with three guns, a mining laser, five abilities and two passive systems, one
-    // ability cooling down, the pointer on the first gun and the mining panel open on the
-    // asteroid.
-    static void fitShip(GameClient* c) {
-        namespace kind = halcyra::kind;
-        c->activeShipClass = 12;
-        const uint8_t kinds[] = {
-            kind::CadencePulseCannon, kind::CadencePulseCannon, 17,
-            kind::MiningLasers,       kind::OverchargeReactor,  kind::WarpDrive,
-            kind::PhaseCloak,         kind::TargetingJammer,    kind::EmpI,
-            kind::ReactiveArmor,      kind::SalvageConverter};
-        for (size_t i = 0; i < std::size(kinds); ++i) {
-            halcyra::ModuleSlot& s = c->moduleSlots[i];
-            s = halcyra::ModuleSlot{};
-            s.kind = kinds[i];
-            s.quality = static_cast<uint8_t>(50 + 4 * i);
-            s.present = 1;
-            s.params.fill(50);
-        }
-        c->slotCooldowns[4] = 12.0f;
-        const halcyra::ModuleBarLayout layout = halcyra::groupModuleSlotsForBar(c);
-        const halcyra::UiRect bar = halcyra::hudPanelRect(c, halcyra::kModuleBarPanel);
-        c->mouseX = static_cast<int32_t>(bar.x + bar.width * layout.buttons[0].x);
-        c->mouseY = static_cast<int32_t>(bar.y + bar.height * layout.buttons[0].y);
-        c->selectedAsteroid = kAsteroidId;
-        c->miningPanelOpen = 1;
-        c->miningPanelPosition = {0.55f, 0.3f};
     }
 };
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "bench/support/busy_scene.h"
+#include "bench/support/hud_panel_scenes.h"
 #include "bench/support/window_scene.h"
 #include "bench/support/world_overlays.h"
 #include "client/game_client.h"
@@ -28,25 +29,10 @@ namespace {
 
 using halcyra::GameClient;
 
-constexpr float kThrottle = 0.6f;
-constexpr float kCourse = 135.0f;  // compass degrees
-constexpr float kSpeed = 180.0f;
-
 // Cruising on a course the ship already holds, the panel open, the rings part full.
 void cruise(GameClient* c) {
     c->navPanelExpanded = 1;
-    halcyra::AutopilotState& a = c->autopilot;
-    a.mode = halcyra::NavCruise;
-    a.cruiseThrottle = kThrottle;
-    a.courseHeading = halcyra::compassDegreesToRadians(kCourse);
-    c->shownThrottle = kThrottle;
-    halcyra::ZoneEntity& own = c->entities[0];
-    own.angle = a.courseHeading;
-    own.vx = kSpeed * std::cos(a.courseHeading);
-    own.vy = kSpeed * std::sin(a.courseHeading);
-    own.shields = 0.7f * c->shipMaxima.maxShields;
-    own.hull = 0.9f * c->shipMaxima.maxHull;
-    own.capacitor = 0.4f * c->shipMaxima.maxCapacitor;
+    halcyra::bench::cruiseOnCourse(c);
 }
 
 void readBack(GameClient* c) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "bench/support/busy_scene.h"
+#include "bench/support/hud_panel_scenes.h"
 #include "bench/support/window_scene.h"
 #include "client/game_client.h"
 #include "hud/chart/zone_chart.h"
@@ -26,29 +27,8 @@ namespace {
 
 using halcyra::GameClient;
 
-void holdBusyStatus(GameClient* c) {
-    auto& net = halcyra::testing::NetworkClientAccess::state(c->network);
-    c->outOfWorld = 0;
-    c->frontScreen = 0;
-    c->entities[0].alive = 1;
-    c->networkStarted = 1;
-    c->savedPilotName = "WWWWWWWWWWWWWWWW";
-    net.connectionState = halcyra::ConnectionState::NetOnline;
-    net.status.online = 1;
-    net.status.pingMs = 148;
-    net.status.lossLocalPercent = 1.5f;
-    net.burstBalance = 18446744073709551615ull;
-    net.presenceSequence = 7;
-    const uint16_t pilots = 1234, restart = 300;
-    std::memcpy(net.serverPresence.data() + halcyra::kServerPresencePilotsOffset, &pilots, 2);
-    std::memcpy(net.serverPresence.data() + halcyra::kServerPresenceRestartOffset, &restart, 2);
-    const halcyra::UiRect s = halcyra::presenceStatusBox(c);
-    c->mouseX = static_cast<int32_t>(s.x + 0.3f * s.width);
-    c->mouseY = static_cast<int32_t>(s.y + 0.2f * s.height);
-}
-
 void holdUplinkScreen(GameClient* c) {
-    holdBusyStatus(c);
+    halcyra::bench::holdBusyStatus(c);
     c->uplinkFailureScreen = 1;
     c->uplinkDetail =
         "The server is full or currently unavailable. Every seat of this frequency is taken; "
@@ -95,7 +75,7 @@ BENCHMARK(BM_UplinkScreen)
     ->MinTime(1.0);
 
 void BM_StatusDisplays(benchmark::State& state) {
-    halcyra::bench::timeScreenAlone(state, "status displays bench", holdBusyStatus,
+    halcyra::bench::timeScreenAlone(state, "status displays bench", halcyra::bench::holdBusyStatus,
                                     [](GameClient* c) {
                                         halcyra::drawPresenceLine(c);
                                         halcyra::drawBurstBalance(c);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -75,13 +76,21 @@ struct LayoutKeyEqual {
 // for a while are let go.
 constexpr size_t kLayoutCacheLimit = 4096;
 constexpr uint64_t kLayoutIdleRequests = 20000;
+// Room every cached key keeps for its text: a figure on the HUD that changes every frame is a new
+// text every frame, and takes a dropped entry whose string already holds it.
+constexpr size_t kLayoutKeyRoom = 64;
+
+using LayoutCache = std::unordered_map<LayoutKey, TextLayout, LayoutKeyHash, LayoutKeyEqual>;
 
 }  // namespace
 
 struct TextContext {
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
-    std::unordered_map<LayoutKey, TextLayout, LayoutKeyHash, LayoutKeyEqual> cache;
+    LayoutCache cache;
+    // Entries taken out of the cache, kept with their key strings for the next new texts, so a
+    // text the cache has not seen allocates no entry once the cache has turned over.
+    std::vector<LayoutCache::node_type> spareEntries;
     bool cacheEnabled = true;
     uint64_t requests = 0;
 };
@@ -186,7 +195,16 @@ TextContext* createTextContext() {
     cairo_font_options_destroy(options);
     pango_cairo_context_set_resolution(context->context, 96.0);
     pango_context_set_round_glyph_positions(context->context, FALSE);
-    context->cache.reserve(256);
+    // The entries a full cache holds are made once, here: texts that change every frame turn
+    // the cache over without a heap allocation of its own.
+    context->cache.reserve(kLayoutCacheLimit);
+    context->spareEntries.reserve(kLayoutCacheLimit);
+    for (size_t i = 0; i < kLayoutCacheLimit; ++i) {
+        LayoutKey key{std::string(), nullptr, 0, 0};
+        key.text.reserve(kLayoutKeyRoom);
+        context->spareEntries.push_back(
+            context->cache.extract(context->cache.emplace(std::move(key), TextLayout{}).first));
+    }
     return context.release();
 }
 
@@ -234,16 +252,36 @@ PangoLayout* buildLayout(TextContext* context, const LayoutRequest& request) {
     return layout;
 }
 
+void dropEntry(TextContext* context, LayoutCache::iterator it) {
+    dropLayout(it->second);
+    context->spareEntries.push_back(context->cache.extract(it));
+}
+
 void evictIdleLayouts(TextContext* context) {
     if (context->cache.size() < kLayoutCacheLimit) return;
     for (auto it = context->cache.begin(); it != context->cache.end();) {
-        if (context->requests - it->second.lastUse > kLayoutIdleRequests) {
-            dropLayout(it->second);
-            it = context->cache.erase(it);
-        } else {
-            ++it;
-        }
+        const auto next = std::next(it);
+        if (context->requests - it->second.lastUse > kLayoutIdleRequests) dropEntry(context, it);
+        it = next;
     }
+}
+
+// A cache entry for a text it does not hold, a spare one when there is one.
+LayoutCache::iterator addEntry(TextContext* context, const LayoutKeyView& view) {
+    if (context->spareEntries.empty())
+        return context->cache
+            .emplace(LayoutKey{std::string(view.text), view.format, view.wrap, view.variant},
+                     TextLayout{})
+            .first;
+    LayoutCache::node_type entry = std::move(context->spareEntries.back());
+    context->spareEntries.pop_back();
+    LayoutKey& key = entry.key();
+    key.text.assign(view.text);
+    key.format = view.format;
+    key.wrap = view.wrap;
+    key.variant = view.variant;
+    entry.mapped() = TextLayout{};
+    return context->cache.insert(std::move(entry)).position;
 }
 
 }  // namespace
@@ -281,16 +319,12 @@ TextLayout* layoutFor(TextContext* context, const LayoutRequest& request) {
         dropLayout(it->second);
     } else {
         evictIdleLayouts(context);
-        it =
-            context->cache
-                .emplace(LayoutKey{std::string(request.key), request.format, wrap, request.variant},
-                         TextLayout{})
-                .first;
+        it = addEntry(context, view);
     }
     it->second.layout = buildLayout(context, request);
     it->second.lastUse = context->requests;
     if (it->second.layout == nullptr) {
-        context->cache.erase(it);
+        dropEntry(context, it);
         return nullptr;
     }
     return &it->second;

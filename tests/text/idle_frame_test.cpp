@@ -2,6 +2,8 @@
 // their strings and point lists are reused, and the layouts come from the cache.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/allocation_counter.h"
 #include "tests/text/canvas_fixture.h"
 
@@ -35,6 +37,26 @@ TEST_F(CanvasTest, AnIdleFrameAllocatesNothing) {
     queueFrame(overlay_);
     ASSERT_TRUE(overlay_.flush());
     EXPECT_EQ(testing::heapAllocations() - before, 0);
+}
+
+// A figure that changes every frame (a balance, a distance, a timer) is a text the layout cache
+// has not seen: it takes one of the cache's own entries instead of allocating one.
+TEST_F(CanvasTest, AFigureThatChangesEveryFrameAllocatesNothingOnceWarm) {
+    std::string figure;
+    figure.reserve(64);
+    int64_t allocations = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        figure.assign("BALANCE 18,446,744,073,709,55");
+        figure.append(std::to_string(1000 + frame));
+        figure.append(" BURST");
+        const int64_t before = testing::heapAllocations();
+        queueFrame(overlay_);
+        overlay_.addText(figure, {0, 180, 320, 20}, TextStyle::Regular14, TextAlign::Leading,
+                         Color{1, 1, 1, 1}, 1.0f, false);
+        ASSERT_TRUE(overlay_.flush());
+        if (frame >= 3) allocations += testing::heapAllocations() - before;
+    }
+    EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace
