@@ -14,14 +14,14 @@
 #include "render/ui/panel_rects.h"
 #include "shell/routing/input_routing.h"
 #include "shell/routing/module_hotkeys.h"
-#include "sim/missions/escort_mission.h"
-#include "sim/flight/flight_controls.h"
+#include "sim/combat/target_locking.h"
 #include "sim/commands/input_panels.h"
 #include "sim/commands/logout_requests.h"
-#include "sim/zones/salvage_containers.h"
 #include "sim/commands/station_commands.h"
-#include "sim/combat/target_locking.h"
 #include "sim/commands/world_input.h"
+#include "sim/flight/flight_controls.h"
+#include "sim/missions/escort_mission.h"
+#include "sim/zones/salvage_containers.h"
 #include "station/market/market_input.h"
 
 namespace halcyra {

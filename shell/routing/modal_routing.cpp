@@ -15,9 +15,9 @@
 #include "render/kit/ui_rect.h"
 #include "render/ui/ui_layout.h"
 #include "shell/routing/input_routing.h"
+#include "sim/combat/target_locking.h"
 #include "sim/commands/input_panels.h"
 #include "sim/commands/logout_requests.h"
-#include "sim/combat/target_locking.h"
 #include "sim/commands/world_input.h"
 #include "station/slot_chooser/slot_chooser_input.h"
 

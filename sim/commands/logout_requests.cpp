@@ -13,8 +13,8 @@
 #include "net/requests/station_requests.h"
 #include "platform/window/window.h"
 #include "shell/routing/hotkey_rebind.h"
-#include "sim/notices.h"
 #include "sim/commands/player_requests.h"
+#include "sim/notices.h"
 #include "sim/travel/route_calibration.h"
 
 namespace halcyra {

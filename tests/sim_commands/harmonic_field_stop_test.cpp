@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "client/game_client.h"
-#include "net/wire/message_framing.h"
 #include "net/messages/zone_layout.h"
+#include "net/wire/message_framing.h"
 #include "sim/flight/flight_controls.h"
 #include "sim/flight/own_ship_step.h"
 #include "tests/sim_commands/command_fixture.h"
