@@ -819,6 +819,22 @@ void canvasFill(TextTarget* target) {
     cairo_set_fill_rule(target->cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(target->cr);
 }
+void canvasPaintPixels(TextTarget* target, int x, int y, int width, int height,
+                       const uint32_t* pixels) {
+    if (width <= 0 || height <= 0 || pixels == nullptr) return;
+    cairo_t* cr = target->cr;
+    // Cairo only reads the pixels, but its interface takes them as writable.
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width,
+        height, width * 4);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, image, x, y);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(image);
+}
 void canvasStroke(TextTarget* target, float width, LineCap cap, LineJoin join) {
     cairo_t* cr = target->cr;
     cairo_set_line_width(cr, width);

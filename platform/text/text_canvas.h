@@ -127,6 +127,10 @@ void canvasArc(TextTarget* target, float cx, float cy, float radius, float from,
 void canvasCircle(TextTarget* target, float cx, float cy, float radius);  // a closed sub-path
 void canvasClosePath(TextTarget* target);
 void canvasFill(TextTarget* target);  // even-odd
+// Blends premultiplied ARGB pixels (rows of `width`, native byte order) over the target with their
+// top left at the whole pixel (x, y), whatever the current transform.
+void canvasPaintPixels(TextTarget* target, int x, int y, int width, int height,
+                       const uint32_t* pixels);
 enum class LineCap : uint8_t { Flat, Round };
 enum class LineJoin : uint8_t { Miter, Round };
 void canvasStroke(TextTarget* target, float width, LineCap cap, LineJoin join);

@@ -125,6 +125,7 @@ TextOverlay::TextOverlay(TextOverlay&& other) noexcept
       shapes_(std::move(other.shapes_)),
       spareStrings_(std::move(other.spareStrings_)),
       sparePoints_(std::move(other.sparePoints_)),
+      sparePixels_(std::move(other.sparePixels_)),
       textBoxes_(std::move(other.textBoxes_)),
       shapeBoxes_(std::move(other.shapeBoxes_)),
       keptFlushes_(std::move(other.keptFlushes_)),
@@ -148,6 +149,7 @@ TextOverlay& TextOverlay::operator=(TextOverlay&& other) noexcept {
     shapes_ = std::move(other.shapes_);
     spareStrings_ = std::move(other.spareStrings_);
     sparePoints_ = std::move(other.sparePoints_);
+    sparePixels_ = std::move(other.sparePixels_);
     textBoxes_ = std::move(other.textBoxes_);
     shapeBoxes_ = std::move(other.shapeBoxes_);
     keptFlushes_ = std::move(other.keptFlushes_);
@@ -262,6 +264,10 @@ ShapeItem& TextOverlay::nextShape() {
         shape.points = std::move(sparePoints_[position]);
         shape.points.clear();
     }
+    if (position < sparePixels_.size()) {
+        shape.pixels = std::move(sparePixels_[position]);
+        shape.pixels.clear();
+    }
     return shape;
 }
 
@@ -275,6 +281,11 @@ void TextOverlay::recycleQueues() {
     for (size_t i = 0; i < shapes_.size(); ++i) {
         if (shapes_[i].points.capacity() > sparePoints_[i].capacity())
             sparePoints_[i] = std::move(shapes_[i].points);
+    }
+    if (sparePixels_.size() < shapes_.size()) sparePixels_.resize(shapes_.size());
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        if (shapes_[i].pixels.capacity() > sparePixels_[i].capacity())
+            sparePixels_[i] = std::move(shapes_[i].pixels);
     }
     texts_.clear();
     shapes_.clear();
@@ -411,6 +422,13 @@ void TextOverlay::addPolygonSet(const ShapePoint* points, size_t count, size_t c
     s.points.assign(points, points + count - count % corners);
 }
 
+void TextOverlay::addPixels(int x, int y, int width, int height, const uint32_t* pixels) {
+    if (pixels == nullptr || width <= 0 || height <= 0) return;
+    ShapeItem& s = nextShape();
+    s.x = static_cast<float>(x), s.y = static_cast<float>(y), s.pixelWidth = width;
+    s.pixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
+}
+
 void TextOverlay::pushCircleClip(float x, float y, float radius) {
     ShapeItem& s = nextShape();
     s.x = x, s.y = y, s.radius = radius, s.command = 1;
@@ -466,12 +484,13 @@ bool sameText(const TextItem& a, const TextItem& b) {
            a.fitted == b.fitted;
 }
 
-static_assert(sizeof(ShapeItem) == sizeof(std::vector<ShapePoint>) + 80,
+static_assert(sizeof(ShapeItem) ==
+                  sizeof(std::vector<ShapePoint>) + sizeof(std::vector<uint32_t>) + 80,
               "compare the new field in sameShape");
 bool sameShape(const ShapeItem& a, const ShapeItem& b) {
     if (a.command != b.command || a.isArc != b.isArc || a.openPath != b.openPath ||
         a.pathCorners != b.pathCorners || a.points.size() != b.points.size() ||
-        !sameColour(a.colour, b.colour)) {
+        a.pixelWidth != b.pixelWidth || a.pixels != b.pixels || !sameColour(a.colour, b.colour)) {
         return false;
     }
     const float fa[] = {a.x,          a.y,     a.radius, a.strokeWidth, a.fraction, a.innerRadius,
@@ -515,6 +534,11 @@ bool meets(const PixelRect& r, float x0, float y0, float x1, float y1) {
 
 void shapeBounds(const ShapeItem& s, float* x0, float* y0, float* x1, float* y1, bool* any) {
     if (s.command != 0) return;
+    if (s.pixelWidth > 0) {
+        const float rows = static_cast<float>(s.pixels.size() / static_cast<size_t>(s.pixelWidth));
+        widen(x0, y0, x1, y1, any, s.x, s.y, s.x + static_cast<float>(s.pixelWidth), s.y + rows);
+        return;
+    }
     const float pad = std::max(s.strokeWidth, 0.0f) * 0.5f + kEdgeMargin;
     if (!s.points.empty()) {
         float ax = s.points[0].x, ay = s.points[0].y, bx = ax, by = ay;
@@ -721,6 +745,8 @@ void TextOverlay::keepQueue(KeptFlush& kept, const PixelRect& area, bool held, b
         to.cutX = from.cutX, to.cutY = from.cutY, to.cutRadius = from.cutRadius;
         to.colour = from.colour, to.command = from.command;
         to.isArc = from.isArc, to.openPath = from.openPath, to.pathCorners = from.pathCorners;
+        to.pixelWidth = from.pixelWidth;
+        to.pixels.assign(from.pixels.begin(), from.pixels.end());
         kept.shapeBoxes[i] = shapeBoxes_[i];
     }
     kept.shapeCount = shapes_.size();
@@ -970,6 +996,12 @@ void TextOverlay::drawShape(const ShapeItem& s, int* openClips) {
             platform::canvasPopClip(t);
             --*openClips;
         }
+        return;
+    }
+    if (s.pixelWidth > 0) {
+        const auto rows = static_cast<int>(s.pixels.size() / static_cast<size_t>(s.pixelWidth));
+        platform::canvasPaintPixels(t, static_cast<int>(s.x), static_cast<int>(s.y), s.pixelWidth,
+                                    rows, s.pixels.data());
         return;
     }
     platform::canvasSetColour(t, s.colour.r, s.colour.g, s.colour.b, s.colour.a);

@@ -105,6 +105,10 @@ struct ShapeItem {
     bool openPath = false;
     // Above 0: the points are closed polygons of this many corners each, filled as one path.
     int32_t pathCorners = 0;
+    // Above 0: `pixels` is an image of this many columns, premultiplied ARGB, blended with its top
+    // left at the whole pixel (x, y).
+    int32_t pixelWidth = 0;
+    std::vector<uint32_t> pixels{};
 };
 using QueuedShape = ShapeItem;
 
@@ -192,6 +196,9 @@ public:
     // they cover is inked once, however many of them meet there. Hundreds of small cells cost one
     // fill instead of hundreds. Points past the last whole polygon are left out.
     void addPolygonSet(const ShapePoint* points, size_t count, size_t corners, const Color& colour);
+    // Blends an image the caller worked out pixel by pixel (premultiplied ARGB, rows of `width`)
+    // with its top left at the whole pixel (x, y): ink no path could give as cheaply.
+    void addPixels(int x, int y, int width, int height, const uint32_t* pixels);
     void pushCircleClip(float x, float y, float radius);
     void popClip();
 
@@ -277,6 +284,7 @@ private:
     // capacity so that a frame like the one before it allocates nothing.
     std::vector<std::string> spareStrings_;
     std::vector<std::vector<ShapePoint>> sparePoints_;
+    std::vector<std::vector<uint32_t>> sparePixels_;
     std::string currencyText_;
     std::vector<uint32_t> currencyPositions_;
     // The ink boxes of the queued items, measured when a flush draws.

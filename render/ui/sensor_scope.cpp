@@ -239,26 +239,124 @@ ScopeCellPart scopeCellPart(const ScopeGeometry& scope, Vec2 point, float width,
     return clipped->size() >= 3 ? ScopeCellPart::Cut : ScopeCellPart::Outside;
 }
 
+// What is left, pixel by pixel, of what lay under the scope's sub-pixel raster cells. Widened to
+// a pixel, such cells overlap, and where they overlap their fills blend: each leaves 1 - a c of
+// what lay under it, a its colour's alpha and c the share of the pixel it covers. A square a pixel
+// wide covers at most four pixels, by the products of its column and row shares.
+struct ScopeInkRaster {
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    std::vector<float> kept;
+
+    void reset(const ScopeGeometry& scope, float limit) {
+        x0 = static_cast<int>(std::floor(scope.centre.x - limit)) - 2;
+        y0 = static_cast<int>(std::floor(scope.centre.y - limit)) - 2;
+        width = height = static_cast<int>(std::ceil(2.0f * limit)) + 5;
+        kept.assign(static_cast<size_t>(width) * height, 1.0f);
+    }
+    void blendPixelCell(Vec2 centre, float alpha) {
+        const float left = centre.x - 0.5f - static_cast<float>(x0);
+        const float top = centre.y - 0.5f - static_cast<float>(y0);
+        const float column = std::floor(left);
+        const float row = std::floor(top);
+        const float fx = left - column;
+        const float fy = top - row;
+        const float across[2] = {1.0f - fx, fx};
+        const float down[2] = {1.0f - fy, fy};
+        for (int j = 0; j < 2; ++j) {
+            const int y = static_cast<int>(row) + j;
+            if (y < 0 || y >= height) continue;
+            for (int i = 0; i < 2; ++i) {
+                const int x = static_cast<int>(column) + i;
+                const float share = across[i] * down[j];
+                if (x < 0 || x >= width || share <= 0.0f) continue;
+                kept[static_cast<size_t>(y) * width + x] *= 1.0f - alpha * share;
+            }
+        }
+    }
+};
+
+// Blends the ink the raster's cells left as one image, cut to the pixels they reached: one blend
+// in place of a fill per cell, each of which Cairo had to scan-convert.
+void fillScopeInkRaster(GameClient* client, const ScopeInkRaster& raster, const Color& colour) {
+    static thread_local std::vector<uint32_t> image;
+    int left = raster.width, right = -1, top = raster.height, bottom = -1;
+    for (int y = 0; y < raster.height; ++y) {
+        const float* row = raster.kept.data() + static_cast<size_t>(y) * raster.width;
+        for (int x = 0; x < raster.width; ++x) {
+            if (row[x] >= 1.0f) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < left) return;
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    image.resize(static_cast<size_t>(width) * height);
+    const auto channel = [](float value) {
+        return static_cast<uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    for (int y = 0; y < height; ++y) {
+        const float* row = raster.kept.data() + static_cast<size_t>(y + top) * raster.width + left;
+        uint32_t* out = image.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const float ink = 1.0f - row[x];  // the cells' alpha is in `kept` already
+            out[x] = channel(ink) << 24 | channel(colour.r * ink) << 16 |
+                     channel(colour.g * ink) << 8 | channel(colour.b * ink);
+        }
+    }
+    client->textOverlay.addPixels(raster.x0 + left, raster.y0 + top, width, height, image.data());
+}
+
+}  // namespace
+
 // A zone's raster holds far more cells than the scope can show, so the scope coordinates of the
 // cell centres are worked out once per column and once per row (axis by axis, as for a single
 // point), and only rows and columns whose centres lie near enough to the centre on their own axis
 // are visited. The cells kept are those `drawScopeCell` would draw, cut as it cuts them.
-void drawRasterFields(GameClient* client, const ScopeGeometry& scope) {
+//
+// Cells of a pixel or more lie side by side and are filled as one path, which inks each pixel once
+// as their own fills would. Smaller ones, widened to a pixel, overlap and must blend as their own
+// fills would: those wholly inside go through the ink raster above. Of those the rim cuts, cells
+// `stride` columns or rows apart (a stride of at least a pixel) no longer overlap, so each of the
+// stride x stride classes of (column, row) remainders is filled as one path of its own.
+void drawScopeTerrain(GameClient* client, const ScopeGeometry& scope) {
     constexpr Color kCell{0.45f, 0.48f, 0.52f, 0.2f};
+    // Past this stride a class holds so few cut cells that filling them one by one costs no more.
+    constexpr int32_t kMostStride = 12;
+    struct CutCell {
+        uint32_t layer;
+        uint32_t first;  // into `cutPoints`, a fan of triangles
+        uint32_t count;
+    };
     static thread_local std::vector<float> columnX;
     static thread_local std::vector<uint8_t> columnNear;
     static thread_local std::vector<Vec2> quads;
     static thread_local std::vector<Vec2> triangles;
     static thread_local std::vector<Vec2> clipped;
+    static thread_local std::vector<Vec2> cutPoints;
+    static thread_local std::vector<CutCell> cutCells;
+    static thread_local std::vector<CutCell> sortedCuts;
+    static thread_local std::vector<uint32_t> layerStarts;
+    static thread_local ScopeInkRaster raster;
     quads.clear();
     triangles.clear();
     const float limit = scope.radius - 6.0f;
+    bool rasterUsed = false;
     for (const TerrainTile& tile : client->terrainTiles) {
-        const float side = std::max(tile.cellSize * scope.scale, 1.0f);
-        // Cells of a pixel or more lie side by side and are filled as one path, which inks each
-        // pixel once as their own fills would; smaller ones, widened to a pixel, overlap and are
-        // filled one by one so that their overlaps blend as before.
-        const bool batched = tile.cellSize * scope.scale >= 1.0f;
+        const float spacing = tile.cellSize * scope.scale;
+        const float side = std::max(spacing, 1.0f);
+        const bool batched = spacing >= 1.0f;
+        const int32_t stride =
+            batched ? 1
+                    : static_cast<int32_t>(std::min(std::ceil(1.0f / std::max(spacing, 1e-6f)),
+                                                    static_cast<float>(kMostStride + 1)));
+        const bool layered = !batched && stride <= kMostStride;
+        if (!batched && !rasterUsed) {
+            raster.reset(scope, limit);
+            rasterUsed = true;
+        }
+        cutPoints.clear();
+        cutCells.clear();
         const float half = side * 0.5f;
         // A cell is drawn only when its centre lies within `limit` and its half-diagonal of the
         // centre; a pixel more leaves room for rounding.
@@ -280,29 +378,67 @@ void drawRasterFields(GameClient* client, const ScopeGeometry& scope) {
                 if (!columnNear[l]) continue;
                 const size_t index = static_cast<size_t>(k) * tile.columns + l;
                 if (index >= tile.cells.size() || tile.cells[index] == 0) continue;
-                if (!batched) {
-                    drawScopeCell(client, scope, {columnX[l], y}, side, side, kCell);
+                Vec2 corners[4];
+                const ScopeCellPart part =
+                    scopeCellPart(scope, {columnX[l], y}, side, side, corners, &clipped);
+                if (part == ScopeCellPart::Outside) continue;
+                if (part == ScopeCellPart::Whole) {
+                    if (batched)
+                        quads.insert(quads.end(), corners, corners + 4);
+                    else
+                        raster.blendPixelCell({columnX[l], y}, kCell.a);
                     continue;
                 }
-                Vec2 corners[4];
-                switch (scopeCellPart(scope, {columnX[l], y}, side, side, corners, &clipped)) {
-                    case ScopeCellPart::Whole:
-                        quads.insert(quads.end(), corners, corners + 4);
-                        break;
-                    case ScopeCellPart::Cut:
-                        for (size_t i = 2; i < clipped.size(); ++i)
-                            triangles.insert(triangles.end(),
-                                             {clipped[0], clipped[i - 1], clipped[i]});
-                        break;
-                    case ScopeCellPart::Outside:
-                        break;
+                if (batched || layered) {
+                    std::vector<Vec2>& out = batched ? triangles : cutPoints;
+                    const uint32_t first = static_cast<uint32_t>(out.size());
+                    for (size_t i = 2; i < clipped.size(); ++i)
+                        out.insert(out.end(), {clipped[0], clipped[i - 1], clipped[i]});
+                    if (layered) {
+                        const auto layer =
+                            static_cast<uint32_t>((k % stride) * stride + l % stride);
+                        cutCells.push_back(
+                            {layer, first, static_cast<uint32_t>(out.size()) - first});
+                    }
+                    continue;
                 }
+                for (size_t i = 2; i < clipped.size(); ++i)
+                    triangle(client, clipped[0], clipped[i - 1], clipped[i], kCell);
             }
         }
+        if (cutCells.empty()) continue;
+        // Counting sort by class, so each class's triangles come out side by side.
+        const size_t layers = static_cast<size_t>(stride) * stride;
+        layerStarts.assign(layers + 1, 0);
+        for (const CutCell& cell : cutCells)
+            ++layerStarts[cell.layer + 1];
+        for (size_t i = 1; i <= layers; ++i)
+            layerStarts[i] += layerStarts[i - 1];
+        sortedCuts.resize(cutCells.size());
+        for (const CutCell& cell : cutCells)
+            sortedCuts[layerStarts[cell.layer]++] = cell;
+        static thread_local std::vector<Vec2> classTriangles;
+        size_t begin = 0;
+        while (begin < sortedCuts.size()) {
+            size_t end = begin;
+            classTriangles.clear();
+            for (; end < sortedCuts.size() && sortedCuts[end].layer == sortedCuts[begin].layer;
+                 ++end) {
+                const CutCell& cell = sortedCuts[end];
+                classTriangles.insert(classTriangles.end(), cutPoints.begin() + cell.first,
+                                      cutPoints.begin() + cell.first + cell.count);
+            }
+            client->textOverlay.addPolygonSet(classTriangles.data(), classTriangles.size(), 3,
+                                              kCell);
+            begin = end;
+        }
     }
+    if (rasterUsed) fillScopeInkRaster(client, raster, kCell);
     client->textOverlay.addPolygonSet(quads.data(), quads.size(), 4, kCell);
     client->textOverlay.addPolygonSet(triangles.data(), triangles.size(), 3, kCell);
 }
+
+namespace {
 
 // The jurisdiction status fields the alert line reads.
 struct JurisdictionView {
@@ -555,7 +691,7 @@ void drawSensorScope(GameClient* client) {
         area = findScopeAreaPoint(client, scope, R - 6.0f);
         drawZoneRegion(client, scope);
     }
-    drawRasterFields(client, scope);
+    drawScopeTerrain(client, scope);
     drawContacts(client, scope);
     for (const WorldPoint& marker : client->zoneMarkerPoints) {
         if (!insideScope(scope, marker)) continue;

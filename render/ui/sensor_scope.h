@@ -44,6 +44,8 @@ void drawScopeContact(GameClient* client, const ScopeGeometry& scope, WorldPoint
 void drawScopeCell(GameClient* client, const ScopeGeometry& scope, Vec2 point, float width,
                    float height, const Color& colour);
 void drawScopeSites(GameClient* client, const ScopeGeometry& scope, bool outlinePass);
+// The zone's solid raster cells near the focus, each as `drawScopeCell` would draw it.
+void drawScopeTerrain(GameClient* client, const ScopeGeometry& scope);
 
 // The mean of the cached region triangles' points nearest to the scope centre, of those within
 // `limit` pixels of it, in scope pixels; not found when none is.

@@ -163,9 +163,10 @@ TEST_F(ScopeGeometryTest, TheAreaPointIsTheMeanOfTheNearTrianglesNearestPoints) 
     EXPECT_NEAR(area.point.y, (scope.centre.y + second.y) / 2.0f, 1e-2f);
 }
 
-// Which solid raster cells the scope queues, and as what: one square for a cell well inside, a fan
-// of triangles for a cell on the rim, nothing for a cell beyond it, wherever the cell lies in its
-// tile and on whichever side of the zone's wrapping edge.
+// Which solid raster cells the scope queues, and as what: one square for a cell well inside (one
+// smaller than a pixel, as here, inked into the image of the blended cells, where the cell lies), a
+// fan of triangles for a cell on the rim, nothing for a cell beyond it, wherever the cell lies in
+// its tile and on whichever side of the zone's wrapping edge.
 TEST_F(ScopeGeometryTest, RasterCellsNearTheFocusAreQueuedAcrossTheWrapAndClippedAtTheRim) {
     zoneBounds = ZoneBounds{20000, 20000, 1, 1};  // wide enough that the rim lies inside it
     client.entities[0].x = 19990;                 // beside its wrapping edge
@@ -202,10 +203,21 @@ TEST_F(ScopeGeometryTest, RasterCellsNearTheFocusAreQueuedAcrossTheWrapAndClippe
         client.textOverlay.clear();
         drawSensorScope(&client);
         size_t squares = 0, triangles = 0;
+        const Vec2 cell = scopePoint(scope, c.at);
         for (const ShapeItem& shape : client.textOverlay.queuedShapes()) {
+            if (shape.command == 0 && shape.pixelWidth > 0) {
+                const float rows = static_cast<float>(shape.pixels.size() / shape.pixelWidth);
+                EXPECT_TRUE(cell.x >= shape.x && cell.x <= shape.x + shape.pixelWidth &&
+                            cell.y >= shape.y && cell.y <= shape.y + rows)
+                    << c.name << ": the image lies where the cell does";
+                ++squares;
+                continue;
+            }
             if (shape.command != 0 || shape.colour.a != 0.2f || shape.colour.r != 0.45f) continue;
-            squares += shape.points.size() == 4;
-            triangles += shape.points.size() == 3;
+            // A polygon set holds many of them.
+            const size_t corners = shape.pathCorners > 0 ? shape.pathCorners : shape.points.size();
+            if (corners == 4) squares += shape.points.size() / 4;
+            if (corners == 3) triangles += shape.points.size() / 3;
         }
         EXPECT_EQ(squares, c.squares) << c.name;
         EXPECT_EQ(triangles > 0, c.triangles > 0) << c.name;

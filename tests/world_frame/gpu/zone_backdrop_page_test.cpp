@@ -2,7 +2,9 @@
 // zone_backdrop_page.png: a hand-built station of every module shape with girders along its long
 // runs; the same station in the tint of layer 3; the generated cave zone's terrain in a whole
 // world frame; and, on black, a wrapping zone smaller than the view, whose one small frame
-// repeats across the screen. Once warm, the frame allocates nothing.
+// repeats across the screen. Once warm, the frame allocates nothing. The sensor scope's view of the
+// cave's cells, far smaller than a pixel there, saved as scope_terrain_page.png beside the same
+// cells filled one by one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "render/frame_composer.h"
 #include "render/frozen_frame.h"
 #include "render/pictures/geometry_batch.h"
+#include "render/ui/sensor_scope.h"
 #include "sim/zones/zone_bounds.h"
 #include "tests/sim/geometry_fixtures.h"
 #include "tests/support/allocation_counter.h"
@@ -149,6 +152,93 @@ TEST_F(ZoneBackdropPage, DrawsTheScaffoldingOverTerrainAndSavesIt) {
     }
     EXPECT_GT(lit, 40u);
     EXPECT_GT(same, 21u * 21u * 9 / 10);
+}
+
+// Cells smaller than a pixel are widened to a pixel, so they overlap; where they do, the scope
+// shows them blended as their own fills would blend, however it draws them. The cave's walls lie a
+// little less than a pixel apart there; a dense field of cells a third of a pixel apart overlaps
+// three deep.
+TEST_F(ZoneBackdropPage, TheScopeBlendsOverlappingCellsAsTheirOwnFillsWould) {
+    ASSERT_TRUE(testing::buildBusyWorld(&client_, false)) << client_.startupError;
+    testing::addCaveWalls(&client_);
+    const ScopeGeometry scope = scopeGeometry(&client_);
+    ASSERT_FALSE(client_.terrainTiles.empty());
+    const std::vector<TerrainTile> cave = client_.terrainTiles;
+    // 200 x 200 cells around the focus, three in four solid.
+    TerrainTile dense;
+    dense.columns = dense.rows = 200;
+    dense.cellSize = 0.3f / scope.scale;
+    dense.originX = scope.focus.x - 100.0f * dense.cellSize;
+    dense.originY = scope.focus.y - 100.0f * dense.cellSize;
+    for (int i = 0; i < 200 * 200; ++i)
+        dense.cells.push_back((i * 7 + i / 200 * 13) % 4 != 0);
+    struct Case {
+        const char* name;
+        std::vector<TerrainTile> tiles;
+        size_t inked, blended;
+    };
+    const Case cases[] = {{"the cave's walls", cave, 1000, 10},
+                          {"cells a third of a pixel apart", {dense}, 3000, 2500}};
+    constexpr Color kCell{0.45f, 0.48f, 0.52f, 0.2f};
+    const float inner = scope.radius - 6.0f - 2.0f;
+    std::vector<uint8_t> page;
+    for (const Case& c : cases) {
+        client_.terrainTiles = c.tiles;
+        ASSERT_LT(c.tiles.front().cellSize * scope.scale, 1.0f) << c.name;
+        const int frame = static_cast<int>(page.size() / (4 * kWidth * kHeight));
+        clear(0.0f, 0.0f, 0.0f);
+        drawScopeTerrain(&client_, scope);
+        flushAllLayers(&client_);
+        appendFrame(page);
+        // Each cell wholly inside the scope as its own square of a pixel, one fill after another.
+        clear(0.0f, 0.0f, 0.0f);
+        for (const TerrainTile& tile : c.tiles) {
+            for (int32_t row = 0; row < tile.rows; ++row) {
+                for (int32_t column = 0; column < tile.columns; ++column) {
+                    if (!tile.cells[static_cast<size_t>(row) * tile.columns + column]) continue;
+                    const Vec2 p =
+                        scopePoint(scope, {tile.originX + (column + 0.5f) * tile.cellSize,
+                                           tile.originY + (row + 0.5f) * tile.cellSize});
+                    if (std::hypot(p.x - scope.centre.x, p.y - scope.centre.y) > inner) continue;
+                    const Vec2 square[4] = {{p.x - 0.5f, p.y - 0.5f},
+                                            {p.x + 0.5f, p.y - 0.5f},
+                                            {p.x + 0.5f, p.y + 0.5f},
+                                            {p.x - 0.5f, p.y + 0.5f}};
+                    client_.textOverlay.addPolygon(square, 4, 0.0f, kCell);
+                }
+            }
+        }
+        flushAllLayers(&client_);
+        appendFrame(page);
+
+        // Inside the rim (which cuts cells the one-by-one fills leave out), pixel for pixel: each
+        // of the one-by-one fills rounds to eight bits, so a pixel a dozen cells deep drifts by a
+        // few levels.
+        size_t inked = 0, blended = 0, differing = 0;
+        int worst = 0;
+        const float compared = inner - 2.0f;
+        for (int y = static_cast<int>(scope.centre.y - compared);
+             y <= static_cast<int>(scope.centre.y + compared); ++y) {
+            for (int x = static_cast<int>(scope.centre.x - compared);
+                 x <= static_cast<int>(scope.centre.x + compared); ++x) {
+                if (std::hypot(x + 0.5f - scope.centre.x, y + 0.5f - scope.centre.y) > compared)
+                    continue;
+                const testing::Pixel a = pixelOf(page, frame, x, y);
+                const testing::Pixel b = pixelOf(page, frame + 1, x, y);
+                inked += b[0] > 0;
+                blended += b[2] >= 29;  // more than one cell's ink at most
+                int difference = 0;
+                for (int i = 0; i < 3; ++i)
+                    difference = std::max(difference, std::abs(a[i] - b[i]));
+                worst = std::max(worst, difference);
+                differing += difference > 8;
+            }
+        }
+        EXPECT_GT(inked, c.inked) << c.name;
+        EXPECT_GT(blended, c.blended) << c.name;
+        EXPECT_EQ(differing, 0u) << c.name << ": the largest difference was " << worst;
+    }
+    ASSERT_TRUE(savePage(SCOPE_TERRAIN_PAGE, page));
 }
 
 TEST_F(ZoneBackdropPage, AWarmFrameAllocatesNothingAndANoticeWithoutChangeRebuildsNothing) {
