@@ -1207,11 +1207,13 @@ if [ "${HALCYRA_E2E_SKIP_CASINO:-0}" != 1 ]; then
   echo "the casino's bank: $casino_bank BURST"
   rest_pointer
   sleep 1
+  # The flight view has no gold there; BANK alone inks about 80 pixels and the balance, which
+  # follows the hour's alloy price bought before, 50 to 100 more.
   bank_line="$(letterbox_region 0.044 0.116 0.53 0.033)"
   casino_lobby() {
     shot 61_casino_lobby &&
       [ "$(changed_pixels 60b_at_the_casino 61_casino_lobby)" -gt 300000 ] &&
-      [ "$(colour_pixels 61_casino_lobby "$bank_line" "$gold")" -gt 150 ]
+      [ "$(colour_pixels 61_casino_lobby "$bank_line" "$gold")" -gt 100 ]
   }
   wait_for 10 "the casino lobby with its bank line" casino_lobby
   # PLAY on ROMEO ROULETTE (control 12) opens the wheel's page; the chip of 100 (control 203: the
