@@ -273,6 +273,73 @@ struct ScopeInkRaster {
             }
         }
     }
+    // A cell the rim cuts, as the convex polygon left of it: each pixel it reaches keeps 1 - a c,
+    // c the area of the polygon inside that pixel.
+    void blendCutCell(const std::vector<Vec2>& polygon, float alpha) {
+        if (polygon.size() < 3) return;
+        float left = polygon[0].x, right = left, top = polygon[0].y, bottom = top;
+        for (const Vec2& p : polygon) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+        const int x0Pixel = static_cast<int>(std::floor(left));
+        const int y0Pixel = static_cast<int>(std::floor(top));
+        for (int py = y0Pixel; static_cast<float>(py) < bottom; ++py) {
+            for (int px = x0Pixel; static_cast<float>(px) < right; ++px) {
+                const int x = px - x0, y = py - y0;
+                if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                const float share =
+                    areaInPixel(polygon, static_cast<float>(px), static_cast<float>(py));
+                if (share > 0.0f) kept[static_cast<size_t>(y) * width + x] *= 1.0f - alpha * share;
+            }
+        }
+    }
+    // The area of a convex polygon inside the pixel whose top left is (px, py), clipped edge by
+    // edge against the pixel's four sides.
+    static float areaInPixel(const std::vector<Vec2>& polygon, float px, float py) {
+        std::array<Vec2, 64> a{};
+        std::array<Vec2, 64> b{};
+        size_t count = std::min(polygon.size(), a.size() - 8);
+        std::copy_n(polygon.begin(), count, a.begin());
+        Vec2* from = a.data();
+        Vec2* to = b.data();
+        // Inside when at least 0: x - px, px + 1 - x, y - py, py + 1 - y.
+        for (int side = 0; side < 4 && count > 0; ++side) {
+            const auto inside = [&](Vec2 q) {
+                switch (side) {
+                    case 0:
+                        return q.x - px;
+                    case 1:
+                        return px + 1.0f - q.x;
+                    case 2:
+                        return q.y - py;
+                    default:
+                        return py + 1.0f - q.y;
+                }
+            };
+            size_t kept = 0;
+            for (size_t i = 0; i < count && kept + 2 <= a.size(); ++i) {
+                const Vec2 p = from[i];
+                const Vec2 q = from[(i + 1) % count];
+                const float sp = inside(p);
+                const float sq = inside(q);
+                if (sp >= 0.0f) to[kept++] = p;
+                if ((sp >= 0.0f) != (sq >= 0.0f)) {
+                    const float f = sp / (sp - sq);
+                    to[kept++] = {p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f};
+                }
+            }
+            count = kept;
+            std::swap(from, to);
+        }
+        float twice = 0.0f;
+        for (size_t i = 0; i < count; ++i) {
+            const Vec2 p = from[i];
+            const Vec2 q = from[(i + 1) % count];
+            twice += p.x * q.y - q.x * p.y;
+        }
+        return std::min(std::fabs(twice) * 0.5f, 1.0f);
+    }
 };
 
 // Blends the ink the raster's cells left as one image, cut to the pixels they reached: one blend
@@ -291,6 +358,9 @@ void fillScopeInkRaster(GameClient* client, const ScopeInkRaster& raster, const 
     if (right < left) return;
     const int width = right - left + 1;
     const int height = bottom - top + 1;
+    // Reserved for the whole raster, so an area of cells that grows as the ship flies on does not
+    // allocate again.
+    if (image.capacity() < raster.kept.size()) image.reserve(raster.kept.size());
     image.resize(static_cast<size_t>(width) * height);
     const auto channel = [](float value) {
         return static_cast<uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -316,27 +386,14 @@ void fillScopeInkRaster(GameClient* client, const ScopeInkRaster& raster, const 
 //
 // Cells of a pixel or more lie side by side and are filled as one path, which inks each pixel once
 // as their own fills would. Smaller ones, widened to a pixel, overlap and must blend as their own
-// fills would: those wholly inside go through the ink raster above. Of those the rim cuts, cells
-// `stride` columns or rows apart (a stride of at least a pixel) no longer overlap, so each of the
-// stride x stride classes of (column, row) remainders is filled as one path of its own.
+// fills would: they go through the ink raster above, whole or as the part the rim leaves of them.
 void drawScopeTerrain(GameClient* client, const ScopeGeometry& scope) {
     constexpr Color kCell{0.45f, 0.48f, 0.52f, 0.2f};
-    // Past this stride a class holds so few cut cells that filling them one by one costs no more.
-    constexpr int32_t kMostStride = 12;
-    struct CutCell {
-        uint32_t layer;
-        uint32_t first;  // into `cutPoints`, a fan of triangles
-        uint32_t count;
-    };
     static thread_local std::vector<float> columnX;
     static thread_local std::vector<uint8_t> columnNear;
     static thread_local std::vector<Vec2> quads;
     static thread_local std::vector<Vec2> triangles;
     static thread_local std::vector<Vec2> clipped;
-    static thread_local std::vector<Vec2> cutPoints;
-    static thread_local std::vector<CutCell> cutCells;
-    static thread_local std::vector<CutCell> sortedCuts;
-    static thread_local std::vector<uint32_t> layerStarts;
     static thread_local ScopeInkRaster raster;
     quads.clear();
     triangles.clear();
@@ -346,17 +403,10 @@ void drawScopeTerrain(GameClient* client, const ScopeGeometry& scope) {
         const float spacing = tile.cellSize * scope.scale;
         const float side = std::max(spacing, 1.0f);
         const bool batched = spacing >= 1.0f;
-        const int32_t stride =
-            batched ? 1
-                    : static_cast<int32_t>(std::min(std::ceil(1.0f / std::max(spacing, 1e-6f)),
-                                                    static_cast<float>(kMostStride + 1)));
-        const bool layered = !batched && stride <= kMostStride;
         if (!batched && !rasterUsed) {
             raster.reset(scope, limit);
             rasterUsed = true;
         }
-        cutPoints.clear();
-        cutCells.clear();
         const float half = side * 0.5f;
         // A cell is drawn only when its centre lies within `limit` and its half-diagonal of the
         // centre; a pixel more leaves room for rounding.
@@ -382,55 +432,18 @@ void drawScopeTerrain(GameClient* client, const ScopeGeometry& scope) {
                 const ScopeCellPart part =
                     scopeCellPart(scope, {columnX[l], y}, side, side, corners, &clipped);
                 if (part == ScopeCellPart::Outside) continue;
-                if (part == ScopeCellPart::Whole) {
-                    if (batched)
-                        quads.insert(quads.end(), corners, corners + 4);
-                    else
+                if (!batched) {
+                    if (part == ScopeCellPart::Whole)
                         raster.blendPixelCell({columnX[l], y}, kCell.a);
-                    continue;
-                }
-                if (batched || layered) {
-                    std::vector<Vec2>& out = batched ? triangles : cutPoints;
-                    const uint32_t first = static_cast<uint32_t>(out.size());
+                    else
+                        raster.blendCutCell(clipped, kCell.a);
+                } else if (part == ScopeCellPart::Whole) {
+                    quads.insert(quads.end(), corners, corners + 4);
+                } else {
                     for (size_t i = 2; i < clipped.size(); ++i)
-                        out.insert(out.end(), {clipped[0], clipped[i - 1], clipped[i]});
-                    if (layered) {
-                        const auto layer =
-                            static_cast<uint32_t>((k % stride) * stride + l % stride);
-                        cutCells.push_back(
-                            {layer, first, static_cast<uint32_t>(out.size()) - first});
-                    }
-                    continue;
+                        triangles.insert(triangles.end(), {clipped[0], clipped[i - 1], clipped[i]});
                 }
-                for (size_t i = 2; i < clipped.size(); ++i)
-                    triangle(client, clipped[0], clipped[i - 1], clipped[i], kCell);
             }
-        }
-        if (cutCells.empty()) continue;
-        // Counting sort by class, so each class's triangles come out side by side.
-        const size_t layers = static_cast<size_t>(stride) * stride;
-        layerStarts.assign(layers + 1, 0);
-        for (const CutCell& cell : cutCells)
-            ++layerStarts[cell.layer + 1];
-        for (size_t i = 1; i <= layers; ++i)
-            layerStarts[i] += layerStarts[i - 1];
-        sortedCuts.resize(cutCells.size());
-        for (const CutCell& cell : cutCells)
-            sortedCuts[layerStarts[cell.layer]++] = cell;
-        static thread_local std::vector<Vec2> classTriangles;
-        size_t begin = 0;
-        while (begin < sortedCuts.size()) {
-            size_t end = begin;
-            classTriangles.clear();
-            for (; end < sortedCuts.size() && sortedCuts[end].layer == sortedCuts[begin].layer;
-                 ++end) {
-                const CutCell& cell = sortedCuts[end];
-                classTriangles.insert(classTriangles.end(), cutPoints.begin() + cell.first,
-                                      cutPoints.begin() + cell.first + cell.count);
-            }
-            client->textOverlay.addPolygonSet(classTriangles.data(), classTriangles.size(), 3,
-                                              kCell);
-            begin = end;
         }
     }
     if (rasterUsed) fillScopeInkRaster(client, raster, kCell);

@@ -163,16 +163,18 @@ TEST_F(ScopeGeometryTest, TheAreaPointIsTheMeanOfTheNearTrianglesNearestPoints) 
     EXPECT_NEAR(area.point.y, (scope.centre.y + second.y) / 2.0f, 1e-2f);
 }
 
-// Which solid raster cells the scope queues, and as what: one square for a cell well inside (one
-// smaller than a pixel, as here, inked into the image of the blended cells, where the cell lies), a
-// fan of triangles for a cell on the rim, nothing for a cell beyond it, wherever the cell lies in
-// its tile and on whichever side of the zone's wrapping edge.
+// How much of a solid raster cell the scope inks, and where: all of a cell well inside, part of a
+// cell on the rim, nothing of a cell beyond it, wherever the cell lies in its tile and on whichever
+// side of the zone's wrapping edge. At this scale a cell is smaller than a pixel, widened to one,
+// and inked into the image of the blended cells, whose alpha adds up to the share of a pixel the
+// cell covers times the cells' alpha.
 TEST_F(ScopeGeometryTest, RasterCellsNearTheFocusAreQueuedAcrossTheWrapAndClippedAtTheRim) {
     zoneBounds = ZoneBounds{20000, 20000, 1, 1};  // wide enough that the rim lies inside it
     client.entities[0].x = 19990;                 // beside its wrapping edge
     const ScopeGeometry scope = scopeGeometry(&client);
     const float limit = scope.radius - 6.0f;
     constexpr float kSize = 40.0f;
+    ASSERT_LT(kSize * scope.scale, 1.0f);
     // A 3 x 3 tile whose only solid cell is the one at (column, row), its centre at `at`.
     auto tileWithCellAt = [&](WorldPoint at, int column, int row) {
         TerrainTile tile;
@@ -190,19 +192,30 @@ TEST_F(ScopeGeometryTest, RasterCellsNearTheFocusAreQueuedAcrossTheWrapAndClippe
         const char* name;
         WorldPoint at;
         int column, row;
-        size_t squares, triangles;
+        float least, most;  // the share of the widened cell inked
     };
     const Case cases[] = {
-        {"beside the focus, across the wrapping edge", {-19990.0f + 60.0f, 0.0f}, 2, 1, 1, 0},
-        {"a third of the way out, first cell of its tile", {19990.0f, rim / 3.0f}, 0, 0, 1, 0},
-        {"on the rim", {19990.0f - rim, 0.0f}, 1, 2, 0, 1},
-        {"beyond the rim by two cells", {19990.0f - rim - 2.5f * kSize, 0.0f}, 1, 1, 0, 0},
+        {"beside the focus, across the wrapping edge",
+         {-19990.0f + 60.0f, 0.0f},
+         2,
+         1,
+         0.97f,
+         1.03f},
+        {"a third of the way out, first cell of its tile",
+         {19990.0f, rim / 3.0f},
+         0,
+         0,
+         0.97f,
+         1.03f},
+        {"on the rim", {19990.0f - rim, 0.0f}, 1, 2, 0.2f, 0.8f},
+        {"beyond the rim by two cells", {19990.0f - rim - 2.5f * kSize, 0.0f}, 1, 1, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         client.terrainTiles = {tileWithCellAt(c.at, c.column, c.row)};
         client.textOverlay.clear();
         drawSensorScope(&client);
-        size_t squares = 0, triangles = 0;
+        size_t images = 0, polygons = 0;
+        float share = 0.0f;
         const Vec2 cell = scopePoint(scope, c.at);
         for (const ShapeItem& shape : client.textOverlay.queuedShapes()) {
             if (shape.command == 0 && shape.pixelWidth > 0) {
@@ -210,17 +223,17 @@ TEST_F(ScopeGeometryTest, RasterCellsNearTheFocusAreQueuedAcrossTheWrapAndClippe
                 EXPECT_TRUE(cell.x >= shape.x && cell.x <= shape.x + shape.pixelWidth &&
                             cell.y >= shape.y && cell.y <= shape.y + rows)
                     << c.name << ": the image lies where the cell does";
-                ++squares;
+                for (uint32_t pixel : shape.pixels)
+                    share += static_cast<float>(pixel >> 24) / (255.0f * 0.2f);
+                ++images;
                 continue;
             }
-            if (shape.command != 0 || shape.colour.a != 0.2f || shape.colour.r != 0.45f) continue;
-            // A polygon set holds many of them.
-            const size_t corners = shape.pathCorners > 0 ? shape.pathCorners : shape.points.size();
-            if (corners == 4) squares += shape.points.size() / 4;
-            if (corners == 3) triangles += shape.points.size() / 3;
+            if (shape.command == 0 && shape.colour.a == 0.2f && shape.colour.r == 0.45f) ++polygons;
         }
-        EXPECT_EQ(squares, c.squares) << c.name;
-        EXPECT_EQ(triangles > 0, c.triangles > 0) << c.name;
+        EXPECT_EQ(polygons, 0u) << c.name << ": cells this small blend in the image only";
+        EXPECT_EQ(images, c.most > 0.0f ? 1u : 0u) << c.name;
+        EXPECT_GE(share, c.least) << c.name;
+        EXPECT_LE(share, c.most) << c.name;
     }
     client.textOverlay.clear();
 }

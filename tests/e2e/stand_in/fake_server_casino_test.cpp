@@ -29,7 +29,7 @@ struct Request {
     uint8_t first = 0;
     uint32_t amount = 1;
     uint8_t second = 0;
-    std::vector<uint8_t> picks;
+    std::vector<uint8_t> picks{};
 };
 
 std::vector<uint8_t> stationRequest(const Request& r, uint32_t sequence = 7) {
