@@ -239,6 +239,26 @@ ScopeCellPart scopeCellPart(const ScopeGeometry& scope, Vec2 point, float width,
     return clipped->size() >= 3 ? ScopeCellPart::Cut : ScopeCellPart::Outside;
 }
 
+// One step of cutting a convex polygon by a line: the `count` corners at `from` that lie where
+// `outside` is at most 0, with the points where the edges cross the line, written to `to` (room
+// for `room` corners). Returns how many.
+template <typename Outside>
+size_t keepInsideLine(const Vec2* from, size_t count, Vec2* to, size_t room, Outside outside) {
+    size_t kept = 0;
+    for (size_t i = 0; i < count && kept + 2 <= room; ++i) {
+        const Vec2 p = from[i];
+        const Vec2 q = from[(i + 1) % count];
+        const float sp = outside(p);
+        const float sq = outside(q);
+        if (sp <= 0.0f) to[kept++] = p;
+        if ((sp <= 0.0f) != (sq <= 0.0f)) {
+            const float f = sp / (sp - sq);
+            to[kept++] = {p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f};
+        }
+    }
+    return kept;
+}
+
 // What is left, pixel by pixel, of what lay under the scope's sub-pixel raster cells. Widened to
 // a pixel, such cells overlap, and where they overlap their fills blend: each leaves 1 - a c of
 // what lay under it, a its colour's alpha and c the share of the pixel it covers. A square a pixel
@@ -303,33 +323,21 @@ struct ScopeInkRaster {
         std::copy_n(polygon.begin(), count, a.begin());
         Vec2* from = a.data();
         Vec2* to = b.data();
-        // Inside when at least 0: x - px, px + 1 - x, y - py, py + 1 - y.
+        // Outside when above 0: px - x, x - px - 1, py - y, y - py - 1.
         for (int side = 0; side < 4 && count > 0; ++side) {
-            const auto inside = [&](Vec2 q) {
+            const auto outside = [&](Vec2 q) {
                 switch (side) {
                     case 0:
-                        return q.x - px;
+                        return px - q.x;
                     case 1:
-                        return px + 1.0f - q.x;
+                        return q.x - px - 1.0f;
                     case 2:
-                        return q.y - py;
+                        return py - q.y;
                     default:
-                        return py + 1.0f - q.y;
+                        return q.y - py - 1.0f;
                 }
             };
-            size_t kept = 0;
-            for (size_t i = 0; i < count && kept + 2 <= a.size(); ++i) {
-                const Vec2 p = from[i];
-                const Vec2 q = from[(i + 1) % count];
-                const float sp = inside(p);
-                const float sq = inside(q);
-                if (sp >= 0.0f) to[kept++] = p;
-                if ((sp >= 0.0f) != (sq >= 0.0f)) {
-                    const float f = sp / (sp - sq);
-                    to[kept++] = {p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f};
-                }
-            }
-            count = kept;
+            count = keepInsideLine(from, count, to, a.size(), outside);
             std::swap(from, to);
         }
         float twice = 0.0f;
@@ -615,19 +623,7 @@ void clipScopeCell(Vec2 centre, float limit, Vec2 point, float width, float heig
     for (int v = 0; v < 48 && count > 0; ++v) {
         const Vec2 n = normals[v];
         auto side = [&](Vec2 q) { return (q.x - centre.x) * n.x + (q.y - centre.y) * n.y - reach; };
-        size_t kept = 0;
-        for (size_t i = 0; i < count && kept + 2 <= a.size(); ++i) {
-            const Vec2 p = from[i];
-            const Vec2 q = from[(i + 1) % count];
-            const float sp = side(p);
-            const float sq = side(q);
-            if (sp <= 0.0f) to[kept++] = p;
-            if ((sp <= 0.0f) != (sq <= 0.0f)) {
-                const float f = sp / (sp - sq);
-                to[kept++] = {p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f};
-            }
-        }
-        count = kept;
+        count = keepInsideLine(from, count, to, a.size(), side);
         std::swap(from, to);
     }
     out->assign(from, from + count);
