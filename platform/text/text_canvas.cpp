@@ -536,12 +536,21 @@ size_t textureBytes(const GpuTexture* texture) {
            static_cast<size_t>(textureHeight(texture)) * 4;
 }
 
-void emptySlot(TextTarget* target, KeptSlot& slot) {
+// Lets go of what the slot holds. Unless `release`, the texture stays with the slot at a single
+// texel, for the pixels kept here next: a place that stops keeping pixels and takes them up again
+// a few frames later then allocates nothing.
+void emptySlot(TextTarget* target, KeptSlot& slot, bool release) {
     target->keptBytes -= textureBytes(slot.texture);
-    releaseTexture(slot.texture);
+    GpuTexture* texture = slot.texture;
+    if (texture != nullptr && (release || !resizeKeptTexture(target->device, texture, 1, 1))) {
+        releaseTexture(texture);
+        texture = nullptr;
+    }
+    target->keptBytes += textureBytes(texture);
     // The ink map keeps its capacity for the pixels kept here next.
     std::vector<uint8_t> inked = std::move(slot.inked);
     slot = KeptSlot{};
+    slot.texture = texture;
     slot.inked = std::move(inked);
 }
 
@@ -651,7 +660,8 @@ bool reserveSlot(TextTarget* target, KeptSlot& slot, int width, int height) {
     return true;
 }
 
-bool keepDrawing(TextTarget* target, KeptSlot& slot, int x, int y, int width, int height) {
+bool keepDrawing(TextTarget* target, KeptSlot& slot, int x, int y, int width, int height,
+                 bool composite) {
     const bool whole = target->dirtyX == x && target->dirtyY == y && target->dirtyW == width &&
                        target->dirtyH == height;
     const bool holds = slot.width > 0 && slot.x == x && slot.y == y && slot.width == width &&
@@ -667,7 +677,7 @@ bool keepDrawing(TextTarget* target, KeptSlot& slot, int x, int y, int width, in
     }
     slot.x = x, slot.y = y, slot.width = width, slot.height = height;
     mapInk(target, slot, whole);
-    compositeSlot(target, slot);
+    if (composite) compositeSlot(target, slot);
     return true;
 }
 
@@ -681,12 +691,20 @@ bool endCanvasDrawing(TextTarget* target) {
     return ok;
 }
 
+bool canvasCompositesApart(const TextTarget* target, size_t count) {
+    if (target == nullptr || target->device == nullptr) return true;
+    const uint64_t frame = heldWindowFrame(target->device);
+    if (frame == 0) return true;
+    const size_t used = frame == target->heldFrame ? target->flushTexturesUsed : 0;
+    return used + count <= kFlushTextures;
+}
+
 bool canKeepPixels(const TextTarget* target) {
     return target != nullptr && target->device != nullptr && target->texture != nullptr;
 }
 
 bool endCanvasDrawingKept(TextTarget* target, size_t slot, int x, int y, int width, int height,
-                          bool* kept) {
+                          bool* kept, bool composite) {
     *kept = false;
     if (target == nullptr) return false;
     const bool ok = finishDrawing(target);
@@ -698,10 +716,10 @@ bool endCanvasDrawingKept(TextTarget* target, size_t slot, int x, int y, int wid
         if (target->kept.size() <= slot) target->kept.resize(slot + 1);
         KeptSlot& entry = target->kept[slot];
         *kept = inside && target->dirtyW > 0 && target->dirtyH > 0 &&
-                keepDrawing(target, entry, x, y, width, height);
-        if (!*kept) emptySlot(target, entry);
+                keepDrawing(target, entry, x, y, width, height, composite);
+        if (!*kept) emptySlot(target, entry, false);
     }
-    if (!*kept) compositeDirtyRectangle(target);
+    if (!*kept && composite) compositeDirtyRectangle(target);
     target->dirtyW = target->dirtyH = 0;
     return ok;
 }
@@ -723,13 +741,13 @@ bool compositeKeptPixels(TextTarget* target, size_t slot) {
 
 void dropKeptSlot(TextTarget* target, size_t slot) {
     if (target == nullptr || slot >= target->kept.size()) return;
-    emptySlot(target, target->kept[slot]);
+    emptySlot(target, target->kept[slot], false);
 }
 
 void dropKeptPixels(TextTarget* target) {
     if (target == nullptr) return;
     for (KeptSlot& entry : target->kept)
-        emptySlot(target, entry);
+        emptySlot(target, entry, true);
 }
 
 size_t keptPixelBytes(const TextTarget* target) {

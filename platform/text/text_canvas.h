@@ -83,6 +83,9 @@ bool endCanvasDrawing(TextTarget* target);
 // rasteriser); a flush that would pass the limit is composited the ordinary way. A docked page of
 // cards keeps about five screens' worth over its two dozen flushes.
 inline constexpr size_t kKeptPixelScreens = 6;
+// Whether `count` drawings composited apart would leave a held window frame held: each takes a
+// texture of its own while a frame is held, and there are a few of them per frame.
+bool canvasCompositesApart(const TextTarget* target, size_t count);
 // True when the target can keep pixels (it has a GPU device).
 bool canKeepPixels(const TextTarget* target);
 // Ends drawing like `endCanvasDrawing`, but the drawn rectangle goes into the kept slot, which then
@@ -90,9 +93,10 @@ bool canKeepPixels(const TextTarget* target);
 // rectangle lies inside it; where the drawing did not reach, the slot must already hold that same
 // rectangle and keeps its pixels. `*kept` is false when the slot could not keep them (memory
 // limit, a failed upload): the slot is then empty and what was drawn is composited the ordinary
-// way.
+// way. Without `composite`, nothing is composited: the caller redraws more parts into the slot and
+// then composites it (or, when it could not keep them, draws the whole rectangle again).
 bool endCanvasDrawingKept(TextTarget* target, size_t slot, int x, int y, int width, int height,
-                          bool* kept);
+                          bool* kept, bool composite = true);
 // True when the slot holds exactly this rectangle.
 bool keptPixelsHeld(const TextTarget* target, size_t slot, int x, int y, int width, int height);
 // Composites the slot's pixels over the bound GL target again; false when it holds none.

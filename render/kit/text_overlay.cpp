@@ -23,6 +23,9 @@ constexpr float kEdgeMargin = 2.0f;
 constexpr size_t kKeptFlushLimit = 64;
 // Flushes in a row at one place that redraw before it stops keeping pixels.
 constexpr uint32_t kUnsteadyFlushes = 3;
+// Flushes in a row at one place with the same area before it keeps a whole drawing of a queue it
+// could draw in parts.
+constexpr uint32_t kSteadyAreas = 2;
 
 // U+25C6 BLACK DIAMOND, the room the coin is drawn in.
 constexpr std::string_view kCoinPlaceholder = "\xE2\x97\x86";
@@ -532,6 +535,26 @@ bool meets(const PixelRect& r, float x0, float y0, float x1, float y1) {
            y1 > static_cast<float>(r.y) && y0 < static_cast<float>(r.y + r.height);
 }
 
+// A ring, a progress ring or a sector with a hole leaves no ink in the disc of this radius around
+// its centre; 0 for other shapes. A part redrawn within the hole of a dial's rings (the figure at
+// its centre) need not stroke them, which costs Cairo the whole ring however little is drawn.
+float inkHoleRadius(const ShapeItem& s) {
+    if (s.command != 0 || s.pixelWidth > 0 || s.cutRadius > 0.0f || !s.points.empty()) return 0.0f;
+    if (s.isArc) return s.innerRadius > 0.0f ? s.innerRadius - 0.2f - kEdgeMargin : 0.0f;
+    if (s.strokeWidth <= 0.0f) return 0.0f;
+    return s.radius - s.strokeWidth * 0.5f - kEdgeMargin;
+}
+
+// Whether the rectangle lies wholly inside the disc.
+bool insideDisc(const PixelRect& r, float cx, float cy, float radius) {
+    if (!(radius > 0.0f)) return false;
+    const float dx = std::max(std::fabs(static_cast<float>(r.x) - cx),
+                              std::fabs(static_cast<float>(r.x + r.width) - cx));
+    const float dy = std::max(std::fabs(static_cast<float>(r.y) - cy),
+                              std::fabs(static_cast<float>(r.y + r.height) - cy));
+    return dx * dx + dy * dy < radius * radius;
+}
+
 void shapeBounds(const ShapeItem& s, float* x0, float* y0, float* x1, float* y1, bool* any) {
     if (s.command != 0) return;
     if (s.pixelWidth > 0) {
@@ -639,14 +662,24 @@ PixelRect TextOverlay::measureQueue() {
                           platform::textTargetHeight(target_));
 }
 
-// The pixels of `area` where this queue and the kept one can differ: wherever an item that is not
+// The parts of `area` where this queue and the kept one can differ: wherever an item that is not
 // the same at the same place left ink or leaves it now. Unchanged items keep their places and
-// order, so everywhere else both draw the same. A changed clip reaches every shape after it.
-// Queues of another length pair the items they begin and end with alike, so that an item that
-// comes or goes (a caret that blinks) does not count every item after it as changed.
-PixelRect TextOverlay::changedArea(const KeptFlush& kept, const PixelRect& area) const {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool any = false;
+// order, so everywhere else both draw the same. Items changed far apart (a distance in a list, a
+// draft at the foot of a window) give parts of their own, so that the pixels between them are
+// neither drawn nor uploaded again. A changed clip reaches every shape after it: the one part is
+// then the whole area, and the answer false. Queues of another length pair the items they begin
+// and end with alike, so that an item that comes or goes (a caret that blinks) does not count
+// every item after it as changed.
+bool TextOverlay::changedParts(const KeptFlush& kept, const PixelRect& area,
+                               PixelParts* changed) const {
+    changed->count = 0;
+    const int width = platform::textTargetWidth(target_);
+    const int height = platform::textTargetHeight(target_);
+    const auto add = [&](const InkBox& b) {
+        if (!(b.x1 > b.x0 && b.y1 > b.y0)) return;
+        changed->add(
+            platform::intersection(coveringPixels(b.x0, b.y0, b.x1, b.y1, width, height), area));
+    };
     // Calls `differ(before, now)` for each pair that differs and each item without a pair (the
     // other index then past its list's end); false as soon as it does.
     const auto eachDifference = [](size_t beforeCount, size_t nowCount, auto same, auto differ) {
@@ -675,39 +708,35 @@ PixelRect TextOverlay::changedArea(const KeptFlush& kept, const PixelRect& area)
             const bool before = b < kept.shapeCount, now = n < shapes_.size();
             if ((before && kept.shapes[b].command != 0) || (now && shapes_[n].command != 0))
                 return false;
-            if (before) {
-                const InkBox& box = kept.shapeBoxes[b];
-                widen(&x0, &y0, &x1, &y1, &any, box.x0, box.y0, box.x1, box.y1);
-            }
-            if (now) {
-                const InkBox& box = shapeBoxes_[n];
-                widen(&x0, &y0, &x1, &y1, &any, box.x0, box.y0, box.x1, box.y1);
-            }
+            if (before) add(kept.shapeBoxes[b]);
+            if (now) add(shapeBoxes_[n]);
             return true;
         });
-    if (!shapesBounded) return area;
+    if (!shapesBounded) {
+        changed->count = 0;
+        changed->add(area);
+        return false;
+    }
     eachDifference(
         kept.textCount, texts_.size(),
         [&](size_t b, size_t n) { return sameText(kept.texts[b], texts_[n]); },
         [&](size_t b, size_t n) {
-            if (b < kept.textCount) {
-                const InkBox& box = kept.textBoxes[b];
-                widen(&x0, &y0, &x1, &y1, &any, box.x0, box.y0, box.x1, box.y1);
-            }
-            if (n < texts_.size()) {
-                const InkBox& box = textBoxes_[n];
-                widen(&x0, &y0, &x1, &y1, &any, box.x0, box.y0, box.x1, box.y1);
-            }
+            if (b < kept.textCount) add(kept.textBoxes[b]);
+            if (n < texts_.size()) add(textBoxes_[n]);
             return true;
         });
-    if (!any) return {};
-    PixelRect r = coveringPixels(x0, y0, x1, y1, platform::textTargetWidth(target_),
-                                 platform::textTargetHeight(target_));
-    const int rx1 = std::min(r.x + r.width, area.x + area.width);
-    const int ry1 = std::min(r.y + r.height, area.y + area.height);
-    r.x = std::max(r.x, area.x), r.y = std::max(r.y, area.y);
-    r.width = rx1 - r.x, r.height = ry1 - r.y;
-    return r.empty() ? PixelRect{} : r;
+    return true;
+}
+
+// Whether the queue differs from the one kept at its place in a small part of the same area
+// only, which redrawing into kept pixels is worth: clearly less than what drawing it anew would
+// draw, which for items far apart is only the parts they cover. Leaves the changed parts in
+// `changedParts_`.
+bool TextOverlay::changesLittle(const KeptFlush& kept, const PixelRect& area) {
+    if (!kept.queueHeld || area.empty() || !(kept.area == area)) return false;
+    changedParts(kept, area, &changedParts_);
+    const int64_t drawn = separateInkParts(area) ? inkParts_.pixels() : pixelCount(area);
+    return 4 * changedParts_.pixels() < 3 * drawn;
 }
 
 // Copies the queue into the entry item by item, so that the entry's strings and point lists keep
@@ -767,16 +796,8 @@ bool TextOverlay::insideClipCircles(const InkBox& box, size_t count) const {
     return true;
 }
 
-// Draws the items that reach the `drawn` part of `area`, clipped to the whole area as a drawing of
-// all of it is, and keeps only that part; with an entry, the pixels go into its slot, which then
-// holds `area`.
-bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t place,
-                            const PixelRect& area) {
-    if (!platform::beginCanvasRedraw(target_, drawn.x, drawn.y, drawn.width, drawn.height, area.x,
-                                     area.y, area.width, area.height)) {
-        if (kept != nullptr) keepQueue(*kept, area, false, false);
-        return true;
-    }
+// Draws the queued items whose ink can reach the `drawn` rectangle, in order.
+void TextOverlay::drawItemsMeeting(const PixelRect& drawn) {
     int openClips = 0;
     // The circles of the clips pushed so far. A shape well inside all of them is drawn without
     // them: a curved clip costs Cairo several times the shape, and changes none of its pixels.
@@ -787,7 +808,9 @@ bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t plac
     for (size_t i = 0; i < shapes_.size(); ++i) {
         const ShapeItem& shape = shapes_[i];
         const InkBox& b = shapeBoxes_[i];
-        if (shape.command == 0 && !meets(drawn, b.x0, b.y0, b.x1, b.y1)) continue;
+        if (shape.command == 0 && (!meets(drawn, b.x0, b.y0, b.x1, b.y1) ||
+                                   insideDisc(drawn, shape.x, shape.y, inkHoleRadius(shape))))
+            continue;
         const int clipsBefore = openClips;
         if (shape.command == 0 && openClips > 0 && static_cast<size_t>(openClips) == circles &&
             shape.cutRadius <= 0.0f && insideClipCircles(b, circles)) {
@@ -816,6 +839,19 @@ bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t plac
         if (meets(drawn, b.x0, b.y0, b.x1, b.y1)) drawTextItem(texts_[i]);
     }
     platform::canvasSetTransform(target_, 1.0f, 0.0f, 0.0f);
+}
+
+// Draws the items that reach the `drawn` part of `area`, clipped to the whole area as a drawing of
+// all of it is, and keeps only that part; with an entry, the pixels go into its slot, which then
+// holds `area`.
+bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t place,
+                            const PixelRect& area) {
+    if (!platform::beginCanvasRedraw(target_, drawn.x, drawn.y, drawn.width, drawn.height, area.x,
+                                     area.y, area.width, area.height)) {
+        if (kept != nullptr) keepQueue(*kept, area, false, false);
+        return true;
+    }
+    drawItemsMeeting(drawn);
     if (kept == nullptr) return platform::endCanvasDrawing(target_);
     if (kept->misses >= kUnsteadyFlushes) {
         platform::dropKeptSlot(target_, place);
@@ -829,86 +865,65 @@ bool TextOverlay::drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t plac
     return ok;
 }
 
-// A queue of a few items far apart (arcs around a ring, captions across the window) leaves most
-// of the rectangle around them empty; drawn as the separate rectangles its items cover, the empty
-// pixels are neither cleared, uploaded nor composited, and compositing nothing there would have
-// left the window as it was. Overlapping items fall in one part, so each part is drawn with every
-// item that reaches it, in order. 0 when the area is best drawn whole.
-size_t TextOverlay::separateInkParts(const PixelRect& area) {
-    constexpr size_t kMostItems = 32;
-    if (shapes_.size() + texts_.size() > kMostItems) return 0;
-    std::array<PixelRect, kMostItems> parts;
-    size_t n = 0;
+// Redraws the changed parts into the kept pixels of the same area, each part cleared, drawn and
+// uploaded on its own, and composites the slot once. A slot that cannot take a part (a failed
+// upload) lets go of its pixels, and the whole area is drawn again.
+bool TextOverlay::redrawChangedParts(KeptFlush* kept, size_t place, const PixelRect& area) {
+    if (changedParts_.count == 1) return drawQueue(changedParts_.parts[0], kept, place, area);
+    bool ok = true;
+    for (size_t i = 0; i < changedParts_.count; ++i) {
+        const PixelRect& part = changedParts_.parts[i];
+        if (!platform::beginCanvasRedraw(target_, part.x, part.y, part.width, part.height, area.x,
+                                         area.y, area.width, area.height))
+            continue;
+        drawItemsMeeting(part);
+        bool held = false;
+        ok = platform::endCanvasDrawingKept(target_, place, area.x, area.y, area.width, area.height,
+                                            &held, false) &&
+             ok;
+        if (!held) {
+            keepQueue(*kept, area, false, false);
+            return drawQueue(area, kept, place, area) && ok;
+        }
+    }
+    platform::compositeKeptPixels(target_, place);
+    keepQueue(*kept, area, ok, ok);
+    return ok;
+}
+
+// A queue of items far apart (arcs around a ring, captions across the window, labels over the
+// ships in view) leaves most of the rectangle around them empty; drawn as the separate rectangles
+// its items cover, the empty pixels are neither cleared, uploaded nor composited, and compositing
+// nothing there would have left the window as it was. Overlapping items fall in one part, so each
+// part is drawn with every item that reaches it, in order. False when the area is best drawn
+// whole.
+bool TextOverlay::separateInkParts(const PixelRect& area) {
+    inkParts_.count = 0;
     const int width = platform::textTargetWidth(target_);
     const int height = platform::textTargetHeight(target_);
     const auto add = [&](const InkBox& b) {
-        if (!(b.x1 > b.x0 && b.y1 > b.y0)) return;
-        const PixelRect r = coveringPixels(b.x0, b.y0, b.x1, b.y1, width, height);
-        if (!r.empty()) parts[n++] = r;
+        if (b.x1 > b.x0 && b.y1 > b.y0)
+            inkParts_.add(coveringPixels(b.x0, b.y0, b.x1, b.y1, width, height));
     };
     for (size_t i = 0; i < shapes_.size(); ++i)
         if (shapes_[i].command == 0) add(shapeBoxes_[i]);
     for (size_t i = 0; i < texts_.size(); ++i)
         add(textBoxes_[i]);
-    const auto overlap = [](const PixelRect& a, const PixelRect& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-               b.y < a.y + a.height;
-    };
-    const auto unite = [](const PixelRect& a, const PixelRect& b) {
-        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-        const int x1 = std::max(a.x + a.width, b.x + b.width);
-        const int y1 = std::max(a.y + a.height, b.y + b.height);
-        return PixelRect{x0, y0, x1 - x0, y1 - y0};
-    };
-    const auto pixels = [](const PixelRect& r) {
-        return static_cast<int64_t>(r.width) * static_cast<int64_t>(r.height);
-    };
-    for (;;) {
-        bool merged = false;
-        for (size_t i = 0; i < n && !merged; ++i) {
-            for (size_t j = i + 1; j < n; ++j) {
-                if (!overlap(parts[i], parts[j])) continue;
-                parts[i] = unite(parts[i], parts[j]);
-                parts[j] = parts[--n];
-                merged = true;
-                break;
-            }
-        }
-        if (merged) continue;
-        if (n <= inkParts_.size()) break;
-        // Too many parts: the two that grow least together become one.
-        size_t bi = 0, bj = 1;
-        int64_t best = INT64_MAX;
-        for (size_t i = 0; i < n; ++i) {
-            for (size_t j = i + 1; j < n; ++j) {
-                const int64_t growth =
-                    pixels(unite(parts[i], parts[j])) - pixels(parts[i]) - pixels(parts[j]);
-                if (growth < best) best = growth, bi = i, bj = j;
-            }
-        }
-        parts[bi] = unite(parts[bi], parts[bj]);
-        parts[bj] = parts[--n];
-    }
-    int64_t total = 0;
-    for (size_t i = 0; i < n; ++i)
-        total += pixels(parts[i]);
     // Every part costs a composite of its own: worth it only where it spares most of the area.
-    if (n < 2 || 2 * total > pixels(area)) return 0;
-    std::copy(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(n), inkParts_.begin());
-    return n;
+    return inkParts_.count >= 2 && 2 * inkParts_.pixels() <= pixelCount(area);
 }
 
 // A whole drawing of a queue whose pixels are not kept, part by part where it has separate parts.
 bool TextOverlay::drawQueueInParts(KeptFlush* kept, size_t place, const PixelRect& area) {
-    const size_t parts = separateInkParts(area);
-    if (parts == 0) return drawQueue(area, kept, place, area);
+    if (!separateInkParts(area) || !platform::canvasCompositesApart(target_, inkParts_.count))
+        return drawQueue(area, kept, place, area);
     if (kept != nullptr) {
         platform::dropKeptSlot(target_, place);
         keepQueue(*kept, area, false, true);
     }
     bool ok = true;
-    for (size_t i = 0; i < parts; ++i)
-        ok = drawQueue(inkParts_[i], nullptr, place, area) && ok;
+    for (size_t i = 0; i < inkParts_.count; ++i)
+        ok = drawQueue(inkParts_.parts[i], nullptr, place, area) && ok;
     ++flushCounts_.inParts;
     return ok;
 }
@@ -925,40 +940,47 @@ bool TextOverlay::flush() {
         recycleQueues();
         return true;
     }
+    const PixelRect area = measureQueue();
     if (kept != nullptr) {
-        // A place that stopped keeping pixels keeps them again once its queue repeats.
-        if (!kept->held && kept->queueHeld && repeatsKeptFlush(*kept))
+        kept->areaRepeats = kept->area == area ? std::min(kept->areaRepeats + 1, kSteadyAreas) : 0;
+        // A place that stopped keeping pixels keeps them again once its queue repeats or changes
+        // in a small part only (a figure in a steady panel).
+        if (!kept->held && changesLittle(*kept, area))
             kept->misses = 0;
         else if (kept->misses < kUnsteadyFlushes)
             ++kept->misses;
     }
-    const PixelRect area = measureQueue();
     bool ok = true;
     if (area.empty()) {
         if (kept != nullptr) keepQueue(*kept, area, false, false);
     } else if (kept != nullptr && kept->held && kept->misses < kUnsteadyFlushes &&
                kept->area == area &&
                platform::keptPixelsHeld(target_, place, area.x, area.y, area.width, area.height)) {
-        const PixelRect changed = changedArea(*kept, area);
         // A small change redrawn into kept pixels is what keeping them is for.
-        if (2 * static_cast<int64_t>(changed.width) * changed.height <
-            static_cast<int64_t>(area.width) * area.height)
-            kept->misses = 0;
-        if (changed.empty()) {
+        if (changesLittle(*kept, area)) kept->misses = 0;
+        if (changedParts_.count == 0) {
             // Only items that leave no ink changed: the kept pixels are still right.
             platform::compositeKeptPixels(target_, place);
             keepQueue(*kept, area, true, true);
             kept->misses = 0;
             ++flushCounts_.repeated;
         } else {
-            ok = drawQueue(changed, kept, place, area);
+            const uint64_t pixels = static_cast<uint64_t>(changedParts_.pixels());
+            ok = redrawChangedParts(kept, place, area);
             ++flushCounts_.redrawn;
-            flushCounts_.redrawnPixels += static_cast<uint64_t>(changed.width) * changed.height;
+            flushCounts_.redrawnPixels += pixels;
         }
-    } else if (kept != nullptr && kept->misses < kUnsteadyFlushes) {
+    } else if (kept != nullptr && kept->misses < kUnsteadyFlushes &&
+               (!kept->queueHeld || kept->areaRepeats >= kSteadyAreas ||
+                platform::heldWindowFrame(device_) != 0 || !separateInkParts(area))) {
         ok = drawQueue(area, kept, place, area);
         ++flushCounts_.drawn;
     } else {
+        // A place unsteady, or one whose area moves (labels over the ships in view), is drawn as
+        // it is now, in parts: keeping a whole area costs more than drawing the parts it inks,
+        // and pays only where the next frames redraw little of it. A held window frame is drawn
+        // again where its commands changed, so there a place that went back and forth between
+        // kept and separate composites would cost more than the parts spare.
         ok = drawQueueInParts(kept, place, area);
         ++flushCounts_.drawn;
     }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/kit/pixel_parts.h"
 #include "render/kit/triangle_batch.h"
 #include "render/kit/ui_rect.h"
 
@@ -119,13 +120,6 @@ struct OverlayFlushCounts {
     uint64_t repeated = 0;  // composited from the last frame's pixels
     uint64_t inParts = 0;   // of those drawn whole, drawn as the separate parts its items cover
     uint64_t redrawnPixels = 0;  // the pixels the redrawn flushes drew again
-};
-
-// A rectangle of canvas pixels; empty when it has no width or height.
-struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool empty() const { return width <= 0 || height <= 0; }
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // The overlay's own text form: the caller's UTF-8, checked strictly (overlong forms, surrogates,
@@ -246,6 +240,7 @@ private:
         // frame (an animated marker) stops keeping pixels, so the memory they may take goes to
         // places that repeat (panels and texts), until its queue repeats again.
         uint32_t misses = 0;
+        uint32_t areaRepeats = 0;  // flushes in a row here with the area of the one before
     };
 
     static int formatIndex(int sizeClass, TextStyle style, TextAlign align) {
@@ -260,10 +255,13 @@ private:
     KeptFlush* keptFlushAt(size_t place);
     bool repeatsKeptFlush(const KeptFlush& kept) const;
     PixelRect measureQueue();
-    PixelRect changedArea(const KeptFlush& kept, const PixelRect& area) const;
+    bool changedParts(const KeptFlush& kept, const PixelRect& area, PixelParts* changed) const;
+    bool changesLittle(const KeptFlush& kept, const PixelRect& area);
     void keepQueue(KeptFlush& kept, const PixelRect& area, bool held, bool copyQueue);
+    void drawItemsMeeting(const PixelRect& drawn);
     bool drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t place, const PixelRect& area);
-    size_t separateInkParts(const PixelRect& area);
+    bool redrawChangedParts(KeptFlush* kept, size_t place, const PixelRect& area);
+    bool separateInkParts(const PixelRect& area);
     bool drawQueueInParts(KeptFlush* kept, size_t place, const PixelRect& area);
     void forgetKeptFlushes();
     void drawShape(const ShapeItem& shape, int* openClips);
@@ -293,7 +291,8 @@ private:
     // One entry per flush of a frame, by its place in the frame.
     std::vector<KeptFlush> keptFlushes_;
     std::array<ClipCircle, 8> clipCircles_{};  // the circle clips open while a queue is drawn
-    std::array<PixelRect, 8> inkParts_{};      // the separate parts of a queue drawn apart
+    PixelParts inkParts_;                      // the separate parts of a queue drawn apart
+    PixelParts changedParts_;  // where a queue differs from the one kept at its place
     bool keepFlushPixels_ = true;
     uint64_t frameClears_ = 0;  // the target clears seen when the frame's first flush came
     size_t flushPlace_ = 0;     // the place of the next flush in its frame

@@ -148,7 +148,7 @@ TEST_F(ShipSystemsRules, TheLayoutTakesFractionsOfThePage) {
     }
 
     // The pager's share follows the page's shape, capped at 0.6 of its width.
-    for (const auto [w, h] : {std::pair{1280, 720}, std::pair{800, 1400}}) {
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 1400}}) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         client.clientWidth = w;
         client.clientHeight = h;

@@ -268,6 +268,53 @@ TEST_F(KeptFlushTest, AnItemThatComesAndGoesAmongOthersRedrawsOnlyItsBox) {
     }
 }
 
+// Figures that change far apart in one layer (a clock in one corner, a distance in the other, the
+// figure at the centre of a dial's rings) are redrawn each in its own box, not in the rectangle
+// around all of them; the rings around the centre figure are left as they are.
+TEST_F(KeptFlushTest, ChangesFarApartRedrawOnlyTheirBoxes) {
+    auto frame = [&](TextOverlay& o, int tick) {
+        platform::clearTarget(client_.device, 0.1f, 0.12f, 0.15f, 1.0f);
+        const Color ink{0.85f, 1.0f, 1.0f, 1.0f};
+        const Color amber{1.0f, 0.7f, 0.2f, 0.8f};
+        // The dial stays clear of the texts around it, so that drawing anew draws it alike
+        // every frame.
+        o.addCircle(160, 100, 40, 4, amber);
+        o.addProgressRing(160, 100, 32, 3, 0.7f, ink);
+        o.addArc(160, 100, 50, 45, 0.4f, 2.0f, amber);
+        char line[32];
+        std::snprintf(line, sizeof(line), "00:0%d", tick % 10);
+        o.addText(line, {4, 4, 100, 16}, TextStyle::Regular14, TextAlign::Leading, ink, 1.0f,
+                  false);
+        o.addText("CONTACTS", {4, 176, 100, 18}, TextStyle::Regular12, TextAlign::Leading, ink,
+                  1.0f, false);
+        std::snprintf(line, sizeof(line), "%d", 180 + tick);
+        o.addText(line, {140, 90, 40, 20}, TextStyle::Semibold14, TextAlign::Centre, ink, 1.0f,
+                  false);
+        o.addText("UPLINK ONLINE", {216, 4, 100, 16}, TextStyle::Regular12, TextAlign::Trailing,
+                  ink, 1.0f, false);
+        std::snprintf(line, sizeof(line), "%d Rz", 800 + 7 * tick);
+        o.addText(line, {230, 176, 86, 18}, TextStyle::Regular12, TextAlign::Trailing, ink, 1.0f,
+                  false);
+        o.flush();
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        return rgba;
+    };
+    TextOverlay& o = client_.textOverlay;
+    for (int warm = 0; warm < 2; ++warm)
+        frame(o, warm);
+    for (int tick = 2; tick < 6; ++tick) {
+        const OverlayFlushCounts before = o.flushCounts();
+        EXPECT_EQ(frame(o, tick), frame(redrawn_, tick)) << "tick " << tick;
+        const OverlayFlushCounts after = o.flushCounts();
+        EXPECT_EQ(after.redrawn - before.redrawn, 1u) << "tick " << tick;
+        // The three figures' boxes and a margin around each, where the rectangle around them
+        // would be most of the window.
+        EXPECT_LE(after.redrawnPixels - before.redrawnPixels, 104u * 20u + 44u * 24u + 90u * 22u)
+            << "tick " << tick;
+    }
+}
+
 // A layer of a few items far apart, drawn anew, is drawn as the separate parts its items cover:
 // the window must show what drawing its whole area shows, where items overlap, under a clip and
 // where a text's box reaches another part.
