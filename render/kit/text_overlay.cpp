@@ -730,12 +730,12 @@ bool TextOverlay::changedParts(const KeptFlush& kept, const PixelRect& area,
 
 // Whether the queue differs from the one kept at its place in a small part of the same area
 // only, which redrawing into kept pixels is worth: clearly less than what drawing it anew would
-// draw, which for items far apart is only the parts they cover. Leaves the changed parts in
-// `changedParts_`.
-bool TextOverlay::changesLittle(const KeptFlush& kept, const PixelRect& area) {
+// draw, which for items far apart (`apart`, in `inkParts_`) is only the parts they cover. Leaves
+// the changed parts in `changedParts_`.
+bool TextOverlay::changesLittle(const KeptFlush& kept, const PixelRect& area, bool apart) {
     if (!kept.queueHeld || area.empty() || !(kept.area == area)) return false;
     changedParts(kept, area, &changedParts_);
-    const int64_t drawn = separateInkParts(area) ? inkParts_.pixels() : pixelCount(area);
+    const int64_t drawn = apart ? inkParts_.pixels() : pixelCount(area);
     return 4 * changedParts_.pixels() < 3 * drawn;
 }
 
@@ -913,9 +913,11 @@ bool TextOverlay::separateInkParts(const PixelRect& area) {
     return inkParts_.count >= 2 && 2 * inkParts_.pixels() <= pixelCount(area);
 }
 
-// A whole drawing of a queue whose pixels are not kept, part by part where it has separate parts.
-bool TextOverlay::drawQueueInParts(KeptFlush* kept, size_t place, const PixelRect& area) {
-    if (!separateInkParts(area) || !platform::canvasCompositesApart(target_, inkParts_.count))
+// A whole drawing of a queue whose pixels are not kept, part by part where it has separate parts
+// (`apart`, in `inkParts_`).
+bool TextOverlay::drawQueueInParts(KeptFlush* kept, size_t place, const PixelRect& area,
+                                   bool apart) {
+    if (!apart || !platform::canvasCompositesApart(target_, inkParts_.count))
         return drawQueue(area, kept, place, area);
     if (kept != nullptr) {
         platform::dropKeptSlot(target_, place);
@@ -941,11 +943,13 @@ bool TextOverlay::flush() {
         return true;
     }
     const PixelRect area = measureQueue();
+    // Whether the queue falls in separate parts, worked out once for every choice below.
+    const bool apart = !area.empty() && separateInkParts(area);
     if (kept != nullptr) {
         kept->areaRepeats = kept->area == area ? std::min(kept->areaRepeats + 1, kSteadyAreas) : 0;
         // A place that stopped keeping pixels keeps them again once its queue repeats or changes
         // in a small part only (a figure in a steady panel).
-        if (!kept->held && changesLittle(*kept, area))
+        if (!kept->held && changesLittle(*kept, area, apart))
             kept->misses = 0;
         else if (kept->misses < kUnsteadyFlushes)
             ++kept->misses;
@@ -957,7 +961,7 @@ bool TextOverlay::flush() {
                kept->area == area &&
                platform::keptPixelsHeld(target_, place, area.x, area.y, area.width, area.height)) {
         // A small change redrawn into kept pixels is what keeping them is for.
-        if (changesLittle(*kept, area)) kept->misses = 0;
+        if (changesLittle(*kept, area, apart)) kept->misses = 0;
         if (changedParts_.count == 0) {
             // Only items that leave no ink changed: the kept pixels are still right.
             platform::compositeKeptPixels(target_, place);
@@ -972,7 +976,7 @@ bool TextOverlay::flush() {
         }
     } else if (kept != nullptr && kept->misses < kUnsteadyFlushes &&
                (!kept->queueHeld || kept->areaRepeats >= kSteadyAreas ||
-                platform::heldWindowFrame(device_) != 0 || !separateInkParts(area))) {
+                platform::heldWindowFrame(device_) != 0 || !apart)) {
         ok = drawQueue(area, kept, place, area);
         ++flushCounts_.drawn;
     } else {
@@ -981,7 +985,7 @@ bool TextOverlay::flush() {
         // and pays only where the next frames redraw little of it. A held window frame is drawn
         // again where its commands changed, so there a place that went back and forth between
         // kept and separate composites would cost more than the parts spare.
-        ok = drawQueueInParts(kept, place, area);
+        ok = drawQueueInParts(kept, place, area, apart);
         ++flushCounts_.drawn;
     }
     recycleQueues();

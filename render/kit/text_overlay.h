@@ -256,13 +256,13 @@ private:
     bool repeatsKeptFlush(const KeptFlush& kept) const;
     PixelRect measureQueue();
     bool changedParts(const KeptFlush& kept, const PixelRect& area, PixelParts* changed) const;
-    bool changesLittle(const KeptFlush& kept, const PixelRect& area);
+    bool changesLittle(const KeptFlush& kept, const PixelRect& area, bool apart);
     void keepQueue(KeptFlush& kept, const PixelRect& area, bool held, bool copyQueue);
     void drawItemsMeeting(const PixelRect& drawn);
     bool drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t place, const PixelRect& area);
     bool redrawChangedParts(KeptFlush* kept, size_t place, const PixelRect& area);
     bool separateInkParts(const PixelRect& area);
-    bool drawQueueInParts(KeptFlush* kept, size_t place, const PixelRect& area);
+    bool drawQueueInParts(KeptFlush* kept, size_t place, const PixelRect& area, bool apart);
     void forgetKeptFlushes();
     void drawShape(const ShapeItem& shape, int* openClips);
     struct ClipCircle {
