@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "client/game_client.h"
@@ -350,6 +351,18 @@ struct ScopeInkRaster {
     }
 };
 
+// The first solid cell of cells[from, to), or `to`. A zone's tiles are mostly open space, so the
+// open runs are skipped eight cells at a time.
+size_t nextSolidCell(const uint8_t* cells, size_t from, size_t to) {
+    for (uint64_t word = 0; from + sizeof(word) <= to; from += sizeof(word)) {
+        std::memcpy(&word, cells + from, sizeof(word));
+        if (word != 0) break;
+    }
+    while (from < to && cells[from] == 0)
+        ++from;
+    return from;
+}
+
 // Blends the ink the raster's cells left as one image, cut to the pixels they reached: one blend
 // in place of a fill per cell, each of which Cairo had to scan-convert.
 void fillScopeInkRaster(GameClient* client, const ScopeInkRaster& raster, const Color& colour) {
@@ -370,8 +383,11 @@ void fillScopeInkRaster(GameClient* client, const ScopeInkRaster& raster, const 
     // allocate again.
     if (image.capacity() < raster.kept.size()) image.reserve(raster.kept.size());
     image.resize(static_cast<size_t>(width) * height);
+    // Rounds half away from zero, as lround does, at a fraction of its cost per channel: a float
+    // below 256 plus a half is exact in double.
     const auto channel = [](float value) {
-        return static_cast<uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+        return static_cast<uint32_t>(static_cast<double>(std::clamp(value, 0.0f, 1.0f) * 255.0f) +
+                                     0.5);
     };
     for (int y = 0; y < height; ++y) {
         const float* row = raster.kept.data() + static_cast<size_t>(y + top) * raster.width + left;
@@ -432,10 +448,13 @@ void drawScopeTerrain(GameClient* client, const ScopeGeometry& scope) {
             const float y =
                 scopePoint(scope, {scope.focus.x, tile.originY + (k + 0.5f) * tile.cellSize}).y;
             if (!near(y - scope.centre.y)) continue;
-            for (int32_t l = 0; l < tile.columns; ++l) {
+            const size_t rowStart = static_cast<size_t>(k) * tile.columns;
+            if (rowStart >= tile.cells.size()) break;
+            const size_t rowEnd = std::min(rowStart + tile.columns, tile.cells.size());
+            for (size_t index = nextSolidCell(tile.cells.data(), rowStart, rowEnd); index < rowEnd;
+                 index = nextSolidCell(tile.cells.data(), index + 1, rowEnd)) {
+                const size_t l = index - rowStart;
                 if (!columnNear[l]) continue;
-                const size_t index = static_cast<size_t>(k) * tile.columns + l;
-                if (index >= tile.cells.size() || tile.cells[index] == 0) continue;
                 Vec2 corners[4];
                 const ScopeCellPart part =
                     scopeCellPart(scope, {columnX[l], y}, side, side, corners, &clipped);

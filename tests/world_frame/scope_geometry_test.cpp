@@ -175,16 +175,19 @@ TEST_F(ScopeGeometryTest, RasterCellsNearTheFocusAreQueuedAcrossTheWrapAndClippe
     const float limit = scope.radius - 6.0f;
     constexpr float kSize = 40.0f;
     ASSERT_LT(kSize * scope.scale, 1.0f);
-    // A 3 x 3 tile whose only solid cell is the one at (column, row), its centre at `at`.
-    auto tileWithCellAt = [&](WorldPoint at, int column, int row) {
+    // A tile of `columns` x 3 cells whose only solid cell is the one at (column, row), its centre
+    // at `at`. A wide one ends just past that cell, as a short list of cells would: rows of open
+    // cells are skipped several at a time, never past the end of the list.
+    auto tileWithCellAt = [&](WorldPoint at, int column, int row, int columns) {
         TerrainTile tile;
-        tile.columns = 3;
+        tile.columns = columns;
         tile.rows = 3;
         tile.cellSize = kSize;
         tile.originX = at.x - (column + 0.5f) * kSize;
         tile.originY = at.y - (row + 0.5f) * kSize;
-        tile.cells.assign(9, 0);
-        tile.cells[static_cast<size_t>(row) * 3 + column] = 1;
+        const size_t solid = static_cast<size_t>(row) * columns + column;
+        tile.cells.assign(columns > 3 ? solid + 1 : 9, 0);
+        tile.cells[solid] = 1;
         return tile;
     };
     const float rim = limit / scope.scale;  // world units from the focus to the clip's edge
@@ -193,6 +196,7 @@ TEST_F(ScopeGeometryTest, RasterCellsNearTheFocusAreQueuedAcrossTheWrapAndClippe
         WorldPoint at;
         int column, row;
         float least, most;  // the share of the widened cell inked
+        int columns = 3;
     };
     const Case cases[] = {
         {"beside the focus, across the wrapping edge",
@@ -209,9 +213,16 @@ TEST_F(ScopeGeometryTest, RasterCellsNearTheFocusAreQueuedAcrossTheWrapAndClippe
          1.03f},
         {"on the rim", {19990.0f - rim, 0.0f}, 1, 2, 0.2f, 0.8f},
         {"beyond the rim by two cells", {19990.0f - rim - 2.5f * kSize, 0.0f}, 1, 1, 0.0f, 0.0f},
+        {"past a row and more of open cells, the last of a short list",
+         {19990.0f, -rim / 3.0f},
+         17,
+         1,
+         0.97f,
+         1.03f,
+         20},
     };
     for (const Case& c : cases) {
-        client.terrainTiles = {tileWithCellAt(c.at, c.column, c.row)};
+        client.terrainTiles = {tileWithCellAt(c.at, c.column, c.row, c.columns)};
         client.textOverlay.clear();
         drawSensorScope(&client);
         size_t images = 0, polygons = 0;
