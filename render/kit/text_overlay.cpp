@@ -728,15 +728,20 @@ bool TextOverlay::changedParts(const KeptFlush& kept, const PixelRect& area,
     return true;
 }
 
-// Whether the queue differs from the one kept at its place in a small part of the same area
-// only, which redrawing into kept pixels is worth: clearly less than what drawing it anew would
-// draw, which for items far apart (`apart`, in `inkParts_`) is only the parts they cover. Leaves
-// the changed parts in `changedParts_`.
-bool TextOverlay::changesLittle(const KeptFlush& kept, const PixelRect& area, bool apart) {
-    if (!kept.queueHeld || area.empty() || !(kept.area == area)) return false;
-    changedParts(kept, area, &changedParts_);
+// Whether the changed parts (`changedParts_`) are a small part of the area only, which redrawing
+// into kept pixels is worth: clearly less than what drawing the queue anew would draw, which for
+// items far apart (`apart`, in `inkParts_`) is only the parts they cover.
+bool TextOverlay::changesLittle(const PixelRect& area, bool apart) const {
     const int64_t drawn = apart ? inkParts_.pixels() : pixelCount(area);
     return 4 * changedParts_.pixels() < 3 * drawn;
+}
+
+// Whether the queue differs from the one kept at its place, over the same area, in a small part
+// only (see changesLittle).
+bool TextOverlay::changesLittleFromKept(const KeptFlush& kept, const PixelRect& area, bool apart) {
+    if (!kept.queueHeld || area.empty() || !(kept.area == area)) return false;
+    changedParts(kept, area, &changedParts_);
+    return changesLittle(area, apart);
 }
 
 // Copies the queue into the entry item by item, so that the entry's strings and point lists keep
@@ -949,7 +954,7 @@ bool TextOverlay::flush() {
         kept->areaRepeats = kept->area == area ? std::min(kept->areaRepeats + 1, kSteadyAreas) : 0;
         // A place that stopped keeping pixels keeps them again once its queue repeats or changes
         // in a small part only (a figure in a steady panel).
-        if (!kept->held && changesLittle(*kept, area, apart))
+        if (!kept->held && changesLittleFromKept(*kept, area, apart))
             kept->misses = 0;
         else if (kept->misses < kUnsteadyFlushes)
             ++kept->misses;
@@ -960,8 +965,9 @@ bool TextOverlay::flush() {
     } else if (kept != nullptr && kept->held && kept->misses < kUnsteadyFlushes &&
                kept->area == area &&
                platform::keptPixelsHeld(target_, place, area.x, area.y, area.width, area.height)) {
+        changedParts(*kept, area, &changedParts_);
         // A small change redrawn into kept pixels is what keeping them is for.
-        if (changesLittle(*kept, area, apart)) kept->misses = 0;
+        if (changesLittle(area, apart)) kept->misses = 0;
         if (changedParts_.count == 0) {
             // Only items that leave no ink changed: the kept pixels are still right.
             platform::compositeKeptPixels(target_, place);

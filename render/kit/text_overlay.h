@@ -256,7 +256,8 @@ private:
     bool repeatsKeptFlush(const KeptFlush& kept) const;
     PixelRect measureQueue();
     bool changedParts(const KeptFlush& kept, const PixelRect& area, PixelParts* changed) const;
-    bool changesLittle(const KeptFlush& kept, const PixelRect& area, bool apart);
+    bool changesLittle(const PixelRect& area, bool apart) const;
+    bool changesLittleFromKept(const KeptFlush& kept, const PixelRect& area, bool apart);
     void keepQueue(KeptFlush& kept, const PixelRect& area, bool held, bool copyQueue);
     void drawItemsMeeting(const PixelRect& drawn);
     bool drawQueue(const PixelRect& drawn, KeptFlush* kept, size_t place, const PixelRect& area);

@@ -225,8 +225,8 @@ TEST_F(KeptFlushTest, KeptPixelsGoWithTheTargetAndStayWithinTheirLimit) {
             o.addCircle(kWidth - 4.0f, kHeight - 4.0f - layer, 2, 0, Color{1, 0, 0, 1});
             o.flush();
         }
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(readFrame(rgba));
         return rgba;
     };
     for (int frame = 0; frame < 2; ++frame)
@@ -248,8 +248,8 @@ TEST_F(KeptFlushTest, AnItemThatComesAndGoesAmongOthersRedrawsOnlyItsBox) {
                       1.0f, false);
         }
         o.flush();
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(readFrame(rgba));
         return rgba;
     };
     TextOverlay& o = client_.textOverlay;
@@ -296,8 +296,8 @@ TEST_F(KeptFlushTest, ChangesFarApartRedrawOnlyTheirBoxes) {
         o.addText(line, {230, 176, 86, 18}, TextStyle::Regular12, TextAlign::Trailing, ink, 1.0f,
                   false);
         o.flush();
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(readFrame(rgba));
         return rgba;
     };
     TextOverlay& o = client_.textOverlay;
@@ -338,8 +338,8 @@ TEST_F(KeptFlushTest, SeparatePartsShowWhatTheWholeAreaShows) {
         o.addText("6,500 Rz", {230, 176, 86, 18}, TextStyle::Regular12, TextAlign::Trailing,
                   Color{0.6f, 0.9f, 0.9f, 1.0f}, 1.0f, false);
         o.flush();
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(readFrame(rgba));
         return rgba;
     };
     const uint64_t parts = redrawn_.flushCounts().inParts;
@@ -367,8 +367,8 @@ TEST_F(KeptFlushTest, AnimatedLayersLeaveTheirKeptPixelsToSteadyOnes) {
                   TextAlign::Centre, Color{0.9f, 0.9f, 1, 1}, 1.0f, false);
         o.addCircle(kWidth - 3.0f, 3, 2, 0, Color{0, 1, 0, 1});
         o.flush();
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        EXPECT_TRUE(platform::readTargetPixels(client_.device, 0, 0, kWidth, kHeight, rgba.data()));
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(readFrame(rgba));
         return rgba;
     };
     TextOverlay& o = client_.textOverlay;
